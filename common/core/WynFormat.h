@@ -1,0 +1,77 @@
+#pragma once
+// Number and date texts as the files of this system have always written them.
+//
+// Rounding: a value is first written to 18 significant decimal digits (correctly
+// rounded from its binary value), and that decimal is then rounded half away from
+// zero at the digit asked for. Pass Extended values as long double and others as
+// double widened to long double (exact), so that the 18 digits are those of the
+// value's own type.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// General form: at most 15 significant digits, trailing zeros dropped; plain notation
+// for 1e-5 <= |v| < 1e15, otherwise "1.5E20", "1E-6". Zero is "0".
+std::string FloatToStr(long double value);
+
+// Fixed patterns: '0' required digit, '#' optional digit, '.' decimal point, ','
+// before the point asks for thousands separators ("0.0", "#0.0", "#.0", "#,0",
+// "#,0.00", "0.000000"). A result that rounds to zero has no minus sign.
+std::string FormatFloat(std::string_view pattern, long double value);
+
+std::string IntToStr(long long value);
+
+// One argument of Format.
+struct FormatArg {
+    std::variant<long long, long double, std::string> value;
+    FormatArg(int v) : value(static_cast<long long>(v)) {}
+    FormatArg(unsigned v) : value(static_cast<long long>(v)) {}
+    FormatArg(long v) : value(static_cast<long long>(v)) {}
+    FormatArg(long long v) : value(v) {}
+    FormatArg(unsigned long v) : value(static_cast<long long>(v)) {}
+    FormatArg(double v) : value(static_cast<long double>(v)) {}
+    FormatArg(long double v) : value(v) {}
+    FormatArg(const char* v) : value(std::string(v)) {}
+    FormatArg(std::string v) : value(std::move(v)) {}
+    FormatArg(std::string_view v) : value(std::string(v)) {}
+};
+
+// Format("%s は %d 以上", {name, 0}): %d, %s, %f with optional width and precision
+// (%5d, %8s, %6.1f, %9.5f); %f without precision has 2 decimals; widths pad on the
+// left; "%%" is a percent sign. A value wider than the width is not cut. A missing
+// or mismatched argument raises EWynError.
+std::string Format(std::string_view pattern, std::initializer_list<FormatArg> args);
+
+// Text to number: '.' is the decimal point whatever the locale, optional sign and
+// exponent, blanks around ignored, nothing else. Failure raises EConvertError with
+// the message "'abc' は正しい数値ではありません" (StrToInt: "... 正しい整数値ではありません").
+long double StrToFloat(std::string_view text);
+bool TryStrToFloat(std::string_view text, long double& out);
+int StrToInt(std::string_view text);              // 32-bit signed range
+bool TryStrToInt(std::string_view text, int& out);
+int StrToIntDef(std::string_view text, int def);
+
+// Fixed point with four decimals held as a 64-bit count of ten-thousandths.
+// More decimals round half to even at the fourth.
+std::int64_t StrToFixed4(std::string_view text);  // EConvertError as StrToFloat
+bool TryStrToFixed4(std::string_view text, std::int64_t& out);
+long double Fixed4ToFloat(std::int64_t value);
+
+// Dates: days since 1899-12-30 as a double; the fraction is the time of day.
+bool TryEncodeDate(int year, int month, int day, double& out);
+double EncodeDate(int year, int month, int day);  // EConvertError "日付の指定が正しくありません"
+void DecodeDate(double date, int& year, int& month, int& day);
+void DecodeTime(double date, int& hour, int& minute, int& second);
+double EncodeTime(int hour, int minute, int second);
+// "yyyy/mm/dd" (one or two digits for month and day; a year of one or two digits is
+// 2000 + y) with an optional " hh:mm[:ss]". Anything else (month 13, 31 April,
+// 29 February of a common year, trailing text) fails.
+bool TryStrToDate(std::string_view text, double& out);
+double StrToDate(std::string_view text);          // EConvertError "'x' は正しい日付ではありません"
+// Patterns: yyyy, yy or y (two digits), mm/m, dd/d, hh/h, nn/n, ss/s; other characters
+// are copied. A date outside years 1..9999 raises EConvertError.
+std::string FormatDateTime(std::string_view pattern, double date);
+// Today's date (whole day) from the system clock.
+double Today();

@@ -1,0 +1,44 @@
+#pragma once
+// Text files of both programs: CP932 (Windows Shift-JIS) on disk, UTF-8 in memory,
+// every written line ended with CR LF; and the comma text every file reader splits by.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// CP932 bytes to UTF-8. Never fails: a byte sequence CP932 does not define becomes U+FFFD.
+std::string Cp932ToUtf8(std::string_view bytes);
+
+// UTF-8 to CP932. A character CP932 cannot hold (or malformed UTF-8) raises EWynError
+// naming the character.
+std::string Utf8ToCp932(std::string_view text);
+
+// True when every character of the text can be written in CP932; otherwise false and,
+// when `bad` is given, the first character that cannot.
+bool CanEncodeCp932(std::string_view text, std::string* bad = nullptr);
+
+// Reads a whole file as lines. CP932, or UTF-8 when the file starts with a UTF-8
+// byte-order mark. Lines end at CR, LF or CR LF; a last line without an end counts,
+// an end at the very end of the file gives no extra empty line.
+// A file that cannot be opened raises EFileError naming the path.
+std::vector<std::string> ReadTextLines(const std::string& path);
+
+// Writes the lines in CP932, each ended with CR LF, through a temporary file in the
+// same folder that is renamed over the target. A character CP932 cannot hold raises
+// EWynError before anything is written; any failure leaves an existing file unchanged.
+void WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
+
+// Writes raw bytes the same safe way (temporary file, then rename).
+void WriteFileBytesAtomic(const std::string& path, std::string_view bytes);
+
+// Splits one line into items:
+//  1. blanks (character codes 1..32) are skipped;
+//  2. an item starting with a double quote runs to the next lone double quote,
+//     a doubled quote inside stands for one, the quotes are removed;
+//  3. otherwise an item runs up to the next comma or blank;
+//  4. after an item blanks are skipped, then one comma and the blanks after it.
+// Two commas in a row give an empty item; a comma at the end gives no item.
+std::vector<std::string> SplitCommaText(std::string_view line);
+
+// The text in double quotes with every double quote inside doubled, so that
+// SplitCommaText gives the text back.
+std::string QuoteItem(std::string_view text);

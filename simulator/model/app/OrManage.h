@@ -1,0 +1,91 @@
+#pragma once
+// The data module of KEVRANOT: settings, data folders, the title-to-path rule, the
+// season year and the fungus-dynamics table. The program creates one instance at
+// start-up and hands it by reference to whatever needs it; tests create their own.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TFungusDynamicsRow {
+    std::string Name;
+    std::int64_t Value = 0;  // ten-thousandths (four decimals)
+};
+
+class TDMOrManage {
+public:
+    struct Options {
+        // Settings file; empty: "kevranot.ini" beside the executable.
+        std::string SettingsPath;
+        // Folder of "菌動態.txt"; empty: the executable's folder.
+        std::string ProgramDir;
+        // Season year; 0: the year of today's date.
+        int CurrentYear = 0;
+    };
+
+    // Creation: settings read, season year fixed, fungus-dynamics table loaded.
+    // A malformed "菌動態.txt" raises EWynError naming the file, line and text.
+    TDMOrManage();
+    explicit TDMOrManage(const Options& options);
+
+    // Settings file of this instance (read at creation, written by WriteSettings).
+    const std::string& SettingsPath() const { return settingsPath_; }
+    const std::string& ProgramDir() const { return programDir_; }
+
+    void ReadSettings();
+    // Called once at program exit.
+    void WriteSettings() const;
+    void LoadFungusDynamics();
+
+    // Path builders; none checks that the file exists.
+    std::string MorvicanFileName(std::string_view title) const;
+    std::string EnvFileName(std::string_view title) const;
+    std::string GrowFileName(std::string_view title) const;
+    std::string InheritFileName(std::string_view title) const;
+    std::string StumpFileName(std::string_view title) const;
+    std::string WeatherFileName(std::string_view title) const;
+    std::string ResultFolderName(std::string_view title) const;
+    std::string ExecFileName(std::string_view title) const;
+
+    int FungusDynamicsCount() const { return static_cast<int>(FungusDynamics.size()); }
+    std::string FungusDynamicsName(int index) const;   // empty outside 0..Count-1
+    // Ten-thousandths; outside 0..Count-1 the value -1, that is -10000.
+    std::int64_t FungusDynamicsValue(int index) const;
+    // The value as a number (-1 outside the table).
+    long double FungusDynamicsNumber(int index) const;
+
+    std::string ExcelBook(int index) const;
+    void SetExcelBook(int index, std::string_view path);
+
+    // Settings (folders end with the separator unless empty).
+    std::string MorvicanExt = "SAV";
+    std::string MorvicanDir;
+    std::string EnvDir;
+    std::string ExecDir;
+    std::string InheritDir;
+    std::string GrowDir;
+    std::string StumpDir;
+    std::string WeatherDir;
+    std::string AmedasPath;
+    std::string MoistPath;
+    std::string ExcelDataDir;
+    std::vector<std::string> ExcelBooks;
+
+    std::uint16_t CurrentYear = 0;
+    std::string YearPrefix;  // "2010/"
+
+    std::vector<TFungusDynamicsRow> FungusDynamics;
+
+    // Sets the season year and its prefix.
+    void SetCurrentYear(int year);
+
+private:
+    std::string settingsPath_;
+    std::string programDir_;
+};
+
+// The folder of the running executable, with its trailing separator.
+std::string ExecutableDir();
+
+// Name of the fungus-dynamics table file beside the program.
+inline constexpr const char* FungusDynamicsFileName = "菌動態.txt";
