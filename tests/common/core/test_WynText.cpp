@@ -1,0 +1,371 @@
+#include "WynError.h"
+#include "WynText.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+using namespace std::string_literals;
+
+namespace {
+
+class TempDirTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (fs::temp_directory_path() / "wyntext-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    static void PutBytes(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream f(path, std::ios::binary | std::ios::trunc);
+        f << bytes;
+        ASSERT_TRUE(f.good());
+    }
+    static std::string GetBytes(const std::string& path)
+    {
+        std::ifstream f(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }
+    std::vector<std::string> DirEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+// ---------------------------------------------------------------------------
+// CP932 conversion
+
+struct Cp932Case {
+    std::string utf8;
+    std::string cp932;
+};
+
+TEST(Cp932, CommonJapaneseConvertsToWindowsCodesAndBack)
+{
+    const std::vector<Cp932Case> cases = {
+        {"abc 123,\"x\"", "abc 123,\"x\""},
+        {"漢字", "\x8A\xBF\x8E\x9A"},
+        {"ひらがな", "\x82\xD0\x82\xE7\x82\xAA\x82\xC8"},
+        {"ｼﾐｭﾚｰｼｮﾝ", "\xBC\xD0\xAD\xDA\xB0\xBC\xAE\xDD"},
+        {"○×◆【】℃～①", "\x81\x9B\x81\x7E\x81\x9F\x81\x79\x81\x7A\x81\x8E\x81\x60\x87\x40"},
+        // Second byte equal to the backslash and to '|'.
+        {"表ソ栽培", "\x95\x5C\x83\x5C\x8D\xCD\x94\x7C"},
+        {"－￠￡￢∥", "\x81\x7C\x81\x91\x81\x92\x81\xCA\x81\x61"},
+        {"a\0b"s, "a\0b"s},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8ToCp932(c.utf8), c.cp932) << c.utf8;
+        EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8) << c.utf8;
+        EXPECT_TRUE(CanEncodeCp932(c.utf8)) << c.utf8;
+    }
+}
+
+TEST(Cp932, TypedVariantsAreWrittenWithTheCp932Codes)
+{
+    // What keyboards and other programs give for characters CP932 holds under another code.
+    const std::vector<Cp932Case> cases = {
+        {"\u301C", "\x81\x60"},  // WAVE DASH
+        {"\u2016", "\x81\x61"},  // DOUBLE VERTICAL LINE
+        {"\u2212", "\x81\x7C"},  // MINUS SIGN
+        {"\u00A2", "\x81\x91"},
+        {"\u00A3", "\x81\x92"},
+        {"\u00AC", "\x81\xCA"},
+        {"1\u301C3", "1\x81\x60" "3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8ToCp932(c.utf8), c.cp932) << c.utf8;
+    // Read back, these give the Windows characters.
+    EXPECT_EQ(Cp932ToUtf8("\x81\x60\x81\x61\x81\x7C"), "\uFF5E\u2225\uFF0D");
+}
+
+TEST(Cp932, UndefinedBytesBecomeReplacementAndDecodingGoesOn)
+{
+    const std::string R = "\uFFFD";
+    const std::vector<Cp932Case> cases = {
+        {R, "\x80"},
+        {"A" + R + "B", "A\xA0" "B"},
+        {R + R + R, "\xFD\xFE\xFF"},
+        {"ab" + R, "ab\x81"},                       // lead byte at the end
+        {R + " x", "\x81\x20x"},                     // invalid trail byte: it is read again
+        {"あ" + R + "\n", "\x82\xA0\x82\n"},        // lead byte before a line feed
+        {R + "漢", "\xFF\x8A\xBF"},
+        {"あ\0い"s, "\x82\xA0\0\x82\xA2"s},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8);
+}
+
+TEST(Cp932, LongTextCrossesConversionBuffers)
+{
+    std::string utf8, cp932;
+    for (int i = 0; i < 5000; ++i) {
+        utf8 += "表a";
+        cp932 += "\x95\x5C" "a";
+    }
+    cp932 += "\x80";
+    EXPECT_EQ(Cp932ToUtf8(cp932), utf8 + "\uFFFD");
+    EXPECT_EQ(Utf8ToCp932(utf8), cp932.substr(0, cp932.size() - 1));
+}
+
+TEST(Cp932, CharacterOutsideCp932IsNamed)
+{
+    try {
+        Utf8ToCp932("結果😀.csv");
+        FAIL() << "no exception";
+    } catch (const EWynError& e) {
+        EXPECT_STREQ(e.what(), "文字 '😀' (U+1F600) はシフトJIS (CP932) で保存できません");
+    }
+    try {
+        Utf8ToCp932("abc한");
+        FAIL() << "no exception";
+    } catch (const EWynError& e) {
+        EXPECT_STREQ(e.what(), "文字 '한' (U+D55C) はシフトJIS (CP932) で保存できません");
+    }
+    // A replacement character from a damaged file cannot be written back silently.
+    EXPECT_THROW(Utf8ToCp932("a\uFFFD"), EWynError);
+
+    std::string bad;
+    EXPECT_FALSE(CanEncodeCp932("ab😀c한", &bad));
+    EXPECT_EQ(bad, "😀");
+    EXPECT_FALSE(CanEncodeCp932("€", &bad));
+    EXPECT_EQ(bad, "€");
+    EXPECT_FALSE(CanEncodeCp932("😀"));
+}
+
+TEST(Cp932, MalformedUtf8IsRefused)
+{
+    const std::vector<std::string> cases = {
+        "\xC3",              // cut two-byte sequence
+        "ab\xE3\x81",        // cut three-byte sequence
+        "\xC0\xAF",          // overlong
+        "\xED\xA0\x80",      // surrogate
+        "\xF4\x90\x80\x80",  // above U+10FFFF
+        "\x80",
+        "\xFF",
+    };
+    for (const auto& c : cases) {
+        EXPECT_THROW(Utf8ToCp932(c), EWynError);
+        std::string bad;
+        EXPECT_FALSE(CanEncodeCp932(c, &bad));
+        EXPECT_EQ(bad, "\uFFFD");
+    }
+    try {
+        Utf8ToCp932("ab\xE3\x81");
+        FAIL() << "no exception";
+    } catch (const EWynError& e) {
+        EXPECT_NE(std::string(e.what()).find("UTF-8"), std::string::npos) << e.what();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Reading and writing files
+
+using TextFileTest = TempDirTest;
+
+TEST_F(TextFileTest, ReadSplitsAtEveryKindOfLineEnd)
+{
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    };
+    const std::vector<Case> cases = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\n", {"a"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"a\rb\nc", {"a", "b", "c"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"\r\n", {""}},
+        {"\n\n", {"", ""}},
+        {"a\0b\r\nc"s, {"a\0b"s, "c"}},
+        {"\x95\x5C\r\n\xBC\xD0", {"表", "ｼﾐ"}},
+        {"\x82\r\nx", {"\uFFFD", "x"}},
+        {"\xEF\xBB\xBF", {}},
+        {"\xEF\xBB\xBF\xE8\xA1\xA8\r\n\xE3\x81\x82", {"表", "あ"}},
+        {"\xEF\xBB\xBF" "a\xFF" "b\r\n\xE3\x81", {"a\uFFFDb", "\uFFFD\uFFFD"}},
+        {"\xEF\xBB" "a", {"\uFFFD\uFF7B" "a"}},  // a partial mark is no mark: CP932 (EF undefined, BB = ｻ)
+    };
+    const std::string path = Path("in.txt");
+    for (const auto& c : cases) {
+        PutBytes(path, c.bytes);
+        EXPECT_EQ(ReadTextLines(path), c.lines) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST_F(TextFileTest, ReadOfMissingFileNamesThePath)
+{
+    const std::string path = Path("ない.csv");
+    try {
+        ReadTextLines(path);
+        FAIL() << "no exception";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(e.what(), path + " を開けません");
+    }
+    EXPECT_THROW(ReadTextLines(dir_.string()), EFileError);
+}
+
+TEST_F(TextFileTest, WriteGivesCp932WithCrLf)
+{
+    const std::string path = Path("out.txt");
+    WriteTextLines(path, {"表", "", "ｱ,\"b\"", "℃"});
+    EXPECT_EQ(GetBytes(path), "\x95\x5C\r\n\r\n\xB1,\"b\"\r\n\x81\x8E\r\n");
+
+    WriteTextLines(path, {});
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(GetBytes(path), "");
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(TextFileTest, WrittenLinesReadBackUnchanged)
+{
+    const Lines lines = {"2010/05/01,3,\"a b\"", "", "栽培条件【試験区①】", " ｼﾐｭﾚｰｼｮﾝ ", "a\0b"s, "～"};
+    const std::string path = Path("round.csv");
+    WriteTextLines(path, lines);
+    EXPECT_EQ(ReadTextLines(path), lines);
+}
+
+TEST_F(TextFileTest, UnencodableLineLeavesTheFileUntouched)
+{
+    const std::string path = Path("keep.txt");
+    PutBytes(path, "old\r\n");
+    EXPECT_THROW(WriteTextLines(path, {"new", "😀"}), EWynError);
+    EXPECT_EQ(GetBytes(path), "old\r\n");
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"keep.txt"});
+
+    const std::string absent = Path("absent.txt");
+    EXPECT_THROW(WriteTextLines(absent, {"\xC3"}), EWynError);
+    EXPECT_FALSE(fs::exists(absent));
+}
+
+TEST_F(TextFileTest, WriteReplacesTheFileAndKeepsItsPermissions)
+{
+    const std::string path = Path("perm.ini");
+    PutBytes(path, "a much longer old content than the new one\r\n");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    WriteTextLines(path, {"x"});
+    EXPECT_EQ(GetBytes(path), "x\r\n");
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"perm.ini"});
+
+    // A new file gets the default mode.
+    const mode_t mask = umask(022);
+    umask(mask);
+    const std::string fresh = Path("fresh.ini");
+    WriteFileBytesAtomic(fresh, "y");
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+}
+
+TEST_F(TextFileTest, WriteFailureNamesThePathAndLeavesNoTemporaryFile)
+{
+    const std::string inMissingFolder = Path("無い/out.txt");
+    try {
+        WriteTextLines(inMissingFolder, {"a"});
+        FAIL() << "no exception";
+    } catch (const EFileError& e) {
+        const std::string msg = e.what();
+        EXPECT_EQ(msg.rfind(inMissingFolder + " に書き込めません", 0), 0u) << msg;
+    }
+    EXPECT_FALSE(fs::exists(Path("無い")));  // folders are not created
+
+    // The target is a folder: nothing is replaced, nothing left behind.
+    const std::string folder = Path("sub");
+    fs::create_directory(folder);
+    PutBytes(folder + "/inner", "z");
+    try {
+        WriteFileBytesAtomic(folder, "data");
+        FAIL() << "no exception";
+    } catch (const EFileError& e) {
+        const std::string msg = e.what();
+        EXPECT_EQ(msg.rfind(folder + " に書き込めません", 0), 0u) << msg;
+    }
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(GetBytes(folder + "/inner"), "z");
+    EXPECT_EQ(DirEntries(), std::vector<std::string>{"sub"});
+}
+
+TEST_F(TextFileTest, RawBytesAreWrittenAsGiven)
+{
+    const std::string path = Path("raw.bin");
+    const std::string bytes = "\xFF\x00\r\n\x80"s + std::string(100000, 'q');
+    WriteFileBytesAtomic(path, bytes);
+    EXPECT_EQ(GetBytes(path), bytes);
+}
+
+// ---------------------------------------------------------------------------
+// Comma text
+
+TEST(SplitCommaText, FollowsTheItemRules)
+{
+    struct Case {
+        std::string line;
+        Lines items;
+    };
+    const std::vector<Case> cases = {
+        {"2010/05/01,3,\"a b\",\"c\"\"d\",,x", {"2010/05/01", "3", "a b", "c\"d", "", "x"}},
+        {"", {}},
+        {"   \t ", {}},
+        {"a", {"a"}},
+        {"a,", {"a"}},
+        {",", {""}},
+        {",,", {"", ""}},
+        {",a", {"", "a"}},
+        {"a,,b", {"a", "", "b"}},
+        {"\"\"", {""}},
+        {"\"\",", {""}},
+        {"a b", {"a", "b"}},
+        {"a\tb", {"a", "b"}},
+        {"  a , b ", {"a", "b"}},
+        {"a ,, b", {"a", "", "b"}},
+        {"a , ,b", {"a", "", "b"}},
+        {"\"ab\"cd,e", {"ab", "cd", "e"}},   // text right after the closing quote starts the next item
+        {"\"ab\" ,cd", {"ab", "cd"}},
+        {"\"a,b\"", {"a,b"}},
+        {"\"abc", {"abc"}},                  // unterminated quote runs to the end
+        {"\"a\"\"", {"a\""}},
+        {"\"\"\"\"", {"\""}},
+        {"a\"b,c", {"a\"b", "c"}},           // a quote inside an item is plain text
+        {"\x01" "a\x1F" "b\x20", {"a", "b"}},
+        {"栽培,\"表 ソ\",ｼﾐｭﾚｰｼｮﾝ　x", {"栽培", "表 ソ", "ｼﾐｭﾚｰｼｮﾝ　x"}},  // U+3000 is no blank
+        {"a\0b,c"s, {"a\0b"s, "c"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitCommaText(c.line), c.items) << testing::PrintToString(c.line);
+}
+
+TEST(QuoteItem, QuotedItemsSplitBackToTheTexts)
+{
+    EXPECT_EQ(QuoteItem("c\"d"), "\"c\"\"d\"");
+    EXPECT_EQ(QuoteItem(""), "\"\"");
+
+    const Lines texts = {"", "a b", "c\"d", "\"\"", " 先頭と末尾 ", "表,ソ", "x,", "\"", "\tタブ"};
+    std::string line;
+    for (const auto& t : texts) {
+        EXPECT_EQ(SplitCommaText(QuoteItem(t)), Lines{t}) << t;
+        line += (line.empty() ? "" : ",") + QuoteItem(t);
+    }
+    EXPECT_EQ(SplitCommaText(line), texts);
+}
+
+}  // namespace
