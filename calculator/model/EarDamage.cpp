@@ -1,0 +1,95 @@
+#include "EarDamage.h"
+
+#include <climits>
+#include <cmath>
+
+#include "EarConsts.h"
+#include "EarFuncs.h"
+#include "WynError.h"
+#include "WynFormat.h"
+
+namespace {
+
+// Integral power by squaring, as the floating-point unit's library has always done it.
+long double IntPower(long double base, long long exponent)
+{
+    unsigned long long e = exponent < 0 ? static_cast<unsigned long long>(-exponent)
+                                        : static_cast<unsigned long long>(exponent);
+    long double result = 1;
+    long double x = base;
+    while (e != 0) {
+        if (e & 1u) result *= x;
+        e >>= 1;
+        if (e != 0) x *= x;
+    }
+    return exponent < 0 ? 1 / result : result;
+}
+
+// Largest rate the graph is asked to draw; the typed fields reach at most
+// 65535 * 9999 (a^(b^t) <= 1 for 0 < a <= 1), larger values only come from a base a
+// above 1 in the settings file.
+constexpr long double MaxRate = 1e9L;
+
+}  // namespace
+
+TBlastParams ReadBlastParams(const TBlastParamTexts& t)
+{
+    TBlastParams p;
+    p.K = StrToWordDefault(t.K, 70);
+    p.a = StrToFloatDefault(t.a, 0.00002L);
+    p.b = StrToFloatDefault(t.b, 0.9L);
+    p.MaxDays = StrToWordDefault(t.DayMax, 50);
+    p.Interval = StrToWordDefault(t.DayInterval, 10);
+    p.EIL = StrToFloatDefault(t.EIL, 0);
+    p.z = ReadClamped(t.z, 15, 0);
+    p.f = ReadClamped(t.f, 1, 0);
+    p.h = ReadClamped(t.h, 1, 0);
+    p.j = ReadClamped(t.j, 1, 0);
+    p.m = ReadClamped(t.m, 1, 0);
+    p.n = t.UseLowTemperature ? ReadClamped(t.n, 9999, 1) : 1;
+    return p;
+}
+
+void CheckBlastParams(const TBlastParams& p)
+{
+    if (p.Interval == 0) throw EWynError(EarMsgIntervalZero);
+    // The last day of the sequence plus Interval must still fit in 16 bits, or the
+    // day counter wraps and the sequence never ends.
+    unsigned last = (p.MaxDays / p.Interval) * static_cast<unsigned>(p.Interval);
+    if (last + p.Interval > 0xFFFFu) throw EWynError(EarMsgDaysWrap);
+    if (!(p.a > 0)) throw EWynError(Format(EarMsgBasePositive, {"係数(a)"}));
+    if (!(p.b > 0)) throw EWynError(Format(EarMsgBasePositive, {"定数項(b)"}));
+}
+
+long double GeneralPower(long double base, long double exponent)
+{
+    if (exponent == 0) return 1;
+    if (base == 0 && exponent > 0) return 0;
+    if (std::trunc(exponent) == exponent && std::fabs(exponent) <= static_cast<long double>(INT_MAX))
+        return IntPower(base, static_cast<long long>(exponent));
+    return std::exp(exponent * std::log(base));
+}
+
+void CalcBlastCounts(const TBlastParams& p, std::vector<TBlastCount>& list)
+{
+    CheckBlastParams(p);
+    std::vector<TBlastCount> points;
+    const long double limit = p.K * p.f * p.h * p.j * p.m * p.n * (p.z / 15);
+    std::uint16_t t = 0;
+    while (t <= p.MaxDays) {
+        TBlastCount c;
+        c.Day = t;
+        long double P = GeneralPower(p.a, GeneralPower(p.b, t));
+        c.Rate = P * limit;
+        if (!std::isfinite(c.Rate) || c.Rate > MaxRate) throw EWynError(EarMsgRateTooLarge);
+        points.push_back(c);
+        if (p.MaxDays - t < p.Interval) break;   // the next day would pass MaxDays
+        t = static_cast<std::uint16_t>(t + p.Interval);
+    }
+    list.insert(list.end(), points.begin(), points.end());
+}
+
+void CalcBlastCounts(const TBlastParamTexts& texts, std::vector<TBlastCount>& list)
+{
+    CalcBlastCounts(ReadBlastParams(texts), list);
+}

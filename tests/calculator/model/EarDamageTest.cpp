@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "EarDamage.h"
+#include "WynError.h"
+
+namespace {
+
+std::vector<TBlastCount> Calc(const TBlastParamTexts& t)
+{
+    std::vector<TBlastCount> list;
+    CalcBlastCounts(t, list);
+    return list;
+}
+
+std::vector<int> Days(const std::vector<TBlastCount>& list)
+{
+    std::vector<int> d;
+    for (const auto& c : list) d.push_back(c.Day);
+    return d;
+}
+
+}  // namespace
+
+// Design-time texts: six points, values computed independently to six decimals.
+TEST(EarDamage, DesignTimeCurve)
+{
+    const auto list = Calc(TBlastParamTexts{});
+    ASSERT_EQ(list.size(), 6u);
+    const int days[] = {0, 10, 20, 30, 40, 50};
+    const double rates[] = {0.0014, 1.609417, 18.785077, 44.248979, 59.654487, 66.203447};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(list[i].Day, days[i]);
+        EXPECT_NEAR(static_cast<double>(list[i].Rate), rates[i], 5e-7) << "day " << days[i];
+    }
+    // Day 0 is a^1 times the upper limit.
+    EXPECT_NEAR(static_cast<double>(list[0].Rate), 0.00002 * 70, 1e-15);
+}
+
+TEST(EarDamage, DaySequences)
+{
+    struct Case { const char* max; const char* interval; std::vector<int> days; };
+    const Case cases[] = {
+        {"45", "10", {0, 10, 20, 30, 40}},
+        {"0", "10", {0}},
+        {"50", "25", {0, 25, 50}},
+        {"abc", "", {0, 10, 20, 30, 40, 50}},          // defaults 50 and 10
+        {"7", "3", {0, 3, 6}},
+    };
+    for (const Case& c : cases) {
+        TBlastParamTexts t;
+        t.DayMax = c.max;
+        t.DayInterval = c.interval;
+        EXPECT_EQ(Days(Calc(t)), c.days) << c.max << "/" << c.interval;
+    }
+    // Whole numbers are held in 16 bits: 70000 is 4464.
+    TBlastParamTexts t;
+    t.DayMax = "70000";
+    t.DayInterval = "1000";
+    EXPECT_EQ(Calc(t).back().Day, 4000);
+}
+
+// A day sequence that would never end is refused with a message and nothing is appended.
+TEST(EarDamage, EndlessSequencesAreRefused)
+{
+    struct Case { const char* max; const char* interval; };
+    const Case cases[] = {{"50", "0"}, {"65535", "1"}, {"65535", "65535"}, {"65400", "600"}, {"65534", "2"}};
+    for (const Case& c : cases) {
+        TBlastParamTexts t;
+        t.DayMax = c.max;
+        t.DayInterval = c.interval;
+        std::vector<TBlastCount> list(1);
+        EXPECT_THROW(CalcBlastCounts(t, list), EWynError) << c.max << "/" << c.interval;
+        EXPECT_EQ(list.size(), 1u);
+    }
+    TBlastParamTexts t;
+    t.DayInterval = "0";
+    try {
+        std::vector<TBlastCount> list;
+        CalcBlastCounts(t, list);
+        FAIL();
+    } catch (const EWynError& e) {
+        EXPECT_NE(std::string(e.what()).find("日付間隔"), std::string::npos);
+    }
+    // Inside the limit: the last day 64735 (121 * 535) plus 535 is 65270.
+    t.DayMax = "65000";
+    t.DayInterval = "535";
+    t.a = "0.5";
+    EXPECT_EQ(Calc(t).size(), 122u);
+}
+
+TEST(EarDamage, ClampsAndDefaults)
+{
+    const long double base = Calc(TBlastParamTexts{})[3].Rate;
+    struct Case { std::string TBlastParamTexts::*field; const char* text; long double factor; };
+    const Case cases[] = {
+        {&TBlastParamTexts::z, "20", 1},       // above 15: 15
+        {&TBlastParamTexts::z, "", 1},         // not a number: 15
+        {&TBlastParamTexts::z, "7.5", 0.5L},
+        {&TBlastParamTexts::z, "0", 0},
+        {&TBlastParamTexts::f, "0", 0},
+        {&TBlastParamTexts::h, "0", 0},
+        {&TBlastParamTexts::j, "0", 0},
+        {&TBlastParamTexts::m, "0", 0},
+        {&TBlastParamTexts::f, "0.5", 0.5L},
+        {&TBlastParamTexts::f, "3", 1},
+        {&TBlastParamTexts::h, "x", 1},
+        {&TBlastParamTexts::m, "-2", 0},       // below 0: 0
+        {&TBlastParamTexts::n, "3", 3},        // box on
+        {&TBlastParamTexts::n, "0.5", 1},      // below 1: 1
+        {&TBlastParamTexts::n, "", 9999},      // not a number: the upper bound
+        {&TBlastParamTexts::n, "20000", 9999},
+        {&TBlastParamTexts::K, "35", 0.5L},
+        {&TBlastParamTexts::K, "7a", 1},       // not a whole number: 70
+        {&TBlastParamTexts::K, "70.0", 1},     // not a whole number either
+    };
+    for (const Case& c : cases) {
+        TBlastParamTexts t;
+        t.*c.field = c.text;
+        const auto list = Calc(t);
+        ASSERT_EQ(list.size(), 6u);
+        EXPECT_NEAR(static_cast<double>(list[3].Rate), static_cast<double>(base * c.factor), 1e-9)
+            << "text '" << c.text << "'";
+    }
+}
+
+TEST(EarDamage, CheckBoxOffIgnoresN)
+{
+    for (const char* n : {"3", "", "0.5", "9999"}) {
+        TBlastParamTexts t;
+        t.n = n;
+        t.UseLowTemperature = false;
+        EXPECT_EQ(ReadBlastParams(t).n, 1) << n;
+        EXPECT_NEAR(static_cast<double>(Calc(t)[5].Rate), 66.203447, 5e-7);
+    }
+}
+
+TEST(EarDamage, ReadsTextsAsStated)
+{
+    TBlastParamTexts t;
+    t.a = "zz";
+    t.b = "";
+    t.EIL = "abc";
+    t.K = "70000";
+    const TBlastParams p = ReadBlastParams(t);
+    EXPECT_EQ(p.a, 0.00002L);
+    EXPECT_EQ(p.b, 0.9L);
+    EXPECT_EQ(p.EIL, 0);
+    EXPECT_EQ(p.K, 4464);
+    EXPECT_EQ(ReadBlastParams(TBlastParamTexts{}).EIL, 69.43L);
+}
+
+// Bases that are not positive can only come from the settings file: refused.
+TEST(EarDamage, NonPositiveBasesAreRefused)
+{
+    struct Case { const char* a; const char* b; const char* label; };
+    const Case cases[] = {{"0", "0.9", "係数(a)"}, {"-0.5", "0.9", "係数(a)"},
+                          {"0.00002", "0", "定数項(b)"}, {"0.00002", "-0.9", "定数項(b)"}};
+    for (const Case& c : cases) {
+        TBlastParamTexts t;
+        t.a = c.a;
+        t.b = c.b;
+        std::vector<TBlastCount> list;
+        try {
+            CalcBlastCounts(t, list);
+            ADD_FAILURE() << c.a << " " << c.b;
+        } catch (const EWynError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.label), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(list.empty());
+    }
+}
+
+// A curve whose rates overflow cannot be drawn: refused instead of passing inf on.
+TEST(EarDamage, OverflowingCurveIsRefused)
+{
+    TBlastParamTexts t;
+    t.a = "1e300";
+    t.b = "2";
+    std::vector<TBlastCount> list;
+    EXPECT_THROW(CalcBlastCounts(t, list), EWynError);
+    EXPECT_TRUE(list.empty());
+    // a above 1 with moderate values still computes.
+    t.b = "0.5";
+    t.a = "2";
+    const auto ok = Calc(t);
+    EXPECT_NEAR(static_cast<double>(ok[0].Rate), 140.0, 1e-12);
+}
+
+TEST(EarDamage, AppendsWithoutClearing)
+{
+    std::vector<TBlastCount> list(2);
+    CalcBlastCounts(TBlastParamTexts{}, list);
+    ASSERT_EQ(list.size(), 8u);
+    EXPECT_EQ(list[2].Day, 0);
+    EXPECT_EQ(list[7].Day, 50);
+}
+
+TEST(EarDamage, GeneralPower)
+{
+    EXPECT_EQ(GeneralPower(0, 0), 1);
+    EXPECT_EQ(GeneralPower(-3, 0), 1);
+    EXPECT_EQ(GeneralPower(0, 2.5L), 0);
+    EXPECT_EQ(GeneralPower(2, 10), 1024);
+    EXPECT_EQ(GeneralPower(-2, 3), -8);       // integral exponent: multiplication
+    EXPECT_EQ(GeneralPower(2, -2), 0.25L);
+    EXPECT_NEAR(static_cast<double>(GeneralPower(2, 0.5L)), std::sqrt(2.0), 1e-15);
+    EXPECT_NEAR(static_cast<double>(GeneralPower(0.9L, 50)), std::pow(0.9, 50), 1e-17);
+}
