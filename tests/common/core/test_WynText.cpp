@@ -363,7 +363,8 @@ TEST(QuoteItem, QuotedItemsSplitBackToTheTexts)
     std::string line;
     for (const auto& t : texts) {
         EXPECT_EQ(SplitCommaText(QuoteItem(t)), Lines{t}) << t;
-        line += (line.empty() ? "" : ",") + QuoteItem(t);
+        if (!line.empty()) line += ',';
+        line += QuoteItem(t);
     }
     EXPECT_EQ(SplitCommaText(line), texts);
 }
