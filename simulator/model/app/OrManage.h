@@ -3,9 +3,14 @@
 // season year and the fungus-dynamics table. The program creates one instance at
 // start-up and hands it by reference to whatever needs it; tests create their own.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class TExecParams;
+class TOrGaia;
+class TResultPresenter;
 
 struct TFungusDynamicsRow {
     std::string Name;
@@ -79,7 +84,25 @@ public:
     // Sets the season year and its prefix.
     void SetCurrentYear(int year);
 
+    // ---- Run driver (OrRun.cpp) ----
+    // Runs the simulation of the saved execution conditions and writes every result
+    // file into their folder; mode 0 presents nothing, 1..4 present the tables selected
+    // in `set` (bit 0: the conditions report, bit i: table i) through `Presenter`.
+    // Any failure is reported as "シミュレーション異常終了" and passed on.
+    void RunSimulation(const TExecParams& params, int mode, std::uint16_t set,
+                       std::uint8_t rows);
+    const TExecParams* ExecParams = nullptr;   // conditions of the last run (not owned)
+    std::uint16_t OutputSet = 0;
+    std::uint8_t RowMode = 0;
+    std::function<void()> OnProgress;          // once per simulated day
+    TResultPresenter* Presenter = nullptr;     // not owned; nullptr presents nothing
+
 private:
+    void OutputResults(TOrGaia& field, int mode);
+    void OutputResult(TOrGaia& field, int index, bool show, int mode);
+    void PrintConditions(int mode);
+    TResultPresenter& presenter() const;
+
     std::string settingsPath_;
     std::string programDir_;
 };

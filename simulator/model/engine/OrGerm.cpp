@@ -1,0 +1,440 @@
+#include "OrGerm.h"
+
+#include <cmath>
+
+#include "OrEngineText.h"
+#include "WynError.h"
+#include "WynFormat.h"
+#include "WynText.h"
+
+TGerm::TGerm(const std::string& raceName, std::int32_t raceValue, long double count,
+             long double initialLesions, double infectionDate, std::uint8_t infectionLeaf,
+             long double inducedArea, long double inducedLesionLength,
+             std::int32_t inducedDays, std::int32_t mutationExponent,
+             long double distributionSelf, long double distributionOther,
+             long double stabilizing, std::int32_t lineValue, std::int32_t germNo)
+    : StartDate(infectionDate),
+      RaceName(raceName),
+      RaceValue(raceValue),
+      LineValue(lineValue),
+      Count(count),
+      InfectionDate(infectionDate),
+      InfectionLeaf(infectionLeaf),
+      InducedArea(inducedArea),
+      InducedLesionLength(inducedLesionLength),
+      InducedDays(inducedDays),
+      MutationExponent(mutationExponent),
+      DistributionOther(distributionOther),
+      DistributionSelf(distributionSelf),
+      Stabilizing(stabilizing),
+      GermNo(germNo) {
+    TGermDay first;
+    first.Date = infectionDate;
+    first.LesionLength = 0.1L;
+    first.Cohort = initialLesions;
+    first.Established = initialLesions;
+    Days.push_back(first);
+}
+
+void TGerm::PrepareDays(double endDate) {
+    if (endDate < StartDate) throw EWynError("計算終了日が開始日より前です");
+    EndDate = std::trunc(endDate);
+    const int n = static_cast<int>(std::trunc(endDate) - std::trunc(StartDate));
+    for (int k = 1; k <= n; ++k) {
+        TGermDay rec;
+        rec.Date = StartDate + k;
+        Days.push_back(rec);
+    }
+}
+
+void TGerm::ClearDays(double endDate) {
+    EndDate = std::trunc(endDate);
+    Days.clear();
+}
+
+void TGerm::SetDate(double date) {
+    CurrentDate = date;
+    DayIndex = DayIndexOf(date);
+}
+
+int TGerm::DayIndexOf(double date) const {
+    const double n = std::trunc(date) - std::trunc(StartDate);
+    if (n < -1 || n >= static_cast<double>(Days.size())) return -1;
+    return static_cast<int>(n);
+}
+
+TGermDay TGerm::GetDay(int index) const {
+    if (index < 0 || index >= RecordCount()) return TGermDay{};
+    return Days[static_cast<std::size_t>(index)];
+}
+
+bool TGerm::Active(int period) const {
+    return DayIndex >= 0 && DayIndex < RecordCount() && period >= 0 && period <= 7;
+}
+
+// 1. Daily lesion growth: each age step reads yesterday's length of the age below.
+void TGerm::GrowLesions(double dateA, double dateB, long double t) {
+    const int d = DayIndex;
+    if (d < 1 || d >= RecordCount()) return;
+    InducedUntil = 0;
+    for (int a = d; a >= 1; --a) {
+        long double& length = Days[static_cast<std::size_t>(a)].LesionLength;
+        const long double l = Days[static_cast<std::size_t>(a - 1)].LesionLength;
+        if (dateB > 0 && StartDate + a > dateB) {
+            length = l;
+        } else {
+            long double g1;
+            long double g2;
+            if (l > 1) {
+                g1 = l > 25 ? 0.0L : 2.0L;
+                const long double tt = t < 26 ? t : 26 + 1.5L * (t - 26);
+                g2 = 1 - 0.00694L * (tt - 26) * (tt - 26);
+                if (g2 <= 0) g2 = 0;
+            } else {
+                // Above a daily mean of about 35.2 degrees the divisor is 0 or negative:
+                // small lesions then do not grow that day.
+                const long double divisor = 19 - 0.54L * t;
+                g1 = divisor > 0 ? 1.1L / divisor : 0.0L;
+                g2 = 1;
+            }
+            const long double s = (l > 1 && dateA > 0 && StartDate + a > dateA) ? 0.0L : 1.0L;
+            length = l + g1 * g2 * s;
+        }
+        if (length > InducedLesionLength) InducedUntil = InducedDays + a - 1;
+    }
+}
+
+// 2. Lesion area of all cohorts of the current day.
+long double TGerm::LesionArea(double date) {
+    const int d = DayIndex;
+    if (d < 0 || d >= RecordCount()) return 0;
+    long double area = 0;
+    for (int i = 0; i <= d; ++i) {
+        const long double cohort = Days[static_cast<std::size_t>(i)].Cohort;
+        if (!(cohort > 0)) continue;
+        const long double l = Days[static_cast<std::size_t>(d - i)].LesionLength;
+        long double w;
+        if (date > 0 && StartDate + i > date)
+            w = 0;
+        else if (l < 1)
+            w = 0.1L;
+        else if (l < 5)
+            w = 2.0L;
+        else if (l < 10)
+            w = 3.0L;
+        else
+            w = 4.0L;
+        area += cohort * l * w;
+    }
+    Days[static_cast<std::size_t>(d)].LesionArea = area;
+    return area;
+}
+
+// 3. Resistance induced by the lesions of an incompatible race.
+long double TGerm::InducedResistanceArea() const {
+    const int d = DayIndex;
+    if (d < 0 || d >= RecordCount() || Compatible()) return 0;
+    long double sum = 0;
+    for (int i = 0; i <= d; ++i) {
+        const long double cohort = Days[static_cast<std::size_t>(i)].Cohort;
+        const int a = d - i;
+        if (cohort > 0 && a < InducedUntil &&
+            Days[static_cast<std::size_t>(a)].LesionLength > InducedLesionLength)
+            sum += cohort * InducedArea * 10000;
+    }
+    return sum;
+}
+
+// 4. Lesion type of the cohorts born a week or more before the date.
+void TGerm::MarkShape(std::uint8_t value, double date) {
+    for (int i = 0; i < RecordCount() && StartDate + i <= date - 7; ++i)
+        Days[static_cast<std::size_t>(i)].Shape = value;
+}
+
+// 5. Spore production of the period (the leaf calls it for periods 3..6).
+void TGerm::Sporulate(int period, long double wetness, long double tempResponse,
+                      long double lesionRatio, double date80) {
+    if (!Active(period)) return;
+    const int d = DayIndex;
+    const long double p = (period == 4 || period == 5) ? 0.35L : 0.15L;
+    const long double h = wetness >= 1 ? 1.0L : 0.001L;
+    long double sum = 0;
+    for (int i = 0; i <= d; ++i) {
+        const TGermDay& born = Days[static_cast<std::size_t>(i)];
+        if (!(born.Cohort > 0)) continue;
+        const long double l = Days[static_cast<std::size_t>(d - i)].LesionLength;
+        if (!(l >= 1)) continue;
+        const long double x = std::log10(4 * l + 6) - 1.5L;
+        long double s = 7000 - 26000 * x * x;
+        if (s < 10) s = 10;
+        const long double type = born.Shape == 1 ? 0.5L : 1.0L;
+        sum += born.Cohort * tempResponse * s * p * type * h * Stabilizing;
+    }
+    long double c = 1;
+    if (lesionRatio > 0.8L) {
+        double n = std::trunc(CurrentDate) - std::trunc(date80);
+        if (n > 15) n = 15;
+        c = std::pow(2.0L, -static_cast<long double>(n));
+    }
+    Produced = sum * c;
+    Days[static_cast<std::size_t>(d)].ProducedByPeriod[static_cast<std::size_t>(period)] = Produced;
+}
+
+// 6. Spores reaching a leaf of the same hill; nothing in the population changes.
+long double TGerm::DispersalAmount(int period, int distance, long double coefficient,
+                                   long double exponent, long double base,
+                                   long double area) const {
+    const long double g = Pool + Produced + Outside;
+    if (!Active(period) || g <= 0) return 0;
+    return area * std::pow(10.0L, exponent * std::log10(coefficient * g /
+                                                         std::pow(base, distance)));
+}
+
+// 7. Attachment from the same hill; the top leaf keeps 0.65 of all it holds.
+void TGerm::AttachSelf(int period, bool reduced, long double amount) {
+    if (!Active(period)) return;
+    if (amount != 0) Attached = Attached + amount * DistributionSelf;
+    if (reduced) Attached = Attached * 0.65L;
+    Days[static_cast<std::size_t>(DayIndex)].AttachedByPeriod[static_cast<std::size_t>(period)] =
+        Attached;
+}
+
+// 7. Attachment of spores released on another hill.
+void TGerm::AttachFromOutside(int period, int distance, long double amount,
+                              long double coefficient, long double exponent,
+                              long double base, long double area) {
+    if (!Active(period)) return;
+    TGermDay& rec = Days[static_cast<std::size_t>(DayIndex)];
+    if (rec.LesionLength == 0 || amount <= 0) return;
+    Outside = Outside + area * std::pow(10.0L, exponent * std::log10(coefficient * amount /
+                                                                      std::pow(base, distance))) *
+                            DistributionOther;
+    rec.OutsideByPeriod[static_cast<std::size_t>(period)] = Outside;
+}
+
+// 8. Release from the pool; an incompatible race sends nothing to other hills.
+void TGerm::Release(int period, long double fraction) {
+    if (!Active(period)) return;
+    Pool = Pool + Produced + Outside;
+    Released = Pool * fraction;
+    Pool = Pool - Released;
+    if (!Compatible()) Released = 0;
+    TGermDay& rec = Days[static_cast<std::size_t>(DayIndex)];
+    rec.RemainingByPeriod[static_cast<std::size_t>(period)] = Pool;
+    rec.ReleasedByPeriod[static_cast<std::size_t>(period)] = Released;
+    Produced = 0;
+    Outside = 0;
+}
+
+// 9. Rain wash-off.
+void TGerm::WashOff(int period, long double factor) {
+    if (!Active(period)) return;
+    TGermDay& rec = Days[static_cast<std::size_t>(DayIndex)];
+    Attached = Attached * factor;
+    rec.AttachedByPeriod[static_cast<std::size_t>(period)] = Attached;
+    Outside = Outside * factor;
+    rec.OutsideByPeriod[static_cast<std::size_t>(period)] = Outside;
+}
+
+// 9. A dry period: the attached spores dry and die off with the length of the dry run.
+void TGerm::Dry(int period, int dryCount) {
+    if (!Active(period)) return;
+    DryPool = DryPool + Attached;
+    Attached = 0;
+    if (dryCount >= 2) DryPool = DryPool * 0.1L;
+    if (dryCount >= 4) DryPool = DryPool * 0.01L;
+    if (dryCount >= 8) DryPool = DryPool * 0.001L;
+    Days[static_cast<std::size_t>(DayIndex)].DryAttached = DryPool;
+    Wet.fill(0);
+}
+
+// 9. A wet period: the wet spores age by one period.
+void TGerm::ShiftWet() {
+    if (DayIndex < 0 || DayIndex >= RecordCount()) return;
+    for (int k = 7; k >= 1; --k) Wet[static_cast<std::size_t>(k)] = Wet[static_cast<std::size_t>(k - 1)];
+    Wet[0] = Attached + DryPool;
+    DryPool = 0;
+    Attached = 0;
+}
+
+// 10. Penetration of the spores that have been wet for wetAge + 1 periods.
+void TGerm::Penetrate(int wetAge, long double lesionIndex, long double control,
+                      long double tempIndex, long double agingIndex, long double fertilizer,
+                      long double infectionProb, long double maxPenetrationCoef,
+                      long double variation) {
+    if (!Active(wetAge)) return;
+    long double m = Wet[static_cast<std::size_t>(wetAge)] * infectionProb * maxPenetrationCoef *
+                    variation * agingIndex * tempIndex * lesionIndex * (1 - control) *
+                    fertilizer * 0.1L;
+    if (m < 0) m = 0;
+    if (m > 0) {
+        Established = Established + m;
+        Days[static_cast<std::size_t>(DayIndex)].Established = Established;
+    }
+}
+
+// 11. New lesions of the day, limited by the free leaf area.
+void TGerm::Establish(long double leafArea, long double lesionRatio) {
+    const int d = DayIndex;
+    if (d < 0 || d >= RecordCount()) return;
+    long double r = lesionRatio;
+    if (r >= 1) r = 0.9999L;
+    const long double e = Established;
+    const long double q = 10 * e / (leafArea * (1 - r));
+    long double n;
+    if (q < 1.2L) {
+        n = e;
+    } else {
+        long double f = 1.04L * std::pow(q, 0.65L);
+        if (f > 500) f = 500;
+        n = leafArea * (1 - r) * f / 10;
+    }
+    TGermDay& today = Days[static_cast<std::size_t>(d)];
+    if (n > 0) today.Cohort = today.Cohort + n;
+    Established = 0;
+    long double s1 = 0;
+    long double s5 = 0;
+    for (int i = 0; i <= d; ++i) {
+        const long double cohort = Days[static_cast<std::size_t>(i)].Cohort;
+        const long double l = Days[static_cast<std::size_t>(d - i)].LesionLength;
+        if (l > 1) s1 += cohort;
+        if (l > 5) s5 += cohort;
+    }
+    if (s1 > 0) today.Lesions1mm = s1;
+    if (s5 > 0) today.Lesions5mm = s5;
+}
+
+long double TGerm::Scaled(long double value) const {
+    return value / std::pow(10.0L, static_cast<long double>(MutationExponent));
+}
+
+namespace {
+long double Difference(const std::vector<TGermDay>& days, int d, bool fiveMm) {
+    const TGermDay& today = days[static_cast<std::size_t>(d)];
+    const long double now = fiveMm ? today.Lesions5mm : today.Lesions1mm;
+    if (d == 0) return now;
+    const TGermDay& before = days[static_cast<std::size_t>(d - 1)];
+    return now - (fiveMm ? before.Lesions5mm : before.Lesions1mm);
+}
+
+long double PeriodSum(const std::array<long double, 8>& values) {
+    long double sum = 0;
+    for (long double v : values) sum += v;
+    return sum;
+}
+}  // namespace
+
+long double TGerm::NewLesions1mm() const {
+    if (DayIndex < 0 || DayIndex >= RecordCount() || !Compatible()) return 0;
+    return Difference(Days, DayIndex, false);
+}
+
+long double TGerm::NewLesions5mm() const {
+    if (DayIndex < 0 || DayIndex >= RecordCount() || !Compatible()) return 0;
+    return Difference(Days, DayIndex, true);
+}
+
+long double TGerm::Lesions1mm() const {
+    if (DayIndex < 0 || DayIndex >= RecordCount() || !Compatible()) return 0;
+    return Days[static_cast<std::size_t>(DayIndex)].Lesions1mm;
+}
+
+long double TGerm::Lesions5mm() const {
+    if (DayIndex < 0 || DayIndex >= RecordCount() || !Compatible()) return 0;
+    return Days[static_cast<std::size_t>(DayIndex)].Lesions5mm;
+}
+
+long double TGerm::ResistantNewLesions1mm() const {
+    if (DayIndex < 0 || DayIndex >= RecordCount() || Compatible()) return 0;
+    return Scaled(Difference(Days, DayIndex, false));
+}
+
+long double TGerm::ResistantNewLesions5mm() const {
+    if (DayIndex < 0 || DayIndex >= RecordCount() || Compatible()) return 0;
+    const long double diff = Difference(Days, DayIndex, true);
+    return diff > 0 ? Scaled(diff) : diff;
+}
+
+long double TGerm::ResistantLesions1mm() const {
+    if (DayIndex < 0 || DayIndex >= RecordCount() || Compatible()) return 0;
+    return Scaled(Days[static_cast<std::size_t>(DayIndex)].Lesions1mm);
+}
+
+long double TGerm::ResistantLesions5mm() const {
+    if (DayIndex < 0 || DayIndex >= RecordCount() || Compatible()) return 0;
+    return Scaled(Days[static_cast<std::size_t>(DayIndex)].Lesions5mm);
+}
+
+long double TGerm::AttachedToday() const {
+    if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
+    return PeriodSum(Days[static_cast<std::size_t>(DayIndex)].AttachedByPeriod);
+}
+
+long double TGerm::ProducedToday() const {
+    if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
+    return PeriodSum(Days[static_cast<std::size_t>(DayIndex)].ProducedByPeriod);
+}
+
+long double TGerm::ReleasedToday() const {
+    if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
+    return PeriodSum(Days[static_cast<std::size_t>(DayIndex)].ReleasedByPeriod);
+}
+
+long double TGerm::OutsideToday() const {
+    if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
+    return PeriodSum(Days[static_cast<std::size_t>(DayIndex)].OutsideByPeriod);
+}
+
+long double TGerm::EstablishedToday() const {
+    if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
+    return Days[static_cast<std::size_t>(DayIndex)].Established;
+}
+
+std::string TGerm::DumpFileName() const {
+    return FilePrefix + "TGerm" + std::to_string(GermNo) + "." + "CSV";
+}
+
+void TGerm::SaveDump() const {
+    using namespace OrEngineText;
+    std::vector<std::string> lines;
+    lines.emplace_back(GermHeader);
+    std::string line;
+    AddItem(line, DateText(StartDate));
+    AddItem(line, RaceName);
+    AddItem(line, IntText(RaceValue));
+    AddItem(line, Num(Count));
+    AddItem(line, DateText(InfectionDate));
+    AddItem(line, IntText(InfectionLeaf));
+    AddItem(line, IntText(InitialShare));
+    AddItem(line, Num(InducedArea));
+    AddItem(line, Num(InducedLesionLength));
+    AddItem(line, IntText(InducedDays));
+    AddItem(line, IntText(MutationExponent));
+    AddItem(line, Num(DistributionSelf));
+    AddItem(line, Num(DistributionOther));
+    AddItem(line, Num(Stabilizing));
+    AddItem(line, IntText(RecordCount()));
+    line += ":";
+    lines.push_back(line);
+    lines.emplace_back(GermRecordHeader);
+    for (const TGermDay& rec : Days) {
+        line.clear();
+        AddItem(line, DateText(rec.Date));
+        AddItem(line, Num(rec.LesionLength));
+        AddItem(line, Num(rec.Cohort));
+        AddItem(line, IntText(rec.Shape));
+        AddItem(line, Num(rec.DryAttached));
+        AddItem(line, Num(rec.Established));
+        AddItem(line, Num(rec.LesionArea));
+        AddItem(line, Num(rec.Lesions1mm));
+        AddItem(line, Num(rec.Lesions5mm));
+        AddItems(line, rec.AttachedByPeriod);
+        AddItems(line, rec.ProducedByPeriod);
+        AddItems(line, rec.ReleasedByPeriod);
+        AddItems(line, rec.RemainingByPeriod);
+        AddItems(line, rec.OutsideByPeriod);
+        line += ":";
+        lines.push_back(line);
+    }
+    WriteTextLines(DumpFileName(), lines);
+}

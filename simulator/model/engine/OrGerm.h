@@ -1,0 +1,128 @@
+#pragma once
+// The population of one blast race on one leaf: lesion cohorts and their growth, the
+// lesion area, induced resistance, spore production, the airborne pool and its
+// release, the spores on the leaf (attached, dry, wet by age), penetration and the
+// establishment of new lesions, with one day record per simulated day.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TGermDay {
+    double Date = 0;
+    long double LesionLength = 0;   // length of a lesion whose age is this index (days)
+    long double Cohort = 0;         // lesions established on this day
+    long double Lesions1mm = 0;
+    long double Lesions5mm = 0;
+    std::uint8_t Shape = 0;         // 0 normal, 1 marked
+    long double DryAttached = 0;
+    long double LesionArea = 0;
+    long double Established = 0;
+    std::array<long double, 8> AttachedByPeriod{};
+    std::array<long double, 8> ProducedByPeriod{};
+    std::array<long double, 8> ReleasedByPeriod{};
+    std::array<long double, 8> RemainingByPeriod{};
+    std::array<long double, 8> OutsideByPeriod{};
+};
+
+class TGerm {
+public:
+    TGerm(const std::string& raceName, std::int32_t raceValue, long double count,
+          long double initialLesions, double infectionDate, std::uint8_t infectionLeaf,
+          long double inducedArea, long double inducedLesionLength, std::int32_t inducedDays,
+          std::int32_t mutationExponent, long double distributionSelf,
+          long double distributionOther, long double stabilizing, std::int32_t lineValue,
+          std::int32_t germNo);
+
+    // Appends the records up to the end date; an end before the start raises
+    // "計算終了日が開始日より前です".
+    void PrepareDays(double endDate);
+    // A run without simulated days: the population keeps no day record.
+    void ClearDays(double endDate);
+
+    void SetDate(double date);
+    int DayIndexOf(double date) const;
+    TGermDay GetDay(int index) const;
+    int RecordCount() const { return static_cast<int>(Days.size()); }
+
+    bool Compatible() const { return (RaceValue & LineValue) != 0; }
+
+    void GrowLesions(double dateA, double dateB, long double t);
+    long double LesionArea(double date);
+    long double InducedResistanceArea() const;
+    void MarkShape(std::uint8_t value, double date);
+    void Sporulate(int period, long double wetness, long double tempResponse,
+                   long double lesionRatio, double date80);
+    long double DispersalAmount(int period, int distance, long double coefficient,
+                                long double exponent, long double base, long double area) const;
+    void AttachSelf(int period, bool reduced, long double amount);
+    void AttachFromOutside(int period, int distance, long double amount,
+                           long double coefficient, long double exponent, long double base,
+                           long double area);
+    void Release(int period, long double fraction);
+    void WashOff(int period, long double factor);
+    void Dry(int period, int dryCount);
+    void ShiftWet();
+    void Penetrate(int wetAge, long double lesionIndex, long double control,
+                   long double tempIndex, long double agingIndex, long double fertilizer,
+                   long double infectionProb, long double maxPenetrationCoef,
+                   long double variation);
+    void Establish(long double leafArea, long double lesionRatio);
+
+    // Lesion counters and daily sums of the current day (0 before the first day).
+    long double NewLesions1mm() const;
+    long double NewLesions5mm() const;
+    long double Lesions1mm() const;
+    long double Lesions5mm() const;
+    long double ResistantNewLesions1mm() const;
+    long double ResistantNewLesions5mm() const;
+    long double ResistantLesions1mm() const;
+    long double ResistantLesions5mm() const;
+    long double AttachedToday() const;
+    long double ProducedToday() const;
+    long double ReleasedToday() const;
+    long double OutsideToday() const;
+    long double EstablishedToday() const;
+
+    // "<FilePrefix>TGerm<GermNo>.CSV"
+    std::string DumpFileName() const;
+    void SaveDump() const;
+
+    // Parameters (copied from the rice-hill information).
+    std::vector<TGermDay> Days;
+    double StartDate = 0;
+    double EndDate = 0;
+    std::string RaceName;
+    std::int32_t RaceValue = 0;
+    std::int32_t LineValue = 0;
+    long double Count = 0;
+    double InfectionDate = 0;
+    std::uint8_t InfectionLeaf = 0;
+    std::int16_t InitialShare = 0;
+    long double InducedArea = 0;
+    long double InducedLesionLength = 0;
+    std::int32_t InducedDays = 0;
+    std::int32_t InducedUntil = 0;
+    std::int32_t MutationExponent = 0;
+    long double DistributionOther = 0;
+    long double DistributionSelf = 0;
+    long double Stabilizing = 0;
+    double CurrentDate = 0;
+    std::int32_t DayIndex = 0;
+    std::int32_t GermNo = 0;
+    std::string FilePrefix;
+
+    // Working values.
+    long double DryPool = 0;
+    long double Attached = 0;
+    long double Produced = 0;
+    long double Released = 0;
+    long double Established = 0;
+    long double Pool = 0;
+    long double Outside = 0;
+    std::array<long double, 8> Wet{};
+
+private:
+    bool Active(int period) const;
+    long double Scaled(long double value) const;
+};
