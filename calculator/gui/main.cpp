@@ -1,0 +1,24 @@
+// HALVERIN, the panicle-blast damage calculator.
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "EarStart.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("KEVRANOT簡易シミュレーション"));
+
+    // Texts of the standard dialogs in Japanese.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+
+    // The start window is the main window: the program ends when it closes.
+    TFormEarStart start;
+    QObject::connect(&start, &QDialog::finished, &app, &QCoreApplication::quit);
+    start.show();
+    return app.exec();
+}

@@ -1,0 +1,315 @@
+#include "WynBase.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMetaMethod>
+#include <QPalette>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <exception>
+
+// ---------------------------------------------------------------------------
+// TWynButton
+
+TWynButton::TWynButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
+{
+    setAutoDefault(false);
+    setDefault(false);
+    resize(75, 25);
+}
+
+bool TWynButton::HasClickHandler() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&QAbstractButton::clicked));
+}
+
+// ---------------------------------------------------------------------------
+// Fonts and message boxes
+
+QFont WynGothicFont(int pixelSize, bool proportional)
+{
+    QFont font(proportional ? QStringLiteral("IPAPGothic") : QStringLiteral("IPAGothic"));
+    font.setStyleHint(proportional ? QFont::SansSerif : QFont::Monospace);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+namespace {
+
+QString ApplicationTitle()
+{
+    return QCoreApplication::applicationName();
+}
+
+int RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, bool yesNoCancel)
+{
+    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::NoButton, parent);
+    if (yesNoCancel) {
+        box.addButton(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+        box.addButton(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+        box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.addButton(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return mrYes;
+    case QMessageBox::No: return mrNo;
+    case QMessageBox::Ok: return mrOk;
+    default: return mrCancel;
+    }
+}
+
+}  // namespace
+
+void WynShowError(QWidget* parent, const QString& text)
+{
+    RunBox(parent, QMessageBox::Critical, text, false);
+}
+
+void WynShowMessage(QWidget* parent, const QString& text)
+{
+    RunBox(parent, QMessageBox::Information, text, false);
+}
+
+int WynAskYesNoCancel(QWidget* parent, const QString& text)
+{
+    return RunBox(parent, QMessageBox::Question, text, true);
+}
+
+// ---------------------------------------------------------------------------
+// TFormWynBase
+
+TFormWynBase::TFormWynBase(QWidget* parent, TWynBaseMenu menu) : QDialog(parent)
+{
+    setFont(WynGothicFont(16));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    client_ = new QWidget(this);
+    layout_->addWidget(client_);
+
+    if (menu == TWynBaseMenu::SaveExit) {
+        AddMenuBar();
+        MenuFile = MainMenu1->addMenu(QStringLiteral("ファイル(&F)"));
+        MenuSave = MenuFile->addAction(QStringLiteral("保存して終了(&S)"));
+        MenuSave->setShortcut(QKeySequence(Qt::Key_F3));
+        MenuSep = MenuFile->addSeparator();
+        MenuExit = MenuFile->addAction(QStringLiteral("破棄して終了(&X)"));
+        MenuExit->setShortcut(QKeySequence(Qt::Key_F9));
+        // The shortcuts belong to the window, also while the menu is closed.
+        addAction(MenuSave);
+        addAction(MenuExit);
+        connect(MenuSave, &QAction::triggered, this, [this] { SetModalResult(mrOk); });
+        connect(MenuExit, &QAction::triggered, this, [this] { SetModalResult(mrNo); });
+    }
+
+    qApp->installEventFilter(this);
+}
+
+TFormWynBase::~TFormWynBase()
+{
+    qApp->removeEventFilter(this);
+}
+
+QMenuBar* TFormWynBase::AddMenuBar()
+{
+    if (!MainMenu1) {
+        MainMenu1 = new QMenuBar(this);
+        MainMenu1->setNativeMenuBar(false);
+        layout_->setMenuBar(MainMenu1);
+    }
+    return MainMenu1;
+}
+
+void TFormWynBase::SetClientSize(int w, int h)
+{
+    client_->setMinimumSize(0, 0);
+    const int menuHeight = MainMenu1 ? MainMenu1->sizeHint().height() : 0;
+    client_->resize(w, h);
+    resize(w, h + menuHeight);
+}
+
+void TFormWynBase::SetFixedClientSize(int w, int h)
+{
+    const int menuHeight = MainMenu1 ? MainMenu1->sizeHint().height() : 0;
+    client_->setFixedSize(w, h);
+    setFixedSize(w, h + menuHeight);
+}
+
+void TFormWynBase::WynFormCreate()
+{
+    const auto buttons = findChildren<TWynButton*>();
+    for (TWynButton* button : buttons) {
+        if (button->isEnabled() && !button->HasClickHandler() && button->ModalResult() == mrNone)
+            button->setEnabled(false);
+    }
+    // Connected after the window's own handlers, so a button first does its work,
+    // then closes the window with its result.
+    for (TWynButton* button : buttons) {
+        if (button->ModalResult() != mrNone)
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, button] { SetModalResult(button->ModalResult()); });
+    }
+}
+
+void TFormWynBase::SetModalResult(int result)
+{
+    if (result != mrNone)
+        done(result);
+}
+
+int TFormWynBase::ShowModal()
+{
+    return exec();
+}
+
+bool TFormWynBase::FormCloseQuery(int& result)
+{
+    try {
+        CheckModified();
+        if (!Modified)
+            return true;
+        if (result == mrOk || result == mrYes || result == mrNo)
+            return true;
+        switch (WynAskYesNoCancel(this, QStringLiteral("データを保存して終了しますか？"))) {
+        case mrYes:
+            SaveData();
+            result = mrOk;
+            return true;
+        case mrNo:
+            return true;
+        default:
+            return false;
+        }
+    } catch (const std::exception& e) {
+        WynShowError(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void TFormWynBase::done(int result)
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    const bool mayClose = FormCloseQuery(result);
+    closing_ = false;
+    if (mayClose)
+        QDialog::done(result);
+}
+
+void TFormWynBase::reject()
+{
+    done(mrCancel);
+}
+
+void TFormWynBase::showEvent(QShowEvent* event)
+{
+    if (!centred_) {
+        centred_ = true;
+        if (QScreen* scr = screen()) {
+            const QRect area = scr->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+bool TFormWynBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* target = static_cast<QWidget*>(watched);
+        if (target->window() == this && isVisible())
+            return FormKeyPress(target, static_cast<QKeyEvent*>(event));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TFormWynBase::FormKeyPress(QWidget* target, QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (plain && !qobject_cast<QPushButton*>(target)) {
+            // A Default button takes Enter when the focus is not on another button.
+            for (TWynButton* button : findChildren<TWynButton*>()) {
+                if (button->IsDefault() && button->isVisible() && button->isEnabled()) {
+                    button->click();
+                    return true;
+                }
+            }
+        }
+        HandleEnter(target);
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        if (plain) {
+            for (TWynButton* button : findChildren<TWynButton*>()) {
+                if (button->IsCancel() && button->isVisible() && button->isEnabled()) {
+                    button->click();
+                    return true;
+                }
+            }
+        }
+        return true;  // without a Cancel button Escape does nothing
+    }
+    return false;
+}
+
+void TFormWynBase::HandleEnter(QWidget* target)
+{
+    if (auto* button = qobject_cast<QPushButton*>(target)) {
+        if (button->isEnabled())
+            button->click();
+        return;
+    }
+    for (QWidget* w = target; w && w != this; w = w->parentWidget()) {
+        if (auto* grid = qobject_cast<QTableView*>(w)) {
+            MoveInGrid(grid);
+            return;
+        }
+    }
+    focusNextChild();
+}
+
+void TFormWynBase::MoveInGrid(QTableView* grid)
+{
+    QAbstractItemModel* model = grid->model();
+    if (!model) {
+        focusNextChild();
+        return;
+    }
+    const int rows = model->rowCount();
+    const int cols = model->columnCount();
+    // Columns at the left that the cursor never enters (fixed columns of the grid).
+    const int fixedCols = grid->property("WynFixedCols").toInt();
+    const QModelIndex cur = grid->currentIndex();
+    int row = cur.isValid() ? cur.row() : 0;
+    int col = cur.isValid() ? cur.column() : fixedCols - 1;
+    if (col + 1 < cols) {
+        ++col;
+    } else if (row + 1 < rows) {
+        ++row;
+        col = fixedCols;
+    } else {
+        // Leaving the grid commits an open editor, as moving the cursor does.
+        grid->setCurrentIndex(cur);
+        focusNextChild();
+        return;
+    }
+    grid->setCurrentIndex(model->index(row, col));
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <QObject>
+
+class TestWynBase : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void looksAndPlace();
+    void closeWithoutChangesNeverAsks();
+    void closeWithChangesAsksOnlyWithoutAResult();
+    void closeQuestionAnswers();
+    void menuSaveAndExit();
+    void menuLessVariant();
+    void creationStepDisablesButtonsWithoutPurpose();
+    void buttonRunsHandlerThenCloses();
+    void enterMovesToNextControl();
+    void enterInGridWalksTheCells();
+    void escapeClicksTheCancelButton();
+};
+
+class TestVerDisp : public QObject {
+    Q_OBJECT
+private slots:
+    void ownVersionBlock();
+    void fileWithoutVersion();
+    void blockInAnotherFile();
+};
