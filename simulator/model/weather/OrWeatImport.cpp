@@ -1,0 +1,94 @@
+#include "OrWeatImport.h"
+
+#include "WynFormat.h"
+#include "WynText.h"
+
+std::string TImportPreview::Cell(int row, int column) const
+{
+    if (row < 0 || column < 0 || row >= static_cast<int>(Rows.size())) return {};
+    const auto& items = Rows[static_cast<std::size_t>(row)];
+    if (column >= static_cast<int>(items.size())) return {};
+    return items[static_cast<std::size_t>(column)];
+}
+
+TImportPreview MakeImportPreview(const std::vector<std::string>& lines)
+{
+    TImportPreview preview;
+    bool started = false;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        std::vector<std::string> items = SplitCommaText(lines[n]);
+        if (items.size() <= 4) continue;
+        if (!started) {
+            started = true;
+            preview.RowCount = static_cast<int>(lines.size() - n);
+            preview.ColumnCount = static_cast<int>(items.size());
+        }
+        preview.Rows.push_back(std::move(items));
+    }
+    return preview;
+}
+
+TImportPreview LoadImportPreview(const std::string& path) { return MakeImportPreview(ReadTextLines(path)); }
+
+std::vector<int> ProposeColumns(const TImportPreview& preview, const std::vector<std::string>& itemNames,
+                                const std::vector<int>& previous)
+{
+    std::vector<int> entries(itemNames.size(), 0);
+    for (std::size_t i = 0; i < entries.size() && i < previous.size(); ++i) entries[i] = previous[i];
+    if (preview.Rows.empty()) return entries;
+    const auto& heading = preview.Rows.front();
+    for (std::size_t i = 0; i < itemNames.size(); ++i) {
+        for (std::size_t c = 0; c < heading.size(); ++c) {
+            if (heading[c].find(itemNames[i]) != std::string::npos) {
+                entries[i] = static_cast<int>(c) + 1;
+                break;
+            }
+        }
+    }
+    return entries;
+}
+
+bool IsAmedasDataRow(const TImportPreview& preview, int row, int hourColumn)
+{
+    if (row < 1 || row >= static_cast<int>(preview.Rows.size())) return false;
+    const auto& items = preview.Rows[static_cast<std::size_t>(row)];
+    if (items.size() < 6) return false;
+    if (hourColumn < 0) return true;
+    if (hourColumn >= static_cast<int>(items.size())) return false;
+    int hour = 0;
+    return TryStrToInt(items[static_cast<std::size_t>(hourColumn)], hour);
+}
+
+void ProposeAmedasDates(const TImportPreview& preview, int dateEntry, int hourEntry, std::string& firstDateText,
+                        std::string& lastDateText)
+{
+    if (dateEntry < 1) {
+        firstDateText = DefaultImportDateText;
+        lastDateText = DefaultImportDateText;
+        return;
+    }
+    const int dateColumn = dateEntry - 1;
+    const int hourColumn = hourEntry >= 1 ? hourEntry - 1 : -1;
+    firstDateText.clear();
+    lastDateText.clear();
+    const int rows = static_cast<int>(preview.Rows.size());
+    for (int r = 1; r < rows; ++r) {
+        if (IsAmedasDataRow(preview, r, hourColumn)) {
+            firstDateText = preview.Cell(r, dateColumn);
+            break;
+        }
+    }
+    for (int r = rows - 1; r >= 1; --r) {
+        if (IsAmedasDataRow(preview, r, hourColumn)) {
+            lastDateText = preview.Cell(r, dateColumn);
+            break;
+        }
+    }
+}
+
+int EntryToColumn(std::string_view entry)
+{
+    int v = 0;
+    if (!TryStrToInt(entry, v) || v < 1) return -1;
+    return v - 1;
+}
