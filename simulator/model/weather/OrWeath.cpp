@@ -27,6 +27,8 @@ constexpr const char* MsgMergePastYearEnd =
     "合成すると気象データが 12月31日 を越えます。この年のうちに収まる範囲を指定してください";
 constexpr const char* AmedasTitleSuffix = "アメダスファイル";
 constexpr const char* MorvicanTitleSuffix = " MORVICANファイル";
+// Item 0 of the line that ends a station file; nothing after it is read.
+constexpr const char* EndKey = "9999999999";
 
 // Missing value of a station file, in ten-thousandths.
 constexpr std::int64_t Missing4 = 9990000;
@@ -605,10 +607,12 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
     std::vector<TLineItems> data;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         std::vector<std::string> items = SplitCommaText(lines[n]);
-        if (items.size() < 6 || static_cast<std::size_t>(hourColumn) >= items.size()) continue;
+        const bool endLine = !items.empty() && items[0] == EndKey;
         int hour = 0;
-        if (!TryStrToInt(items[static_cast<std::size_t>(hourColumn)], hour)) continue;
-        data.emplace_back(path, static_cast<int>(n + 1), std::move(items));
+        if (items.size() >= 6 && static_cast<std::size_t>(hourColumn) < items.size() &&
+            TryStrToInt(items[static_cast<std::size_t>(hourColumn)], hour))
+            data.emplace_back(path, static_cast<int>(n + 1), std::move(items));
+        if (endLine) break;
     }
 
     std::int64_t dayPrecip = 0, daySun = 0;

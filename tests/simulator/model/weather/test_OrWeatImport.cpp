@@ -135,6 +135,22 @@ TEST_F(AmedasImport, DaysCloseOnItemZeroEvenWhenItIsAStationNumber)
     EXPECT_NEAR(static_cast<double>(w.GetDay(1).Sunshine), 2.0, 1e-12);
 }
 
+TEST_F(AmedasImport, NothingAfterTheEndKeyLineIsRead)
+{
+    const std::string path = Write("end.csv", {
+                                                  "年月日,時,降水量,風速,気温,日照時間",
+                                                  "2010/05/01,12,1.0,1,10,0",
+                                                  "9999999999,,,,,",
+                                                  "2010/05/01,13,2.0,1,10,0",
+                                                  "2010/05/02,12,4.0,1,10,0",
+                                              });
+    TWeather w(2010);
+    std::string message;
+    w.ImportAmedas(path, "2010/05/01", "2010/05/02", 0, 1, 2, 3, 4, 5, message);
+    EXPECT_NEAR(static_cast<double>(w.GetDay(0).Precipitation), 1.0, 1e-12);
+    EXPECT_EQ(w.GetDay(1).Precipitation, 0);
+}
+
 TEST_F(AmedasImport, MissingValuesAtTheEdgesStayMissing)
 {
     // 999 on the first and on the last data line has no pair of neighbours.
