@@ -1,0 +1,377 @@
+// The race population: lesion growth, area, sporulation, dispersal, attachment, release,
+// drying and wetting, penetration, establishment and the lesion counters.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+#include "EngineTestUtil.h"
+#include "OrGerm.h"
+#include "WynError.h"
+#include "WynText.h"
+
+using enginetest::Date;
+using OrGermFiles = enginetest::EngineTest;
+
+namespace {
+
+// A population founded on 1 July with the given lesions, compatible unless told.
+TGerm MakeGerm(long double lesions = 0, std::int32_t raceValue = 1, std::int32_t lineValue = 1,
+               int extraDays = 3) {
+    TGerm g("R1", raceValue, lesions, lesions, Date(7, 1), 6, 0.5L, 0.2L, 5, 2, 1.3L, 0.7L,
+            1.0L, lineValue, 0);
+    g.PrepareDays(Date(7, 1) + extraDays);
+    return g;
+}
+
+}  // namespace
+
+TEST(OrGerm, CreationRecordsAndClock) {
+    TGerm g = MakeGerm(10);
+    ASSERT_EQ(g.RecordCount(), 4);
+    EXPECT_EQ(g.Days[0].Cohort, 10);
+    EXPECT_EQ(g.Days[0].Established, 10);
+    EXPECT_EQ(g.Days[0].LesionLength, 0.1L);
+    EXPECT_EQ(g.Days[1].LesionLength, 0);
+    EXPECT_EQ(g.Days[3].Date, Date(7, 4));
+    EXPECT_EQ(g.Established, 0);  // the working value starts empty
+    EXPECT_EQ(g.DayIndexOf(Date(6, 30)), -1);
+    EXPECT_EQ(g.DayIndexOf(Date(7, 4)), 3);
+    EXPECT_EQ(g.DayIndexOf(Date(7, 5)), -1);
+    // growth on the first day does nothing
+    g.SetDate(Date(7, 1));
+    g.GrowLesions(0, 0, 25);
+    EXPECT_EQ(g.Days[0].LesionLength, 0.1L);
+
+    TGerm late("R1", 1, 0, 0, Date(7, 10), 6, 0, 0, 0, 0, 1, 1, 1, 1, 0);
+    try {
+        late.PrepareDays(Date(7, 9));
+        FAIL() << "no exception";
+    } catch (const EWynError& e) {
+        EXPECT_STREQ(e.what(), "計算終了日が開始日より前です");
+    }
+}
+
+// One day of growth of a cohort whose yesterday length is L, at daily mean T.
+struct GrowthCase {
+    long double length;
+    long double t;
+    long double expected;
+};
+
+void PrintTo(const GrowthCase& c, std::ostream* os) {
+    *os << "L=" << static_cast<double>(c.length) << " T=" << static_cast<double>(c.t);
+}
+
+class OrGermGrowth : public ::testing::TestWithParam<GrowthCase> {};
+
+TEST_P(OrGermGrowth, OneDay) {
+    const GrowthCase c = GetParam();
+    TGerm g = MakeGerm(1);
+    g.Days[0].LesionLength = c.length;
+    g.SetDate(Date(7, 2));
+    g.GrowLesions(0, 0, c.t);
+    EXPECT_NEAR(static_cast<double>(g.Days[1].LesionLength), static_cast<double>(c.expected), 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, OrGermGrowth,
+    ::testing::Values(
+        GrowthCase{2, 26, 4.0L},                      // full rate 2.0
+        GrowthCase{2, 20, 2 + 2 * (1 - 0.00694L * 36)},  // 1.50032
+        GrowthCase{2, 25, 2 + 2 * (1 - 0.00694L)},       // 1.98612
+        GrowthCase{2, 38, 2},                         // T' = 44, g2 < 0: no growth
+        GrowthCase{0.1L, 25, 0.3L},                   // 1.1 / (19 - 13.5) = 0.2
+        GrowthCase{1, 25, 1.2L},                      // 1 mm still grows at the small rate
+        GrowthCase{0.5L, 36, 0.5L},                   // divisor 19 - 19.44 < 0: no growth
+        GrowthCase{25, 26, 27},                       // 25 itself still grows
+        GrowthCase{25.5L, 26, 25.5L}));               // above 25 no further growth
+
+TEST(OrGerm, GrowthWalksAgesDownAndHonoursTheLeafDates) {
+    TGerm g = MakeGerm(1);
+    g.SetDate(Date(7, 2));
+    g.GrowLesions(0, 0, 25);
+    g.SetDate(Date(7, 3));
+    g.GrowLesions(0, 0, 25);
+    // age 1 today from age 0 (0.1 + 0.2), age 2 from yesterday's age 1 (0.3 + 0.2)
+    EXPECT_NEAR(static_cast<double>(g.Days[1].LesionLength), 0.3, 1e-15);
+    EXPECT_NEAR(static_cast<double>(g.Days[2].LesionLength), 0.5, 1e-15);
+    // induced resistance: the smallest age above 0.2 mm is 1, so 5 + 1 - 1
+    EXPECT_EQ(g.InducedUntil, 5);
+
+    // The leaf became 70 % diseased on 7/1: lesions above 1 mm whose age step lies after
+    // that date stop; on a 70 % date of 7/2 the step of age 1 (7/2) is not after it.
+    for (const auto& [dateA, expected] : {std::pair{Date(7, 1), 2.0L}, std::pair{Date(7, 2), 4.0L}}) {
+        TGerm h = MakeGerm(1);
+        h.Days[0].LesionLength = 2;
+        h.SetDate(Date(7, 2));
+        h.GrowLesions(dateA, 0, 26);
+        EXPECT_EQ(h.Days[1].LesionLength, expected);
+    }
+    // A 100 % date before the step copies the length, also for small lesions.
+    TGerm b = MakeGerm(1);
+    b.SetDate(Date(7, 2));
+    b.GrowLesions(0, Date(7, 1), 25);
+    EXPECT_EQ(b.Days[1].LesionLength, 0.1L);
+}
+
+TEST(OrGerm, LesionAreaWidthsAndTheHundredPercentDate) {
+    for (const auto& [length, expected] :
+         {std::pair{0.5L, 0.5L}, std::pair{3.0L, 60.0L}, std::pair{7.0L, 210.0L},
+          std::pair{12.0L, 480.0L}}) {
+        TGerm g = MakeGerm(10);
+        g.Days[2].LesionLength = length;  // age 2 of the cohort born on day 0
+        g.SetDate(Date(7, 3));
+        EXPECT_NEAR(static_cast<double>(g.LesionArea(0)), static_cast<double>(expected), 1e-12);
+        EXPECT_EQ(g.Days[2].LesionArea, g.LesionArea(0));
+    }
+    // A cohort born after the leaf's 100 % date does not count.
+    TGerm g = MakeGerm(10);
+    g.Days[1].Cohort = 4;
+    g.Days[1].LesionLength = 3;
+    g.Days[2].LesionLength = 3;
+    g.SetDate(Date(7, 3));
+    EXPECT_NEAR(static_cast<double>(g.LesionArea(Date(7, 1))), 10 * 3 * 2.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(g.LesionArea(0)), 10 * 3 * 2.0 + 4 * 3 * 2.0, 1e-12);
+}
+
+TEST(OrGerm, InducedResistanceOnlyForIncompatibleRaces) {
+    TGerm compatible = MakeGerm(2, 1, 1);
+    TGerm resistant = MakeGerm(2, 2, 1);
+    for (TGerm* g : {&compatible, &resistant}) {
+        g->SetDate(Date(7, 2));
+        g->GrowLesions(0, 0, 25);  // age 1: 0.3 mm > 0.2, InducedUntil = 5
+    }
+    EXPECT_EQ(compatible.InducedResistanceArea(), 0);
+    // cohort 2, age 1 < 5 and 0.3 > 0.2: 2 x 0.5 x 10000
+    EXPECT_NEAR(static_cast<double>(resistant.InducedResistanceArea()), 10000, 1e-9);
+}
+
+TEST(OrGerm, SporulationPerLesionAndFactors) {
+    const long double peak = (std::pow(10.0L, 1.5L) - 6) / 4;  // about 6.41 mm
+    struct Case {
+        long double length;
+        int period;
+        long double wetness;
+        std::uint8_t shape;
+        long double expected;
+    };
+    for (const Case& c : {Case{1, 4, 1, 0, 500 * 0.35L},         // 500 spores at 1 mm
+                          Case{peak, 3, 2, 0, 7000 * 0.15L},     // the 7000 peak
+                          Case{peak, 5, 0, 0, 7000 * 0.35L * 0.001L},  // a dry day
+                          Case{peak, 6, 1, 1, 7000 * 0.15L * 0.5L},    // marked cohort
+                          Case{30, 4, 1, 0, 10 * 0.35L},         // floor of 10
+                          Case{0.99L, 4, 1, 0, 0}}) {            // below 1 mm nothing
+        TGerm g = MakeGerm(1);
+        g.Days[0].LesionLength = c.length;
+        g.Days[0].Shape = c.shape;
+        g.SetDate(Date(7, 1));
+        g.Sporulate(c.period, c.wetness, 1, 0, 0);
+        EXPECT_NEAR(static_cast<double>(g.Produced), static_cast<double>(c.expected), 1e-9)
+            << "L=" << static_cast<double>(c.length) << " p=" << c.period;
+        EXPECT_EQ(g.Days[0].ProducedByPeriod[static_cast<std::size_t>(c.period)], g.Produced);
+    }
+}
+
+TEST(OrGerm, CrowdingHalvesPerDaySinceEightyPercentDownToTwoToMinusFifteen) {
+    for (const auto& [days, factor] :
+         {std::pair{0, 1.0L}, std::pair{3, 0.125L}, std::pair{15, std::pow(2.0L, -15.0L)},
+          std::pair{20, std::pow(2.0L, -15.0L)}}) {
+        TGerm g("R1", 1, 1, 1, Date(6, 1), 6, 0, 0, 0, 0, 1, 1, 1, 1, 0);
+        g.PrepareDays(Date(7, 31));
+        g.Days[0].LesionLength = 1;
+        g.SetDate(Date(6, 1));
+        const double date80 = Date(6, 1) - days;
+        g.Sporulate(4, 1, 1, 0.81L, date80);
+        EXPECT_NEAR(static_cast<double>(g.Produced), static_cast<double>(175 * factor), 1e-12);
+        g.Sporulate(4, 1, 1, 0.8L, date80);  // not above 0.8: no crowding
+        EXPECT_NEAR(static_cast<double>(g.Produced), 175, 1e-12);
+    }
+}
+
+TEST(OrGerm, DispersalAndAttachment) {
+    TGerm g = MakeGerm(0);
+    g.SetDate(Date(7, 1));
+    EXPECT_EQ(g.DispersalAmount(0, 1, 0.5L, 0.75L, 3, 2), 0);  // empty pool
+    g.Pool = 100;
+    EXPECT_NEAR(static_cast<double>(g.DispersalAmount(0, 1, 0.5L, 0.75L, 3, 2)), 16.49744001279922, 1e-12);
+    EXPECT_EQ(g.DispersalAmount(8, 1, 0.5L, 0.75L, 3, 2), 0);
+
+    // Own hill: distribution rate 1.3, the top leaf keeps 0.65 of everything it holds,
+    // also on a call that brings nothing.
+    g.AttachSelf(2, false, 10);
+    EXPECT_NEAR(static_cast<double>(g.Attached), 13, 1e-12);
+    g.AttachSelf(2, true, 0);
+    EXPECT_NEAR(static_cast<double>(g.Attached), 8.45, 1e-12);
+    EXPECT_EQ(g.Days[0].AttachedByPeriod[2], g.Attached);
+
+    // Other hills: distance 2, distribution rate 0.7.
+    g.AttachFromOutside(3, 2, 100, 0.5L, 0.75L, 3, 2);
+    EXPECT_NEAR(static_cast<double>(g.Outside), 5.06609881892046, 1e-12);
+    EXPECT_EQ(g.Days[0].OutsideByPeriod[3], g.Outside);
+    const long double before = g.Outside;
+    g.AttachFromOutside(3, 2, 0, 0.5L, 0.75L, 3, 2);  // nothing arrives
+    EXPECT_EQ(g.Outside, before);
+
+    // Not before the population's first day.
+    g.SetDate(Date(6, 30));
+    g.AttachSelf(2, false, 10);
+    g.AttachFromOutside(3, 0, 100, 1, 1, 3, 2);
+    EXPECT_EQ(g.Outside, before);
+}
+
+TEST(OrGerm, ReleaseFromPoolAndIncompatibleRaces) {
+    for (const bool compatible : {true, false}) {
+        TGerm g = MakeGerm(0, compatible ? 1 : 2, 1);
+        g.SetDate(Date(7, 1));
+        g.Pool = 60;
+        g.Produced = 30;
+        g.Outside = 10;
+        g.Release(5, 0.25L);
+        EXPECT_EQ(g.Pool, 75);
+        EXPECT_EQ(g.Released, compatible ? 25 : 0);
+        EXPECT_EQ(g.Days[0].RemainingByPeriod[5], 75);
+        EXPECT_EQ(g.Days[0].ReleasedByPeriod[5], g.Released);
+        EXPECT_EQ(g.Produced, 0);
+        EXPECT_EQ(g.Outside, 0);
+    }
+}
+
+TEST(OrGerm, WashOffDryingWettingAndPenetration) {
+    TGerm g = MakeGerm(0);
+    g.SetDate(Date(7, 1));
+    g.Attached = 100;
+    g.Outside = 50;
+    g.WashOff(1, 0.5L);
+    EXPECT_EQ(g.Attached, 50);
+    EXPECT_EQ(g.Outside, 25);
+
+    for (const auto& [count, factor] :
+         {std::pair{1, 1.0L}, std::pair{2, 0.1L}, std::pair{4, 0.001L}, std::pair{8, 1e-6L}}) {
+        TGerm d = MakeGerm(0);
+        d.SetDate(Date(7, 1));
+        d.Attached = 1000;
+        d.Wet[3] = 5;
+        d.Dry(0, count);
+        EXPECT_NEAR(static_cast<double>(d.DryPool), static_cast<double>(1000 * factor), 1e-12);
+        EXPECT_EQ(d.Attached, 0);
+        EXPECT_EQ(d.Wet[3], 0);
+        EXPECT_EQ(d.Days[0].DryAttached, d.DryPool);
+    }
+
+    // Wet spores age one period per wet period.
+    g.Attached = 7;
+    g.DryPool = 3;
+    g.ShiftWet();
+    EXPECT_EQ(g.Wet[0], 10);
+    g.Attached = 4;
+    g.ShiftWet();
+    EXPECT_EQ(g.Wet[0], 4);
+    EXPECT_EQ(g.Wet[1], 10);
+    EXPECT_EQ(g.DryPool, 0);
+    // m = Wet[1] 10 x prob 0.5 x coef 0.8 x variation 1 x aging 0.9 x temperature 0.5
+    //     x lesion 1 x (1 - control 0.2) x fertilizer 1.5 x 0.1 = 0.216
+    g.Penetrate(1, 1, 0.2L, 0.5L, 0.9L, 1.5L, 0.5L, 0.8L, 1);
+    EXPECT_NEAR(static_cast<double>(g.Established), 0.216, 1e-15);
+    EXPECT_EQ(g.Days[0].Established, g.Established);
+    EXPECT_EQ(g.Wet[1], 10);  // not reduced
+    g.Penetrate(1, 1, 1.5L, 0.5L, 0.9L, 1.5L, 0.5L, 0.8L, 1);  // control above 1: m < 0
+    EXPECT_NEAR(static_cast<double>(g.Established), 0.216, 1e-15);
+}
+
+TEST(OrGerm, EstablishmentAroundQ12) {
+    struct Case {
+        long double established;
+        long double ratio;
+        long double expected;
+    };
+    // leaf area 10: q = 10 E / (10 (1 - R))
+    for (const Case& c : {Case{1.19L, 0, 1.19L},                       // q < 1.2: all of E
+                          Case{1.2L, 0, 1.1708497006177532L},          // 1.04 x 1.2^0.65
+                          Case{3, 0.5L, 1.6664859495076176L},          // q = 6
+                          Case{1e9L, 0, 500},                          // capped at 500
+                          // R >= 1 counts as 0.9999: q = 5000
+                          Case{0.5L, 1.1L, 0.02638540970213002L}}) {
+        TGerm g = MakeGerm(0);
+        g.SetDate(Date(7, 1));
+        g.Established = c.established;
+        g.Establish(10, c.ratio);
+        EXPECT_NEAR(static_cast<double>(g.Days[0].Cohort), static_cast<double>(c.expected), 1e-12);
+        EXPECT_EQ(g.Established, 0);
+    }
+}
+
+TEST(OrGerm, LesionCountsOverOneAndFiveMillimetres) {
+    TGerm g = MakeGerm(4);
+    g.Days[1].Cohort = 2;
+    g.Days[1].LesionLength = 3;  // age 1
+    g.Days[2].LesionLength = 6;  // age 2
+    g.SetDate(Date(7, 3));
+    g.Establish(10, 0);
+    // day 2: cohort 0 has age 2 (6 mm), cohort 1 age 1 (3 mm), cohort 2 age 0 (0 mm)
+    EXPECT_EQ(g.Days[2].Lesions1mm, 6);
+    EXPECT_EQ(g.Days[2].Lesions5mm, 4);
+}
+
+TEST(OrGerm, CountersSplitCompatibleAndResistantAlsoForTheSignBit) {
+    // The 32nd line's value is the sign bit; a race compatible with it is counted with
+    // the compatible lesions.
+    TGerm top = MakeGerm(0, INT_MIN, INT_MIN);
+    top.Days[0].Lesions1mm = 3;
+    top.Days[1].Lesions1mm = 5;
+    top.SetDate(Date(7, 2));
+    EXPECT_EQ(top.Lesions1mm(), 5);
+    EXPECT_EQ(top.NewLesions1mm(), 2);
+    EXPECT_EQ(top.ResistantLesions1mm(), 0);
+
+    // Incompatible, mutation exponent 2: divided by 100.
+    TGerm r = MakeGerm(0, 2, 1);
+    r.Days[0].Lesions1mm = 300;
+    r.Days[1].Lesions1mm = 200;
+    r.Days[0].Lesions5mm = 200;
+    r.Days[1].Lesions5mm = 100;
+    r.SetDate(Date(7, 1));
+    EXPECT_EQ(r.ResistantNewLesions1mm(), 3);  // day 0: its own value
+    r.SetDate(Date(7, 2));
+    EXPECT_EQ(r.Lesions1mm(), 0);
+    EXPECT_EQ(r.ResistantLesions1mm(), 2);
+    EXPECT_EQ(r.ResistantLesions5mm(), 1);
+    EXPECT_EQ(r.ResistantNewLesions1mm(), -1);   // scaled difference
+    EXPECT_EQ(r.ResistantNewLesions5mm(), -100); // a fall is returned unscaled
+    r.Days[2].Lesions5mm = 300;
+    r.SetDate(Date(7, 3));
+    EXPECT_EQ(r.ResistantNewLesions5mm(), 2);  // (300 - 100) / 100
+
+    r.Days[2].AttachedByPeriod = {1, 2, 3, 4, 0, 0, 0, 0.5L};
+    EXPECT_EQ(r.AttachedToday(), 10.5L);
+    r.SetDate(Date(6, 30));
+    EXPECT_EQ(r.AttachedToday(), 0);
+    EXPECT_EQ(r.ResistantLesions1mm(), 0);
+}
+
+TEST_F(OrGermFiles, DumpLayout) {
+    TGerm g = MakeGerm(10);
+    g.FilePrefix = Dir + "1-10";
+    g.Days[1].AttachedByPeriod[7] = 0.5L;
+    g.SaveDump();
+    EXPECT_EQ(g.DumpFileName(), Dir + "1-10TGerm0.CSV");
+    const std::vector<std::string> lines = ReadTextLines(g.DumpFileName());
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0],
+              "成長開始日,菌レース名,菌レース値,菌数,感染日,感染葉,初期感染分配率,誘導抵抗性,"
+              "誘導抵抗性発現病斑長径,誘導抵抗性持続日数,突然変異発生べき数,分配率(自家),分配率(他家),"
+              "安定化淘汰係数,レコード件数");
+    EXPECT_EQ(lines[1], "2010/07/01,R1,1,10,2010/07/01,6,0,0.5,0.2,5,2,1.3,0.7,1,4,:");
+    EXPECT_EQ(lines[2],
+              "日付,病斑長径,潜伏中の病斑数,病斑形状,乾燥付着分生胞子数,侵入定着した胞子数, 病斑面積, "
+              "1mm病斑,5mm病斑,付着分生胞子数(12),(15),(18),(21),(24),(3),(6),(9),"
+              "分生胞子数(12),(15),(18),(21),(24),(3),(6),(9),"
+              "離脱分生胞子数(12),(15),(18),(21),(24),(3),(6),(9),"
+              "残存分生胞子数(12),(15),(18),(21),(24),(3),(6),(9),"
+              "外部からの付着分生胞子数(12),(15),(18),(21),(24),(3),(6),(9)");
+    std::string zeros40;
+    for (int i = 0; i < 40; ++i) zeros40 += "0,";
+    EXPECT_EQ(lines[3], "2010/07/01,0.1,10,0,0,10,0,0,0," + zeros40 + ":");
+    EXPECT_EQ(lines[4], "2010/07/02,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0.5,"
+                        "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,:");
+}
