@@ -1,0 +1,247 @@
+// The rice plant: leaf emergence, temperature classes, fungicide, wet/dry bookkeeping
+// and the infection model.
+#include <gtest/gtest.h>
+
+#include "EngineTestUtil.h"
+#include "OrEnvPa.h"
+#include "OrGrowPa.h"
+#include "OrOryzae.h"
+#include "OrWeath.h"
+#include "WynFunc.h"
+
+using enginetest::Date;
+
+namespace {
+
+class OrOryzaeTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        env = std::make_unique<TEnvParams>(*Manage);
+        env->SetHorizontalDiffusion(2826);
+        env->SetVerticalDiffusion(3);
+        env->SetInfectableDays(40);
+        for (int i = 0; i < 15; ++i) env->SetSusceptibility(i, 1);
+        env->FertilizerLevel = 1;
+        grow = std::make_unique<TGrowParams>();
+        weather = std::make_unique<TWeather>(*Manage);
+        weather->SetStartDate(Date(7, 1));
+        weather->SetEndDate(Date(7, 20));
+        weather->GenerateDays();
+    }
+    void Temperatures(double date, std::initializer_list<long double> temps) {
+        weather->SetCurrentDate(date);
+        int p = 0;
+        for (long double t : temps) weather->SetTemperature(p++, t);
+    }
+    std::unique_ptr<TOryzae> MakePlant(int days) {
+        auto plant = std::make_unique<TOryzae>(*Manage, days, 4, 100, 0, Date(7, 1));
+        plant->ResultDir = Dir;
+        plant->Weather = weather.get();
+        plant->EnvParams = env.get();
+        plant->GrowParams = grow.get();
+        plant->LineName = "L1";
+        plant->LineValue = 1;
+        return plant;
+    }
+    std::unique_ptr<TEnvParams> env;
+    std::unique_ptr<TGrowParams> grow;
+    std::unique_ptr<TWeather> weather;
+};
+
+}  // namespace
+
+// Start age 4.5 and 3 leaves: LastAge 8. With coefficient 4 and interval 1 every period
+// adds 4 / 1 / 8 + 0.0001 = 0.5001.
+TEST_F(OrOryzaeTest, LeafEmergenceFromStartAgeFourAndAHalfWithThreeLeaves) {
+    grow->StartLeafAge = 4.5L;
+    grow->LeafCount = 3;
+    for (int i = 0; i < 3; ++i) {
+        grow->SetLeafInterval(i, 1);
+        grow->SetLeafArea(i, 10 + i);
+    }
+    for (int k = 0; k < 5; ++k) grow->SetGrowthCoefficient(k, 4);
+    auto plant = MakePlant(3);
+    plant->BuildLeaves();
+    ASSERT_EQ(plant->LeafCount(), 3);
+    const TLeaf& l0 = *plant->Leaf(0);
+    const TLeaf& l1 = *plant->Leaf(1);
+    const TLeaf& l2 = *plant->Leaf(2);
+    EXPECT_EQ(l1.StartLeafAge, 5.1L);
+    EXPECT_EQ(l2.StartLeafAge, 6.1L);
+    EXPECT_EQ(l1.StartDate, Date(7, 1));
+    EXPECT_EQ(l2.LeafArea, 12);
+    // day 0: 5.0001 (leaf 1 born), 5.5002, 6.0003 (leaf 2 born), 6.5004, 7.0005 (no leaf:
+    // the remaining periods add no age); day 1: 7.5006, 8.0007 and the emergence ends.
+    EXPECT_NEAR(static_cast<double>(l0.Days[0].LeafAge[0]), 5.0001, 1e-12);
+    EXPECT_EQ(l0.Days[0].LeafAge[1], 0);
+    EXPECT_NEAR(static_cast<double>(l1.Days[0].LeafAge[0]), 5.0001, 1e-12);
+    EXPECT_NEAR(static_cast<double>(l1.Days[0].LeafAge[1]), 5.5002, 1e-12);
+    EXPECT_NEAR(static_cast<double>(l1.Days[0].LeafAge[2]), 6.0003, 1e-12);
+    EXPECT_NEAR(static_cast<double>(l2.Days[0].LeafAge[2]), 6.0003, 1e-12);
+    EXPECT_NEAR(static_cast<double>(l2.Days[0].LeafAge[4]), 7.0005, 1e-12);
+    for (int p = 5; p < 8; ++p) EXPECT_EQ(l2.Days[0].LeafAge[static_cast<std::size_t>(p)], 0);
+    EXPECT_NEAR(static_cast<double>(l2.Days[1].LeafAge[0]), 7.5006, 1e-12);
+    EXPECT_NEAR(static_cast<double>(l2.Days[1].LeafAge[1]), 8.0007, 1e-12);
+    EXPECT_EQ(l2.Days[1].LeafAge[2], 0);
+    EXPECT_EQ(l2.Days[2].LeafAge[0], 0);
+    // stages: leaf 0 half elongated at 5.0001 - 4 >= 0.5, fully beyond 1
+    EXPECT_EQ(l0.HalfElongationDate, Date(7, 1));
+    EXPECT_EQ(l0.Days[0].Stage, 10);
+    EXPECT_EQ(l1.Days[2].Stage, 10);  // 6.0003 - 5 > 1: every later record
+    EXPECT_EQ(l2.FullElongationDate, Date(7, 2));  // rewritten by 7.5006 and 8.0007 - 6 > 1
+}
+
+TEST_F(OrOryzaeTest, TemperatureClassesAtTheirLowerBounds) {
+    grow->StartLeafAge = 4;
+    grow->LeafCount = 1;
+    grow->SetLeafInterval(0, 100);
+    grow->SetLeafArea(0, 10);
+    for (int k = 0; k < 5; ++k) grow->SetGrowthCoefficient(k, static_cast<std::uint16_t>(k + 1));
+    Temperatures(Date(7, 1), {15.9L, 16, 18, 20, 25, 17.9L, 19.9L, 24.9L});
+    auto plant = MakePlant(1);
+    plant->BuildLeaves();
+    const TLeaf& leaf = *plant->Leaf(0);
+    const int classes[8] = {0, 1, 2, 3, 4, 1, 2, 3};
+    long double age = 4;
+    for (int p = 0; p < 8; ++p) {
+        age += (classes[p] + 1) / 100.0L / 8 + 0.0001L;
+        EXPECT_NEAR(static_cast<double>(leaf.Days[0].LeafAge[static_cast<std::size_t>(p)]),
+                    static_cast<double>(age), 1e-12)
+            << "period " << p;
+    }
+}
+
+TEST_F(OrOryzaeTest, OnlyCountedSpraysActAndTheEffectFadesWithTheHalfLife) {
+    grow->StartLeafAge = 4;
+    grow->LeafCount = 1;
+    grow->SetLeafInterval(0, 100);
+    grow->SetLeafArea(0, 10);
+    env->SprayCount = 1;
+    env->SetHalfLife(0, 7);
+    env->SetSprayDate(0, Date(7, 3));
+    env->SetMaxControlValue(0, 80);
+    env->SetHalfLife(1, 7);
+    env->SetSprayDate(1, Date(7, 1));  // beyond SprayCount: no effect
+    env->SetMaxControlValue(1, 50);
+    auto plant = MakePlant(20);
+    plant->BuildLeaves();
+    const TLeaf& leaf = *plant->Leaf(0);
+    auto controlOn = [&](double date) {
+        plant->SetDate(date);
+        plant->BeginDay();
+        plant->ApplyControl();
+        return static_cast<double>(leaf.GetDay(leaf.DayIndexOf(date)).Control);
+    };
+    EXPECT_EQ(controlOn(Date(7, 2)), 0);
+    // spray day: x = -7, z = -3.5: 80 % x (1 - F)
+    EXPECT_NEAR(controlOn(Date(7, 3)), 0.8 * (1 - NormalCdf(0.0001f, -3.5f)), 1e-6);
+    EXPECT_GT(controlOn(Date(7, 3)), 0.799);
+    EXPECT_NEAR(controlOn(Date(7, 10)), 0.4, 1e-6);  // x = 0 after one half-life
+    EXPECT_EQ(controlOn(Date(7, 18)), 0);           // x = 8 > H: exactly 0
+
+    env->SprayCount = 0;
+    auto other = MakePlant(20);
+    other->BuildLeaves();
+    other->SetDate(Date(7, 3));
+    other->BeginDay();
+    other->ApplyControl();
+    EXPECT_EQ(other->Leaf(0)->Days[2].Control, 0);
+}
+
+// Three wet periods at 30, 20 and 20 degrees: at the third, i = 1 averages the last two
+// periods (20) and i = 2 all three (23.33); the maximum penetration coefficient of every
+// i uses the mean the first loop ended with (23.33).
+TEST_F(OrOryzaeTest, InfectionModelOfAWetRun) {
+    grow->StartLeafAge = 4;
+    grow->LeafCount = 1;
+    grow->SetLeafInterval(0, 100);
+    grow->SetLeafArea(0, 10);
+    Temperatures(Date(7, 1), {30, 20, 20, 20, 20, 20, 20, 20});
+    weather->SetCurrentDate(Date(7, 1));
+    weather->SetWetness(0, 1);
+    weather->SetWetness(1, 2);
+    weather->SetWetness(2, 1);
+    auto plant = MakePlant(1);
+    plant->BuildLeaves();
+    plant->SetDate(Date(7, 1));
+    plant->BeginDay();
+    plant->PeriodWetness(0);
+    EXPECT_EQ(plant->WetCount, 1);
+    EXPECT_EQ(plant->GetDayRecord(0).Variation, 0);  // a single wet period runs nothing
+    plant->PeriodWetness(1);
+    plant->PeriodWetness(2);
+    EXPECT_EQ(plant->WetCount, 3);
+    EXPECT_EQ(plant->WetCodeSum, 4);
+    const TOryzaeDay rec = plant->GetDayRecord(0);
+    EXPECT_EQ(rec.Variation, 0.1L);  // 4 / 3 < 2
+    // need(20) = 0.054 x 4.2^2 + 12.4 = 13.35256; need(23.333) = 12.440563
+    const double p1 = NormalCdf(0.0001f, static_cast<float>((6 - 13.35256L) / 2.85L));
+    const double p2 = NormalCdf(0.0001f, static_cast<float>((9 - 12.4405626666666667L) / 2.85L)) -
+                      NormalCdf(0.0001f, static_cast<float>((6 - 12.4405626666666667L) / 2.85L));
+    const double coef = 0.0592 * (16.9 - 0.139 * (70.0 / 3 - 23.8) * (70.0 / 3 - 23.8));  // 0.998688
+    EXPECT_NEAR(static_cast<double>(plant->MaxPenetrationCoef[1]), coef, 1e-9);
+    EXPECT_NEAR(static_cast<double>(plant->MaxPenetrationCoef[2]), coef, 1e-9);
+    EXPECT_NEAR(static_cast<double>(rec.PenetrationRatio[1]), 0.1 * p1 * coef, 1e-7);
+    EXPECT_NEAR(static_cast<double>(rec.PenetrationRatio[2]), 0.1 * p2 * coef, 1e-7);
+    EXPECT_EQ(rec.PenetrationRatio[0], 0);
+    EXPECT_EQ(plant->PeriodRatio(2), rec.PenetrationRatio[2]);
+    EXPECT_EQ(plant->PeriodRatio(8), 0);
+    // the first days: aging base = half-elongation date, factor 1; U = 1
+    const TLeaf& leaf = *plant->Leaf(0);
+    EXPECT_EQ(leaf.AgingBaseDate, leaf.HalfElongationDate);
+
+    // a dry period ends the run and clears the sums
+    plant->PeriodWetness(3);
+    EXPECT_EQ(plant->WetCount, 0);
+    EXPECT_EQ(plant->WetCodeSum, 0);
+    EXPECT_EQ(plant->DryCount, 1);
+    EXPECT_EQ(plant->WetTempSums[2], 0);
+}
+
+TEST_F(OrOryzaeTest, WetCountStopsAtEightWhileTheCodeSumGrows) {
+    grow->StartLeafAge = 4;
+    grow->LeafCount = 1;
+    grow->SetLeafInterval(0, 100);
+    grow->SetLeafArea(0, 10);
+    for (double date : {Date(7, 1), Date(7, 2)}) {
+        Temperatures(date, {20, 20, 20, 20, 20, 20, 20, 20});
+        weather->SetCurrentDate(date);
+        for (int p = 0; p < 8; ++p) weather->SetWetness(p, 1);
+    }
+    auto plant = MakePlant(2);
+    plant->BuildLeaves();
+    for (double date : {Date(7, 1), Date(7, 2)}) {
+        plant->SetDate(date);
+        plant->BeginDay();
+        for (int p = 0; p < 8; ++p) plant->PeriodWetness(p);
+    }
+    EXPECT_EQ(plant->WetCount, 8);
+    EXPECT_EQ(plant->WetCodeSum, 16);
+    EXPECT_EQ(plant->GetDayRecord(0).Variation, 0.1L);  // 8 / 8 < 2
+    EXPECT_EQ(plant->GetDayRecord(1).Variation, 1.0L);  // 16 / 8 = 2
+}
+
+TEST_F(OrOryzaeTest, RainWashOffFactor) {
+    grow->StartLeafAge = 4;
+    grow->LeafCount = 1;
+    grow->SetLeafInterval(0, 100);
+    grow->SetLeafArea(0, 10);
+    auto plant = MakePlant(2);
+    plant->BuildLeaves();
+    plant->Leaf(0)->SetDate(Date(7, 1));
+    plant->Leaf(0)->AddGerm("R1", 1, 0, 0, Date(7, 1), 5, 0, 0, 0, 0, 1, 1, 1);
+    for (const auto& [precipitation, factor] :
+         {std::pair{0.6L, 0.9996146891556403}, std::pair{4.5L, 0.5530181577911022}}) {
+        weather->SetCurrentDate(Date(7, 1));
+        weather->SetPrecipitation(precipitation);
+        weather->SetWetness(2, 3);  // 3 hours of rain: intensity = precipitation / 3
+        TGerm& germ = *plant->Leaf(0)->Germ(0);
+        germ.Attached = 100;
+        plant->SetDate(Date(7, 1));
+        plant->PeriodRain(1);  // not a rain period
+        EXPECT_EQ(germ.Attached, 100);
+        plant->PeriodRain(2);
+        EXPECT_NEAR(static_cast<double>(germ.Attached), 100 * factor, 1e-9);
+    }
+}
