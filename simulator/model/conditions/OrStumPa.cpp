@@ -143,11 +143,15 @@ void TStumpParams::SetDynamicsKind(int line, std::uint8_t value) {
 }
 
 void TStumpParams::EnsureInherit() {
+    // A set loaded for another title (the title was changed or another file loaded)
+    // would give the masks of the wrong lines and races.
+    if (Inherit_ && InheritLoadedFor_ != InheritTitle) Inherit_.reset();
     if (Inherit_ || InheritTitle.empty()) return;
     CheckTitle(InheritTitle);
     auto set = std::make_unique<TInherit>();
     set->LoadFromFile(manage_.InheritFileName(InheritTitle));
     Inherit_ = std::move(set);
+    InheritLoadedFor_ = InheritTitle;
 }
 
 std::int32_t TStumpParams::RaceValue(int race) {
@@ -165,6 +169,7 @@ std::int32_t TStumpParams::LineValue(int line) {
 void TStumpParams::LoadFromFile(const std::string& path) {
     FileName = path;
     ClearRaces();
+    Inherit_.reset();
     Title = ExtractFileTitle(path);
     const std::vector<std::string> text = ReadTextLines(path);
     if (text.size() < 3 || SplitCommaText(text[2]).size() < MinRaceHeaderItems) {

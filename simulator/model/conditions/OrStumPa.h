@@ -89,7 +89,9 @@ public:
     std::int32_t RaceValue(int race);
     std::int32_t LineValue(int line);
     // Loads the referenced lines/races set through the data module's path builder on
-    // first need. A failed load leaves no set behind, so the next call tries again.
+    // first need, once per object and title: LoadFromFile or a changed InheritTitle
+    // drop the loaded set. A failed load leaves no set behind, so the next call tries
+    // again.
     void EnsureInherit();
     // The loaded lines/races set, or nullptr before EnsureInherit loaded one.
     const TInherit* Inherit() const { return Inherit_.get(); }
@@ -120,6 +122,7 @@ private:
     std::array<long double, StumpMaxLines> AreaRatios{};
     std::array<std::uint8_t, StumpMaxLines> DynamicsKinds{};
     std::unique_ptr<TInherit> Inherit_;
+    std::string InheritLoadedFor_;   // InheritTitle the loaded set belongs to
 
     bool ValidRace(int race) const { return race >= 0 && race < RaceCount(); }
     static bool ValidLine(int line) { return line >= 0 && line < StumpMaxLines; }

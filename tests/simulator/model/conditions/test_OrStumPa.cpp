@@ -347,6 +347,21 @@ TEST_F(StumpParamsTest, EnsureInheritLoadsTheReferencedSetOnce) {
     EXPECT_EQ(s.LineValue(32), 0);
 }
 
+TEST_F(StumpParamsTest, AnotherReferencedSetIsNotAnsweredFromTheEarlierOne) {
+    Manage->InheritDir = Dir;
+    Write("遺伝1.OIH", {"1,\"遺伝系統数\"", "A,1", "0,\"菌レース数\""});
+    Write("other.OIH", {"2,\"遺伝系統数\"", "Z,1", "A,2", "0,\"菌レース数\""});
+    TStumpParams s(*Manage);
+    s.LoadFromFile(condtest::Fixture("s1.OSP"));
+    EXPECT_EQ(s.LineValue(0), 1);
+    s.InheritTitle = "other";
+    EXPECT_EQ(s.LineValue(0), 2);
+    // Loading a set file again drops the lines/races set of the earlier content.
+    s.LoadFromFile(condtest::Fixture("s1.OSP"));
+    EXPECT_EQ(s.Inherit(), nullptr);
+    EXPECT_EQ(s.LineValue(0), 1);
+}
+
 TEST_F(StumpParamsTest, WithoutReferenceMasksAreZeroAndFailedLoadsAreRetried) {
     Manage->InheritDir = Dir;
     TStumpParams none(*Manage);
