@@ -210,6 +210,34 @@ TEST_F(AmedasImport, AThreeHourMeanDividesByTheHoursPresent)
     EXPECT_EQ(w.GetDay(0).Wind[0], 2);
 }
 
+TEST_F(AmedasImport, WindClassLimits)
+{
+    // Speeds of hours 13, 14 and 15 (an empty text: the hour is absent) -> class of
+    // period 0. Limits 0.2, 1.5, 3.3, 5.4 and 7.9 m/s on the mean of the rounded speeds.
+    const struct {
+        const char* speeds[3];
+        int expected;
+    } cases[] = {
+        {{"0", "0", "0"}, 0},    {{"0", "0", "1"}, 1},     {{"1", "1", "2"}, 1},   {{"1", "", "2"}, 1},
+        {{"1", "2", "2"}, 2},    {{"3", "3", "3"}, 2},     {{"3", "3", "4"}, 3},   {{"5", "5", "6"}, 3},
+        {{"5", "6", "6"}, 4},    {{"8", "8", "7"}, 4},     {{"8", "8", "8"}, 5},   {{"0.4", "0.5", "0.2"}, 1},
+        {{"0", "0", "-3"}, 5},   {{"1", "999", "1"}, 1},   {{"999", "999", "1"}, 999},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = {"年月日,時,降水量,風速,気温,日照時間", "2010/05/01,12,0,0,10,0"};
+        for (int k = 0; k < 3; ++k)
+            if (*c.speeds[k]) lines.push_back("2010/05/01," + std::to_string(13 + k) + ",0," + c.speeds[k] + ",10,0");
+        lines.push_back("2010/05/01,16,0,0,10,0");
+        const std::string path = Write("wind" + std::to_string(i++) + ".csv", lines);
+        TWeather w(2010);
+        std::string message;
+        w.ImportAmedas(path, "2010/05/01", "2010/05/01", 0, 1, 2, 3, 4, 5, message);
+        EXPECT_EQ(w.GetDay(0).Wind[0], c.expected)
+            << c.speeds[0] << " " << c.speeds[1] << " " << c.speeds[2];
+    }
+}
+
 TEST_F(AmedasImport, BadLinesStopWithTheirFileAndLine)
 {
     const struct {
