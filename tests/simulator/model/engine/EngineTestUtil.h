@@ -21,7 +21,7 @@ inline const std::vector<std::string> DynamicsRows = {"code101,101", "code102,10
                                                       "code103,103", "half,50", "full,100"};
 
 class EngineTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         std::random_device rd;
         dir_ = std::filesystem::temp_directory_path() /

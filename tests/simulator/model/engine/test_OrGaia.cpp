@@ -1,0 +1,385 @@
+// Whole runs from condition files on disk through the data module's run driver: the
+// daily order of steps, spores between hills, the result files and tables, runs
+// without days, and the conditions a run refuses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "OrGaia.h"
+#include "OrManage.h"
+#include "RunTestUtil.h"
+#include "WynError.h"
+#include "WynFormat.h"
+#include "WynFunc.h"
+
+using enginetest::Date;
+
+namespace {
+
+class OrGaiaRun : public enginetest::RunTest {
+protected:
+    void Run(int mode = 0, std::uint16_t set = 0, std::uint8_t rows = 6) {
+        Manage->Presenter = &Presenter;
+        Manage->RunSimulation(*Exec, mode, set, rows);
+    }
+    std::string RunError() {
+        try {
+            Run();
+        } catch (const EWynError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    enginetest::RecordingPresenter Presenter;
+};
+
+std::vector<long double> Numbers(const std::string& line, std::size_t from) {
+    const std::vector<std::string> items = SplitCommaText(line);
+    std::vector<long double> out;
+    for (std::size_t i = from; i < items.size(); ++i)
+        if (items[i] != ":") out.push_back(StrToFloat(items[i]));
+    return out;
+}
+
+void ExpectClose(long double actual, long double expected, const std::string& what) {
+    const long double tol = 1e-9L * std::max(1.0L, std::fabs(expected));
+    EXPECT_NEAR(static_cast<double>(actual), static_cast<double>(expected), static_cast<double>(tol)) << what;
+}
+
+}  // namespace
+
+// The germ records of both hills, day by day, against the values worked out in
+// data/dry_run_expected.py: lesion growth, sporulation from the fifth day, dispersal
+// onto the own (top) leaf, release, hand-over to the other hill, drying.
+TEST_F(OrGaiaRun, DryTwoHillRunMatchesTheWorkedRecords) {
+    WriteAll();
+    int progress = 0;
+    Manage->OnProgress = [&] { ++progress; };
+    Run();
+    EXPECT_EQ(progress, 7);
+    EXPECT_EQ(Presenter.Calls, std::vector<std::string>{"message シミュレーション終了"});
+
+    std::ifstream expected(std::string(KEV_TEST_DATA) + "/dry_run_expected.csv");
+    ASSERT_TRUE(expected.good());
+    std::map<int, std::vector<std::string>> dumps = {{0, Result("0-0TGerm0.CSV")},
+                                                     {1, Result("1-0TGerm0.CSV")}};
+    ASSERT_EQ(dumps[0].size(), 3u + 7u);
+    std::string row;
+    int rows = 0;
+    while (std::getline(expected, row)) {
+        std::vector<long double> want;
+        std::stringstream ss(row);
+        std::string item;
+        while (std::getline(ss, item, ',')) want.push_back(std::stold(item));
+        const int plant = static_cast<int>(want[0]);
+        const int day = static_cast<int>(want[1]);
+        // dump columns: date, length, cohort, shape, dry, established, area, 1mm, 5mm, 5 x 8
+        const std::vector<long double> got = Numbers(dumps[plant][3 + static_cast<std::size_t>(day)], 1);
+        ASSERT_EQ(got.size(), 8u + 40u);
+        const std::string at = "plant " + std::to_string(plant) + " day " + std::to_string(day);
+        ExpectClose(got[0], want[2], at + " length");
+        ExpectClose(got[1], want[3], at + " cohort");
+        ExpectClose(got[3], want[4], at + " dry");
+        ExpectClose(got[5], want[5], at + " area");
+        ExpectClose(got[6], want[6], at + " 1mm");
+        for (std::size_t k = 0; k < 40; ++k)
+            ExpectClose(got[8 + k], want[7 + k], at + " period column " + std::to_string(k));
+        ++rows;
+    }
+    EXPECT_EQ(rows, 14);
+    // the hand-over really happened: spores of hill 0 arrived on hill 1 on the sixth day
+    EXPECT_GT(Numbers(dumps[1][3 + 5], 1)[8 + 32 + 3], 0);
+}
+
+TEST_F(OrGaiaRun, ResultFilesAndTheirHeaders) {
+    WriteAll();
+    std::ofstream(ResultDir() + "old.CSV") << "x";
+    Run();
+    EXPECT_FALSE(std::filesystem::exists(ResultDir() + "old.CSV"));
+    EXPECT_TRUE(std::filesystem::exists(ResultDir() + "run.OXP"));
+    for (const char* name : {"0TOryzae.CSV", "1TOryzae.CSV", "侵入率比0.CSV", "侵入率比1.CSV",
+                             "0TLeaf0.CSV", "1TLeaf0.CSV", "0-0TGerm0.CSV", "1-0TGerm0.CSV"})
+        EXPECT_TRUE(std::filesystem::exists(ResultDir() + name)) << name;
+    for (int i = 1; i <= 15; ++i)
+        EXPECT_TRUE(std::filesystem::exists(ResultDir() + OutputNames[static_cast<std::size_t>(i)] + ".CSV")) << i;
+
+    const std::vector<std::string> plant = Result("0TOryzae.CSV");
+    ASSERT_EQ(plant.size(), 3u + 7u);
+    EXPECT_EQ(plant[0], "開始日,終了日,生育日数,感染最大葉,初期感染葉,イネレコード数,葉数");
+    EXPECT_EQ(plant[1], "2010/07/01,2010/07/07,7,0,\"L1\",1,7,1,:");
+    std::string zeros;
+    for (int i = 0; i < 24; ++i) zeros += "0,";
+    EXPECT_EQ(plant[3], "2010/07/01,0," + zeros + ":");  // dry run: nothing penetrates
+    const std::vector<std::string> ratio = Result("侵入率比1.CSV");
+    ASSERT_EQ(ratio.size(), 8u);
+    EXPECT_EQ(ratio[0], "日付,侵入率比合計,(12),(15),(18),(21),(24),(3),(6),(9)");
+    EXPECT_EQ(ratio[7], "2010/07/07,0,0,0,0,0,0,0,0,0,:");
+
+    const std::vector<std::string> leaf = Result("0TLeaf0.CSV");
+    ASSERT_EQ(leaf.size(), 3u + 7u);
+    EXPECT_EQ(leaf[1],
+              "5.60,10.000000,2010/07/07,7,2010/07/01,1899/12/30,1899/12/30,1899/12/30,1899/12/30,"
+              "7,1,100.0,10,2010/07/01,:");
+    // day 1: stage 5, lesion area 10 x 0.32177 x 0.1, remaining (10 - area / 100) / 2
+    const std::vector<long double> day1 = Numbers(leaf[4], 1);
+    EXPECT_EQ(day1[0], 5);
+    ExpectClose(day1[1], 0.32177419354838716L, "lesion area");
+    ExpectClose(day1[2], 0.32177419354838716L / 100 / 10, "lesion ratio");
+    ExpectClose(day1[3], (10 - 0.32177419354838716L / 100) / 2, "remaining area");
+    ExpectClose(day1[12], 5.6L + 0.0001L * 9, "leaf age at 12 o'clock of the second day");
+}
+
+// Two plants, one race, row mode 6: plant 0 race 0, plant 0 total, plant 1 race 0,
+// plant 1 total, field total; each group its heading, then its days.
+TEST_F(OrGaiaRun, TableOrderForTwoPlantsOneRaceRowMode6) {
+    WriteAll(3);
+    Run(0, 0, 6);
+    const std::vector<std::string> t = Result("病斑数1mm累計.CSV");
+    ASSERT_EQ(t.size(), 1u + 5u * 4u);
+    EXPECT_EQ(t[0], "H,\"日付\",\"合\",\"(6)葉\",\"合計\"");
+    EXPECT_EQ(t[1], "I,\"同質遺伝子系統:L1、 いもち病菌レース:R1\"");
+    EXPECT_EQ(t[2], "D,2010/07/01,0,0,0");
+    EXPECT_EQ(t[5], "I,\"同質遺伝子系統:L1、 いもち病菌レース:合計\"");
+    EXPECT_EQ(t[9], "I,\"同質遺伝子系統:L2、 いもち病菌レース:R1\"");
+    EXPECT_EQ(t[13], "I,\"同質遺伝子系統:L2、 いもち病菌レース:合計\"");
+    EXPECT_EQ(t[17], "I,\"同質遺伝子系統:総合計\"");
+    EXPECT_EQ(t[20], "D,2010/07/03,0,0,0");
+
+    // Lesion-area ratio: leaf ratio per line, the field's from the summed areas.
+    const std::vector<std::string> a = Result("病斑面積率.CSV");
+    EXPECT_EQ(a[2], "D,2010/07/01,0,0,");           // race rows carry no total
+    EXPECT_EQ(a[6], "D,2010/07/01,0,0.0001,0.0001"); // 0.1 mm2 / 100 / 10 cm2
+    EXPECT_EQ(a[14], "D,2010/07/01,0,0,0");          // L2: no lesions, area 10
+    EXPECT_EQ(a[18], "D,2010/07/01,0,0.00005,0.00005");  // 0.1 / 100 / 20
+
+    // The penetration ratio always has line rows and never a field row.
+    const std::vector<std::string> r = Result("侵入率比.CSV");
+    EXPECT_EQ(r[0], "H,\"日付\",\"合\",\"(12)\",\"(15)\",\"(18)\",\"(21)\",\"(0)\",\"(3)\",\"(6)\",\"(9)\",\"合計\"");
+    ASSERT_EQ(r.size(), 1u + 4u * 4u);
+    EXPECT_EQ(r[2], "D,2010/07/01,0,0,0,0,0,0,0,0,0,0");
+}
+
+TEST_F(OrGaiaRun, RowModesAndTheCopiedMark) {
+    WriteAll(2);
+    // mark 7/2 as copied in by a merge (the file keeps the mark)
+    {
+        TWeatherDay day = Weather->GetDay(1);
+        day.Copied = 1;
+        Weather->SetDay(1, day);
+        SaveWeather();
+    }
+    Run(0, 0, 0);
+    const std::vector<std::string> t = Result("分生胞子数.CSV");
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[1], "I,\"同質遺伝子系統:総合計\"");
+    EXPECT_EQ(t[3], "D,2010/07/02,1,0,0");
+    const std::vector<std::string> r = Result("侵入率比.CSV");  // line groups even in mode 0
+    ASSERT_EQ(r.size(), 1u + 2u * 3u);
+    EXPECT_EQ(r[1], "I,\"同質遺伝子系統:L1、 いもち病菌レース:合計\"");
+
+    WriteExec(2);
+    Run(0, 0, 3);
+    const std::vector<std::string> a = Result("病斑面積率.CSV");
+    ASSERT_EQ(a.size(), 1u + 2u * 3u);
+    EXPECT_EQ(a[2], "D,2010/07/01,0,0,");
+}
+
+TEST_F(OrGaiaRun, RunWithoutDaysBuildsThePlantsAndWritesHeadersOnly) {
+    WriteAll(0);
+    int progress = 0;
+    Manage->OnProgress = [&] { ++progress; };
+    Run(0, 0, 6);
+    EXPECT_EQ(progress, 0);
+    const std::vector<std::string> plant = Result("0TOryzae.CSV");
+    ASSERT_EQ(plant.size(), 3u);
+    EXPECT_EQ(plant[1], "2010/07/01,2010/06/30,0,0,\"L1\",1,0,1,:");
+    EXPECT_EQ(Result("侵入率比0.CSV").size(), 1u);
+    const std::vector<std::string> leaf = Result("0TLeaf0.CSV");
+    ASSERT_EQ(leaf.size(), 3u);
+    EXPECT_EQ(leaf[1],
+              "5.60,10.000000,2010/06/30,0,1899/12/30,1899/12/30,1899/12/30,1899/12/30,1899/12/30,"
+              "0,1,100.0,10,1899/12/31,:");
+    const std::vector<std::string> germ = Result("0-0TGerm0.CSV");
+    ASSERT_EQ(germ.size(), 3u);
+    EXPECT_EQ(germ[1], "2010/07/01,R1,3,10,2010/07/01,6,0,0,0,0,0,1.3,0.7,1,0,:");
+    const std::vector<std::string> t = Result("病斑数5mm累計.CSV");
+    ASSERT_EQ(t.size(), 1u + 5u);  // header, 2 x (race, line) headings, field heading
+    EXPECT_EQ(t[0], "H,\"日付\",\"合\",\"(6)葉\",\"合計\"");
+    for (std::size_t i = 1; i < t.size(); ++i) EXPECT_EQ(t[i].substr(0, 2), "I,");
+}
+
+TEST_F(OrGaiaRun, ARaceDatedAfterTheRunTakesNoPart) {
+    WriteWeather(Date(7, 1), 10, 26);
+    WriteGrow();
+    WriteEnv();
+    WriteStump({{"R1", Date(7, 1)}, {"R2", EncodeDate(2010, 12, 30)}});  // an unset date loads so
+    WriteExec(3);
+    Run(0, 0, 3);
+    EXPECT_TRUE(std::filesystem::exists(ResultDir() + "0-0TGerm0.CSV"));
+    EXPECT_FALSE(std::filesystem::exists(ResultDir() + "0-0TGerm1.CSV"));
+    EXPECT_NE(Result("0TLeaf0.CSV")[1].find(",3,1,100.0,"), std::string::npos);  // 3 days, 1 population
+    const std::vector<std::string> t = Result("付着胞子数.CSV");
+    ASSERT_EQ(t.size(), 1u + 2u * 2u * 4u);  // R2 still has its (empty) rows
+    EXPECT_EQ(t[5], "I,\"同質遺伝子系統:L1、 いもち病菌レース:R2\"");
+    EXPECT_EQ(t[6], "D,2010/07/01,0,0,0");
+}
+
+TEST_F(OrGaiaRun, InitialLesionsOnALeafThePlantNeverGrowsAreRefused) {
+    WriteWeather(Date(7, 1), 10, 26);
+    WriteGrow();
+    WriteEnv();
+    WriteStump({{"R1", Date(7, 1)}}, 9);
+    WriteExec(3);
+    const std::string message = RunError();
+    EXPECT_NE(message.find("R1"), std::string::npos) << message;
+    EXPECT_NE(message.find("L1"), std::string::npos) << message;
+    EXPECT_NE(message.find("9"), std::string::npos) << message;
+    EXPECT_EQ(Presenter.Calls.back(), "message シミュレーション異常終了");
+}
+
+TEST_F(OrGaiaRun, InfectionBeforeTheLeafExistsStopsWithTheLeafMessage) {
+    WriteWeather(Date(6, 20), 20, 26);
+    WriteGrow();
+    WriteEnv();
+    WriteStump({{"R1", Date(6, 28)}});
+    WriteExec(3);
+    EXPECT_EQ(RunError(),
+              "2010/06/28 に菌が付着する設定になっていますがその時点では葉が生成されていません");
+}
+
+// Values the run cannot compute with are refused before the earlier results are
+// deleted; the message names the data set and the value.
+TEST_F(OrGaiaRun, UncomputableConditionsAreRefusedBeforeAnythingIsDeleted) {
+    struct Case {
+        const char* what;
+        std::function<void(OrGaiaRun&)> spoil;
+        std::vector<std::string> inMessage;
+    };
+    const std::vector<Case> cases = {
+        {"leaf count 16", [](OrGaiaRun& t) { t.PatchItem(t.Manage->GrowFileName("g"), 1, "16"); },
+         {"生育条件", "16"}},
+        {"leaf count 0", [](OrGaiaRun& t) { t.PatchItem(t.Manage->GrowFileName("g"), 1, "0"); },
+         {"生育条件", "生育葉数"}},
+        {"interval rounding to 0",
+         [](OrGaiaRun& t) { t.PatchItem(t.Manage->GrowFileName("g"), 2, "0.4"); },
+         {"出葉間隔", "0.4"}},
+        {"infectable days 0", [](OrGaiaRun& t) { t.PatchItem(t.Manage->EnvFileName("e"), 2, "0"); },
+         {"栽培条件", "感染可能日数"}},
+        {"vertical diffusion 0", [](OrGaiaRun& t) { t.PatchItem(t.Manage->EnvFileName("e"), 3, "0.0"); },
+         {"垂直拡散係数", "0"}},
+        {"horizontal diffusion 0",
+         [](OrGaiaRun& t) { t.PatchItem(t.Manage->EnvFileName("e"), 4, "0.0"); },
+         {"水平拡散係数"}},
+        {"missing fungus-dynamics row",
+         [](OrGaiaRun& t) { t.WriteStump({{"R1", Date(7, 1)}}, 6, 9); },
+         {"株情報", "L1", "計算用葉面積", "-0.1"}},
+        {"missing wind mark",
+         [](OrGaiaRun& t) {
+             t.Weather->SetCurrentDate(Date(7, 2));
+             t.Weather->SetWind(3, 999);
+             t.SaveWeather();
+         },
+         {"気象データ", "2010/07/02", "風力", "999"}},
+        {"wind class 6",
+         [](OrGaiaRun& t) {
+             t.Weather->SetCurrentDate(Date(7, 3));
+             t.Weather->SetWind(0, 6);
+             t.SaveWeather();
+         },
+         {"2010/07/03", "風力", "6"}},
+        {"missing temperature",
+         [](OrGaiaRun& t) {
+             t.Weather->SetCurrentDate(Date(7, 1));
+             t.Weather->SetTemperature(7, 999);
+             t.SaveWeather();
+         },
+         {"2010/07/01", "気温", "999"}},
+        {"line not in the lines set",
+         [](OrGaiaRun& t) {
+             t.WriteStump({{"R1", Date(7, 1)}});
+             TInherit inherit;
+             inherit.Lines.push_back({"L1", 1});
+             inherit.RaceRows.push_back("R1,1");
+             inherit.RebuildRaceNames();
+             inherit.SaveToFile(t.Manage->InheritFileName("i"));
+         },
+         {"L2", "遺伝系統"}},
+        {"race not in the lines set",
+         [](OrGaiaRun& t) {
+             TInherit inherit;
+             inherit.Lines = {{"L1", 1}, {"L2", 2}};
+             inherit.RaceRows.push_back("R9,1,1");
+             inherit.RebuildRaceNames();
+             inherit.SaveToFile(t.Manage->InheritFileName("i"));
+         },
+         {"R1", "遺伝系統"}},
+    };
+    for (const Case& c : cases) {
+        WriteAll(3);
+        std::ofstream(ResultDir() + "old.CSV") << "x";
+        c.spoil(*this);
+        Presenter.Calls.clear();
+        const std::string message = RunError();
+        ASSERT_FALSE(message.empty()) << c.what;
+        for (const std::string& part : c.inMessage)
+            EXPECT_NE(message.find(part), std::string::npos) << c.what << ": " << message;
+        EXPECT_TRUE(std::filesystem::exists(ResultDir() + "old.CSV")) << c.what;
+        EXPECT_EQ(Presenter.Calls, std::vector<std::string>{"message シミュレーション異常終了"}) << c.what;
+    }
+}
+
+TEST_F(OrGaiaRun, AMissingConditionFileIsReportedByItsLoaderAfterClearing) {
+    WriteAll(3);
+    std::ofstream(ResultDir() + "old.CSV") << "x";
+    std::filesystem::remove(Manage->GrowFileName("g"));
+    EXPECT_THROW(Run(), EWynError);
+    EXPECT_FALSE(std::filesystem::exists(ResultDir() + "old.CSV"));
+    EXPECT_EQ(Presenter.Calls.back(), "message シミュレーション異常終了");
+}
+
+TEST_F(OrGaiaRun, PresentationByMode) {
+    WriteAll(2);
+    // mode 0: nothing shown whatever the selection
+    Run(0, 0xFFFF, 6);
+    EXPECT_EQ(Presenter.Calls, std::vector<std::string>{"message シミュレーション終了"});
+
+    // mode 1: only the selected tables, in index order; the report is built, not shown
+    Presenter.Calls.clear();
+    Run(1, (1u << 0) | (1u << 10) | (1u << 4), 6);
+    EXPECT_EQ(Presenter.Calls, (std::vector<std::string>{"table 侵入定着数.CSV run 2",
+                                                         "table 病斑数5mm累計.CSV run 2",
+                                                         "message シミュレーション終了"}));
+    // mode 2: the conditions report first, then the table
+    Presenter.Calls.clear();
+    Run(2, (1u << 0) | (1u << 10), 6);
+    ASSERT_EQ(Presenter.Calls.size(), 3u);
+    EXPECT_EQ(Presenter.Calls[0].rfind("conditions シミュレーション条件 ", 0), 0u);
+    EXPECT_EQ(Presenter.Calls[1], "print 病斑数5mm累計 2");
+    // mode 3: copied to the spreadsheet folder; a workbook that no longer exists is not opened
+    Presenter.Calls.clear();
+    Manage->SetExcelBook(6, Dir + "gone.xlsx");
+    Manage->SetExcelBook(7, Dir + "book.xlsx");
+    std::ofstream(Dir + "book.xlsx") << "x";
+    Run(3, (1u << 6) | (1u << 7), 6);
+    EXPECT_TRUE(std::filesystem::exists(Manage->ExcelDataDir + "病斑面積率.CSV"));
+    EXPECT_TRUE(std::filesystem::exists(Manage->ExcelDataDir + "病斑数1mm日別.CSV"));
+    EXPECT_EQ(Presenter.Calls, (std::vector<std::string>{"open " + Dir + "book.xlsx",
+                                                         "message シミュレーション終了"}));
+    // mode 4: the graph
+    Presenter.Calls.clear();
+    Run(4, 1u << 15, 6);
+    EXPECT_EQ(Presenter.Calls.front(), "graph 侵入率比.CSV");
+}
+
+TEST_F(OrGaiaRun, FieldWithoutExecutionConditions) {
+    TOrGaia field(*Manage);
+    try {
+        field.Run(nullptr);
+        FAIL() << "no exception";
+    } catch (const EWynError& e) {
+        EXPECT_STREQ(e.what(), "ExecParams (実行条件)オブジェクトが設定されていません");
+    }
+}
