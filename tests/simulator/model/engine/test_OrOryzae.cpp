@@ -245,3 +245,51 @@ TEST_F(OrOryzaeTest, RainWashOffFactor) {
         EXPECT_NEAR(static_cast<double>(germ.Attached), 100 * factor, 1e-9);
     }
 }
+
+// Spores attached before a wet run: the first wet period wets them (wet age 0), the
+// second ages them to wet age 1 and runs the infection model, which penetrates them on
+// the leaf; the end of the day turns the established spores into a cohort.
+TEST_F(OrOryzaeTest, WetRunPenetratesAttachedSporesAndTheDayEndEstablishesThem) {
+    grow->StartLeafAge = 5.6L;  // half elongated from the start
+    grow->LeafCount = 1;
+    grow->SetLeafInterval(0, 100);
+    grow->SetLeafArea(0, 10);
+    Temperatures(Date(7, 1), {24.2L, 24.2L, 24.2L, 24.2L, 24.2L, 24.2L, 24.2L, 24.2L});
+    weather->SetCurrentDate(Date(7, 1));
+    weather->SetWetness(0, 2);
+    weather->SetWetness(1, 2);
+    auto plant = MakePlant(1);
+    plant->BuildLeaves();
+    TLeaf& leaf = *plant->Leaf(0);
+    leaf.SetDate(Date(7, 1));
+    leaf.AddGerm("R1", 1, 0, 0, Date(7, 1), 6, 0, 0, 0, 0, 1, 1, 1);
+    TGerm& germ = *leaf.Germ(0);
+    germ.Attached = 1000;
+
+    plant->SetDate(Date(7, 1));
+    plant->BeginDay();
+    plant->PeriodWetness(0);
+    EXPECT_EQ(germ.Wet[0], 1000);
+    plant->PeriodWetness(1);
+    EXPECT_EQ(germ.Wet[1], 1000);
+    // wet age 1 at 24.2 degrees: need 12.4 hours; coefficient 0.0592 (16.9 - 0.139 x 0.16);
+    // variation 1 (codes 2 + 2 over 2 periods); first days: aging factor 1, U = 1, and
+    // Q = Phi((19 - 24.2) x 3.5) = 0, so the temperature index is 0.7 x the position
+    // factor 1; aging index 1 - Phi((0 - 20) / 5) = 1; lesion index Phi(0.65 / 0.0428) = 1.
+    const double prob = NormalCdf(0.0001f, static_cast<float>((6 - 12.4L) / 2.85L));
+    const double coef = 0.0592 * (16.9 - 0.139 * 0.4 * 0.4);
+    const double m = 1000 * prob * coef * 1 * 1 * 0.7 * 1 * 1 * 1 * 0.1;
+    const TLeafDay day = leaf.GetDay(0);
+    EXPECT_NEAR(static_cast<double>(day.TempIndex), 0.7, 1e-7);
+    EXPECT_NEAR(static_cast<double>(day.AgingIndex), 1, 1e-7);
+    EXPECT_NEAR(static_cast<double>(day.LesionIndex), 1, 1e-7);
+    EXPECT_NEAR(static_cast<double>(day.InfectableArea), 0.7 * 10, 1e-6);
+    EXPECT_NEAR(static_cast<double>(germ.Established), m, 1e-6);
+    EXPECT_NEAR(static_cast<double>(day.Established), m, 1e-6);
+    EXPECT_NEAR(static_cast<double>(plant->GetDayRecord(0).PenetrationRatio[1]), prob * coef, 1e-7);
+    EXPECT_EQ(germ.Days[0].Cohort, 0);
+    plant->EndDay();
+    // q = 10 m / 10 < 1.2: every established spore becomes a lesion of today's cohort
+    EXPECT_NEAR(static_cast<double>(germ.Days[0].Cohort), m, 1e-6);
+    EXPECT_EQ(germ.Established, 0);
+}
