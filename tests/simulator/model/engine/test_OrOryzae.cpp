@@ -293,3 +293,41 @@ TEST_F(OrOryzaeTest, WetRunPenetratesAttachedSporesAndTheDayEndEstablishesThem) 
     EXPECT_NEAR(static_cast<double>(germ.Days[0].Cohort), m, 1e-6);
     EXPECT_EQ(germ.Established, 0);
 }
+
+// Within the hill: for every target leaf every source leaf sends (the target itself
+// included) before the target sums its spores; the top leaf keeps 0.65 at every call;
+// release comes after the whole sweep.
+TEST_F(OrOryzaeTest, DispersalSweepOverTheActiveLeaves) {
+    grow->StartLeafAge = 5.6L;
+    grow->LeafCount = 2;
+    grow->SetLeafInterval(0, 1);
+    grow->SetLeafInterval(1, 1);
+    grow->SetLeafArea(0, 10);
+    grow->SetLeafArea(1, 10);
+    grow->SetGrowthCoefficient(3, 4);  // 20 degrees: 0.5001 a period
+    Temperatures(Date(7, 1), {20, 20, 20, 20, 20, 20, 20, 20});
+    auto plant = MakePlant(2);
+    plant->BuildLeaves();
+    ASSERT_EQ(plant->LeafCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        TLeaf& leaf = *plant->Leaf(i);
+        leaf.SetDate(Date(7, 1));
+        leaf.AddGerm("R1", 1, 0, 0, Date(7, 1), 6, 0, 0, 0, 0, 1.3L, 0.7L, 1);
+    }
+    plant->Leaf(0)->RemainingArea = 2;
+    plant->Leaf(1)->RemainingArea = 4;
+    TGerm& low = *plant->Leaf(0)->Germ(0);
+    TGerm& top = *plant->Leaf(1)->Germ(0);
+    low.Pool = 100;
+    plant->SetDate(Date(7, 1));
+    plant->TopLeaf = 1;
+    plant->PeriodSpores(0, 0.5L, 1);
+    // leaf 0 from itself: 2 x 0.5 x 100 = 100, x 1.3; from leaf 1: nothing
+    EXPECT_NEAR(static_cast<double>(low.Attached), 130, 1e-12);
+    // leaf 1 from leaf 0 (distance 1): 4 x 0.5 x 100 / 3 x 1.3 x 0.65, then from itself
+    // nothing arrives but 0.65 is kept again
+    EXPECT_NEAR(static_cast<double>(top.Attached), 4 * 50.0 / 3 * 1.3 * 0.65 * 0.65, 1e-12);
+    EXPECT_NEAR(static_cast<double>(plant->Leaf(1)->GetDay(0).Attached[0]), 4 * 50.0 / 3 * 1.3 * 0.65 * 0.65, 1e-12);
+    EXPECT_EQ(low.Released, 50);
+    EXPECT_EQ(low.Pool, 50);
+}
