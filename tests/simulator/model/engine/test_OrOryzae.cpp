@@ -331,3 +331,56 @@ TEST_F(OrOryzaeTest, DispersalSweepOverTheActiveLeaves) {
     EXPECT_EQ(low.Released, 50);
     EXPECT_EQ(low.Pool, 50);
 }
+
+// From the tenth day on the aging base date moves with the sunshine of the last days and
+// the temperature index reads the days 9 to 5 before and the five days since.
+TEST_F(OrOryzaeTest, AgingAndTemperatureIndexLaterInTheSeason) {
+    grow->StartLeafAge = 5.6L;  // half elongated on 7/1
+    grow->LeafCount = 1;
+    grow->SetLeafInterval(0, 100);
+    grow->SetLeafArea(0, 10);
+    for (const long double sunshine : {8.0L, 2.0L}) {
+        for (int d = 0; d < 15; ++d) {
+            const long double t = 15 + d;
+            Temperatures(Date(7, 1) + d, {t, t, t, t, t, t, t, t});
+            weather->SetSunshine(sunshine);
+        }
+        auto plant = MakePlant(15);
+        plant->BuildLeaves();
+        TLeaf& leaf = *plant->Leaf(0);
+        const double today = Date(7, 13);  // day index 12
+        plant->SetDate(today);
+        plant->BeginDay();
+        weather->SetCurrentDate(today);
+        plant->WetCount = 2;
+        plant->WetCodeSum = 4;
+        plant->WetTempSums[1] = 40;
+        plant->ComputePenetration();
+
+        // mean of 7/4..7/8 is 20 degrees, of 7/9..7/13 25 degrees
+        const long double q = NormalCdf(0.001f, static_cast<float>((19 - 20) * 7 / 2.0L));
+        const long double u = NormalCdf(0.001f, static_cast<float>((22 - 25) * 7 / 8.0L));
+        ASSERT_LT(u, 0.5L);
+        const long double tempIndex = 0.7L + 0.6L * (0.5L - u) * q;
+        const TLeafDay day = leaf.GetDay(12);
+        EXPECT_NEAR(static_cast<double>(day.TempIndex), static_cast<double>(tempIndex), 1e-7);
+
+        long double base;
+        long double factor;
+        if (sunshine > 6) {  // bright: earlier aging, full factor
+            const long double a = NormalCdf(0.01f, static_cast<float>((8 - 9) * 7 / 6.0L));
+            base = Date(7, 1) - a * NormalCdf(0.01f, static_cast<float>((8 - 9) * 7 / 6.0L));
+            factor = 1;
+        } else {  // dull: later aging, reduced factor
+            const long double m = 5 * static_cast<long double>(
+                                          NormalCdf(0.01f, static_cast<float>((3 - 2) * 7 / 6.0L)));
+            base = Date(7, 1) + m;
+            factor = 0.8L + 0.2L * (m / 5) * NormalCdf(0.01f, static_cast<float>((2 - 3) * 7 / 6.0L));
+        }
+        EXPECT_NEAR(leaf.AgingBaseDate, static_cast<double>(base), 1e-6) << static_cast<double>(sunshine);
+        const long double phi =
+            NormalCdf(0.001f, static_cast<float>((today - base - 20) / 5));
+        EXPECT_NEAR(static_cast<double>(day.AgingIndex), static_cast<double>(factor * (1 - phi)), 1e-6)
+            << static_cast<double>(sunshine);
+    }
+}
