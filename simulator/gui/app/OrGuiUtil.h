@@ -1,0 +1,38 @@
+#pragma once
+// Small helpers of KEVRANOT's windows: text conversion between the model's UTF-8
+// strings and Qt, the OK/Cancel question, and the top-level error handling of a
+// command (an exception's message shown in the standard error box).
+#include <QString>
+
+#include <exception>
+#include <string>
+
+class QWidget;
+
+inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+inline std::string S(const QString& s) { return s.toStdString(); }
+
+// Information box with OK and Cancel; true for OK.
+bool OrAskOkCancel(QWidget* parent, const QString& text);
+
+// Notice for the editors that this version does not have yet.
+void OrNotAvailable(QWidget* parent, const QString& what);
+
+// Runs a command; an exception's message goes to the error box. True when it ran
+// through.
+template <class F>
+bool OrGuarded(QWidget* parent, F&& command);
+
+void OrShowException(QWidget* parent, const std::exception& e);
+
+template <class F>
+bool OrGuarded(QWidget* parent, F&& command)
+{
+    try {
+        command();
+        return true;
+    } catch (const std::exception& e) {
+        OrShowException(parent, e);
+        return false;
+    }
+}

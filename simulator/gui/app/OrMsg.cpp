@@ -1,0 +1,44 @@
+#include "OrMsg.h"
+
+#include "WynBase.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TFormOrMsg::TFormOrMsg(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setFixedSize(588, 58);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    LabelMsg = new QLabel(this);
+    QFont font = WynGothicFont(20);
+    font.setBold(true);
+    LabelMsg->setFont(font);
+    QPalette lp = LabelMsg->palette();
+    lp.setColor(QPalette::WindowText, Qt::red);
+    LabelMsg->setPalette(lp);
+    LabelMsg->setAlignment(Qt::AlignCenter);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelMsg);
+
+    if (QScreen* scr = QGuiApplication::primaryScreen()) {
+        const QRect area = scr->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void TFormOrMsg::ShowMsg(const QString& text)
+{
+    LabelMsg->setText(text);
+    show();
+    raise();
+    repaint();
+    LabelMsg->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// 栽培条件データ一覧: the list window of its kind (see TFormOrDataLS).
+#include "OrDataLS.h"
+
+class TFormOrEnvLS : public TFormOrDataLS {
+    Q_OBJECT
+public:
+    explicit TFormOrEnvLS(TDMOrManage& manage, QWidget* parent = nullptr);
+
+protected:
+    std::string DataFileName(const std::string& title) const override;
+    std::string Extension() const override { return "OEP"; }
+    QString EditorName() const override { return QStringLiteral("栽培条件の編集画面"); }
+};

@@ -1,0 +1,379 @@
+#include "OrExecUp.h"
+
+#include "IroBtn.h"
+#include "OrEnvLS.h"
+#include "OrExcelSL.h"
+#include "OrExecPR.h"
+#include "OrExecPa.h"
+#include "OrGrowLS.h"
+#include "OrGuiPresenter.h"
+#include "OrGuiUtil.h"
+#include "OrManage.h"
+#include "OrStumLS.h"
+#include "OrWeatLS.h"
+#include "WynError.h"
+#include "WynFormat.h"
+#include "WynFunc.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+TFormOrExecUp::TFormOrExecUp(TDMOrManage& manage, QWidget* parent)
+    : TFormWynBase(parent), Params(std::make_unique<TExecParams>(manage)), manage_(manage)
+{
+    setWindowTitle(QStringLiteral("実行条件設定"));
+    SetFixedClientSize(820, 420);
+    BaseCaption = windowTitle();
+    SaveCaption = MenuSave->text();
+
+    auto* outer = new QVBoxLayout(Client());
+    outer->setContentsMargins(0, 0, 0, 0);
+    PanelBody = new QWidget(Client());
+    outer->addWidget(PanelBody);
+    auto* v = new QVBoxLayout(PanelBody);
+    v->setContentsMargins(12, 8, 12, 8);
+
+    auto* heading = new QLabel(QStringLiteral("シミュレーション実行条件設定"), PanelBody);
+    QFont hf = WynGothicFont(20, true);
+    hf.setBold(true);
+    heading->setFont(hf);
+    heading->setAlignment(Qt::AlignCenter);
+    v->addWidget(heading);
+
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(8);
+    int row = 0;
+    g->addWidget(new QLabel(QStringLiteral("タイトル"), PanelBody), row, 0);
+    EditTitle = new QLineEdit(PanelBody);
+    EditTitle->setFixedWidth(500);
+    g->addWidget(EditTitle, row++, 1, 1, 3);
+
+    g->addWidget(new QLabel(QStringLiteral("計算開始日"), PanelBody), row, 0);
+    auto* dateRow = new QHBoxLayout;
+    MaskEditDayCalcStart = new QLineEdit(PanelBody);
+    MaskEditDayCalcStart->setInputMask(QStringLiteral("99/99; "));
+    MaskEditDayCalcStart->setFixedWidth(70);
+    dateRow->addWidget(MaskEditDayCalcStart);
+    dateRow->addSpacing(20);
+    dateRow->addWidget(new QLabel(QStringLiteral("計算日数"), PanelBody));
+    EditCalcDays = new QLineEdit(QStringLiteral("0"), PanelBody);
+    EditCalcDays->setFixedWidth(70);
+    dateRow->addWidget(EditCalcDays);
+    dateRow->addSpacing(20);
+    LabelDays = new QLabel(PanelBody);
+    LabelDays->setMinimumWidth(90);
+    dateRow->addWidget(LabelDays);
+    dateRow->addStretch();
+    g->addLayout(dateRow, row++, 1, 1, 3);
+
+    const char* labels[] = {"   気象", " 栽培条件", " 生育条件", "イネ株情報"};
+    QLineEdit** fields[] = {&EditWeather, &EditEnv, &EditGrow, &EditStump};
+    for (int i = 0; i < 4; ++i) {
+        g->addWidget(new QLabel(QString::fromUtf8(labels[i]), PanelBody), row, 0);
+        *fields[i] = new QLineEdit(PanelBody);
+        (*fields[i])->setFixedWidth(500);
+        g->addWidget(*fields[i], row, 1);
+        IroBtnSelect[i] = new TIroBtn(QStringLiteral("ﾌｧｲﾙ選択"), PanelBody, IroColors::Yellow);
+        IroBtnSelect[i]->setFixedSize(90, 26);
+        IroBtnView[i] = new TIroBtn(QStringLiteral("内容表示"), PanelBody, IroColors::Olive);
+        IroBtnView[i]->setFixedSize(90, 26);
+        g->addWidget(IroBtnSelect[i], row, 2);
+        g->addWidget(IroBtnView[i], row, 3);
+        connect(IroBtnSelect[i], &QAbstractButton::clicked, this, [this, i] { IroBtnSelectClick(i); });
+        connect(IroBtnView[i], &QAbstractButton::clicked, this, [this, i] { IroBtnViewClick(i); });
+        ++row;
+    }
+    v->addLayout(g);
+
+    auto* bottom = new QHBoxLayout;
+    RadioGroupPrint = new QGroupBox(QStringLiteral("印刷"), PanelBody);
+    auto* rh = new QHBoxLayout(RadioGroupPrint);
+    PrintButtons = new QButtonGroup(this);
+    const char* items[] = {"なし", "ﾌﾟﾚﾋﾞｭｰ", "印刷", "Excel", "グラフ"};
+    for (int i = 0; i < 5; ++i) {
+        auto* r = new QRadioButton(QString::fromUtf8(items[i]), RadioGroupPrint);
+        PrintButtons->addButton(r, i);
+        rh->addWidget(r);
+    }
+    PrintButtons->button(1)->setChecked(true);
+    bottom->addWidget(RadioGroupPrint);
+    bottom->addStretch();
+    IroBtnSimuExecute = new TIroBtn(QStringLiteral("シミュレーション実行"), PanelBody, IroColors::Fuchsia);
+    IroBtnSimuExecute->setFixedSize(200, 40);
+    bottom->addWidget(IroBtnSimuExecute);
+    v->addLayout(bottom);
+
+    ProgressBar1 = new QProgressBar(PanelBody);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setRange(0, 0);
+    ProgressBar1->setMaximum(100);
+    ProgressBar1->setValue(0);
+    v->addWidget(ProgressBar1);
+    v->addStretch();
+
+    // Entering these fields selects their whole text.
+    for (QLineEdit* e : {EditCalcDays, EditEnv, EditGrow, EditStump})
+        e->installEventFilter(this);
+    EditTitle->installEventFilter(this);
+
+    // The save menu is this editor's own (save, or delete in delete mode).
+    disconnect(MenuSave, nullptr, this, nullptr);
+    connect(MenuSave, &QAction::triggered, this, &TFormOrExecUp::MenuSaveClick);
+    connect(IroBtnSimuExecute, &QAbstractButton::clicked, this, &TFormOrExecUp::IroBtnSimuExecuteClick);
+    connect(PrintButtons, &QButtonGroup::idClicked, this, [this] { ShowSideWindows(); });
+
+    LabelDays->clear();
+    FormOrExecPR = new TFormOrExecPR(this);
+    FormOrExcelSL = new TFormOrExcelSL(manage, this);
+    presenter_ = std::make_unique<TOrGuiPresenter>(manage, this);
+
+    WynFormCreate();
+}
+
+TFormOrExecUp::~TFormOrExecUp()
+{
+    if (manage_.Presenter == presenter_.get())
+        manage_.Presenter = nullptr;
+}
+
+int TFormOrExecUp::PrintIndex() const
+{
+    return PrintButtons->checkedId();
+}
+
+void TFormOrExecUp::SetPrintIndex(int index)
+{
+    if (QAbstractButton* b = PrintButtons->button(index))
+        b->setChecked(true);
+    ShowSideWindows();
+}
+
+void TFormOrExecUp::ShowSideWindows()
+{
+    if (!isVisible())
+        return;
+    FormOrExecPR->setVisible(PrintIndex() > 0);
+    FormOrExcelSL->setVisible(PrintIndex() == 3);
+}
+
+void TFormOrExecUp::HideSideWindows()
+{
+    FormOrExecPR->hide();
+}
+
+void TFormOrExecUp::showEvent(QShowEvent* event)
+{
+    TFormWynBase::showEvent(event);
+    QTimer::singleShot(0, this, [this] { ShowSideWindows(); });
+}
+
+bool TFormOrExecUp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && watched != EditTitle) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched))
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+    } else if (event->type() == QEvent::FocusOut && watched == EditTitle && !titleCheckBusy_) {
+        QTimer::singleShot(0, this, [this] { EditTitleExit(); });
+    }
+    return TFormWynBase::eventFilter(watched, event);
+}
+
+bool TFormOrExecUp::EditTitleExit()
+{
+    const std::string title = S(EditTitle->text());
+    if (EditMode == 2 || title == Params->Title || title.empty() || !FileExists(manage_.ExecFileName(title)))
+        return true;
+    titleCheckBusy_ = true;
+    WynShowError(this, QStringLiteral("同じ名前のタイトルが存在します"));
+    EditTitle->setFocus();
+    titleCheckBusy_ = false;
+    return false;
+}
+
+bool TFormOrExecUp::ExecuteNew()
+{
+    EditMode = 0;
+    setWindowTitle(BaseCaption + QStringLiteral(" (新規追加)"));
+    PanelBody->setEnabled(true);
+    MenuSave->setText(SaveCaption);
+    const int result = ShowModal();
+    return result == mrOk || Ran;
+}
+
+bool TFormOrExecUp::ExecuteUpdate(const QString& title)
+{
+    if (title.isEmpty())
+        return false;
+    FilePath = Q(manage_.ExecFileName(S(title)));
+    EditMode = 1;
+    setWindowTitle(BaseCaption + QStringLiteral(" (修正)"));
+    PanelBody->setEnabled(true);
+    MenuSave->setText(SaveCaption);
+    LoadData();
+    return ShowModal() == mrOk;
+}
+
+bool TFormOrExecUp::ExecuteDelete(const QString& title)
+{
+    if (title.isEmpty())
+        return false;
+    FilePath = Q(manage_.ExecFileName(S(title)));
+    EditMode = 2;
+    setWindowTitle(BaseCaption + QStringLiteral(" (削除)"));
+    PanelBody->setEnabled(false);
+    IroBtnSimuExecute->hide();
+    MenuSave->setText(QStringLiteral("削除して終了(&D)"));
+    LoadData();
+    return ShowModal() == mrOk;
+}
+
+void TFormOrExecUp::LoadData()
+{
+    Params->LoadFromFile(S(FilePath));
+    EditTitle->setText(Q(Params->Title));
+    MaskEditDayCalcStart->setText(Q(DateToMonthDay(Params->StartDate)));
+    EditCalcDays->setText(Q(IntToStr(Params->Days)));
+    EditWeather->setText(Q(Params->WeatherTitle));
+    EditEnv->setText(Q(Params->EnvTitle));
+    EditGrow->setText(Q(Params->GrowTitle));
+    EditStump->setText(Q(Params->StumpTitle));
+}
+
+double TFormOrExecUp::TypedStartDate() const
+{
+    return TextToDate(AddYear(S(MaskEditDayCalcStart->text()), manage_.CurrentYear), 0);
+}
+
+int TFormOrExecUp::TypedDays() const
+{
+    return StrToIntDef(S(EditCalcDays->text()), 0);
+}
+
+void TFormOrExecUp::SaveData()
+{
+    const std::string title = S(EditTitle->text());
+    if (title.empty())
+        throw EWynError("タイトルが入力されていないと登録できません");
+    CheckTitle(title);
+    const std::string folder = manage_.ResultFolderName(title);
+    const std::string file = manage_.ExecFileName(title);
+    if (!DirectoryExists(folder)) {
+        std::error_code ec;
+        std::filesystem::create_directory(folder, ec);  // a failure shows when the file is written
+    }
+    if (title != Params->Title && FileExists(file))
+        throw EWynError("同じ名前のタイトルが存在します");
+    Params->Title = title;
+    Params->StartDate = TypedStartDate();
+    Params->Days = TypedDays();
+    Params->WeatherTitle = S(EditWeather->text());
+    Params->EnvTitle = S(EditEnv->text());
+    Params->GrowTitle = S(EditGrow->text());
+    Params->StumpTitle = S(EditStump->text());
+    Params->SaveToFile(file);
+    Modified = false;
+}
+
+void TFormOrExecUp::CheckModified()
+{
+    Modified = S(EditTitle->text()) != Params->Title || TypedStartDate() != Params->StartDate ||
+               TypedDays() != Params->Days || S(EditWeather->text()) != Params->WeatherTitle ||
+               S(EditEnv->text()) != Params->EnvTitle || S(EditGrow->text()) != Params->GrowTitle ||
+               S(EditStump->text()) != Params->StumpTitle;
+}
+
+void TFormOrExecUp::MenuSaveClick()
+{
+    if (EditMode == 2) {
+        if (OrAskOkCancel(this, QStringLiteral("削除して良いですか？")))
+            OrGuarded(this, [this] { DeleteDataSet(manage_, EditTitle->text()); });
+    } else if (!OrGuarded(this, [this] { SaveData(); })) {
+        return;
+    }
+    SetModalResult(mrOk);
+}
+
+void TFormOrExecUp::DeleteDataSet(TDMOrManage& manage, const QString& title)
+{
+    const std::string t = S(title);
+    CheckTitle(t);  // a title that could reach outside the execution folder is refused
+    RemoveExecFolder(manage.ResultFolderName(t));
+}
+
+QLineEdit* TFormOrExecUp::TitleField(int row) const
+{
+    switch (row) {
+    case 0: return EditWeather;
+    case 1: return EditEnv;
+    case 2: return EditGrow;
+    default: return EditStump;
+    }
+}
+
+void TFormOrExecUp::IroBtnSelectClick(int row)
+{
+    HideSideWindows();
+    QLineEdit* field = TitleField(row);
+    std::unique_ptr<TFormOrDataLS> list;
+    switch (row) {
+    case 0: list = std::make_unique<TFormOrWeatLS>(manage_, this); break;
+    case 1: list = std::make_unique<TFormOrEnvLS>(manage_, this); break;
+    case 2: list = std::make_unique<TFormOrGrowLS>(manage_, this); break;
+    default: list = std::make_unique<TFormOrStumLS>(manage_, this); break;
+    }
+    if (row != 1)
+        list->SelectedTitle = field->text();
+    if (list->SelectTitle())
+        field->setText(list->SelectedTitle);
+    list.reset();
+    ShowSideWindows();
+}
+
+void TFormOrExecUp::IroBtnViewClick(int row)
+{
+    const QString title = TitleField(row)->text();
+    if (title.isEmpty())
+        return;
+    HideSideWindows();
+    const char* names[] = {"気象データの画面", "栽培条件の編集画面", "生育条件の編集画面", "イネ株情報の編集画面"};
+    OrNotAvailable(this, QString::fromUtf8(names[row]));
+    ShowSideWindows();
+}
+
+void TFormOrExecUp::IroBtnSimuExecuteClick()
+{
+    if (!OrGuarded(this, [this] { SaveData(); }))
+        return;
+    HideSideWindows();
+    ProgressBar1->setValue(0);
+    ProgressBar1->setMaximum(Params->Days > 0 ? Params->Days : 1);  // 0..0 would be a busy bar
+    manage_.OnProgress = [this] { OnProgress(); };
+    manage_.Presenter = presenter_.get();
+    OrGuarded(this, [this] {
+        manage_.RunSimulation(*Params, PrintIndex(), FormOrExecPR->GetOutputSet(), FormOrExecPR->GetRowMode());
+    });
+    manage_.OnProgress = nullptr;
+    manage_.Presenter = nullptr;
+    Ran = true;
+    ShowSideWindows();
+}
+
+void TFormOrExecUp::OnProgress()
+{
+    QApplication::processEvents();
+    ProgressBar1->setValue(ProgressBar1->value() + 1);
+    LabelDays->setText(QString::number(ProgressBar1->value()) + QStringLiteral("日目"));
+    LabelDays->repaint();
+    ProgressBar1->repaint();
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The execution-conditions editor: title, start date, number of days and the four
+// condition titles of one execution data set; and the start of a simulation with the
+// presentation chosen in "印刷" and the selection of the print-selection window.
+#include "WynBase.h"
+
+#include <memory>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class TDMOrManage;
+class TExecParams;
+class TFormOrExcelSL;
+class TFormOrExecPR;
+class TIroBtn;
+class TOrGuiPresenter;
+
+class TFormOrExecUp : public TFormWynBase {
+    Q_OBJECT
+public:
+    explicit TFormOrExecUp(TDMOrManage& manage, QWidget* parent = nullptr);
+    ~TFormOrExecUp() override;
+
+    std::unique_ptr<TExecParams> Params;
+    int EditMode = 0;  // 0 new, 1 update, 2 delete
+    QString FilePath;
+    QString BaseCaption;
+    QString SaveCaption;
+    bool Ran = false;
+
+    QWidget* PanelBody = nullptr;
+    QLineEdit* EditTitle = nullptr;
+    QLineEdit* MaskEditDayCalcStart = nullptr;
+    QLineEdit* EditCalcDays = nullptr;
+    QLabel* LabelDays = nullptr;
+    QLineEdit* EditWeather = nullptr;
+    QLineEdit* EditEnv = nullptr;
+    QLineEdit* EditGrow = nullptr;
+    QLineEdit* EditStump = nullptr;
+    TIroBtn* IroBtnSelect[4] = {};  // "ﾌｧｲﾙ選択": weather, cultivation, growth, hills
+    TIroBtn* IroBtnView[4] = {};    // "内容表示"
+    QGroupBox* RadioGroupPrint = nullptr;
+    QButtonGroup* PrintButtons = nullptr;
+    TIroBtn* IroBtnSimuExecute = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+    TFormOrExecPR* FormOrExecPR = nullptr;
+    TFormOrExcelSL* FormOrExcelSL = nullptr;
+
+    bool ExecuteNew();
+    bool ExecuteUpdate(const QString& title);
+    bool ExecuteDelete(const QString& title);
+
+    void SaveData() override;
+    void CheckModified() override;
+    void LoadData();
+    // Removes the data set's folder with everything directly in it.
+    static void DeleteDataSet(TDMOrManage& manage, const QString& title);
+
+    // Index of "印刷" (the presentation mode of the run).
+    int PrintIndex() const;
+    void SetPrintIndex(int index);
+    // Shows or hides the side windows by the radio group.
+    void ShowSideWindows();
+    void HideSideWindows();
+
+    void MenuSaveClick();
+    void IroBtnSimuExecuteClick();
+    // "ﾌｧｲﾙ選択" / "内容表示" of row 0 weather, 1 cultivation, 2 growth, 3 hills.
+    void IroBtnSelectClick(int row);
+    void IroBtnViewClick(int row);
+    // Called by the field model once per simulated day.
+    void OnProgress();
+    // The title check on leaving the title field; false when the title is taken.
+    bool EditTitleExit();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The start date and days as typed, turned into values as saving does.
+    double TypedStartDate() const;
+    int TypedDays() const;
+    QLineEdit* TitleField(int row) const;
+
+    TDMOrManage& manage_;
+    std::unique_ptr<TOrGuiPresenter> presenter_;
+    bool titleCheckBusy_ = false;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// ｼﾐｭﾚｰｼｮﾝ気象データ一覧: the list window of its kind (see TFormOrDataLS).
+#include "OrDataLS.h"
+
+class TFormOrWeatLS : public TFormOrDataLS {
+    Q_OBJECT
+public:
+    explicit TFormOrWeatLS(TDMOrManage& manage, QWidget* parent = nullptr);
+
+    QMenu* PopupMenu1 = nullptr;  // on the grid: new, update, delete
+
+protected:
+    std::string DataFileName(const std::string& title) const override;
+    std::string Extension() const override { return "OWE"; }
+    QString EditorName() const override { return QStringLiteral("気象データの画面"); }
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The conditions printout: text lines (the report of a run's conditions) printed on
+// A4 portrait under a title, with the date and the page number on every page.
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QPrinter;
+class QWidget;
+
+class TFormOrPrLine {
+public:
+    std::vector<std::string> Lines;
+    bool Preview = false;  // never used by this system
+    QString OutputDir;     // folder of the PDF file when there is no printer
+
+    void PrintReport(const QString& title, QWidget* parent = nullptr);
+    // Prints into the prepared printer; returns the number of pages.
+    int Print(QPrinter& printer, const QString& title);
+    QString PdfPath(const QString& title) const;
+};

@@ -1,0 +1,82 @@
+#pragma once
+// Helpers of the window tests: a data module in a scratch folder, and a watcher that
+// answers the modal windows a command opens, so that no test ever blocks.
+#include "OrManage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace guitest {
+
+inline std::unique_ptr<TDMOrManage> MakeManage(const QTemporaryDir& dir, int year = 2026)
+{
+    TDMOrManage::Options o;
+    o.SettingsPath = (dir.path() + QStringLiteral("/kevranot.ini")).toStdString();
+    o.ProgramDir = (dir.path() + QStringLiteral("/")).toStdString();
+    o.CurrentYear = year;
+    return std::make_unique<TDMOrManage>(o);
+}
+
+// Every 10 ms: a visible message box is answered with the button whose role the
+// test chose (its text is recorded); any other modal window goes to OnModal, which
+// must close it.
+class ModalWatcher : public QObject {
+public:
+    explicit ModalWatcher(QMessageBox::ButtonRole answer = QMessageBox::AcceptRole) : answer_(answer)
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+        timer_.start();
+    }
+    QStringList Messages;
+    std::function<void(QWidget*)> OnModal;
+    void SetAnswer(QMessageBox::ButtonRole role) { answer_ = role; }
+
+private:
+    void Poll()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->isVisible() && t->isModal()) { w = t; break; }
+        if (!w)
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            Messages << box->text();
+            for (QAbstractButton* b : box->buttons()) {
+                if (box->buttonRole(b) == answer_ ||
+                    (answer_ == QMessageBox::AcceptRole && box->buttonRole(b) == QMessageBox::YesRole)) {
+                    b->click();
+                    return;
+                }
+            }
+            box->buttons().front()->click();
+            return;
+        }
+        if (OnModal && w != lastHandled_) {
+            lastHandled_ = w;
+            OnModal(w);
+        }
+    }
+    QTimer timer_;
+    QMessageBox::ButtonRole answer_;
+    QWidget* lastHandled_ = nullptr;
+};
+
+// Saves a grab of the window as PNG into the folder of the grabs.
+inline void Grab(QWidget* w, const QString& name)
+{
+    const QString dir = QStringLiteral(KEV_GRAB_DIR);
+    QDir().mkpath(dir);
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+}  // namespace guitest

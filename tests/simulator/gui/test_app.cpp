@@ -1,0 +1,134 @@
+// Colour button, progress window, start, main and about windows.
+#include "GuiTestUtil.h"
+
+#include "IroBtn.h"
+#include "OrInfo.h"
+#include "OrMain.h"
+#include "OrMsg.h"
+#include "OrStart.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QtTest>
+
+class TestApp : public QObject {
+    Q_OBJECT
+private slots:
+    void brightness()
+    {
+        const QColor blue(0, 0, 255);
+        QCOMPARE(TIroBtn::FaceColorOf(blue, 150), QColor(127, 127, 255));
+        QCOMPARE(TIroBtn::FaceColorOf(blue, 50), QColor(0, 0, 127));
+        QCOMPARE(TIroBtn::FaceColorOf(QColor(10, 20, 30), 100), QColor(10, 20, 30));
+        TIroBtn b(QStringLiteral("x"));
+        QCOMPARE(b.Brightness(), 100);
+        QCOMPARE(b.Color(), QColor(255, 255, 0));  // yellow by default
+        b.SetBrightness(250);
+        QCOMPARE(b.Brightness(), 200);
+        QCOMPARE(b.FaceColor(), QColor(255, 255, 255));
+    }
+
+    void captionLinesAndPainting()
+    {
+        QCOMPARE(TIroBtn::CaptionLines(QStringLiteral("上段\r\n下段")), QStringList({"上段", "下段"}));
+        QCOMPARE(TIroBtn::CaptionLines(QStringLiteral("a\rb\nc")), QStringList({"a", "b", "c"}));
+        TIroBtn b(QStringLiteral("上段\r\n下段"), nullptr, QColor(0, 0, 255));
+        b.resize(120, 60);
+        const QImage img = b.grab().toImage();
+        QCOMPARE(img.pixelColor(0, 0), QColor(Qt::black));              // frame
+        QCOMPARE(img.pixelColor(1, 1), QColor(Qt::white));              // raised edge
+        QCOMPARE(img.pixelColor(119, 59), QColor(Qt::black));
+        QCOMPARE(img.pixelColor(118, 57), QColor(128, 128, 128));       // dark edge
+        QCOMPARE(img.pixelColor(8, 30), QColor(0, 0, 255));             // face
+        // Two lines: caption pixels in the upper and in the lower half, none in the middle gap
+        // of the face's corners.
+        auto inked = [&img](int y0, int y1) {
+            for (int y = y0; y < y1; ++y)
+                for (int x = 10; x < 110; ++x)
+                    if (img.pixelColor(x, y).blue() < 100) return true;  // caption ink on the blue face
+            return false;
+        };
+        QVERIFY(inked(8, 29));
+        QVERIFY(inked(31, 52));
+        QVERIFY(!inked(52, 56));
+    }
+
+    void clickSetsTheWindowsResultAfterItsHandler()
+    {
+        TFormOrInfo info;
+        QTimer::singleShot(50, [&info] { info.IroBtnClose->click(); });
+        QCOMPARE(info.ShowModal(), int(mrOk));
+    }
+
+    void progressWindow()
+    {
+        TFormOrMsg msg;
+        msg.ShowMsg(QStringLiteral("病斑数5mm累計 作成中"));
+        QVERIFY(msg.isVisible());
+        QCOMPARE(msg.size(), QSize(588, 58));
+        QCOMPARE(msg.LabelMsg->text(), QStringLiteral("病斑数5mm累計 作成中"));
+        QVERIFY(msg.LabelMsg->font().bold());
+        QCOMPARE(msg.LabelMsg->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QVERIFY(msg.windowFlags() & Qt::WindowStaysOnTopHint);
+        guitest::Grab(&msg, QStringLiteral("OrMsg"));
+    }
+
+    void gradient()
+    {
+        QCOMPARE(GradientColor(0, 100), QColor(192, 192, 192));
+        QCOMPARE(GradientColor(99, 100), QColor(0, 0, 0));
+        QCOMPARE(GradientColor(50, 101), QColor(96, 96, 96));
+    }
+
+    void startWindowConfirmAndCancel()
+    {
+        QTemporaryDir dir;
+        auto manage = guitest::MakeManage(dir);
+        TFormOrMain main(*manage);
+        QTimer::singleShot(50, [] {
+            auto* start = qobject_cast<TFormOrStart*>(QApplication::activeModalWidget());
+            QVERIFY(start);
+            guitest::Grab(start, QStringLiteral("OrStart"));
+            start->IroBtnExit->click();
+        });
+        QVERIFY(!main.ShowStart());
+        QTimer::singleShot(50, [] {
+            auto* start = qobject_cast<TFormOrStart*>(QApplication::activeModalWidget());
+            QVERIFY(start);
+            start->IroBtnStart->click();
+        });
+        QVERIFY(main.ShowStart());
+    }
+
+    void mainWindowAndHelpMenu()
+    {
+        QTemporaryDir dir;
+        auto manage = guitest::MakeManage(dir);
+        TFormOrMain main(*manage);
+        QCOMPARE(main.windowTitle(), QStringLiteral("葉いもちマルチラインシミュレーション"));
+        QVERIFY(!main.MenuSave->isVisible());
+        QCOMPARE(main.MenuExit->text(), QStringLiteral("終了(&X)"));
+        for (TIroBtn* b : {main.IroBtnWeather, main.IroBtnGrow, main.IroBtnEnv, main.IroBtnInheri,
+                           main.IroBtnStump, main.IroBtnExec})
+            QVERIFY(b->isEnabled());
+        QFile(dir.path() + QStringLiteral("/操作説明書.pdf")).open(QIODevice::WriteOnly);
+        QFile(dir.path() + QStringLiteral("/readme.txt")).open(QIODevice::WriteOnly);
+        const int before = main.MenuHelp->actions().size();
+        main.FillHelpMenu(dir.path());
+        QCOMPARE(main.MenuHelp->actions().size(), before + 1);
+        QCOMPARE(main.MenuHelp->actions().last()->text(), QStringLiteral("操作説明書(pdf)"));
+        QCOMPARE(main.MenuHelp->actions().first()->text(), QStringLiteral("このプログラムについて"));
+        main.show();
+        guitest::Grab(&main, QStringLiteral("OrMain"));
+
+        TFormOrInfo info;
+        info.show();
+        guitest::Grab(&info, QStringLiteral("OrInfo"));
+        QCOMPARE(info.windowTitle(), QStringLiteral("KEVRANOT"));
+    }
+};
+
+QTEST_MAIN(TestApp)
+#include "test_app.moc"
