@@ -1,0 +1,486 @@
+#include "OrCli.h"
+
+#include "OrDataList.h"
+#include "OrExecPa.h"
+#include "OrManage.h"
+#include "OrWeatImport.h"
+#include "OrWeath.h"
+#include "WynError.h"
+#include "WynFormat.h"
+#include "WynFunc.h"
+#include "WynText.h"
+
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+#include "OrCliRun.h"
+
+namespace {
+
+// A usage error: exit status 2, the text and then the usage on the error stream.
+class EUsage : public std::runtime_error {
+public:
+    explicit EUsage(const std::string& message) : std::runtime_error(message) {}
+};
+
+// ---- Arguments -------------------------------------------------------------------
+
+struct TParsedArgs {
+    std::vector<std::string> Positional;
+    std::map<std::string, std::string> Values;  // options with a value
+    std::set<std::string> Flags;                // options without a value
+
+    bool Has(const std::string& name) const { return Values.count(name) != 0; }
+    std::string Value(const std::string& name) const
+    {
+        const auto it = Values.find(name);
+        return it == Values.end() ? std::string() : it->second;
+    }
+};
+
+// Options every command accepts.
+const std::set<std::string> CommonValued = {"--ini", "--year"};
+const std::set<std::string> CommonFlags = {"--help", "-h"};
+
+// Splits the arguments into positional ones and the options of the command. Options
+// may stand anywhere; "--name value" and "--name=value" are both accepted; "--" ends
+// the options.
+TParsedArgs ParseArgs(const std::vector<std::string>& args, const std::set<std::string>& valued,
+                      const std::set<std::string>& flags)
+{
+    TParsedArgs parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnded || a.size() < 2 || a[0] != '-') {
+            parsed.Positional.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string name = a;
+        std::optional<std::string> inlineValue;
+        if (const auto eq = a.find('='); eq != std::string::npos && a.rfind("--", 0) == 0) {
+            name = a.substr(0, eq);
+            inlineValue = a.substr(eq + 1);
+        }
+        if (valued.count(name) || CommonValued.count(name)) {
+            if (parsed.Values.count(name)) throw EUsage(name + " が二度指定されています");
+            if (inlineValue) {
+                parsed.Values[name] = *inlineValue;
+            } else {
+                if (i + 1 >= args.size()) throw EUsage(name + " には値が必要です");
+                parsed.Values[name] = args[++i];
+            }
+        } else if (flags.count(name) || CommonFlags.count(name)) {
+            if (inlineValue) throw EUsage(name + " は値を取りません");
+            parsed.Flags.insert(name);
+        } else {
+            throw EUsage("不明なオプションです: " + a);
+        }
+    }
+    return parsed;
+}
+
+bool ParseWholeNumber(const std::string& text, int& out)
+{
+    if (text.empty() || text.size() > 9) return false;
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    out = std::stoi(text);
+    return true;
+}
+
+// "--columns a,b,c": as many entries as items, each a column number from 1 or empty
+// (an empty entry keeps the proposal).
+std::vector<int> ParseColumns(const std::string& text, std::size_t count, const std::string& form)
+{
+    std::vector<int> columns;
+    std::string::size_type start = 0;
+    while (true) {
+        const auto comma = text.find(',', start);
+        const std::string entry = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        int value = 0;
+        if (entry.empty()) {
+            columns.push_back(0);
+        } else if (ParseWholeNumber(entry, value) && value >= 1) {
+            columns.push_back(value);
+        } else {
+            throw EUsage("--columns の列番号は 1 以上の整数です: " + entry);
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    if (columns.size() != count) throw EUsage("--columns には " + form + " の " + std::to_string(count) + " 個の列番号を指定します");
+    return columns;
+}
+
+void RequirePositional(const TParsedArgs& a, std::size_t count, const std::string& what)
+{
+    if (a.Positional.size() < count) throw EUsage(what + " を指定してください");
+    if (a.Positional.size() > count) throw EUsage("余分な引数があります: " + a.Positional[count]);
+}
+
+void RequireValue(const TParsedArgs& a, const std::string& name)
+{
+    if (!a.Has(name)) throw EUsage(name + " を指定してください");
+}
+
+// ---- Data module ---------------------------------------------------------------------
+
+std::unique_ptr<TDMOrManage> OpenManage(const TParsedArgs& a, const TCliEnvironment& env)
+{
+    TDMOrManage::Options options;
+    if (a.Has("--ini")) {
+        const std::string ini = a.Value("--ini");
+        if (ini.empty()) throw EUsage("--ini には設定ファイルのパスが必要です");
+        // A settings file named on the command line must exist: a mistyped path would
+        // otherwise run silently on empty folders.
+        CheckFileExists(ini);
+        options.SettingsPath = ini;
+        const std::string dir = ExtractFilePath(ini);
+        options.ProgramDir = dir.empty() ? std::string(".") + PathDelim : dir;
+    } else {
+        options.SettingsPath = env.ExecutableDir + "kevranot.ini";
+        options.ProgramDir = env.ExecutableDir;
+    }
+    if (a.Has("--year")) {
+        int year = 0;
+        if (!ParseWholeNumber(a.Value("--year"), year) || year < 1900 || year > 9999)
+            throw EUsage("--year には 1900 から 9999 までの年を指定します: " + a.Value("--year"));
+        options.CurrentYear = year;
+    } else {
+        options.CurrentYear = YearOfDate(env.Now);
+    }
+    return std::make_unique<TDMOrManage>(options);
+}
+
+// ---- Saving weather sets ---------------------------------------------------------
+
+// The hub's save step: an empty title and a title of another existing set are refused;
+// the set being updated (its own title) is written over.
+void SaveWeather(TWeather& weather, const TDMOrManage& manage, const std::string& title)
+{
+    if (title.empty()) throw EWynError("タイトルが入力されていないと登録できません");
+    if (title != weather.Title && FileExists(manage.WeatherFileName(title)))
+        throw EWynError("同じ名前のタイトルが存在します");
+    weather.SaveAsTitle(manage, title);
+}
+
+// Column entries: the chooser's proposal, overridden by the entries given.
+std::vector<int> ChooseColumns(const TImportPreview& preview, const std::vector<std::string>& names,
+                               const TParsedArgs& a, const std::string& form)
+{
+    std::vector<int> columns = ProposeColumns(preview, names);
+    columns.resize(names.size(), 0);
+    if (a.Has("--columns")) {
+        const std::vector<int> given = ParseColumns(a.Value("--columns"), names.size(), form);
+        for (std::size_t i = 0; i < given.size(); ++i)
+            if (given[i] > 0) columns[i] = given[i];
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (columns[i] < 1) throw EWynError(Format("%s の項目位置が見つかりません (--columns で指定してください)", {names[i]}));
+    return columns;
+}
+
+// ---- Commands ------------------------------------------------------------------------
+
+int CommandWeatherAmedas(const std::vector<std::string>& args, std::ostream& out, const TCliEnvironment& env)
+{
+    const TParsedArgs a = ParseArgs(args, {"--title", "--from", "--to", "--columns"}, {});
+    RequirePositional(a, 1, "アメダスファイル FILE");
+    RequireValue(a, "--title");
+    if (a.Has("--columns")) ParseColumns(a.Value("--columns"), AmedasItemNames.size(), "D,H,P,W,T,S");
+    const auto manage = OpenManage(a, env);
+    const std::string& file = a.Positional[0];
+    CheckFileExists(file);
+    const TImportPreview preview = LoadImportPreview(file);
+    const std::vector<int> c = ChooseColumns(preview, AmedasItemNames, a, "D,H,P,W,T,S");
+    std::string first, last;
+    ProposeAmedasDates(preview, c[0], c[1], first, last);
+    if (a.Has("--from")) first = a.Value("--from");
+    if (a.Has("--to")) last = a.Value("--to");
+
+    TWeather weather(*manage);
+    std::string message;
+    weather.ImportAmedas(file, first, last, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, c[4] - 1, c[5] - 1,
+                         message);
+    weather.Title = CreatedWeatherTitle(env.Now, weather.Title);
+    SaveWeather(weather, *manage, a.Value("--title"));
+    if (!message.empty()) out << message << "\n";
+    return CliExitOk;
+}
+
+int CommandWeatherMorvican(const std::vector<std::string>& args, const TCliEnvironment& env)
+{
+    const TParsedArgs a = ParseArgs(args, {"--title"}, {});
+    RequirePositional(a, 1, "MORVICAN ファイル FILE");
+    RequireValue(a, "--title");
+    const auto manage = OpenManage(a, env);
+    TWeather weather(*manage);
+    weather.ImportMorvican(a.Positional[0]);
+    weather.Title = CreatedWeatherTitle(env.Now, weather.Title);
+    SaveWeather(weather, *manage, a.Value("--title"));
+    return CliExitOk;
+}
+
+int CommandWeatherDew(const std::vector<std::string>& args, const TCliEnvironment& env)
+{
+    const TParsedArgs a = ParseArgs(args, {"--columns"}, {"--clear"});
+    RequirePositional(a, 2, "気象データのタイトル TITLE と結露ファイル FILE");
+    if (a.Has("--columns")) ParseColumns(a.Value("--columns"), DewItemNames.size(), "D,O,H,E");
+    const auto manage = OpenManage(a, env);
+    const std::string& title = a.Positional[0];
+    const std::string& file = a.Positional[1];
+    TWeather weather(*manage);
+    weather.LoadFromFile(manage->WeatherFileName(title));
+    CheckFileExists(file);
+    const TImportPreview preview = LoadImportPreview(file);
+    const std::vector<int> c = ChooseColumns(preview, DewItemNames, a, "D,O,H,E");
+    weather.ImportDew(file, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, a.Flags.count("--clear") != 0);
+    SaveWeather(weather, *manage, title);
+    return CliExitOk;
+}
+
+int CommandWeatherMerge(const std::vector<std::string>& args, const TCliEnvironment& env)
+{
+    const TParsedArgs a = ParseArgs(args, {"--at", "--from", "--to"}, {"--morvican"});
+    RequirePositional(a, 2, "気象データのタイトル TITLE とコピー元 SOURCE");
+    RequireValue(a, "--at");
+    RequireValue(a, "--from");
+    RequireValue(a, "--to");
+    const auto manage = OpenManage(a, env);
+    const std::string& title = a.Positional[0];
+    const std::string& sourceTitle = a.Positional[1];
+
+    TWeather target(*manage);
+    target.LoadFromFile(manage->WeatherFileName(title));
+    TWeather source(*manage);
+    if (a.Flags.count("--morvican"))
+        source.ImportMorvican(manage->MorvicanFileName(sourceTitle));
+    else
+        source.LoadFromFile(manage->WeatherFileName(sourceTitle));
+
+    const double at = StrToDate(manage->YearPrefix + a.Value("--at"));
+    double first = StrToDate(manage->YearPrefix + a.Value("--from"));
+    double last = StrToDate(manage->YearPrefix + a.Value("--to"));
+    // As the merge window does when its range fields are left: the range is kept
+    // inside the source's span.
+    if (first < source.StartDate) first = source.StartDate;
+    if (last > source.EndDate) last = source.EndDate;
+    target.MergeFrom(source, at, first, last);
+    SaveWeather(target, *manage, title);
+    return CliExitOk;
+}
+
+int CommandWeatherNew(const std::vector<std::string>& args, const TCliEnvironment& env)
+{
+    const TParsedArgs a = ParseArgs(args, {"--from", "--to", "--title"}, {});
+    RequirePositional(a, 0, "");
+    RequireValue(a, "--from");
+    RequireValue(a, "--to");
+    RequireValue(a, "--title");
+    const auto manage = OpenManage(a, env);
+    TWeather weather(*manage);
+    weather.GenerateByHand(a.Value("--from"), a.Value("--to"), env.Now);
+    SaveWeather(weather, *manage, a.Value("--title"));
+    return CliExitOk;
+}
+
+int CommandWeather(const std::vector<std::string>& args, std::ostream& out, const TCliEnvironment& env)
+{
+    if (args.empty()) throw EUsage("weather の後に amedas, morvican, dew, merge, new のどれかを指定してください");
+    const std::string& sub = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (sub == "amedas") return CommandWeatherAmedas(rest, out, env);
+    if (sub == "morvican") return CommandWeatherMorvican(rest, env);
+    if (sub == "dew") return CommandWeatherDew(rest, env);
+    if (sub == "merge") return CommandWeatherMerge(rest, env);
+    if (sub == "new") return CommandWeatherNew(rest, env);
+    throw EUsage("不明な weather のコマンドです: " + sub);
+}
+
+struct TListKind {
+    const char* Name;
+    const char* FolderLabel;
+    std::string TDMOrManage::*Folder;
+    TDataListKind Kind;
+};
+
+const TListKind ListKinds[] = {
+    {"weather", "気象データフォルダ", &TDMOrManage::WeatherDir, TDataListKind::Files},
+    {"growth", "生育条件データフォルダ", &TDMOrManage::GrowDir, TDataListKind::Files},
+    {"cultivation", "栽培条件データフォルダ", &TDMOrManage::EnvDir, TDataListKind::Files},
+    {"lines", "同質遺伝子系統ﾃﾞｰﾀﾌｫﾙﾀﾞ", &TDMOrManage::InheritDir, TDataListKind::Files},
+    {"hills", "イネ株情報データフォルダ", &TDMOrManage::StumpDir, TDataListKind::Files},
+    {"exec", "実行条件データフォルダ", &TDMOrManage::ExecDir, TDataListKind::ExecFolders},
+    {"morvican", "MORVICAN気象データフォルダ", &TDMOrManage::MorvicanDir, TDataListKind::Files},
+};
+
+std::string ListExtension(const std::string& kind, const TDMOrManage& manage)
+{
+    if (kind == "weather") return "OWE";
+    if (kind == "growth") return "OGP";
+    if (kind == "cultivation") return "OEP";
+    if (kind == "lines") return "OIH";
+    if (kind == "hills") return "OSP";
+    if (kind == "exec") return "OXP";
+    return manage.MorvicanExt;
+}
+
+int CommandList(const std::vector<std::string>& args, std::ostream& out, const TCliEnvironment& env)
+{
+    const TParsedArgs a = ParseArgs(args, {}, {});
+    RequirePositional(a, 1, "種類 KIND (weather, growth, cultivation, lines, hills, exec, morvican)");
+    const std::string& kindName = a.Positional[0];
+    const TListKind* kind = nullptr;
+    for (const auto& k : ListKinds)
+        if (kindName == k.Name) kind = &k;
+    if (!kind) throw EUsage("不明な種類です: " + kindName);
+    const auto manage = OpenManage(a, env);
+    const std::string& folder = (*manage).*(kind->Folder);
+    // The list window would open the folder chooser here; the command cannot.
+    if (folder.empty()) throw EWynError(Format("%s が設定されていません", {kind->FolderLabel}));
+    out << "タイトル\t作成日\n";
+    for (const TDataSetEntry& e : ListDataSets(folder, ListExtension(kindName, *manage), kind->Kind))
+        out << e.Title << '\t' << DateToText(e.Date) << '\n';
+    return CliExitOk;
+}
+
+int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const TCliEnvironment& env)
+{
+    const TParsedArgs a = ParseArgs(args, {"--rows"}, {"--no-dumps"});
+    if (a.Positional.empty()) throw EUsage("実行条件データのタイトル TITLE を指定してください");
+    int rows = 0;
+    if (a.Has("--rows") && (!ParseWholeNumber(a.Value("--rows"), rows) || rows > 6))
+        throw EUsage("--rows には 0 から 6 までの数を指定します: " + a.Value("--rows"));
+    const auto manage = OpenManage(a, env);
+    TCliRunOptions options;
+    options.RowMode = static_cast<std::uint8_t>(rows);
+    options.WriteDumps = a.Flags.count("--no-dumps") == 0;
+    options.ProgressTerminal = env.ProgressTerminal;
+    bool allOk = true;
+    for (const std::string& title : a.Positional)
+        if (!RunExecDataSet(*manage, title, options, out, err)) allOk = false;
+    return allOk ? CliExitOk : CliExitFailed;
+}
+
+}  // namespace
+
+std::string CliUsage()
+{
+    return
+        "使い方: kevranot-cli [--ini PATH] [--year YYYY] COMMAND [引数...]\n"
+        "\n"
+        "  run [--rows N] [--no-dumps] TITLE...\n"
+        "      実行条件データ TITLE を順にシミュレーションします（「なし」での\n"
+        "      シミュレーション実行と同じ: 結果フォルダを消去し、結果ファイルをすべて書き出す）。\n"
+        "      --rows N     結果表の行 0..6（既定 0: 総合計）\n"
+        "      --no-dumps   葉と菌集団のダンプファイルを書き出さない\n"
+        "  weather amedas FILE --title TITLE [--from yyyy/mm/dd] [--to yyyy/mm/dd]\n"
+        "                 [--columns D,H,P,W,T,S]\n"
+        "      アメダスファイルを読み込み、気象データ TITLE として保存します。\n"
+        "      列は 1 から数えます（年月日,時,降水量,風速,気温,日照時間）。空欄の列と\n"
+        "      省略時は見出しからの推定、期間の既定は最初と最後のデータ行の日付です。\n"
+        "  weather morvican FILE --title TITLE\n"
+        "      MORVICAN 気象ファイルを読み込み、気象データ TITLE として保存します。\n"
+        "  weather dew TITLE FILE [--columns D,O,H,E] [--clear]\n"
+        "      結露ファイルの結露情報を気象データ TITLE に加えて保存します\n"
+        "      （列: 年月日,結露,多量,消失。--clear: 既存の結露情報をクリアーする）。\n"
+        "  weather merge TITLE SOURCE --at mm/dd --from mm/dd --to mm/dd [--morvican]\n"
+        "      気象データ SOURCE（--morvican: MORVICAN ファイル SOURCE）の --from..--to の\n"
+        "      日を、気象データ TITLE の --at 以降に合成して保存します。\n"
+        "  weather new --from mm/dd --to mm/dd --title TITLE\n"
+        "      空の気象データを作成して保存します。\n"
+        "  list KIND\n"
+        "      データのタイトルと作成日を一覧表示します。KIND: weather, growth,\n"
+        "      cultivation, lines, hills, exec, morvican\n"
+        "\n"
+        "  --ini PATH   設定ファイル（既定: 実行ファイルと同じフォルダの kevranot.ini）。\n"
+        "               指定したときは 菌動態.txt もそのファイルと同じフォルダから読みます。\n"
+        "  --year YYYY  シーズンの年（既定: 今年）\n"
+        "  --help       この説明を表示します\n"
+        "\n"
+        "終了コード: 0 成功, 1 失敗（メッセージは標準エラー出力）, 2 使い方の誤り\n";
+}
+
+TCliEnvironment CurrentCliEnvironment()
+{
+    TCliEnvironment env;
+    env.ExecutableDir = ExecutableDir();
+    env.ProgressTerminal = isatty(STDERR_FILENO) != 0;
+    env.Now = NowDateTime();
+    return env;
+}
+
+int KevranotCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const TCliEnvironment& env)
+{
+    // --help anywhere prints the usage (unless it follows "--").
+    for (const std::string& a : args) {
+        if (a == "--") break;
+        if (a == "--help" || a == "-h") {
+            out << CliUsage();
+            return CliExitOk;
+        }
+    }
+    try {
+        // The command is the first argument that is neither a common option nor its value.
+        std::size_t i = 0;
+        std::vector<std::string> common;
+        while (i < args.size() && (CommonValued.count(args[i]) || args[i].rfind("--ini=", 0) == 0 ||
+                                   args[i].rfind("--year=", 0) == 0)) {
+            common.push_back(args[i]);
+            if (CommonValued.count(args[i]) && i + 1 < args.size()) common.push_back(args[++i]);
+            ++i;
+        }
+        if (i >= args.size()) throw EUsage("コマンドを指定してください");
+        const std::string& command = args[i];
+        std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+        // The common options before the command count as if given after it.
+        if (command == "weather") {
+            if (rest.empty()) throw EUsage("weather の後に amedas, morvican, dew, merge, new のどれかを指定してください");
+            rest.insert(rest.begin() + 1, common.begin(), common.end());
+            return CommandWeather(rest, out, env);
+        }
+        rest.insert(rest.begin(), common.begin(), common.end());
+        if (command == "run") return CommandRun(rest, out, err, env);
+        if (command == "list") return CommandList(rest, out, env);
+        throw EUsage("不明なコマンドです: " + command);
+    } catch (const EUsage& e) {
+        err << "kevranot-cli: " << e.what() << "\n\n" << CliUsage();
+        return CliExitUsage;
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+        return CliExitFailed;
+    }
+}
+
+std::vector<TResultGroupLast> LastDayOfGroups(const std::string& path)
+{
+    std::vector<TResultGroupLast> groups;
+    for (const std::string& line : ReadTextLines(path)) {
+        const std::vector<std::string> items = SplitCommaText(line);
+        if (items.empty()) continue;
+        if (items[0] == "I" && items.size() >= 2) {
+            groups.push_back({items[1], "", ""});
+        } else if (items[0] == "D" && items.size() >= 2 && !groups.empty()) {
+            groups.back().Date = items[1];
+            // The total is the last item; a line without it ends with the comma after
+            // its last value, which gives no item, so a row of kind 6 without areas has
+            // no total to show.
+            groups.back().Total = items.size() >= 4 ? items.back() : std::string();
+        }
+    }
+    return groups;
+}

@@ -1,0 +1,114 @@
+#include "OrCliRun.h"
+
+#include "OrCli.h"
+#include "OrExecPa.h"
+#include "OrManage.h"
+#include "OrPresent.h"
+#include "WynFunc.h"
+
+#include <filesystem>
+#include <ostream>
+#include <regex>
+
+namespace {
+
+// Mode 0 presents nothing; the command only keeps the end message of the driver.
+class TCliPresenter : public TResultPresenter {
+public:
+    void ShowMessage(const std::string& text) override { LastMessage = text; }
+    std::string LastMessage;
+};
+
+// The progress bar: the title and the days done out of the days to run, redrawn in
+// place on the terminal.
+class TProgressBar {
+public:
+    TProgressBar(std::ostream& err, std::string title, int days)
+        : err_(err), title_(std::move(title)), days_(days < 0 ? 0 : days) {}
+
+    void Draw(int done)
+    {
+        constexpr int width = 30;
+        const int filled = days_ > 0 ? done * width / days_ : width;
+        err_ << '\r' << title_ << " [" << std::string(static_cast<std::size_t>(filled), '#')
+             << std::string(static_cast<std::size_t>(width - filled), '.') << "] " << done << '/' << days_
+             << " 日" << std::flush;
+    }
+    void Finish(bool completed)
+    {
+        if (completed) Draw(days_);
+        err_ << '\n' << std::flush;
+    }
+
+private:
+    std::ostream& err_;
+    std::string title_;
+    int days_;
+};
+
+// Leaf dumps "<plant>TLeaf<leaf>.CSV" and population dumps "<plant>-<leaf>TGerm<germ>.CSV"
+// (the plant files "<plant>TOryzae.CSV" and "侵入率比<plant>.CSV" stay).
+void DeleteDumpFiles(const std::string& folder)
+{
+    static const std::regex dump(R"(^[0-9]+(-[0-9]+)?T(Leaf|Germ)[0-9]+\.CSV$)");
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        if (std::regex_match(entry.path().filename().string(), dump)) std::filesystem::remove(entry.path(), ec);
+    }
+}
+
+}  // namespace
+
+bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRunOptions& options,
+                    std::ostream& out, std::ostream& err)
+{
+    TCliPresenter presenter;
+    TDMOrManage* const managePtr = &manage;
+    // The data module keeps the presenter and the callback only for this run.
+    struct TRestore {
+        TDMOrManage* m;
+        ~TRestore()
+        {
+            m->Presenter = nullptr;
+            m->OnProgress = nullptr;
+        }
+    } restore{managePtr};
+
+    std::unique_ptr<TProgressBar> bar;
+    try {
+        const std::string path = manage.ExecFileName(title);
+        CheckFileExists(path);
+        TExecParams params(manage);
+        params.LoadFromFile(path);
+
+        int started = 0;
+        if (options.ProgressTerminal) {
+            bar = std::make_unique<TProgressBar>(err, title, params.Days);
+            bar->Draw(0);
+        }
+        manage.Presenter = &presenter;
+        manage.OnProgress = [&] {
+            // Called at the start of every simulated day.
+            if (bar) bar->Draw(started);
+            ++started;
+        };
+        manage.RunSimulation(params, omNone, 0, options.RowMode);
+        if (bar) bar->Finish(true);
+        bar.reset();
+
+        const std::string folder = ExtractFilePath(params.FileName);
+        if (!options.WriteDumps) DeleteDumpFiles(folder);
+        out << (presenter.LastMessage.empty() ? std::string("シミュレーション終了") : presenter.LastMessage) << '\n';
+        out << "結果フォルダ: " << folder << '\n';
+        const std::string table = folder + OutputNames[10] + ".CSV";
+        out << OutputNames[10] << " (最終日):\n";
+        for (const TResultGroupLast& g : LastDayOfGroups(table))
+            out << "  " << g.Heading << '\t' << g.Date << '\t' << g.Total << '\n';
+        return true;
+    } catch (const std::exception& e) {
+        if (bar) bar->Finish(false);
+        err << "シミュレーション異常終了\n" << title << ": " << e.what() << '\n';
+        return false;
+    }
+}

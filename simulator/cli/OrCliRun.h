@@ -1,0 +1,21 @@
+#pragma once
+// The "run" command of kevranot-cli: one execution data set run as the execution
+// editor runs it with the presentation "なし", with a progress bar on a terminal and
+// the last day of "病斑数5mm累計" printed afterwards.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+class TDMOrManage;
+
+struct TCliRunOptions {
+    std::uint8_t RowMode = 0;       // rows of the result tables (0..6)
+    bool WriteDumps = true;         // leaf and population dump files
+    bool ProgressTerminal = false;  // show the progress bar on the error stream
+};
+
+// Runs the execution data set of the title. Success: "シミュレーション終了", the result
+// folder and the last day of every row group of "病斑数5mm累計" on `out`, true.
+// Failure: "シミュレーション異常終了" and the message on `err`, false.
+bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRunOptions& options,
+                    std::ostream& out, std::ostream& err);
