@@ -286,6 +286,8 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 void TOrGaia::MakeResultTable(std::vector<std::string>& lines, int rowMode, int kind) {
     rows_.clear();
+    if (ExecParams == nullptr)
+        throw EWynError("ExecParams (実行条件)オブジェクトが設定されていません");
     TStumpParams stump(Manage);
     stump.LoadFromFile(Manage.StumpFileName(ExecParams->StumpTitle));
     if (Plants.empty()) {
