@@ -45,7 +45,15 @@ void TestVerDisp::blockInAnotherFile()
     QVERIFY(self.open(QIODevice::ReadOnly));
     const QByteArray data = self.readAll();
     const QByteArray key = QByteArrayLiteral("FileVersion\x02" "9.8.7.6\x03");
-    const qsizetype at = data.indexOf(key);
+    // The key text also stands in this test's own constants; the block is the
+    // occurrence right after the marker (which begins with 0x7f and ends with 0x01).
+    qsizetype at = -1;
+    for (qsizetype p = data.indexOf(key); p >= 0; p = data.indexOf(key, p + 1)) {
+        if (p > 16 && data.at(p - 16) == '\x7f' && data.at(p - 1) == '\x01') {
+            at = p;
+            break;
+        }
+    }
     QVERIFY(at > 16);
     const QByteArray marker = data.mid(at - 16, 16);
     QFile f(path);
