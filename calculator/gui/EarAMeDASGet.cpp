@@ -92,12 +92,13 @@ TFormEarAMeDASGet::TFormEarAMeDASGet(QWidget* parent) : TFormWynBase(parent, TWy
 
     // "  低温係数 c = 1 +        x": the factor k sits in the gap of the caption.
     QLabel* captionLabel = nullptr;
-    const QString caption = QStringLiteral("  低温係数 c = 1 +        x");
-    QFrame* rowCoef = EarMakeRow(c, 8, 462, 340, 30, caption, &captionLabel);
+    QFrame* rowCoef = EarMakeRow(c, 8, 462, 340, 30, QStringLiteral("  低温係数 c = 1 +"), &captionLabel);
     const QFontMetrics fm(captionLabel->font());
     const int gapLeft = 2 + fm.horizontalAdvance(QStringLiteral("  低温係数 c = 1 + "));
     const int gapWidth = fm.horizontalAdvance(QStringLiteral("       "));
     EditKeisu = EarMakeEdit(rowCoef, gapLeft, 4, gapWidth, 22, QString::fromUtf8(EarDefKeisu));
+    auto* captionX = new QLabel(QStringLiteral(" x"), rowCoef);
+    captionX->setGeometry(gapLeft + gapWidth, 1, captionX->sizeHint().width(), 28);
     EditKeisu->setObjectName(QStringLiteral("EditKeisu"));
     EditKeisu->setMaxLength(6);
     EditTeion = EarMakeEdit(rowCoef, 248, 4, 88, 22, QString::fromUtf8(EarDefTeion));

@@ -74,7 +74,9 @@ TFormEarGerm5mmGet::TFormEarGerm5mmGet(QWidget* parent) : TFormWynBase(parent, T
 
     for (QLineEdit* edit : {Edita, Editx, Editb, Edity})
         edit->installEventFilter(this);
-    connect(ListBoxFiles, &QListWidget::currentRowChanged, this, [this] { ReadLesionFile(); });
+    // Selection, not the current row: a list taking the focus gets a current row
+    // without anything being chosen.
+    connect(ListBoxFiles, &QListWidget::itemSelectionChanged, this, [this] { ReadLesionFile(); });
     connect(ComboBoxYousu, &QComboBox::activated, this, [this] { ReadLesionFile(); });
 
     WynFormCreate();
@@ -115,7 +117,7 @@ bool TFormEarGerm5mmGet::LoadSettings()
         const QSignalBlocker blockCombo(ComboBoxYousu);
         ComboBoxYousu->setCurrentIndex(s.Index == 1 ? 1 : 0);
         const QSignalBlocker blockList(ListBoxFiles);
-        ListBoxFiles->setCurrentRow(-1);
+        ListBoxFiles->clearSelection();
         for (int i = 0; i < ListBoxFiles->count(); ++i) {
             if (ListBoxFiles->item(i)->text() == ResultName) {
                 ListBoxFiles->setCurrentRow(i);
@@ -123,16 +125,17 @@ bool TFormEarGerm5mmGet::LoadSettings()
             }
         }
     }
-    if (ListBoxFiles->currentRow() >= 0)
+    if (!ListBoxFiles->selectedItems().isEmpty())
         return ReadLesionFile();
     return true;
 }
 
 bool TFormEarGerm5mmGet::ReadLesionFile()
 {
-    QListWidgetItem* item = ListBoxFiles->currentItem();
-    if (!item || ListBoxFiles->currentRow() < 0)
+    const QList<QListWidgetItem*> selected = ListBoxFiles->selectedItems();
+    if (selected.isEmpty())
         return true;
+    QListWidgetItem* item = selected.constFirst();
     ResultName = item->text();
     try {
         const TLesionCount count =

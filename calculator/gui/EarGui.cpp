@@ -37,7 +37,8 @@ QFrame* EarMakeRow(QWidget* parent, int x, int y, int w, int h, const QString& c
     row->setLineWidth(1);
     row->setGeometry(x, y, w, h);
     auto* text = new QLabel(caption, row);
-    text->setGeometry(2, 1, w - 4, h - 2);
+    // Only as wide as its text, so that the fields of the row lie beside it.
+    text->setGeometry(2, 1, text->sizeHint().width(), h - 2);
     text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (label)
         *label = text;

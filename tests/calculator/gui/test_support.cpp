@@ -1,0 +1,41 @@
+#include "test_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "EarGui.h"
+#include "WynText.h"
+
+QString ProgramDir()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+std::string SettingsPath()
+{
+    return EarSettingsPath();
+}
+
+void ClearProgramDir()
+{
+    QDir dir(ProgramDir());
+    for (const QString& name : dir.entryList({QStringLiteral("*.ini"), QStringLiteral("*.pdf")}, QDir::Files))
+        dir.remove(name);
+}
+
+void WriteLines(const QString& path, const std::vector<std::string>& lines)
+{
+    WriteTextLines(S(path), lines);
+}
+
+MessageWatch::MessageWatch()
+{
+    watch = ModalWatch::On<QMessageBox>([this](QMessageBox* box) {
+        text = box->text();
+        ++seen;
+        box->done(QMessageBox::Ok);
+    });
+}
