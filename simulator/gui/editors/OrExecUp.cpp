@@ -161,7 +161,7 @@ void TFormOrExecUp::SetPrintIndex(int index)
 
 void TFormOrExecUp::ShowSideWindows()
 {
-    if (!isVisible())
+    if (!isVisible() || running_)  // during a run the print selection stays hidden
         return;
     FormOrExecPR->setVisible(PrintIndex() > 0);
     FormOrExcelSL->setVisible(PrintIndex() == 3);
@@ -360,9 +360,11 @@ void TFormOrExecUp::IroBtnSimuExecuteClick()
     ProgressBar1->setMaximum(Params->Days > 0 ? Params->Days : 1);  // 0..0 would be a busy bar
     manage_.OnProgress = [this] { OnProgress(); };
     manage_.Presenter = presenter_.get();
+    running_ = true;
     OrGuarded(this, [this] {
         manage_.RunSimulation(*Params, PrintIndex(), FormOrExecPR->GetOutputSet(), FormOrExecPR->GetRowMode());
     });
+    running_ = false;
     manage_.OnProgress = nullptr;
     manage_.Presenter = nullptr;
     Ran = true;

@@ -90,4 +90,5 @@ private:
     TDMOrManage& manage_;
     std::unique_ptr<TOrGuiPresenter> presenter_;
     bool titleCheckBusy_ = false;
+    bool running_ = false;
 };

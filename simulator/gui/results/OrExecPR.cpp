@@ -21,6 +21,13 @@ TFormOrExecPR::TFormOrExecPR(QWidget* parent) : TFormWynBase(parent, TWynBaseMen
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     SetFixedClientSize(440, 560);
     setFont(WynGothicFont(14));
+    {
+        // Disabled boxes stay legible (greyed, as on the original windows).
+        QPalette pal = palette();
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            pal.setColor(QPalette::Disabled, role, QColor(112, 112, 112));
+        setPalette(pal);
+    }
 
     auto* v = new QVBoxLayout(Client());
     v->setContentsMargins(8, 8, 8, 8);

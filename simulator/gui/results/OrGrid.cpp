@@ -73,6 +73,7 @@ void TFormOrGrid::LoadGrid()
         rows.push_back(std::move(fields));
     }
     StringGridView->clear();
+    StringGridView->clearSpans();
     StringGridView->setColumnCount(cols);
     const int dataRows = lines.size() > 1 ? static_cast<int>(lines.size()) - 1 : 1;
     StringGridView->setRowCount(dataRows);
@@ -93,6 +94,10 @@ void TFormOrGrid::LoadGrid()
                 widths[c] = std::max(widths[c], fm.horizontalAdvance(text) + 3 * GridLineWidth() + 6);
         }
     }
+    // A block title stands alone in its row: let it run over the empty cells beside it.
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        if (rows[i].size() == 1 && cols > 1)
+            StringGridView->setSpan(static_cast<int>(i) - 1, 0, 1, cols);
     while (heading.size() < cols) heading << QString();
     StringGridView->setHorizontalHeaderLabels(heading);
     for (int c = 0; c < cols; ++c)

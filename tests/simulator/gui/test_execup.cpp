@@ -1,0 +1,309 @@
+// The execution-conditions editor: save rules, modes, side windows, runs.
+#include "GuiTestUtil.h"
+
+#include "IroBtn.h"
+#include "OrExcelSL.h"
+#include "OrExecPR.h"
+#include "OrExecPa.h"
+#include "OrExecUp.h"
+#include "OrGrid.h"
+#include "WynFormat.h"
+#include "WynFunc.h"
+#include "WynText.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QtTest>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ExecDir(const QTemporaryDir& dir)
+{
+    const std::string e = dir.path().toStdString() + "/実行/";
+    fs::create_directories(e);
+    return e;
+}
+
+// Lays the sample data set out in the folder; false when the sample is not there.
+bool LayOutSample(const QTemporaryDir& dir, TDMOrManage& m)
+{
+    const fs::path samples(KEV_SAMPLES_DIR);
+    if (!fs::exists(samples / "実行" / "サンプル実行.OXP" / "サンプル実行.OXP"))
+        return false;
+    const fs::path root(dir.path().toStdString());
+    for (const char* sub : {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行"})
+        fs::copy(samples / sub, root / sub, fs::copy_options::recursive);
+    fs::copy_file(samples / "菌動態.txt", root / "菌動態.txt");
+    m.WeatherDir = (root / "気象").string() + "/";
+    m.GrowDir = (root / "生育").string() + "/";
+    m.EnvDir = (root / "栽培").string() + "/";
+    m.InheritDir = (root / "遺伝系統").string() + "/";
+    m.StumpDir = (root / "株情報").string() + "/";
+    m.ExecDir = (root / "実行").string() + "/";
+    m.LoadFungusDynamics();
+    return true;
+}
+
+QString ThrownBy(TFormOrExecUp& e)
+{
+    try {
+        e.SaveData();
+    } catch (const std::exception& ex) {
+        return QString::fromUtf8(ex.what());
+    }
+    return QString();
+}
+
+}  // namespace
+
+class TestExecUp : public QObject {
+    Q_OBJECT
+private slots:
+    void savedDatesDaysAndTitles()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir, 2026);
+        m->ExecDir = ExecDir(dir);
+        TFormOrExecUp e(*m);
+        e.EditTitle->setText(QStringLiteral("A"));
+        e.MaskEditDayCalcStart->setText(QStringLiteral("07/15"));
+        e.EditCalcDays->setText(QStringLiteral("abc"));
+        e.EditWeather->setText(QStringLiteral("w"));
+        e.EditEnv->setText(QStringLiteral("e"));
+        e.EditGrow->setText(QStringLiteral("g"));
+        e.EditStump->setText(QStringLiteral("s"));
+        e.CheckModified();
+        QVERIFY(e.Modified);
+        e.SaveData();
+        QVERIFY(!e.Modified);
+        e.CheckModified();
+        QVERIFY(!e.Modified);
+        TExecParams p(*m);
+        p.LoadFromFile(m->ExecFileName("A"));
+        QCOMPARE(QString::fromStdString(DateToText(p.StartDate)), QStringLiteral("2026/07/15"));
+        QCOMPARE(p.Days, 0);
+        QCOMPARE(p.WeatherTitle, std::string("w"));
+        QCOMPARE(p.StumpTitle, std::string("s"));
+
+        // Blank and impossible dates are saved as 0 (the file holds the unset date).
+        for (const QString& typed : {QString(), QStringLiteral("13/40")}) {
+            e.MaskEditDayCalcStart->setText(typed);
+            e.EditCalcDays->setText(QStringLiteral("12"));
+            e.SaveData();
+            QCOMPARE(e.Params->StartDate, 0.0);
+            const auto lines = ReadTextLines(m->ExecFileName("A"));
+            QCOMPARE(lines.size(), std::size_t(2));
+            QCOMPARE(QString::fromStdString(lines[1]).section(QLatin1Char(','), 0, 1),
+                     QStringLiteral("1899/12/30,12"));
+        }
+    }
+
+    void titleRules()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        m->ExecDir = ExecDir(dir);
+        {
+            TFormOrExecUp e(*m);
+            QCOMPARE(ThrownBy(e), QStringLiteral("タイトルが入力されていないと登録できません"));
+            e.EditTitle->setText(QStringLiteral("../外"));
+            QVERIFY(!ThrownBy(e).isEmpty());
+            QVERIFY(!fs::exists(fs::path(m->ExecDir) / ".." / "外.OXP"));
+            e.EditTitle->setText(QStringLiteral("A"));
+            e.MaskEditDayCalcStart->setText(QStringLiteral("05/01"));
+            e.SaveData();
+        }
+        {
+            // A new data set under a title already used is refused.
+            TFormOrExecUp e(*m);
+            e.EditTitle->setText(QStringLiteral("A"));
+            e.MaskEditDayCalcStart->setText(QStringLiteral("09/09"));
+            QCOMPARE(ThrownBy(e), QStringLiteral("同じ名前のタイトルが存在します"));
+            guitest::ModalWatcher w;
+            QVERIFY(!e.EditTitleExit());
+            QCOMPARE(w.Messages, QStringList({"同じ名前のタイトルが存在します"}));
+        }
+        {
+            // Renaming keeps both data sets; the old one unchanged.
+            TFormOrExecUp e(*m);
+            e.FilePath = QString::fromStdString(m->ExecFileName("A"));
+            e.LoadData();
+            QCOMPARE(e.MaskEditDayCalcStart->text(), QStringLiteral("05/01"));
+            e.EditTitle->setText(QStringLiteral("B"));
+            e.MaskEditDayCalcStart->setText(QStringLiteral("06/02"));
+            e.SaveData();
+            TExecParams a(*m), b(*m);
+            a.LoadFromFile(m->ExecFileName("A"));
+            b.LoadFromFile(m->ExecFileName("B"));
+            QCOMPARE(QString::fromStdString(DateToMonthDay(a.StartDate)), QStringLiteral("05/01"));
+            QCOMPARE(QString::fromStdString(DateToMonthDay(b.StartDate)), QStringLiteral("06/02"));
+        }
+    }
+
+    void sideWindowsFollowThePresentation()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        TFormOrExecUp e(*m);
+        e.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(e.PrintIndex(), 1);
+        QVERIFY(e.FormOrExecPR->isVisible());
+        QVERIFY(!e.FormOrExcelSL->isVisible());
+        e.SetPrintIndex(0);
+        QVERIFY(!e.FormOrExecPR->isVisible());
+        QVERIFY(!e.FormOrExcelSL->isVisible());
+        e.SetPrintIndex(3);
+        QVERIFY(e.FormOrExecPR->isVisible());
+        QVERIFY(e.FormOrExcelSL->isVisible());
+        e.setWindowTitle(e.BaseCaption + QStringLiteral(" (新規追加)"));
+        guitest::Grab(&e, QStringLiteral("OrExecUp"));
+        guitest::Grab(e.FormOrExecPR, QStringLiteral("OrExecPR"));
+        guitest::Grab(e.FormOrExcelSL, QStringLiteral("OrExcelSL"));
+    }
+
+    void deleteModeRemovesTheFolderAfterTheQuestion()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        m->ExecDir = ExecDir(dir);
+        {
+            TFormOrExecUp e(*m);
+            e.EditTitle->setText(QStringLiteral("D"));
+            e.SaveData();
+        }
+        WriteTextLines(m->ResultFolderName("D") + "/分生胞子数.CSV", {"H,a"});
+        WriteTextLines(m->ExecDir + "beside.txt", {"x"});
+
+        for (bool answerOk : {false, true}) {
+            TFormOrExecUp e(*m);
+            guitest::ModalWatcher w(answerOk ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+            bool checked = false;
+            w.OnModal = [&](QWidget* win) {
+                if (win != &e) return;
+                checked = !e.IroBtnSimuExecute->isVisible() && !e.PanelBody->isEnabled() &&
+                          e.MenuSave->text() == QStringLiteral("削除して終了(&D)") &&
+                          e.windowTitle() == QStringLiteral("実行条件設定 (削除)");
+                QTimer::singleShot(0, &e, [&e] { e.MenuSave->trigger(); });
+            };
+            QVERIFY(e.ExecuteDelete(QStringLiteral("D")));  // OK also when cancelled
+            QVERIFY(checked);
+            QCOMPARE(w.Messages, QStringList({"削除して良いですか？"}));
+            QCOMPARE(fs::exists(m->ResultFolderName("D")), !answerOk);
+        }
+        QVERIFY(fs::exists(m->ExecDir + "beside.txt"));
+        TFormOrExecUp e(*m);
+        QVERIFY(!e.ExecuteDelete(QString()));
+        QVERIFY(!e.ExecuteUpdate(QString()));
+    }
+
+    void runModeNoneWritesAllTables()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        if (!LayOutSample(dir, *m))
+            QSKIP("sample data set not present");
+        TFormOrExecUp e(*m);
+        e.FilePath = QString::fromStdString(m->ExecFileName("サンプル実行"));
+        e.EditMode = 1;
+        e.LoadData();
+        e.EditCalcDays->setText(QStringLiteral("8"));
+        e.show();
+        e.SetPrintIndex(0);
+        guitest::ModalWatcher w;
+        w.OnModal = [](QWidget* win) { win->close(); };
+        e.IroBtnSimuExecuteClick();
+        QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
+        QVERIFY(e.Ran);
+        QCOMPARE(e.ProgressBar1->value(), 8);
+        QCOMPARE(e.LabelDays->text(), QStringLiteral("8日目"));
+        for (const char* name : {"分生胞子数", "病斑数5mm累計", "侵入率比"})
+            QVERIFY(fs::exists(m->ResultFolderName("サンプル実行") + "/" + name + ".CSV"));
+        QVERIFY(!e.FormOrExecPR->isVisible());
+        // Saved before the run: closing asks nothing.
+        e.CheckModified();
+        QVERIFY(!e.Modified);
+    }
+
+    void runModeTableShowsTheSelectedTable()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        if (!LayOutSample(dir, *m))
+            QSKIP("sample data set not present");
+        TFormOrExecUp e(*m);
+        e.FilePath = QString::fromStdString(m->ExecFileName("サンプル実行"));
+        e.EditMode = 1;
+        e.LoadData();
+        e.EditCalcDays->setText(QStringLiteral("6"));
+        e.show();
+        e.SetPrintIndex(1);
+        QVERIFY(e.FormOrExecPR->isVisible());
+        guitest::ModalWatcher w;
+        QStringList shown;
+        bool sidesHidden = true;
+        std::vector<std::vector<QString>> cells;
+        w.OnModal = [&](QWidget* win) {
+            if (auto* grid = qobject_cast<TFormOrGrid*>(win)) {
+                shown << grid->windowTitle();
+                sidesHidden = sidesHidden && !e.FormOrExecPR->isVisible();
+                for (int r = 0; r < grid->RowCount(); ++r) {
+                    std::vector<QString> row;
+                    for (int c = 0; c < grid->ColCount(); ++c) row.push_back(grid->Cell(r, c));
+                    cells.push_back(row);
+                }
+                QCOMPARE(grid->ExecTitle, QStringLiteral("サンプル実行"));
+                QCOMPARE(grid->Decimals, 2);
+                grid->resize(900, 500);
+                guitest::Grab(grid, QStringLiteral("OrGrid"));
+                QTimer::singleShot(0, grid, [grid] { grid->MenuExit->trigger(); });
+            } else {
+                win->close();
+            }
+        };
+        e.IroBtnSimuExecuteClick();
+        QCOMPARE(shown, QStringList({"病斑数5mm累計"}));
+        QVERIFY(sidesHidden);
+        QVERIFY(e.FormOrExecPR->isVisible());  // restored after the run
+        QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
+        // The grid holds the file's text, without the tag and the mark column.
+        const auto lines = ReadTextLines(m->ResultFolderName("サンプル実行") + "/病斑数5mm累計.CSV");
+        QCOMPARE(cells.size(), lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            auto f = SplitCommaText(lines[i]);
+            if (f.size() > 2) f.erase(f.begin() + 2);
+            if (f.size() > 1) f.erase(f.begin());
+            for (std::size_t c = 0; c < f.size(); ++c)
+                QCOMPARE(cells[i][c], QString::fromStdString(f[c]));
+        }
+    }
+
+    void failedRunSaysSoAndRestoresTheSideWindows()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        m->ExecDir = ExecDir(dir);
+        TFormOrExecUp e(*m);
+        e.EditTitle->setText(QStringLiteral("F"));
+        e.EditCalcDays->setText(QStringLiteral("3"));
+        e.EditWeather->setText(QStringLiteral("無い気象"));
+        e.show();
+        QCoreApplication::processEvents();
+        guitest::ModalWatcher w;
+        e.IroBtnSimuExecuteClick();
+        // The end message of the run, then the failure's own message.
+        QCOMPARE(w.Messages.size(), 2);
+        QCOMPARE(w.Messages[0], QStringLiteral("シミュレーション異常終了"));
+        QVERIFY2(w.Messages[1].contains(QStringLiteral("無い気象")), qPrintable(w.Messages[1]));
+        QVERIFY(fs::exists(m->ExecFileName("F")));  // saved before the run
+        QVERIFY(e.FormOrExecPR->isVisible());
+    }
+};
+
+QTEST_MAIN(TestExecUp)
+#include "test_execup.moc"
