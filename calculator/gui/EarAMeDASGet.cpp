@@ -60,6 +60,10 @@ TFormEarAMeDASGet::TFormEarAMeDASGet(QWidget* parent) : TFormWynBase(parent, TWy
     StringGridAMeDAS->verticalHeader()->setDefaultSectionSize(20);
     StringGridAMeDAS->horizontalHeader()->setMinimumSectionSize(20);
     StringGridAMeDAS->setWordWrap(false);
+    QStringList titles;
+    for (const char* t : EarAMeDASColumnTitles)
+        titles << QString::fromUtf8(t);
+    StringGridAMeDAS->setHorizontalHeaderLabels(titles);
     const int widths[5] = {120, 38, 53, 57, 40};
     for (int i = 0; i < 5; ++i)
         StringGridAMeDAS->setColumnWidth(i, widths[i]);

@@ -163,7 +163,9 @@ void TFormEarGraph::DrawGraph(QPainter& p, int w, int h) const
     p.setPen(Qt::black);
     for (const TGraphPoint& pt : g.Points) {
         const QString rate = Q(pt.RateText);
-        TextOut(p, pt.X - TextWidth(p, rate) / 2, pt.Y - 10, rate);
+        // Above the point, standing on a baseline 5 pixels above it: clear of the
+        // curve (drawn 1 pixel above the point, 2 pixels wide) whatever the font.
+        p.drawText(pt.X - TextWidth(p, rate) / 2, pt.Y - 5, rate);
         const QString day = Q(pt.DayText);
         TextOut(p, pt.X - TextWidth(p, day) / 2, h - 40 + 5, day);
     }
