@@ -383,3 +383,32 @@ TEST_F(OrGaiaRun, FieldWithoutExecutionConditions) {
         EXPECT_STREQ(e.what(), "ExecParams (実行条件)オブジェクトが設定されていません");
     }
 }
+
+TEST_F(OrGaiaRun, PeriodWeatherReleaseRatioAndDispersalFactor) {
+    TOrGaia field(*Manage);
+    field.Weather.SetStartDate(Date(7, 1));
+    field.Weather.SetEndDate(Date(7, 1));
+    field.Weather.GenerateDays();
+    field.Weather.SetCurrentDate(Date(7, 1));
+    field.Weather.SetWind(0, 0);   // 12 o'clock, dry, no rain
+    field.Weather.SetWind(4, 4);   // 24 o'clock, heavy dew with rain
+    field.Weather.SetWetness(4, 3);
+    field.Weather.SetWind(6, 5);   // 6 o'clock, dew: capped at 1
+    field.Weather.SetWetness(6, 1);
+    field.Weather.SetWind(7, 5);   // 9 o'clock, dry
+    field.Weather.SetWind(3, 2);   // 21 o'clock, dry, rain flag only
+    field.Weather.SetRain(3, 1);
+    struct Case {
+        int period;
+        long double ratio;
+        long double factor;
+    };
+    for (const Case& c : {Case{0, 0.002L, 1}, Case{4, 1, 0.84L},
+                          Case{6, 1, 0.75L},
+                          Case{7, 0.6L + 0.1L * std::sqrt(5.0L) + 0.001L, 0.75L},
+                          Case{3, 0.001L + 0.01L * std::sqrt(2.0L) + 0.5L + 0.3L + 0.001L, 0.96L}}) {
+        field.SetPeriodWeather(c.period, Date(7, 1));
+        EXPECT_NEAR(static_cast<double>(field.ReleaseRatio), static_cast<double>(c.ratio), 1e-15) << c.period;
+        EXPECT_NEAR(static_cast<double>(field.DispersalFactor), static_cast<double>(c.factor), 1e-15) << c.period;
+    }
+}
