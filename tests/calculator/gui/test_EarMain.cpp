@@ -113,6 +113,18 @@ void TestEarMain::refusedParametersOpenNoGraph()
         QCOMPARE(box.text, QString::fromUtf8(EarMsgDaysWrap));
     }
     QCOMPARE(graphs->seen, 0);
+
+    // A base that is not positive can only come from the settings file.
+    WriteLines(ProgramDir() + QStringLiteral("/test_earforms.ini"), {"[Params]", "b=-0.9"});
+    TFormEarMain fromFile;
+    QCOMPARE(fromFile.Editb->text(), QStringLiteral("-0.9"));
+    {
+        MessageWatch box;
+        fromFile.ButtonCalc->click();
+        QCOMPARE(box.seen, 1);
+        QCOMPARE(box.text, QString::fromStdString(Format(EarMsgBasePositive, {"定数項(b)"})));
+    }
+    QCOMPARE(graphs->seen, 0);
 }
 
 void TestEarMain::keyFilterOfTheFields()
@@ -281,6 +293,16 @@ void TestEarMain::lesionCountFromTheLinkWindow()
     w.SpeedButtonGetKEVRANOT->click();
     QCOMPARE(watch2->seen, 1);
     QCOMPARE(w.EditZ->text(), QStringLiteral("15.00"));
+
+    // "病斑数をセット" before any reading hands over the design-time y.
+    auto watch0 = ModalWatch::On<TFormEarGerm5mmGet>([](TFormEarGerm5mmGet* g) {
+        g->ListBoxFiles->clearSelection();
+        g->ButtonOK->click();
+    });
+    WriteLines(ProgramDir() + QStringLiteral("/test_earforms.ini"), {"[Files]", "5mm=none"});
+    w.SpeedButtonGetKEVRANOT->click();
+    QCOMPARE(watch0->seen, 1);
+    QCOMPARE(w.EditZ->text(), QStringLiteral("-1.49"));
 
     // Closing with "閉じる" hands nothing over.
     w.EditZ->setText(QStringLiteral("3"));
