@@ -129,6 +129,7 @@ void TOrGaia::CheckConditions(const TExecParams& p) const {
     TStumpParams stump(Manage);
     try {
         LoadConditions(p, weather, env, grow, stump);
+        stump.EnsureInherit();
     } catch (const std::exception&) {
         return;  // the run itself reports a data set that cannot be loaded
     }

@@ -332,12 +332,14 @@ TEST_F(OrGaiaRun, UncomputableConditionsAreRefusedBeforeAnythingIsDeleted) {
 }
 
 TEST_F(OrGaiaRun, AMissingConditionFileIsReportedByItsLoaderAfterClearing) {
-    WriteAll(3);
-    std::ofstream(ResultDir() + "old.CSV") << "x";
-    std::filesystem::remove(Manage->GrowFileName("g"));
-    EXPECT_THROW(Run(), EWynError);
-    EXPECT_FALSE(std::filesystem::exists(ResultDir() + "old.CSV"));
-    EXPECT_EQ(Presenter.Calls.back(), "message シミュレーション異常終了");
+    for (const bool lines : {false, true}) {
+        WriteAll(3);
+        std::ofstream(ResultDir() + "old.CSV") << "x";
+        std::filesystem::remove(lines ? Manage->InheritFileName("i") : Manage->GrowFileName("g"));
+        EXPECT_THROW(Run(), EWynError);
+        EXPECT_FALSE(std::filesystem::exists(ResultDir() + "old.CSV")) << lines;
+        EXPECT_EQ(Presenter.Calls.back(), "message シミュレーション異常終了");
+    }
 }
 
 TEST_F(OrGaiaRun, PresentationByMode) {
