@@ -1,7 +1,7 @@
 #include "OrCli.h"
 
+#include "OrCliRun.h"
 #include "OrDataList.h"
-#include "OrExecPa.h"
 #include "OrManage.h"
 #include "OrWeatImport.h"
 #include "OrWeath.h"
@@ -12,15 +12,12 @@
 
 #include <unistd.h>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
-#include <sstream>
-
-#include "OrCliRun.h"
+#include <stdexcept>
 
 namespace {
 
