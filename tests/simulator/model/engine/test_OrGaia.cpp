@@ -414,3 +414,18 @@ TEST_F(OrGaiaRun, PeriodWeatherReleaseRatioAndDispersalFactor) {
         EXPECT_NEAR(static_cast<double>(field.DispersalFactor), static_cast<double>(c.factor), 1e-15) << c.period;
     }
 }
+
+TEST_F(OrGaiaRun, AFieldWithoutPlantsGivesAnEmptyHeaderLine) {
+    Lines.clear();
+    WriteWeather(Date(7, 1), 10, 26);
+    WriteGrow();
+    WriteEnv();
+    WriteStump({{"R1", Date(7, 1)}});
+    WriteExec(3);
+    Run(0, 0, 6);
+    EXPECT_FALSE(std::filesystem::exists(ResultDir() + "0TOryzae.CSV"));
+    for (int i = 1; i <= 15; ++i)
+        EXPECT_EQ(Result(std::string(OutputNames[static_cast<std::size_t>(i)]) + ".CSV"),
+                  std::vector<std::string>{""})
+            << i;
+}
