@@ -438,7 +438,10 @@ int KevranotCli(const std::vector<std::string>& args, std::ostream& out, std::os
         while (i < args.size() && (CommonValued.count(args[i]) || args[i].rfind("--ini=", 0) == 0 ||
                                    args[i].rfind("--year=", 0) == 0)) {
             common.push_back(args[i]);
-            if (CommonValued.count(args[i]) && i + 1 < args.size()) common.push_back(args[++i]);
+            if (CommonValued.count(args[i])) {
+                if (i + 1 >= args.size()) throw EUsage(args[i] + " には値が必要です");
+                common.push_back(args[++i]);
+            }
             ++i;
         }
         if (i >= args.size()) throw EUsage("コマンドを指定してください");

@@ -156,6 +156,12 @@ TEST_F(CliTest, UsageErrorsGiveStatus2WithTheReasonAndTheUsage)
         EXPECT_TRUE(Contains(r.Err, "使い方: kevranot-cli")) << joined;
         EXPECT_EQ(r.Out, "") << joined;
     }
+    const TResult noIni = CliRaw({"list", "weather", "--ini"});
+    EXPECT_EQ(noIni.Status, CliExitUsage);
+    EXPECT_TRUE(Contains(noIni.Err, "--ini には値が必要です")) << noIni.Err;
+    const TResult iniLast = CliRaw({"--ini"});
+    EXPECT_EQ(iniLast.Status, CliExitUsage);
+    EXPECT_TRUE(Contains(iniLast.Err, "--ini には値が必要です")) << iniLast.Err;
     const TResult year = CliRaw({"--ini", Ini, "--year", "20x0", "list", "weather"});
     EXPECT_EQ(year.Status, CliExitUsage);
     EXPECT_TRUE(Contains(year.Err, "--year には 1900 から 9999 までの年を指定します: 20x0"));
