@@ -4,6 +4,7 @@
 
 #include "EngineTestUtil.h"
 #include "OrEnvPa.h"
+#include "OrGaia.h"
 #include "OrGrowPa.h"
 #include "OrOryzae.h"
 #include "OrWeath.h"
@@ -383,4 +384,76 @@ TEST_F(OrOryzaeTest, AgingAndTemperatureIndexLaterInTheSeason) {
         EXPECT_NEAR(static_cast<double>(day.AgingIndex), static_cast<double>(factor * (1 - phi)), 1e-6)
             << static_cast<double>(sunshine);
     }
+}
+
+// Two hills, the race only on the first: its first announcement (nothing released yet)
+// founds a population on the second hill by race mask, which attaches nothing; the
+// second hill's leaf has no remaining area until its next daily update, so the spores of
+// that day still attach nothing; from the next day on they do.
+TEST_F(OrOryzaeTest, SporesBetweenHillsFoundAPopulationByMask) {
+    grow->StartLeafAge = 5.6L;
+    grow->LeafCount = 1;
+    grow->SetLeafInterval(0, 100);
+    grow->SetLeafArea(0, 10);
+    env->SetHorizontalDiffusion(2);
+    TOrGaia field(*Manage);
+    field.Weather.SetStartDate(Date(7, 1));
+    field.Weather.SetEndDate(Date(7, 2));
+    field.Weather.GenerateDays();
+    for (int i = 0; i < 2; ++i) {
+        auto plant = std::make_unique<TOryzae>(*Manage, 2, 4, 100, i, Date(7, 1));
+        plant->ResultDir = Dir;
+        plant->Weather = &field.Weather;
+        plant->EnvParams = env.get();
+        plant->GrowParams = grow.get();
+        plant->LineValue = 1 << i;
+        plant->OnSpores = [&field](TGerm& g, int p, long double a, int n, TOryzae& s) {
+            field.DisperseSpores(g, p, a, n, s);
+        };
+        plant->BuildLeaves();
+        field.Plants.push_back(std::move(plant));
+    }
+    TLeaf& sender = *field.Oryzae(0)->Leaf(0);
+    TLeaf& receiver = *field.Oryzae(1)->Leaf(0);
+    sender.SetDate(Date(7, 1));
+    sender.AddGerm("R1", 3, 0, 0, Date(7, 1), 6, 0, 0, 0, 0, 1.3L, 0.7L, 1);
+    TGerm& source = *sender.Germ(0);
+
+    auto period = [&](double date, int p, long double pool) {
+        field.SetPeriodWeather(p, date);
+        source.Pool = pool;
+        for (auto& plant : field.Plants) {
+            plant->SetDate(date);
+            plant->PeriodSpores(p, field.ReleaseRatio, field.DispersalFactor);
+        }
+        for (auto& plant : field.Plants) {
+            plant->SetDate(date);
+            plant->NotifyPeriod(p);
+        }
+    };
+    for (auto& plant : field.Plants) {
+        plant->SetDate(Date(7, 1));
+        plant->BeginDay();
+    }
+    period(Date(7, 1), 0, 0);
+    ASSERT_EQ(receiver.GermCount(), 1);
+    TGerm& created = *receiver.Germ(0);
+    EXPECT_EQ(created.RaceValue, 3);
+    EXPECT_EQ(created.Count, 0);
+    EXPECT_EQ(created.LineValue, 2);
+    EXPECT_EQ(created.DistributionOther, 0.7L);
+    EXPECT_EQ(created.Outside, 0);
+    period(Date(7, 1), 1, 1000);  // 2 spores released, but no remaining area yet
+    EXPECT_NEAR(static_cast<double>(source.Released), 2, 1e-12);
+    EXPECT_EQ(created.Outside, 0);
+    created.Pool = 0;
+    for (auto& plant : field.Plants) {
+        plant->SetDate(Date(7, 2));
+        plant->BeginDay();
+    }
+    EXPECT_EQ(receiver.RemainingArea, 5);  // (10 - 0) / 2
+    period(Date(7, 2), 0, 1000);
+    // 5 x (0.002 x 2)^1 x 0.7
+    EXPECT_NEAR(static_cast<double>(created.Outside), 5 * 0.002 * 2 * 0.7, 1e-12);
+    EXPECT_EQ(receiver.GermCount(), 1);
 }
