@@ -12,6 +12,7 @@
 #include <array>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 
 namespace {
@@ -52,7 +53,26 @@ void TFormOrPrExec::PrintReport(QWidget* parent)
 
 int TFormOrPrExec::Print(QPrinter& printer)
 {
-    // Read the whole table first, so that an unreadable one prints nothing.
+    // A dry pass first: a table that cannot be read prints nothing, not even a page.
+    {
+        QPicture dry;
+        QPainter dp(&dry);
+        Paint(dp, QSizeF(1047, 718), [] {});
+    }
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    printer.setDocName(Heading);
+    QPainter p;
+    if (!p.begin(&printer))
+        throw std::runtime_error("印刷を開始できません");
+    const QSizeF page = OrScalePainter(p, printer);
+    const int pages = Paint(p, page, [&printer] { printer.newPage(); });
+    p.end();
+    return pages;
+}
+
+int TFormOrPrExec::Paint(QPainter& p, const QSizeF& page, const std::function<void()>& newPage)
+{
     struct TPrintedRow {
         std::string BlockTitle;
         std::array<std::string, TResultReportReader::Columns> Headings;
@@ -72,13 +92,6 @@ int TFormOrPrExec::Print(QPrinter& printer)
         }
     }
 
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-    printer.setDocName(Heading);
-    QPainter p;
-    if (!p.begin(&printer))
-        throw std::runtime_error("印刷を開始できません");
-    const QSizeF page = OrScalePainter(p, printer);
     const double w = page.width();
     const QString date = Q(FormatDateTime("yyyy/mm/dd", Today())) + QStringLiteral(" 作成");
     const QFont titleFont = WynGothicFont(21, true);
@@ -90,7 +103,7 @@ int TFormOrPrExec::Print(QPrinter& printer)
 
     auto header = [&](const TPrintedRow& state) {
         if (pageNo > 0)
-            printer.newPage();
+            newPage();
         ++pageNo;
         p.setPen(Qt::black);
         p.setFont(titleFont);
@@ -126,6 +139,5 @@ int TFormOrPrExec::Print(QPrinter& printer)
         }
         y += rowPitch;
     }
-    p.end();
     return pageNo;
 }

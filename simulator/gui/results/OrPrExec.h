@@ -2,7 +2,10 @@
 // The result printout: one result table file printed page by page on A4 landscape,
 // with the report title, the data set's title, the block title, the date, the page
 // number and the eighteen column headings on every page.
+#include <QSizeF>
 #include <QString>
+
+#include <functional>
 
 class QPainter;
 class QPrinter;
@@ -22,6 +25,8 @@ public:
     void PrintReport(QWidget* parent = nullptr);
     // Prints into the prepared printer; returns the number of pages.
     int Print(QPrinter& printer);
+    // Paints the pages in units of a 96-dpi screen; newPage starts the next page.
+    int Paint(QPainter& painter, const QSizeF& page, const std::function<void()>& newPage);
 
     // Path of the PDF file used without a printer.
     QString PdfPath() const;

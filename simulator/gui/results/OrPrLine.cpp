@@ -38,6 +38,14 @@ int TFormOrPrLine::Print(QPrinter& printer, const QString& title)
     if (!p.begin(&printer))
         throw std::runtime_error("印刷を開始できません");
     const QSizeF page = OrScalePainter(p, printer);
+    const int pages = Paint(p, page, title, [&printer] { printer.newPage(); });
+    p.end();
+    return pages;
+}
+
+int TFormOrPrLine::Paint(QPainter& p, const QSizeF& page, const QString& title,
+                         const std::function<void()>& newPage)
+{
     const double w = page.width();
     const QString date = Q(FormatDateTime("yyyy/mm/dd", Today())) + QStringLiteral(" 作成");
     const double pitch = 18;
@@ -45,7 +53,7 @@ int TFormOrPrLine::Print(QPrinter& printer, const QString& title)
     double y = 0;
     auto header = [&] {
         if (pageNo > 0)
-            printer.newPage();
+            newPage();
         ++pageNo;
         p.setPen(Qt::black);
         p.setFont(WynGothicFont(21, true));
@@ -67,6 +75,5 @@ int TFormOrPrLine::Print(QPrinter& printer, const QString& title)
         p.drawText(QRectF(0, y, w, pitch), Qt::AlignLeft | Qt::AlignVCenter, Q(line));
         y += pitch;
     }
-    p.end();
     return pageNo;
 }
