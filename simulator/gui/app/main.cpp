@@ -33,6 +33,8 @@ int main(int argc, char* argv[])
     {
         TFormOrMain main(*manage);
         if (main.ShowStart()) {
+            // Closing the main window (its exit item or the close box) ends the program.
+            QObject::connect(&main, &QDialog::finished, &app, &QApplication::quit);
             main.show();
             rc = QApplication::exec();
         }

@@ -363,11 +363,11 @@ void TFormOrExecUp::IroBtnSimuExecuteClick()
     running_ = true;
     OrGuarded(this, [this] {
         manage_.RunSimulation(*Params, PrintIndex(), FormOrExecPR->GetOutputSet(), FormOrExecPR->GetRowMode());
+        Ran = true;  // a failed run leaves it as it was
     });
     running_ = false;
     manage_.OnProgress = nullptr;
     manage_.Presenter = nullptr;
-    Ran = true;
     ShowSideWindows();
 }
 

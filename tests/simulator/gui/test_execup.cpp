@@ -6,11 +6,14 @@
 #include "OrExecPR.h"
 #include "OrExecPa.h"
 #include "OrExecUp.h"
+#include "OrGraph.h"
 #include "OrGrid.h"
+#include "OrPrintUtil.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
 #include "WynText.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -283,6 +286,88 @@ private slots:
         }
     }
 
+    void newDataSetRunThenDiscardReportsTheNewSet()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        if (!LayOutSample(dir, *m))
+            QSKIP("sample data set not present");
+        TFormOrExecUp e(*m);
+        guitest::ModalWatcher w;
+        w.OnModal = [&](QWidget* win) {
+            if (win != &e) { win->close(); return; }
+            QTimer::singleShot(0, &e, [&e] {
+                e.EditTitle->setText(QStringLiteral("新しい実行"));
+                e.MaskEditDayCalcStart->setText(QStringLiteral("06/10"));
+                e.EditCalcDays->setText(QStringLiteral("2"));
+                e.EditWeather->setText(QStringLiteral("サンプル気象"));
+                e.EditEnv->setText(QStringLiteral("サンプル栽培"));
+                e.EditGrow->setText(QStringLiteral("サンプル生育"));
+                e.EditStump->setText(QStringLiteral("サンプル株"));
+                e.SetPrintIndex(0);
+                e.IroBtnSimuExecuteClick();
+                e.MenuExit->trigger();  // "破棄して終了(&X)": asks nothing
+            });
+        };
+        QVERIFY(e.ExecuteNew());
+        QCOMPARE(e.windowTitle(), QStringLiteral("実行条件設定 (新規追加)"));
+        QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
+        QVERIFY(fs::exists(m->ExecFileName("新しい実行")));
+    }
+
+    void runModesPrintExcelAndGraph()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        if (!LayOutSample(dir, *m))
+            QSKIP("sample data set not present");
+        OrPrintToPdfOnly = true;
+        m->ExcelDataDir = dir.path().toStdString() + "/excel/";
+        fs::create_directories(m->ExcelDataDir);
+        m->SetExcelBook(10, dir.path().toStdString() + "/無いブック.xls");  // missing: skipped
+        const std::string folder = m->ResultFolderName("サンプル実行");
+        TFormOrExecUp e(*m);
+        e.FilePath = QString::fromStdString(m->ExecFileName("サンプル実行"));
+        e.EditMode = 1;
+        e.LoadData();
+        e.EditCalcDays->setText(QStringLiteral("4"));
+        e.show();
+        e.FormOrExecPR->CheckBox0->setChecked(true);  // conditions report and 病斑数5mm累計
+        guitest::ModalWatcher w;
+        QStringList graphs;
+        w.OnModal = [&](QWidget* win) {
+            if (auto* g = qobject_cast<TFormOrGraph*>(win)) {
+                graphs << g->windowTitle();
+                QTimer::singleShot(0, g, [g] { g->MenuExit->trigger(); });
+            } else {
+                win->close();
+            }
+        };
+
+        e.SetPrintIndex(2);
+        e.IroBtnSimuExecuteClick();
+        QVERIFY(fs::exists(folder + "/シミュレーション条件.pdf"));
+        QVERIFY(fs::exists(folder + "/病斑数5mm累計.pdf"));
+        QVERIFY(!fs::exists(folder + "/分生胞子数.pdf"));
+        QCOMPARE(w.Messages.size(), 3);  // two PDF notices, then the end
+        QVERIFY(w.Messages[0].contains(QStringLiteral("シミュレーション条件.pdf")));
+        QCOMPARE(w.Messages[2], QStringLiteral("シミュレーション終了"));
+
+        w.Messages.clear();
+        e.SetPrintIndex(3);
+        e.IroBtnSimuExecuteClick();
+        QVERIFY(fs::exists(m->ExcelDataDir + "病斑数5mm累計.CSV"));
+        QVERIFY(!fs::exists(m->ExcelDataDir + "分生胞子数.CSV"));
+        QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
+
+        w.Messages.clear();
+        e.SetPrintIndex(4);
+        e.IroBtnSimuExecuteClick();
+        QCOMPARE(graphs, QStringList({"Graph表示(病斑数5mm累計)"}));
+        QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
+        OrPrintToPdfOnly = false;
+    }
+
     void failedRunSaysSoAndRestoresTheSideWindows()
     {
         QTemporaryDir dir;
@@ -301,6 +386,7 @@ private slots:
         QCOMPARE(w.Messages[0], QStringLiteral("シミュレーション異常終了"));
         QVERIFY2(w.Messages[1].contains(QStringLiteral("無い気象")), qPrintable(w.Messages[1]));
         QVERIFY(fs::exists(m->ExecFileName("F")));  // saved before the run
+        QVERIFY(!e.Ran);
         QVERIFY(e.FormOrExecPR->isVisible());
     }
 };
