@@ -148,6 +148,30 @@ private slots:
         }
     }
 
+    void closingWithChangesAsksDiscardNever()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        m->ExecDir = ExecDir(dir);
+        TFormOrExecUp e(*m);
+        guitest::ModalWatcher w(QMessageBox::RejectRole);  // "キャンセル"
+        int step = 0;
+        bool stayedOpen = false;
+        w.OnModal = [&](QWidget* win) {
+            if (win != &e || step++ > 0) return;
+            QTimer::singleShot(0, &e, [&] {
+                e.EditTitle->setText(QStringLiteral("未保存"));
+                e.reject();  // the close box: the question, answered Cancel
+                stayedOpen = e.isVisible();
+                e.MenuExit->trigger();  // "破棄して終了(&X)": no question
+            });
+        };
+        QVERIFY(!e.ExecuteNew());
+        QVERIFY(stayedOpen);
+        QCOMPARE(w.Messages, QStringList({"データを保存して終了しますか？"}));
+        QVERIFY(!fs::exists(m->ResultFolderName("未保存")));
+    }
+
     void sideWindowsFollowThePresentation()
     {
         QTemporaryDir dir;
