@@ -4,6 +4,7 @@
 #include "OrExecPa.h"
 #include "OrManage.h"
 #include "OrPresent.h"
+#include "WynError.h"
 #include "WynFunc.h"
 
 #include <filesystem>
@@ -77,10 +78,14 @@ bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRun
 
     std::unique_ptr<TProgressBar> bar;
     try {
+        if (title.empty()) throw EWynError("タイトルが入力されていないと登録できません");
         const std::string path = manage.ExecFileName(title);
         CheckFileExists(path);
         TExecParams params(manage);
         params.LoadFromFile(path);
+        // The execution editor saves the data set before it runs it; so does the command
+        // (the stored year becomes the season year, as after a run from the editor).
+        params.SaveToFile(path);
 
         int started = 0;
         if (options.ProgressTerminal) {

@@ -267,7 +267,11 @@ TEST_F(CliTest, SampleRunWritesEveryResultAndKeepsTheLesionTable)
     EXPECT_EQ(groups.back().rfind("  同質遺伝子系統:総合計\t2010/08/28\t", 0), 0u) << groups.back();
 
     EXPECT_FALSE(fs::exists(ResultDir() + "old.CSV"));
-    EXPECT_TRUE(fs::exists(ResultDir() + ExecTitle + ".OXP"));
+    // The conditions were saved before the run, as the editor saves them: same values,
+    // in the season year.
+    const auto conditions = ReadTextLines(ResultDir() + ExecTitle + ".OXP");
+    ASSERT_EQ(conditions.size(), 2u);
+    EXPECT_EQ(conditions[1], "2010/06/10,80,\"サンプル栽培\",\"サンプル生育\",\"サンプル株\",\"サンプル気象\"");
     for (const char* table : {"分生胞子数", "離脱胞子数", "付着胞子数", "侵入定着数", "別系統侵入", "病斑面積率",
                               "病斑数1mm日別", "病斑数1mm累計", "病斑数5mm日別", "病斑数5mm累計", "突然変異1mm日別",
                               "突然変異1mm累計", "突然変異5mm日別", "突然変異5mm累計", "侵入率比"})
@@ -341,6 +345,10 @@ TEST_F(CliTest, ProgressBarOnATerminalAndTheNextTitleAfterAFailure)
 
 TEST_F(CliTest, MissingOrBrokenExecutionDataSetEndsAbnormally)
 {
+    const TResult empty = Cli({"run", ""});
+    EXPECT_EQ(empty.Status, CliExitFailed);
+    EXPECT_EQ(empty.Err, "シミュレーション異常終了\n: タイトルが入力されていないと登録できません\n");
+
     const TResult missing = Cli({"run", "なし"});
     EXPECT_EQ(missing.Status, CliExitFailed);
     EXPECT_EQ(missing.Out, "");
