@@ -70,7 +70,8 @@ public:
     // Compares the window's fields with the loaded data and sets Modified. Nothing in the base.
     virtual void CheckModified() {}
 
-    // The area below the menu in which the window's controls are placed.
+    // The area below the menu in which the window's controls are placed: derived
+    // windows parent their controls to it (pixel positions are client coordinates).
     QWidget* Client() const { return client_; }
     // Sizes the window so that its client area (menu excluded) is w x h pixels.
     void SetClientSize(int w, int h);
