@@ -558,6 +558,15 @@ TEST_F(CliTest, NewSetCoversTheSpanInTheSeasonYear)
     EXPECT_EQ(lines[1].substr(0, 11), "2010/05/01,");
     EXPECT_EQ(lines.back().substr(0, 11), "2010/09/30,");
 
+    // The season year comes from --year (here in the "--name=value" form, after the
+    // command).
+    const TResult leap = CliRaw({"weather", "new", "--from", "02/28", "--to", "03/01", "--title", "閏年",
+                                 "--ini=" + Ini, "--year=2012"});
+    ASSERT_EQ(leap.Status, CliExitOk) << leap.Err;
+    const auto leapLines = WeatherLines("閏年");
+    ASSERT_EQ(leapLines.size(), 1u + 3u);
+    EXPECT_EQ(leapLines[2].substr(0, 11), "2012/02/29,");
+
     const TResult reversed = Cli({"weather", "new", "--from", "09/30", "--to", "05/01", "--title", "逆"});
     EXPECT_EQ(reversed.Status, CliExitFailed);
     EXPECT_EQ(reversed.Err, "生成範囲の開始日が終了日より後になっています\n");
