@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <stdexcept>
 
 #include "WynBase.h"
 #include "tests.h"
@@ -28,10 +29,16 @@ public:
         ++checks;
         Modified = changed;
     }
-    void SaveData() override { ++saves; }
+    void SaveData() override
+    {
+        ++saves;
+        if (failSave)
+            throw std::runtime_error("保存できません");
+    }
     void Create() { WynFormCreate(); }
 
     bool changed = false;
+    bool failSave = false;
     int checks = 0;
     int saves = 0;
 };
@@ -356,4 +363,61 @@ void TestWynBase::escapeClicksTheCancelButton()
         QTest::keyClick(edit2, Qt::Key_Escape);
     });
     QCOMPARE(w2.ShowModal(), int(mrCancel));
+}
+
+void TestWynBase::enterClicksTheDefaultButton()
+{
+    TEditorWindow w;
+    auto* edit = new QLineEdit(w.Client());
+    auto* other = new TWynButton(QStringLiteral("other"), w.Client());
+    auto* ok = new TWynButton(QStringLiteral("OK"), w.Client());
+    other->move(0, 30);
+    ok->move(0, 60);
+    ok->SetDefault(true);
+    int otherClicks = 0, okClicks = 0;
+    QObject::connect(other, &QAbstractButton::clicked, &w, [&] { ++otherClicks; });
+    QObject::connect(ok, &QAbstractButton::clicked, &w, [&] { ++okClicks; });
+    w.Create();
+    ShowAndWait(&w);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(okClicks, 1);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    // A focused button takes Enter, not the default one.
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return);
+    QCOMPARE(otherClicks, 1);
+    QCOMPARE(okClicks, 1);
+    // A disabled default button leaves Enter to the focus move.
+    ok->setEnabled(false);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(okClicks, 1);
+    QCOMPARE(QApplication::focusWidget(), other);
+}
+
+void TestWynBase::failedSaveKeepsTheWindowOpen()
+{
+    TEditorWindow w;
+    w.changed = true;
+    w.failSave = true;
+    ShowAndWait(&w);
+    // The question is answered with yes, then the error box with OK.
+    QStringList texts;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&texts] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts << box->text();
+            QAbstractButton* b = box->button(QMessageBox::Yes);
+            (b ? b : box->button(QMessageBox::Ok))->click();
+        }
+    });
+    watch.start(10);
+    w.close();
+    QCOMPARE(texts, (QStringList{QStringLiteral("データを保存して終了しますか？"),
+                                 QStringLiteral("保存できません")}));
+    QCOMPARE(w.saves, 1);
+    QVERIFY(w.isVisible());
+    w.changed = false;
+    w.close();
 }

@@ -16,6 +16,8 @@ private slots:
     void enterMovesToNextControl();
     void enterInGridWalksTheCells();
     void escapeClicksTheCancelButton();
+    void enterClicksTheDefaultButton();
+    void failedSaveKeepsTheWindowOpen();
 };
 
 class TestVerDisp : public QObject {
