@@ -137,6 +137,14 @@ void RequireValue(const TParsedArgs& a, const std::string& name)
 std::unique_ptr<TDMOrManage> OpenManage(const TParsedArgs& a, const TCliEnvironment& env)
 {
     TDMOrManage::Options options;
+    if (a.Has("--year")) {
+        int year = 0;
+        if (!ParseWholeNumber(a.Value("--year"), year) || year < 1900 || year > 9999)
+            throw EUsage("--year には 1900 から 9999 までの年を指定します: " + a.Value("--year"));
+        options.CurrentYear = year;
+    } else {
+        options.CurrentYear = YearOfDate(env.Now);
+    }
     if (a.Has("--ini")) {
         const std::string ini = a.Value("--ini");
         if (ini.empty()) throw EUsage("--ini には設定ファイルのパスが必要です");
@@ -149,14 +157,6 @@ std::unique_ptr<TDMOrManage> OpenManage(const TParsedArgs& a, const TCliEnvironm
     } else {
         options.SettingsPath = env.ExecutableDir + "kevranot.ini";
         options.ProgramDir = env.ExecutableDir;
-    }
-    if (a.Has("--year")) {
-        int year = 0;
-        if (!ParseWholeNumber(a.Value("--year"), year) || year < 1900 || year > 9999)
-            throw EUsage("--year には 1900 から 9999 までの年を指定します: " + a.Value("--year"));
-        options.CurrentYear = year;
-    } else {
-        options.CurrentYear = YearOfDate(env.Now);
     }
     return std::make_unique<TDMOrManage>(options);
 }
