@@ -383,7 +383,7 @@ std::string CliUsage()
         "      実行条件データ TITLE を順にシミュレーションします（「なし」での\n"
         "      シミュレーション実行と同じ: 結果フォルダを消去し、結果ファイルをすべて書き出す）。\n"
         "      --rows N     結果表の行 0..6（既定 0: 総合計）\n"
-        "      --no-dumps   葉と菌集団のダンプファイルを結果フォルダに残さない\n"
+        "      --no-dumps   葉と菌集団のダンプファイルを書かない\n"
         "  weather amedas FILE --title TITLE [--from yyyy/mm/dd] [--to yyyy/mm/dd]\n"
         "                 [--columns D,H,P,W,T,S]\n"
         "      アメダスファイルを読み込み、気象データ TITLE として保存します。\n"

@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <ostream>
-#include <regex>
 
 namespace {
 
@@ -46,18 +45,6 @@ private:
     std::string title_;
     int days_;
 };
-
-// Leaf dumps "<plant>TLeaf<leaf>.CSV" and population dumps "<plant>-<leaf>TGerm<germ>.CSV"
-// (the plant files "<plant>TOryzae.CSV" and "侵入率比<plant>.CSV" stay).
-void DeleteDumpFiles(const std::string& folder)
-{
-    static const std::regex dump(R"(^[0-9]+(-[0-9]+)?T(Leaf|Germ)[0-9]+\.CSV$)");
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (!entry.is_regular_file(ec)) continue;
-        if (std::regex_match(entry.path().filename().string(), dump)) std::filesystem::remove(entry.path(), ec);
-    }
-}
 
 }  // namespace
 
@@ -98,12 +85,12 @@ bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRun
             if (bar) bar->Draw(started);
             ++started;
         };
+        manage.WriteDumps = options.WriteDumps;
         manage.RunSimulation(params, omNone, 0, options.RowMode);
         if (bar) bar->Finish(true);
         bar.reset();
 
         const std::string folder = ExtractFilePath(params.FileName);
-        if (!options.WriteDumps) DeleteDumpFiles(folder);
         out << (presenter.LastMessage.empty() ? std::string("シミュレーション終了") : presenter.LastMessage) << '\n';
         out << "結果フォルダ: " << folder << '\n';
         const std::string table = folder + OutputNames[10] + ".CSV";

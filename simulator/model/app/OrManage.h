@@ -96,6 +96,9 @@ public:
     std::uint8_t RowMode = 0;
     std::function<void()> OnProgress;          // once per simulated day
     TResultPresenter* Presenter = nullptr;     // not owned; nullptr presents nothing
+    // Whether a run writes the leaf and population dump files (the batch command's
+    // sweeps may do without them); the plant files and tables are always written.
+    bool WriteDumps = true;
 
 private:
     void OutputResults(TOrGaia& field, int mode);

@@ -192,7 +192,7 @@ void TOrGaia::Run(const TExecParams* params) {
         }
     }
     SimulateDays(p);
-    for (const auto& plant : Plants) plant->WriteResults();
+    for (const auto& plant : Plants) plant->WriteResults(Manage.WriteDumps);
 }
 
 // Every step finishes for all plants before the next starts; plants in list order.

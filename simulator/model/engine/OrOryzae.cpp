@@ -336,7 +336,7 @@ std::string TOryzae::RatioFileName() const {
     return ResultDir + "侵入率比" + std::to_string(Index) + ".CSV";
 }
 
-void TOryzae::WriteResults() const {
+void TOryzae::WriteResults(bool dumps) const {
     using namespace OrEngineText;
     std::vector<std::string> lines;
     lines.emplace_back(PlantHeader1);
@@ -378,5 +378,6 @@ void TOryzae::WriteResults() const {
     }
     WriteTextLines(RatioFileName(), lines);
 
+    if (!dumps) return;
     for (const auto& leaf : Leaves) leaf->SaveDump();
 }

@@ -64,7 +64,8 @@ public:
     // "<ResultDir><Index>TOryzae.CSV", "<ResultDir>侵入率比<Index>.CSV"
     std::string PlantFileName() const;
     std::string RatioFileName() const;
-    void WriteResults() const;
+    // Writes the plant and ratio files and, with dumps, every leaf and population dump.
+    void WriteResults(bool dumps = true) const;
 
     const TDMOrManage& Manage;
     TWeather* Weather = nullptr;
