@@ -61,14 +61,14 @@ private:
             box->buttons().front()->click();
             return;
         }
-        if (OnModal && w != lastHandled_) {
-            lastHandled_ = w;
+        // Each window once (a marker, since a new window may reuse an old address).
+        if (OnModal && !w->property("guitestHandled").toBool()) {
+            w->setProperty("guitestHandled", true);
             OnModal(w);
         }
     }
     QTimer timer_;
     QMessageBox::ButtonRole answer_;
-    QWidget* lastHandled_ = nullptr;
 };
 
 // Saves a grab of the window as PNG into the folder of the grabs.

@@ -2,6 +2,7 @@
 #include "GuiTestUtil.h"
 
 #include "IroBtn.h"
+#include "OrDataLS.h"
 #include "OrInfo.h"
 #include "OrMain.h"
 #include "OrMsg.h"
@@ -100,6 +101,38 @@ private slots:
             start->IroBtnStart->click();
         });
         QVERIFY(main.ShowStart());
+    }
+
+    void mainButtonsOpenEveryList()
+    {
+        QTemporaryDir dir;
+        auto manage = guitest::MakeManage(dir);
+        for (std::string* folder : {&manage->WeatherDir, &manage->GrowDir, &manage->EnvDir,
+                                    &manage->InheritDir, &manage->StumpDir, &manage->ExecDir})
+            *folder = dir.path().toStdString() + "/";
+        QDir(dir.path()).mkdir(QStringLiteral("r1.OXP"));
+        TFormOrMain main(*manage);
+        guitest::ModalWatcher w;
+        QStringList opened;
+        QStringList execTitles;
+        w.OnModal = [&](QWidget* win) {
+            opened << win->windowTitle();
+            if (auto* list = qobject_cast<TFormOrDataLS*>(win)) {
+                if (opened.size() == 6) execTitles = list->Titles();
+                QTimer::singleShot(0, list, [list] { list->MenuExit->trigger(); });
+            } else {
+                win->close();
+            }
+        };
+        for (TIroBtn* b : {main.IroBtnWeather, main.IroBtnGrow, main.IroBtnEnv, main.IroBtnInheri,
+                           main.IroBtnStump, main.IroBtnExec})
+            b->click();
+        QCOMPARE(opened, QStringList({"ｼﾐｭﾚｰｼｮﾝ気象データ一覧", "生育条件データ一覧", "栽培条件データ一覧",
+                                      "同質遺伝子系統といもち病菌レースのデータ一覧", "イネ株情報データ一覧",
+                                      "シミュレーション実行条件データ一覧"}));
+        QCOMPARE(execTitles, QStringList({"r1"}));
+        main.MenuAbout->trigger();
+        QCOMPARE(opened.last(), QStringLiteral("KEVRANOT"));
     }
 
     void mainWindowAndHelpMenu()
