@@ -2,7 +2,13 @@
 
 #include "WynBase.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -25,4 +31,21 @@ void OrNotAvailable(QWidget* parent, const QString& what)
 void OrShowException(QWidget* parent, const std::exception& e)
 {
     WynShowError(parent, QString::fromUtf8(e.what()));
+}
+
+QMenuBar* OrResultWindowFrame(QDialog* window, QVBoxLayout* layout, QAction*& print, QAction*& exit)
+{
+    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QMenuBar(window);
+    bar->setNativeMenuBar(false);
+    layout->setMenuBar(bar);
+    QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    print = file->addAction(QStringLiteral("印刷(&P)"));
+    file->addSeparator();
+    exit = file->addAction(QStringLiteral("終了(&X)"));
+    exit->setShortcut(QKeySequence(Qt::Key_F9));
+    window->addAction(exit);
+    return bar;
 }

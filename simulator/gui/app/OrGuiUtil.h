@@ -7,6 +7,10 @@
 #include <exception>
 #include <string>
 
+class QAction;
+class QDialog;
+class QMenuBar;
+class QVBoxLayout;
 class QWidget;
 
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -24,6 +28,10 @@ template <class F>
 bool OrGuarded(QWidget* parent, F&& command);
 
 void OrShowException(QWidget* parent, const std::exception& e);
+
+// The frame of the result table and graph windows: a resizable top-level window with
+// a menu bar above `layout` and its file menu "印刷" / "終了" (F9).
+QMenuBar* OrResultWindowFrame(QDialog* window, QVBoxLayout* layout, QAction*& print, QAction*& exit);
 
 template <class F>
 bool OrGuarded(QWidget* parent, F&& command)

@@ -14,19 +14,8 @@
 
 TFormOrGrid::TFormOrGrid(QWidget* parent) : QDialog(parent)
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setNativeMenuBar(false);
-    layout->setMenuBar(MainMenu1);
-    QMenu* file = MainMenu1->addMenu(QStringLiteral("ファイル(&F)"));
-    MenuPrint = file->addAction(QStringLiteral("印刷(&P)"));
-    file->addSeparator();
-    MenuExit = file->addAction(QStringLiteral("終了(&X)"));
-    MenuExit->setShortcut(QKeySequence(Qt::Key_F9));
-    addAction(MenuExit);
+    MainMenu1 = OrResultWindowFrame(this, layout, MenuPrint, MenuExit);
     QMenu* view = MainMenu1->addMenu(QStringLiteral("表示(&V)"));
     MenuFont = view->addAction(QStringLiteral("フォント(&F)"));
 
