@@ -215,10 +215,7 @@ void TOrGaia::SimulateDays(const TExecParams& p) {
                 plant->SetDate(date);
                 plant->PeriodSpores(period, ReleaseRatio, DispersalFactor);
             }
-            for (auto& plant : Plants) {
-                plant->SetDate(date);
-                plant->NotifyPeriod(period);
-            }
+            SpreadBetweenHills(period, date);
             for (auto& plant : Plants) {
                 plant->SetDate(date);
                 plant->PeriodRain(period);
@@ -231,6 +228,116 @@ void TOrGaia::SimulateDays(const TExecParams& p) {
         for (auto& plant : Plants) {
             plant->SetDate(date);
             plant->EndDay();
+        }
+    }
+}
+
+void TOrGaia::SpreadBetweenHills(int period, double date) {
+    for (auto& plant : Plants) plant->SetDate(date);
+    if (UniformField()) {
+        SpreadSummed(period, date);
+        return;
+    }
+    // One announcement after another, in the order of plants, leaves and populations;
+    // a race new to a leaf founds its population there.
+    for (auto& plant : Plants) {
+        plant->SetDate(date);
+        plant->NotifyPeriod(period);
+    }
+}
+
+bool TOrGaia::UniformField() const {
+    const TOryzae* reference = nullptr;
+    for (const auto& plant : Plants) {
+        if (!plant->UniformLeaves(true)) return false;
+        const int n = plant->ReferenceGermCount();
+        if (n < 0) continue;  // no active leaf: the plant neither sends nor receives
+        if (reference == nullptr) {
+            reference = plant.get();
+            continue;
+        }
+        if (n != reference->ReferenceGermCount()) return false;
+        for (int k = 0; k < n; ++k)
+            if (plant->ReferenceGerm(k)->RaceValue != reference->ReferenceGerm(k)->RaceValue)
+                return false;
+    }
+    return true;
+}
+
+// Every population of an active leaf announces its released spores to the other hills;
+// there they go to the population of the same race mask on every active leaf, by the
+// distance between the leaf numbers. The contribution of one release factorises into
+// ReleaseFactor(amount) * DistanceFactor(distance), so for each race and target leaf
+// number the sum over one hill's senders is formed once, and the sum over the other
+// hills as the hills before plus the hills after the target (no subtraction, so no
+// cancellation).
+void TOrGaia::SpreadSummed(int period, double date) {
+    const std::size_t plants = Plants.size();
+    std::size_t races = 0;
+    std::size_t leaves = 0;
+    std::vector<int> tops(plants, -1);
+    for (std::size_t s = 0; s < plants; ++s) {
+        TOryzae& plant = *Plants[s];
+        races = std::max(races, static_cast<std::size_t>(std::max(0, plant.ReferenceGermCount())));
+        leaves = std::max(leaves, static_cast<std::size_t>(plant.LeafCount()));
+        tops[s] = std::min(plant.TopLeaf, plant.LeafCount() - 1);
+        for (int i = 0; i <= tops[s]; ++i) {
+            TLeaf& leaf = *plant.Leaves[static_cast<std::size_t>(i)];
+            leaf.SetDate(date);
+            if (leaf.IsActive()) leaf.SetGermDates();
+        }
+    }
+    if (races == 0 || leaves == 0) return;
+    const long double c = ReleaseRatio;
+    const long double e = DispersalFactor;
+    const long double base = env_->VerticalDiffusion();
+    distance_.resize(leaves);
+    for (std::size_t d = 0; d < leaves; ++d)
+        distance_[d] = TGerm::DistanceFactor(static_cast<int>(d), e, base);
+
+    own_.resize(plants * leaves);
+    before_.resize(plants * leaves);
+    after_.resize(leaves);
+    senders_.resize(plants);
+    for (std::size_t k = 0; k < races; ++k) {
+        // own_[s * leaves + j]: what the senders of hill s bring to leaf number j
+        int total = 0;
+        for (std::size_t s = 0; s < plants; ++s) {
+            const TOryzae& plant = *Plants[s];
+            long double* row = &own_[s * leaves];
+            std::fill(row, row + leaves, 0.0L);
+            senders_[s] = 0;
+            for (int i = 0; i <= tops[s]; ++i) {
+                const TLeaf& leaf = *plant.Leaves[static_cast<std::size_t>(i)];
+                if (!leaf.IsActive() || k >= leaf.Germs.size()) continue;
+                const long double amount = leaf.Germs[k]->Released;
+                if (!(amount > 0)) continue;
+                senders_[s] += 1;
+                const long double f = TGerm::ReleaseFactor(amount, c, e);
+                const std::size_t ii = static_cast<std::size_t>(i);
+                for (std::size_t j = 0; j < leaves; ++j)
+                    row[j] += f * distance_[j > ii ? j - ii : ii - j];
+            }
+            total += senders_[s];
+        }
+        if (total == 0) continue;
+        std::fill(after_.begin(), after_.end(), 0.0L);
+        for (std::size_t j = 0; j < leaves; ++j) before_[j] = 0;
+        for (std::size_t s = 1; s < plants; ++s)
+            for (std::size_t j = 0; j < leaves; ++j)
+                before_[s * leaves + j] = before_[(s - 1) * leaves + j] + own_[(s - 1) * leaves + j];
+        for (std::size_t s = plants; s-- > 0;) {
+            TOryzae& plant = *Plants[s];
+            if (total - senders_[s] > 0) {
+                for (int j = 0; j <= tops[s]; ++j) {
+                    TLeaf& leaf = *plant.Leaves[static_cast<std::size_t>(j)];
+                    if (!leaf.IsActive() || k >= leaf.Germs.size()) continue;
+                    const std::size_t jj = static_cast<std::size_t>(j);
+                    leaf.Germs[k]->AttachOutsideSum(period, before_[s * leaves + jj] + after_[jj],
+                                                    leaf.RemainingArea);
+                }
+            }
+            for (std::size_t j = 0; j < leaves; ++j) after_[j] += own_[s * leaves + j];
         }
     }
 }

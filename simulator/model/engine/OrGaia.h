@@ -64,6 +64,12 @@ private:
     void Validate(const TExecParams& params, TWeather& weather, const TEnvParams& env,
                   const TGrowParams& grow, TStumpParams& stump) const;
     void SimulateDays(const TExecParams& params);
+    // The spores released in the period reach the other hills. SpreadSummed is the
+    // shortcut for a field whose active leaves all carry the same races in the same
+    // order; it gives the sums of the announcements one by one within rounding.
+    void SpreadBetweenHills(int period, double date);
+    bool UniformField() const;
+    void SpreadSummed(int period, double date);
 
     std::unique_ptr<TEnvParams> env_;
     std::unique_ptr<TGrowParams> grow_;
@@ -74,6 +80,9 @@ private:
         std::string Text;
     };
     std::vector<TRow> rows_;
+    // Working values of SpreadSummed.
+    std::vector<long double> own_, before_, after_, distance_;
+    std::vector<int> senders_;
     std::array<long double, 15> GrandSum{}, GrandLesion{}, GrandArea{};
     std::array<long double, 15> LineSum{}, LineLesion{}, LineArea{};
 };

@@ -1,5 +1,6 @@
 #include "OrGerm.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "OrEngineText.h"
@@ -34,22 +35,28 @@ TGerm::TGerm(const std::string& raceName, std::int32_t raceValue, long double co
     first.Cohort = initialLesions;
     first.Established = initialLesions;
     Days.push_back(first);
+    Periods.emplace_back();
 }
 
 void TGerm::PrepareDays(double endDate) {
     if (endDate < StartDate) throw EWynError("計算終了日が開始日より前です");
+    ++version_;
     EndDate = std::trunc(endDate);
     const int n = static_cast<int>(std::trunc(endDate) - std::trunc(StartDate));
+    Days.reserve(Days.size() + static_cast<std::size_t>(std::max(n, 0)));
     for (int k = 1; k <= n; ++k) {
         TGermDay rec;
         rec.Date = StartDate + k;
         Days.push_back(rec);
     }
+    Periods.resize(Days.size());
 }
 
 void TGerm::ClearDays(double endDate) {
+    ++version_;
     EndDate = std::trunc(endDate);
     Days.clear();
+    Periods.clear();
 }
 
 void TGerm::SetDate(double date) {
@@ -68,6 +75,11 @@ TGermDay TGerm::GetDay(int index) const {
     return Days[static_cast<std::size_t>(index)];
 }
 
+TGermPeriods TGerm::GetPeriods(int index) const {
+    if (index < 0 || index >= RecordCount()) return TGermPeriods{};
+    return Periods[static_cast<std::size_t>(index)];
+}
+
 bool TGerm::Active(int period) const {
     return DayIndex >= 0 && DayIndex < RecordCount() && period >= 0 && period <= 7;
 }
@@ -76,6 +88,7 @@ bool TGerm::Active(int period) const {
 void TGerm::GrowLesions(double dateA, double dateB, long double t) {
     const int d = DayIndex;
     if (d < 1 || d >= RecordCount()) return;
+    ++version_;
     InducedUntil = 0;
     for (int a = d; a >= 1; --a) {
         long double& length = Days[static_cast<std::size_t>(a)].LesionLength;
@@ -147,6 +160,7 @@ long double TGerm::InducedResistanceArea() const {
 
 // 4. Lesion type of the cohorts born a week or more before the date.
 void TGerm::MarkShape(std::uint8_t value, double date) {
+    ++version_;
     for (int i = 0; i < RecordCount() && StartDate + i <= date - 7; ++i)
         Days[static_cast<std::size_t>(i)].Shape = value;
 }
@@ -158,18 +172,26 @@ void TGerm::Sporulate(int period, long double wetness, long double tempResponse,
     const int d = DayIndex;
     const long double p = (period == 4 || period == 5) ? 0.35L : 0.15L;
     const long double h = wetness >= 1 ? 1.0L : 0.001L;
-    long double sum = 0;
-    for (int i = 0; i <= d; ++i) {
-        const TGermDay& born = Days[static_cast<std::size_t>(i)];
-        if (!(born.Cohort > 0)) continue;
-        const long double l = Days[static_cast<std::size_t>(d - i)].LesionLength;
-        if (!(l >= 1)) continue;
-        const long double x = std::log10(4 * l + 6) - 1.5L;
-        long double s = 7000 - 26000 * x * x;
-        if (s < 10) s = 10;
-        const long double type = born.Shape == 1 ? 0.5L : 1.0L;
-        sum += born.Cohort * tempResponse * s * p * type * h * Stabilizing;
+    // The lesions' part (cohort, spores per lesion of its length, lesion type) is the
+    // same in the four night periods of a day: it is summed once a day.
+    if (sporeDay_ != d || sporeVersion_ != version_) {
+        long double sum = 0;
+        for (int i = 0; i <= d; ++i) {
+            const TGermDay& born = Days[static_cast<std::size_t>(i)];
+            if (!(born.Cohort > 0)) continue;
+            const long double l = Days[static_cast<std::size_t>(d - i)].LesionLength;
+            if (!(l >= 1)) continue;
+            const long double x = std::log10(4 * l + 6) - 1.5L;
+            long double s = 7000 - 26000 * x * x;
+            if (s < 10) s = 10;
+            const long double type = born.Shape == 1 ? 0.5L : 1.0L;
+            sum += born.Cohort * s * type;
+        }
+        sporeSum_ = sum;
+        sporeDay_ = d;
+        sporeVersion_ = version_;
     }
+    const long double sum = sporeSum_ * (tempResponse * p * h * Stabilizing);
     long double c = 1;
     if (lesionRatio > 0.8L) {
         double n = std::trunc(CurrentDate) - std::trunc(date80);
@@ -177,7 +199,7 @@ void TGerm::Sporulate(int period, long double wetness, long double tempResponse,
         c = std::pow(2.0L, -static_cast<long double>(n));
     }
     Produced = sum * c;
-    Days[static_cast<std::size_t>(d)].ProducedByPeriod[static_cast<std::size_t>(period)] = Produced;
+    Periods[static_cast<std::size_t>(d)].ProducedByPeriod[static_cast<std::size_t>(period)] = Produced;
 }
 
 // 6. Spores reaching a leaf of the same hill; nothing in the population changes.
@@ -190,12 +212,31 @@ long double TGerm::DispersalAmount(int period, int distance, long double coeffic
                                                          std::pow(base, distance)));
 }
 
+long double TGerm::SourceFactor(int period, long double coefficient,
+                                long double exponent) const {
+    const long double g = Pool + Produced + Outside;
+    if (!Active(period) || g <= 0) return 0;
+    return ReleaseFactor(g, coefficient, exponent);
+}
+
+long double TGerm::ReleaseFactor(long double amount, long double coefficient,
+                                 long double exponent) {
+    // (c a)^e; exp2/log2 are the processor's own operations, far quicker than a general
+    // power and as exact in the long double format.
+    return std::exp2(exponent * std::log2(coefficient * amount));
+}
+
+long double TGerm::DistanceFactor(int distance, long double exponent, long double base) {
+    if (distance == 0) return 1;
+    return std::exp2(-exponent * std::log2(std::pow(base, distance)));
+}
+
 // 7. Attachment from the same hill; the top leaf keeps 0.65 of all it holds.
 void TGerm::AttachSelf(int period, bool reduced, long double amount) {
     if (!Active(period)) return;
     if (amount != 0) Attached = Attached + amount * DistributionSelf;
     if (reduced) Attached = Attached * 0.65L;
-    Days[static_cast<std::size_t>(DayIndex)].AttachedByPeriod[static_cast<std::size_t>(period)] =
+    Periods[static_cast<std::size_t>(DayIndex)].AttachedByPeriod[static_cast<std::size_t>(period)] =
         Attached;
 }
 
@@ -209,7 +250,15 @@ void TGerm::AttachFromOutside(int period, int distance, long double amount,
     Outside = Outside + area * std::pow(10.0L, exponent * std::log10(coefficient * amount /
                                                                       std::pow(base, distance))) *
                             DistributionOther;
-    rec.OutsideByPeriod[static_cast<std::size_t>(period)] = Outside;
+    Periods[static_cast<std::size_t>(DayIndex)].OutsideByPeriod[static_cast<std::size_t>(period)] = Outside;
+}
+
+void TGerm::AttachOutsideSum(int period, long double sum, long double area) {
+    if (!Active(period)) return;
+    TGermDay& rec = Days[static_cast<std::size_t>(DayIndex)];
+    if (rec.LesionLength == 0) return;
+    Outside = Outside + area * sum * DistributionOther;
+    Periods[static_cast<std::size_t>(DayIndex)].OutsideByPeriod[static_cast<std::size_t>(period)] = Outside;
 }
 
 // 8. Release from the pool; an incompatible race sends nothing to other hills.
@@ -219,9 +268,8 @@ void TGerm::Release(int period, long double fraction) {
     Released = Pool * fraction;
     Pool = Pool - Released;
     if (!Compatible()) Released = 0;
-    TGermDay& rec = Days[static_cast<std::size_t>(DayIndex)];
-    rec.RemainingByPeriod[static_cast<std::size_t>(period)] = Pool;
-    rec.ReleasedByPeriod[static_cast<std::size_t>(period)] = Released;
+    Periods[static_cast<std::size_t>(DayIndex)].RemainingByPeriod[static_cast<std::size_t>(period)] = Pool;
+    Periods[static_cast<std::size_t>(DayIndex)].ReleasedByPeriod[static_cast<std::size_t>(period)] = Released;
     Produced = 0;
     Outside = 0;
 }
@@ -229,7 +277,7 @@ void TGerm::Release(int period, long double fraction) {
 // 9. Rain wash-off.
 void TGerm::WashOff(int period, long double factor) {
     if (!Active(period)) return;
-    TGermDay& rec = Days[static_cast<std::size_t>(DayIndex)];
+    TGermPeriods& rec = Periods[static_cast<std::size_t>(DayIndex)];
     Attached = Attached * factor;
     rec.AttachedByPeriod[static_cast<std::size_t>(period)] = Attached;
     Outside = Outside * factor;
@@ -290,6 +338,7 @@ void TGerm::Establish(long double leafArea, long double lesionRatio) {
         n = leafArea * (1 - r) * f / 10;
     }
     TGermDay& today = Days[static_cast<std::size_t>(d)];
+    ++version_;
     if (n > 0) today.Cohort = today.Cohort + n;
     Established = 0;
     long double s1 = 0;
@@ -305,7 +354,12 @@ void TGerm::Establish(long double leafArea, long double lesionRatio) {
 }
 
 long double TGerm::Scaled(long double value) const {
-    return value / std::pow(10.0L, static_cast<long double>(MutationExponent));
+    if (scaleExponent_ != MutationExponent || !scaleKnown_) {
+        scale_ = std::pow(10.0L, static_cast<long double>(MutationExponent));
+        scaleExponent_ = MutationExponent;
+        scaleKnown_ = true;
+    }
+    return value / scale_;
 }
 
 namespace {
@@ -367,22 +421,22 @@ long double TGerm::ResistantLesions5mm() const {
 
 long double TGerm::AttachedToday() const {
     if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
-    return PeriodSum(Days[static_cast<std::size_t>(DayIndex)].AttachedByPeriod);
+    return PeriodSum(Periods[static_cast<std::size_t>(DayIndex)].AttachedByPeriod);
 }
 
 long double TGerm::ProducedToday() const {
     if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
-    return PeriodSum(Days[static_cast<std::size_t>(DayIndex)].ProducedByPeriod);
+    return PeriodSum(Periods[static_cast<std::size_t>(DayIndex)].ProducedByPeriod);
 }
 
 long double TGerm::ReleasedToday() const {
     if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
-    return PeriodSum(Days[static_cast<std::size_t>(DayIndex)].ReleasedByPeriod);
+    return PeriodSum(Periods[static_cast<std::size_t>(DayIndex)].ReleasedByPeriod);
 }
 
 long double TGerm::OutsideToday() const {
     if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
-    return PeriodSum(Days[static_cast<std::size_t>(DayIndex)].OutsideByPeriod);
+    return PeriodSum(Periods[static_cast<std::size_t>(DayIndex)].OutsideByPeriod);
 }
 
 long double TGerm::EstablishedToday() const {
@@ -417,7 +471,9 @@ void TGerm::SaveDump() const {
     line += ":";
     lines.push_back(line);
     lines.emplace_back(GermRecordHeader);
-    for (const TGermDay& rec : Days) {
+    for (std::size_t d = 0; d < Days.size(); ++d) {
+        const TGermDay& rec = Days[d];
+        const TGermPeriods& per = Periods[d];
         line.clear();
         AddItem(line, DateText(rec.Date));
         AddItem(line, Num(rec.LesionLength));
@@ -428,11 +484,11 @@ void TGerm::SaveDump() const {
         AddItem(line, Num(rec.LesionArea));
         AddItem(line, Num(rec.Lesions1mm));
         AddItem(line, Num(rec.Lesions5mm));
-        AddItems(line, rec.AttachedByPeriod);
-        AddItems(line, rec.ProducedByPeriod);
-        AddItems(line, rec.ReleasedByPeriod);
-        AddItems(line, rec.RemainingByPeriod);
-        AddItems(line, rec.OutsideByPeriod);
+        AddItems(line, per.AttachedByPeriod);
+        AddItems(line, per.ProducedByPeriod);
+        AddItems(line, per.ReleasedByPeriod);
+        AddItems(line, per.RemainingByPeriod);
+        AddItems(line, per.OutsideByPeriod);
         line += ":";
         lines.push_back(line);
     }

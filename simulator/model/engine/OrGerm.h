@@ -8,16 +8,22 @@
 #include <string>
 #include <vector>
 
+// The fields the daily cohort loops read come first and the spore counts of the
+// periods live apart (TGermPeriods), so that the loops walk a short record.
 struct TGermDay {
-    double Date = 0;
     long double LesionLength = 0;   // length of a lesion whose age is this index (days)
     long double Cohort = 0;         // lesions established on this day
+    double Date = 0;
+    std::uint8_t Shape = 0;         // 0 normal, 1 marked
     long double Lesions1mm = 0;
     long double Lesions5mm = 0;
-    std::uint8_t Shape = 0;         // 0 normal, 1 marked
     long double DryAttached = 0;
     long double LesionArea = 0;
     long double Established = 0;
+};
+
+// Spore counts of the eight periods of one day record.
+struct TGermPeriods {
     std::array<long double, 8> AttachedByPeriod{};
     std::array<long double, 8> ProducedByPeriod{};
     std::array<long double, 8> ReleasedByPeriod{};
@@ -43,6 +49,7 @@ public:
     void SetDate(double date);
     int DayIndexOf(double date) const;
     TGermDay GetDay(int index) const;
+    TGermPeriods GetPeriods(int index) const;
     int RecordCount() const { return static_cast<int>(Days.size()); }
 
     bool Compatible() const { return (RaceValue & LineValue) != 0; }
@@ -55,10 +62,22 @@ public:
                    long double lesionRatio, double date80);
     long double DispersalAmount(int period, int distance, long double coefficient,
                                 long double exponent, long double base, long double area) const;
+    // The dispersal amount factorised: area * SourceFactor * DistanceFactor(distance) is
+    // DispersalAmount within rounding, so a
+    // population needs one power per period and a distance one for all populations.
+    // SourceFactor is 0 when the population sends nothing.
+    long double SourceFactor(int period, long double coefficient, long double exponent) const;
+    static long double ReleaseFactor(long double amount, long double coefficient,
+                                     long double exponent);
+    static long double DistanceFactor(int distance, long double exponent, long double base);
     void AttachSelf(int period, bool reduced, long double amount);
     void AttachFromOutside(int period, int distance, long double amount,
                            long double coefficient, long double exponent, long double base,
                            long double area);
+    // Spores of other hills already summed: sum is the total of ReleaseFactor *
+    // DistanceFactor over the contributions, area the target leaf's remaining area.
+    // Equals a series of AttachFromOutside calls within rounding.
+    void AttachOutsideSum(int period, long double sum, long double area);
     void Release(int period, long double fraction);
     void WashOff(int period, long double factor);
     void Dry(int period, int dryCount);
@@ -90,6 +109,7 @@ public:
 
     // Parameters (copied from the rice-hill information).
     std::vector<TGermDay> Days;
+    std::vector<TGermPeriods> Periods;  // one per day record
     double StartDate = 0;
     double EndDate = 0;
     std::string RaceName;
@@ -125,4 +145,16 @@ public:
 private:
     bool Active(int period) const;
     long double Scaled(long double value) const;
+
+    // The day's lesion part of the spore production (see Sporulate), kept for the day
+    // and the state it was summed from: version_ changes with every change of the
+    // cohorts, their lengths or their types.
+    long double sporeSum_ = 0;
+    int sporeDay_ = -1;
+    unsigned sporeVersion_ = 0;
+    unsigned version_ = 0;
+    // 10^MutationExponent, for the mutation tables
+    mutable long double scale_ = 1;
+    mutable std::int32_t scaleExponent_ = 0;
+    mutable bool scaleKnown_ = false;
 };

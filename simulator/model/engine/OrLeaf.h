@@ -95,6 +95,10 @@ public:
     std::string DumpFileName() const;
     void SaveDump() const;
 
+    // The leaf has a day record for its current date.
+    bool IsActive() const { return DayIndex >= 0 && DayIndex < RecordCount(); }
+    void SetGermDates() { DateGerms(); }
+
     std::vector<std::unique_ptr<TGerm>> Germs;
     std::vector<TLeafDay> Days;
     const TEnvParams* Env = nullptr;

@@ -149,9 +149,114 @@ void TOryzae::ApplyControl() {
     }
 }
 
+bool TOryzae::UniformLeaves(bool masks) const {
+    const int top = std::min(TopLeaf, LeafCount() - 1);
+    const TLeaf* reference = nullptr;
+    for (int i = 0; i <= top; ++i) {
+        const TLeaf& leaf = *Leaves[static_cast<std::size_t>(i)];
+        if (leaf.DayIndexOf(CurrentDate) < 0 ||
+            leaf.DayIndexOf(CurrentDate) >= leaf.RecordCount())
+            continue;
+        if (reference == nullptr) {
+            reference = &leaf;
+            const int n = leaf.GermCount();
+            for (int a = 0; a < n; ++a)
+                for (int b = a + 1; b < n; ++b) {
+                    const TGerm& ga = *leaf.Germs[static_cast<std::size_t>(a)];
+                    const TGerm& gb = *leaf.Germs[static_cast<std::size_t>(b)];
+                    if (ga.RaceName == gb.RaceName) return false;
+                    if (masks && ga.RaceValue == gb.RaceValue) return false;
+                }
+            continue;
+        }
+        if (leaf.GermCount() != reference->GermCount()) return false;
+        for (int k = 0; k < leaf.GermCount(); ++k) {
+            const TGerm& g = *leaf.Germs[static_cast<std::size_t>(k)];
+            const TGerm& r = *reference->Germs[static_cast<std::size_t>(k)];
+            if (g.RaceName != r.RaceName) return false;
+            if (masks && g.RaceValue != r.RaceValue) return false;
+        }
+    }
+    return true;
+}
+
+const TGerm* TOryzae::ReferenceGerm(int k) const {
+    const int top = std::min(TopLeaf, LeafCount() - 1);
+    for (int i = 0; i <= top; ++i) {
+        const TLeaf& leaf = *Leaves[static_cast<std::size_t>(i)];
+        const int d = leaf.DayIndexOf(CurrentDate);
+        if (d >= 0 && d < leaf.RecordCount()) return leaf.Germ(k);
+    }
+    return nullptr;
+}
+
+int TOryzae::ReferenceGermCount() const {
+    const int top = std::min(TopLeaf, LeafCount() - 1);
+    for (int i = 0; i <= top; ++i) {
+        const TLeaf& leaf = *Leaves[static_cast<std::size_t>(i)];
+        const int d = leaf.DayIndexOf(CurrentDate);
+        if (d >= 0 && d < leaf.RecordCount()) return leaf.GermCount();
+    }
+    return -1;
+}
+
+// Spores within the hill: every active leaf sends to every active leaf, the top leaf
+// keeping 0.65 of what it holds after each sender. With the same races on every leaf the
+// amounts are factorised (one power per population and one per distance); otherwise
+// each amount is computed on its own, and a race new to a leaf founds its population.
 void TOryzae::PeriodSpores(int period, long double releaseRatio, long double dispersalFactor) {
     const int top = std::min(TopLeaf, LeafCount() - 1);
     for (int i = 0; i <= top; ++i) LeafAt(i).Sporulate(period);
+    if (top < 0 || period < 0 || period > 7 || !UniformLeaves(false)) {
+        PeriodSporesPlain(period, releaseRatio, dispersalFactor);
+        return;
+    }
+    const std::size_t n = static_cast<std::size_t>(top) + 1;
+    std::vector<char> active(n, 0);
+    std::size_t races = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        TLeaf& leaf = LeafAt(static_cast<int>(j));
+        if (!leaf.IsActive()) continue;
+        active[j] = 1;
+        leaf.SetGermDates();
+        races = static_cast<std::size_t>(leaf.GermCount());
+    }
+    // factors[j * races + k]: population k of leaf j
+    factors_.assign(n * races, 0);
+    for (std::size_t j = 0; j < n; ++j) {
+        if (!active[j]) continue;
+        const TLeaf& leaf = *Leaves[j];
+        for (std::size_t k = 0; k < races; ++k)
+            factors_[j * races + k] =
+                leaf.Germs[k]->SourceFactor(period, releaseRatio, dispersalFactor);
+    }
+    const long double base = EnvParams->VerticalDiffusion();
+    distance_.resize(n);
+    for (std::size_t d = 0; d < n; ++d)
+        distance_[d] = TGerm::DistanceFactor(static_cast<int>(d), dispersalFactor, base);
+    for (std::size_t i = 0; i < n; ++i) {
+        TLeaf& target = *Leaves[i];
+        if (active[i]) {
+            const bool reduced = static_cast<int>(i) == TopLeaf;
+            const long double area = target.RemainingArea;
+            for (std::size_t j = 0; j < n; ++j) {
+                if (!active[j]) continue;
+                const long double q = distance_[i > j ? i - j : j - i];
+                for (std::size_t k = 0; k < races; ++k) {
+                    const long double f = factors_[j * races + k];
+                    const long double amount = f == 0 ? 0.0L : area * (f * q);
+                    target.Germs[k]->AttachSelf(period, reduced, amount);
+                }
+            }
+        }
+        target.SumAttached(period);
+    }
+    for (int i = 0; i <= top; ++i) LeafAt(i).Release(period, releaseRatio);
+}
+
+void TOryzae::PeriodSporesPlain(int period, long double releaseRatio,
+                                long double dispersalFactor) {
+    const int top = std::min(TopLeaf, LeafCount() - 1);
     for (int i = 0; i <= top; ++i) {
         for (int j = 0; j <= top; ++j) {
             TLeaf& target = LeafAt(i);

@@ -93,7 +93,18 @@ public:
     std::array<long double, 8> MaxPenetrationCoef{};
     TSporesEvent OnSpores;
 
+    // Leaves 0..TopLeaf that have a day record carry populations of the same races in
+    // the same order, with distinct names (so = by name) and, with masks, distinct race
+    // masks. Spores then go from population k to population k of every leaf, and no
+    // population is founded: the shortcuts of the dispersal steps hold.
+    bool UniformLeaves(bool masks) const;
+    // Population k of every active leaf, for the dispersal between hills
+    // (UniformLeaves(true)); their number, -1 without an active leaf.
+    const TGerm* ReferenceGerm(int k) const;
+    int ReferenceGermCount() const;
+
 private:
+    void PeriodSporesPlain(int period, long double releaseRatio, long double dispersalFactor);
     void AddLeaf(int number, double date, long double startAge, long double area);
     TLeaf& LeafAt(int i) {
         TLeaf& leaf = *Leaves[static_cast<std::size_t>(i)];
@@ -101,4 +112,6 @@ private:
         return leaf;
     }
     int Interval = 0;
+    std::vector<long double> factors_;   // working values of PeriodSpores
+    std::vector<long double> distance_;
 };

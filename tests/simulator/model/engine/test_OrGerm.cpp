@@ -169,7 +169,7 @@ TEST(OrGerm, SporulationPerLesionAndFactors) {
         g.Sporulate(c.period, c.wetness, 1, 0, 0);
         EXPECT_NEAR(static_cast<double>(g.Produced), static_cast<double>(c.expected), 1e-9)
             << "L=" << static_cast<double>(c.length) << " p=" << c.period;
-        EXPECT_EQ(g.Days[0].ProducedByPeriod[static_cast<std::size_t>(c.period)], g.Produced);
+        EXPECT_EQ(g.Periods[0].ProducedByPeriod[static_cast<std::size_t>(c.period)], g.Produced);
     }
 }
 
@@ -203,12 +203,12 @@ TEST(OrGerm, DispersalAndAttachment) {
     EXPECT_NEAR(static_cast<double>(g.Attached), 13, 1e-12);
     g.AttachSelf(2, true, 0);
     EXPECT_NEAR(static_cast<double>(g.Attached), 8.45, 1e-12);
-    EXPECT_EQ(g.Days[0].AttachedByPeriod[2], g.Attached);
+    EXPECT_EQ(g.Periods[0].AttachedByPeriod[2], g.Attached);
 
     // Other hills: distance 2, distribution rate 0.7.
     g.AttachFromOutside(3, 2, 100, 0.5L, 0.75L, 3, 2);
     EXPECT_NEAR(static_cast<double>(g.Outside), 5.06609881892046, 1e-12);
-    EXPECT_EQ(g.Days[0].OutsideByPeriod[3], g.Outside);
+    EXPECT_EQ(g.Periods[0].OutsideByPeriod[3], g.Outside);
     const long double before = g.Outside;
     g.AttachFromOutside(3, 2, 0, 0.5L, 0.75L, 3, 2);  // nothing arrives
     EXPECT_EQ(g.Outside, before);
@@ -230,8 +230,8 @@ TEST(OrGerm, ReleaseFromPoolAndIncompatibleRaces) {
         g.Release(5, 0.25L);
         EXPECT_EQ(g.Pool, 75);
         EXPECT_EQ(g.Released, compatible ? 25 : 0);
-        EXPECT_EQ(g.Days[0].RemainingByPeriod[5], 75);
-        EXPECT_EQ(g.Days[0].ReleasedByPeriod[5], g.Released);
+        EXPECT_EQ(g.Periods[0].RemainingByPeriod[5], 75);
+        EXPECT_EQ(g.Periods[0].ReleasedByPeriod[5], g.Released);
         EXPECT_EQ(g.Produced, 0);
         EXPECT_EQ(g.Outside, 0);
     }
@@ -342,7 +342,7 @@ TEST(OrGerm, CountersSplitCompatibleAndResistantAlsoForTheSignBit) {
     r.SetDate(Date(7, 3));
     EXPECT_EQ(r.ResistantNewLesions5mm(), 2);  // (300 - 100) / 100
 
-    r.Days[2].AttachedByPeriod = {1, 2, 3, 4, 0, 0, 0, 0.5L};
+    r.Periods[2].AttachedByPeriod = {1, 2, 3, 4, 0, 0, 0, 0.5L};
     EXPECT_EQ(r.AttachedToday(), 10.5L);
     r.SetDate(Date(6, 30));
     EXPECT_EQ(r.AttachedToday(), 0);
@@ -352,7 +352,7 @@ TEST(OrGerm, CountersSplitCompatibleAndResistantAlsoForTheSignBit) {
 TEST_F(OrGermFiles, DumpLayout) {
     TGerm g = MakeGerm(10);
     g.FilePrefix = Dir + "1-10";
-    g.Days[1].AttachedByPeriod[7] = 0.5L;
+    g.Periods[1].AttachedByPeriod[7] = 0.5L;
     g.SaveDump();
     EXPECT_EQ(g.DumpFileName(), Dir + "1-10TGerm0.CSV");
     const std::vector<std::string> lines = ReadTextLines(g.DumpFileName());
