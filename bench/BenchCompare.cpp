@@ -68,73 +68,103 @@ std::set<std::string> FileNames(const fs::path& folder) {
 
 }  // namespace
 
+namespace {
+
+void Problem(TFolderComparison& result, const std::string& text) {
+    ++result.ProblemCount;
+    if (result.Problems.size() < result.MaxProblems) result.Problems.push_back(text);
+}
+
+}  // namespace
+
+void CompareResultFile(const std::string& expected, const std::string& actual,
+                       const std::string& name, long double tolerance,
+                       TFolderComparison& result) {
+    if (!fs::is_regular_file(expected) || !fs::is_regular_file(actual)) {
+        Problem(result, name + ": missing");
+        return;
+    }
+    ++result.Files;
+    const std::vector<std::string> a = Split(Bytes(expected), '\n');
+    const std::vector<std::string> b = Split(Bytes(actual), '\n');
+    if (a.size() != b.size()) {
+        Problem(result, name + ": " + std::to_string(a.size()) + " lines against " +
+                            std::to_string(b.size()));
+        return;
+    }
+    for (std::size_t l = 0; l < a.size(); ++l) {
+        if (a[l] == b[l]) {
+            // identical text: its numbers agree exactly, count them all the same
+            std::string line = a[l];
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            for (const std::string& item : Split(line, ',')) {
+                long double v;
+                if (ParseNumberItem(item, v)) ++result.Numbers;
+            }
+            continue;
+        }
+        const std::string where = name + ":" + std::to_string(l + 1);
+        std::string left = a[l];
+        std::string right = b[l];
+        const bool crLeft = !left.empty() && left.back() == '\r';
+        const bool crRight = !right.empty() && right.back() == '\r';
+        if (crLeft != crRight) {
+            Problem(result, where + ": line ends differ");
+            continue;
+        }
+        if (crLeft) {
+            left.pop_back();
+            right.pop_back();
+        }
+        const std::vector<std::string> x = Split(left, ',');
+        const std::vector<std::string> y = Split(right, ',');
+        if (x.size() != y.size()) {
+            Problem(result, where + ": " + std::to_string(x.size()) + " items against " +
+                                std::to_string(y.size()));
+            continue;
+        }
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            long double u;
+            long double v;
+            const bool nu = ParseNumberItem(x[i], u);
+            const bool nv = ParseNumberItem(y[i], v);
+            const std::string at = where + ":" + std::to_string(i + 1);
+            if (nu && nv) {
+                ++result.Numbers;
+                const long double rel = RelativeDifference(u, v);
+                if (rel > result.MaxRelative) {
+                    result.MaxRelative = rel;
+                    result.MaxWhere = at;
+                }
+                if (!(rel <= tolerance)) Problem(result, at + ": " + x[i] + " against " + y[i]);
+            } else if (x[i] != y[i]) {
+                Problem(result, at + ": '" + x[i] + "' against '" + y[i] + "'");
+            }
+        }
+    }
+}
+
 TFolderComparison CompareResultFolders(const std::string& expected, const std::string& actual,
                                        long double tolerance, std::size_t maxProblems) {
     TFolderComparison result;
-    std::size_t problems = 0;
-    auto problem = [&](const std::string& text) {
-        ++problems;
-        if (result.Problems.size() < maxProblems) result.Problems.push_back(text);
-    };
+    result.MaxProblems = maxProblems;
     if (!fs::is_directory(expected) || !fs::is_directory(actual)) {
-        problem("フォルダがありません: " + (fs::is_directory(expected) ? actual : expected));
+        Problem(result, "no folder: " + (fs::is_directory(expected) ? actual : expected));
         return result;
     }
     const std::set<std::string> left = FileNames(expected);
     const std::set<std::string> right = FileNames(actual);
     for (const std::string& name : left)
-        if (!right.count(name)) problem(name + ": missing in " + actual);
+        if (!right.count(name)) Problem(result, name + ": missing in " + actual);
     for (const std::string& name : right)
-        if (!left.count(name)) problem(name + ": not in " + expected);
-    for (const std::string& name : left) {
-        if (!right.count(name)) continue;
-        ++result.Files;
-        const std::vector<std::string> a = Split(Bytes(fs::path(expected) / name), '\n');
-        const std::vector<std::string> b = Split(Bytes(fs::path(actual) / name), '\n');
-        if (a.size() != b.size()) {
-            problem(name + ": " + std::to_string(a.size()) + " lines against " +
-                    std::to_string(b.size()));
-            continue;
-        }
-        for (std::size_t l = 0; l < a.size(); ++l) {
-            if (a[l] == b[l]) {
-                // identical text: its numbers agree exactly, count them all the same
-                for (const std::string& item : Split(a[l], ',')) {
-                    long double v;
-                    if (ParseNumberItem(item, v)) ++result.Numbers;
-                }
-                continue;
-            }
-            const std::vector<std::string> x = Split(a[l], ',');
-            const std::vector<std::string> y = Split(b[l], ',');
-            const std::string where = name + ":" + std::to_string(l + 1);
-            if (x.size() != y.size()) {
-                problem(where + ": " + std::to_string(x.size()) + " items against " +
-                        std::to_string(y.size()));
-                continue;
-            }
-            for (std::size_t i = 0; i < x.size(); ++i) {
-                long double u;
-                long double v;
-                const bool nu = ParseNumberItem(x[i], u);
-                const bool nv = ParseNumberItem(y[i], v);
-                const std::string at = where + ":" + std::to_string(i + 1);
-                if (nu && nv) {
-                    ++result.Numbers;
-                    const long double rel = RelativeDifference(u, v);
-                    if (rel > result.MaxRelative) {
-                        result.MaxRelative = rel;
-                        result.MaxWhere = at;
-                    }
-                    if (!(rel <= tolerance)) problem(at + ": " + x[i] + " against " + y[i]);
-                } else if (x[i] != y[i]) {
-                    problem(at + ": '" + x[i] + "' against '" + y[i] + "'");
-                }
-            }
-        }
-    }
-    if (problems > result.Problems.size())
-        result.Problems.push_back("... " + std::to_string(problems - result.Problems.size()) +
+        if (!left.count(name)) Problem(result, name + ": not in " + expected);
+    for (const std::string& name : left)
+        if (right.count(name))
+            CompareResultFile((fs::path(expected) / name).string(),
+                              (fs::path(actual) / name).string(), name, tolerance, result);
+    if (result.ProblemCount > result.Problems.size())
+        result.Problems.push_back("... " +
+                                  std::to_string(result.ProblemCount - result.Problems.size()) +
                                   " more");
     return result;
 }

@@ -165,6 +165,7 @@ void TOrGaia::Run(const TExecParams* params) {
             plantRef.Weather = &Weather;
             plantRef.LineName = stump.LineName(l);
             plantRef.LineValue = stump.LineValue(l);
+            plantRef.Shortcuts = Shortcuts;
             plantRef.OnSpores = [this](TGerm& germ, int period, long double amount, int leafNo,
                                        TOryzae& sender) {
                 DisperseSpores(germ, period, amount, leafNo, sender);
@@ -234,7 +235,7 @@ void TOrGaia::SimulateDays(const TExecParams& p) {
 
 void TOrGaia::SpreadBetweenHills(int period, double date) {
     for (auto& plant : Plants) plant->SetDate(date);
-    if (UniformField()) {
+    if (Shortcuts && UniformField()) {
         SpreadSummed(period, date);
         return;
     }
@@ -446,6 +447,35 @@ void TOrGaia::MakeResultTable(std::vector<std::string>& lines, int rowMode, int 
     };
 
     const TExecParams& p = *ExecParams;
+    // The values of every population for every day, read population by population (each
+    // one's records in a row) before the rows are formed day by day.
+    const std::size_t raceCount = static_cast<std::size_t>(std::max(0, stump.RaceCount()));
+    const std::size_t days = static_cast<std::size_t>(std::max(0, p.Days));
+    const std::size_t plants = Plants.size();
+    auto at = [&](std::size_t d, std::size_t i, std::size_t r, std::size_t j) {
+        return ((d * plants + i) * raceCount + r) * 15 + j;
+    };
+    std::vector<long double> values(days * plants * raceCount * 15, 0.0L);
+    std::vector<int> germIndex(plants * raceCount * 15, -1);
+    for (std::size_t i = 0; i < plants; ++i) {
+        TOryzae& plant = *Plants[i];
+        const int leafCount = std::min(plant.LeafCount(), 15);
+        for (std::size_t r = 0; r < raceCount; ++r) {
+            const std::string race = stump.RaceName(static_cast<int>(r));
+            for (int j = 0; j < leafCount; ++j) {
+                TLeaf& leaf = *plant.Leaves[static_cast<std::size_t>(j)];
+                const int g = leaf.IndexOfGerm(race);
+                const std::size_t jj = static_cast<std::size_t>(j);
+                germIndex[(i * raceCount + r) * 15 + jj] = g;
+                if (g < 0) continue;
+                TGerm& germ = *leaf.Germ(g);
+                for (std::size_t d = 0; d < days; ++d) {
+                    germ.SetDate(p.StartDate + static_cast<double>(d));
+                    values[at(d, i, r, jj)] = (kind == 6 || kind == 15) ? 0 : KindValue(germ, kind);
+                }
+            }
+        }
+    }
     for (int d = 0; d < p.Days; ++d) {
         const double date = p.StartDate + d;
         Weather.SetCurrentDate(date);
@@ -462,14 +492,12 @@ void TOrGaia::MakeResultTable(std::vector<std::string>& lines, int rowMode, int 
             if (leafCount > 0) {
                 for (int r = 0; r < stump.RaceCount(); ++r) {
                     std::array<long double, 15> raceValues{};
+                    const std::size_t rr = static_cast<std::size_t>(r);
+                    const std::size_t ii = static_cast<std::size_t>(i);
                     for (int j = 0; j < leafCount; ++j) {
-                        TLeaf& leaf = *plant.Leaves[static_cast<std::size_t>(j)];
-                        const int g = leaf.IndexOfGerm(stump.RaceName(r));
-                        if (g < 0) continue;
-                        TGerm& germ = *leaf.Germ(g);
-                        germ.SetDate(date);
-                        raceValues[static_cast<std::size_t>(j)] =
-                            (kind == 6 || kind == 15) ? 0 : KindValue(germ, kind);
+                        const std::size_t jj = static_cast<std::size_t>(j);
+                        if (germIndex[(ii * raceCount + rr) * 15 + jj] < 0) continue;
+                        raceValues[jj] = values[at(static_cast<std::size_t>(d), ii, rr, jj)];
                     }
                     for (std::size_t k = 0; k < 15; ++k) LineSum[k] += raceValues[k];
                     if (raceRows)

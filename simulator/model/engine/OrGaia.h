@@ -57,6 +57,10 @@ public:
     long double ReleaseRatio = 0;
     long double DispersalFactor = 0;
     std::function<void()> OnProgress;
+    // The summed and factorised dispersal steps (see SpreadSummed and
+    // TOryzae::PeriodSpores). Off, every amount is computed and attached one by one, as
+    // a check of the shortcuts; the results agree within rounding.
+    bool Shortcuts = true;
 
 private:
     void LoadConditions(const TExecParams& params, TWeather& weather, TEnvParams& env,

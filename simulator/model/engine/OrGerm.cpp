@@ -60,8 +60,15 @@ void TGerm::ClearDays(double endDate) {
 }
 
 void TGerm::SetDate(double date) {
+    // The steps of a period date every population again and again: the same date on
+    // the same records keeps the index.
+    if (date == CurrentDate && datedStart_ == StartDate && datedSize_ == Days.size() &&
+        datedSize_ != 0)
+        return;
     CurrentDate = date;
     DayIndex = DayIndexOf(date);
+    datedStart_ = StartDate;
+    datedSize_ = Days.size();
 }
 
 int TGerm::DayIndexOf(double date) const {
@@ -236,6 +243,19 @@ void TGerm::AttachSelf(int period, bool reduced, long double amount) {
     if (!Active(period)) return;
     if (amount != 0) Attached = Attached + amount * DistributionSelf;
     if (reduced) Attached = Attached * 0.65L;
+    Periods[static_cast<std::size_t>(DayIndex)].AttachedByPeriod[static_cast<std::size_t>(period)] =
+        Attached;
+}
+
+void TGerm::AttachSelfSeries(int period, bool reduced, const long double* amounts,
+                             std::size_t n) {
+    if (!Active(period) || n == 0) return;
+    long double attached = Attached;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (amounts[j] != 0) attached = attached + amounts[j] * DistributionSelf;
+        if (reduced) attached = attached * 0.65L;
+    }
+    Attached = attached;
     Periods[static_cast<std::size_t>(DayIndex)].AttachedByPeriod[static_cast<std::size_t>(period)] =
         Attached;
 }

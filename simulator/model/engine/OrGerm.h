@@ -74,6 +74,8 @@ public:
     void AttachFromOutside(int period, int distance, long double amount,
                            long double coefficient, long double exponent, long double base,
                            long double area);
+    // AttachSelf(period, reduced, amounts[j]) for j = 0..n-1 in turn.
+    void AttachSelfSeries(int period, bool reduced, const long double* amounts, std::size_t n);
     // Spores of other hills already summed: sum is the total of ReleaseFactor *
     // DistanceFactor over the contributions, area the target leaf's remaining area.
     // Equals a series of AttachFromOutside calls within rounding.
@@ -153,6 +155,9 @@ private:
     int sporeDay_ = -1;
     unsigned sporeVersion_ = 0;
     unsigned version_ = 0;
+    // what SetDate last computed the index from
+    double datedStart_ = 0;
+    std::size_t datedSize_ = 0;
     // 10^MutationExponent, for the mutation tables
     mutable long double scale_ = 1;
     mutable std::int32_t scaleExponent_ = 0;

@@ -55,8 +55,13 @@ void TLeaf::ClearDays(double endDate) {
 }
 
 void TLeaf::SetDate(double date) {
+    if (date == CurrentDate && datedStart_ == StartDate && datedSize_ == Days.size() &&
+        datedSize_ != 0)
+        return;
     CurrentDate = date;
     DayIndex = DayIndexOf(date);
+    datedStart_ = StartDate;
+    datedSize_ = Days.size();
 }
 
 int TLeaf::DayIndexOf(double date) const {

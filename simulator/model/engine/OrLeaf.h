@@ -133,4 +133,7 @@ private:
     const TLeafDay& Today() const { return Days[static_cast<std::size_t>(DayIndex)]; }
     void DateGerms();
     long double VerticalDiffusion() const;
+    // what SetDate last computed the index from
+    double datedStart_ = 0;
+    std::size_t datedSize_ = 0;
 };

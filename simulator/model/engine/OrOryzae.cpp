@@ -151,6 +151,22 @@ void TOryzae::ApplyControl() {
 
 bool TOryzae::UniformLeaves(bool masks) const {
     const int top = std::min(TopLeaf, LeafCount() - 1);
+    // The answer holds as long as the date, the top leaf and the populations stay.
+    std::size_t germs = 0;
+    for (int i = 0; i <= top; ++i) germs += Leaves[static_cast<std::size_t>(i)]->Germs.size();
+    TUniformCheck& check = uniform_[masks ? 1 : 0];
+    if (check.Known && check.Date == CurrentDate && check.Top == top && check.Germs == germs)
+        return check.Result;
+    check.Known = true;
+    check.Date = CurrentDate;
+    check.Top = top;
+    check.Germs = germs;
+    check.Result = CheckUniform(masks);
+    return check.Result;
+}
+
+bool TOryzae::CheckUniform(bool masks) const {
+    const int top = std::min(TopLeaf, LeafCount() - 1);
     const TLeaf* reference = nullptr;
     for (int i = 0; i <= top; ++i) {
         const TLeaf& leaf = *Leaves[static_cast<std::size_t>(i)];
@@ -207,7 +223,7 @@ int TOryzae::ReferenceGermCount() const {
 void TOryzae::PeriodSpores(int period, long double releaseRatio, long double dispersalFactor) {
     const int top = std::min(TopLeaf, LeafCount() - 1);
     for (int i = 0; i <= top; ++i) LeafAt(i).Sporulate(period);
-    if (top < 0 || period < 0 || period > 7 || !UniformLeaves(false)) {
+    if (!Shortcuts || top < 0 || period < 0 || period > 7 || !UniformLeaves(false)) {
         PeriodSporesPlain(period, releaseRatio, dispersalFactor);
         return;
     }
@@ -234,19 +250,21 @@ void TOryzae::PeriodSpores(int period, long double releaseRatio, long double dis
     distance_.resize(n);
     for (std::size_t d = 0; d < n; ++d)
         distance_[d] = TGerm::DistanceFactor(static_cast<int>(d), dispersalFactor, base);
+    amounts_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         TLeaf& target = *Leaves[i];
         if (active[i]) {
             const bool reduced = static_cast<int>(i) == TopLeaf;
             const long double area = target.RemainingArea;
-            for (std::size_t j = 0; j < n; ++j) {
-                if (!active[j]) continue;
-                const long double q = distance_[i > j ? i - j : j - i];
-                for (std::size_t k = 0; k < races; ++k) {
+            for (std::size_t k = 0; k < races; ++k) {
+                // the senders in leaf order, as the leaves send one after another
+                std::size_t m = 0;
+                for (std::size_t j = 0; j < n; ++j) {
+                    if (!active[j]) continue;
                     const long double f = factors_[j * races + k];
-                    const long double amount = f == 0 ? 0.0L : area * (f * q);
-                    target.Germs[k]->AttachSelf(period, reduced, amount);
+                    amounts_[m++] = f == 0 ? 0.0L : area * (f * distance_[i > j ? i - j : j - i]);
                 }
+                target.Germs[k]->AttachSelfSeries(period, reduced, amounts_.data(), m);
             }
         }
         target.SumAttached(period);

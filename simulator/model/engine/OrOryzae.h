@@ -92,6 +92,7 @@ public:
     std::array<long double, 8> InfectionProb{};
     std::array<long double, 8> MaxPenetrationCoef{};
     TSporesEvent OnSpores;
+    bool Shortcuts = true;  // the factorised dispersal within the hill (TOrGaia::Shortcuts)
 
     // Leaves 0..TopLeaf that have a day record carry populations of the same races in
     // the same order, with distinct names (so = by name) and, with masks, distinct race
@@ -114,4 +115,14 @@ private:
     int Interval = 0;
     std::vector<long double> factors_;   // working values of PeriodSpores
     std::vector<long double> distance_;
+    std::vector<long double> amounts_;
+    bool CheckUniform(bool masks) const;
+    struct TUniformCheck {
+        bool Known = false;
+        double Date = 0;
+        int Top = 0;
+        std::size_t Germs = 0;
+        bool Result = false;
+    };
+    mutable std::array<TUniformCheck, 2> uniform_{};
 };

@@ -212,6 +212,9 @@ double TWeather::ParseDate(std::string_view text) const
 
 void TWeather::SetCurrentDate(double date)
 {
+    // Setting the current date again changes nothing (and writes nothing, so that the
+    // hills of a run may read the day from several threads).
+    if (date == CurrentDate && CurrentIndex == IndexOfDate(date)) return;
     CurrentDate = date;
     CurrentIndex = IndexOfDate(date);
 }

@@ -1,8 +1,10 @@
 // Regression run on the sample data set (samples/): the fifteen tables of a complete
 // 80-day season of four lines and three races must stay as they are kept in
 // data/sample/. The kept tables pin the present results (they were written by this
-// engine, whose rules the other tests check against worked values); any change of a
-// result shows here and must be explained. KEV_UPDATE_FIXTURES=1 rewrites them.
+// engine before its dispersal shortcuts, when it computed every amount on its own; the
+// other tests check its rules against worked values); any change of a result beyond
+// rounding (a relative 1e-12, texts identical) shows here and must be explained.
+// KEV_UPDATE_FIXTURES=1 rewrites them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "BenchCompare.h"
 #include "EngineTestUtil.h"
 #include "OrExecPa.h"
 #include "OrManage.h"
@@ -72,6 +75,11 @@ TEST_F(OrGaiaSample, SeasonTablesStayAsKept) {
             continue;
         }
         ASSERT_TRUE(fs::exists(kept / name)) << name;
-        EXPECT_TRUE(got == Bytes(kept / name)) << name << " differs from the kept table";
+        TFolderComparison c;
+        CompareResultFile((kept / name).string(), resultDir + name, name, 1e-12L, c);
+        std::string problems;
+        for (const std::string& p : c.Problems) problems += "\n  " + p;
+        EXPECT_TRUE(c.Agrees()) << name << " differs from the kept table:" << problems;
+        EXPECT_GT(c.Numbers, 80u) << name;
     }
 }

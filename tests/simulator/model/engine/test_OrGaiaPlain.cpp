@@ -1,0 +1,100 @@
+// The engine's dispersal shortcuts (factorised powers, spores between hills summed per
+// hill, spore production summed once a day) must not change the results:
+// - data/plain-3x3x45/ holds every file of a small generated case (3 lines, 3 races,
+//   45 days, all table rows, with the leaf and population dumps) as the engine wrote
+//   it before the shortcuts, when it computed every amount on its own; a run today
+//   must agree with it to a relative 1e-12 per number, every text identical;
+// - on a larger field the same run with and without the shortcuts agrees as closely.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+#include "BenchCompare.h"
+#include "BenchData.h"
+#include "OrExecPa.h"
+#include "OrGaia.h"
+#include "OrManage.h"
+#include "OrPresent.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int Year = 2010;
+
+class OrGaiaPlain : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        Root = (fs::temp_directory_path() /
+                (std::string("kev-plain-") + info->name() + "-" + std::to_string(::getpid())))
+                   .string() +
+               "/";
+        fs::remove_all(Root);
+    }
+    void TearDown() override { fs::remove_all(Root); }
+
+    std::unique_ptr<TDMOrManage> Open(const std::string& folder) const {
+        TDMOrManage::Options options;
+        options.SettingsPath = folder + "kevranot.ini";
+        options.ProgramDir = folder;
+        options.CurrentYear = Year;
+        return std::make_unique<TDMOrManage>(options);
+    }
+
+    static std::string Describe(const TFolderComparison& c) {
+        char largest[32];
+        std::snprintf(largest, sizeof largest, "%.3Lg", c.MaxRelative);
+        std::string text = std::to_string(c.Files) + " files, " + std::to_string(c.Numbers) +
+                           " numbers, largest relative difference " + largest + " at " +
+                           c.MaxWhere;
+        for (const std::string& p : c.Problems) text += "\n  " + p;
+        return text;
+    }
+
+    std::string Root;
+};
+
+}  // namespace
+
+TEST_F(OrGaiaPlain, SmallCaseAgreesWithTheFilesOfTheEngineWithoutShortcuts) {
+    const TBenchCase c = ParseBenchCase("3x3x45", Year);
+    WriteBenchFolder(Root, Year, {c});
+    const auto manage = Open(Root);
+    TExecParams exec(*manage);
+    exec.LoadFromFile(manage->ExecFileName(c.ExecTitle()));
+    manage->RunSimulation(exec, omNone, 0, 6);
+
+    const std::string kept = std::string(KEV_TEST_DATA) + "/plain-3x3x45";
+    const TFolderComparison result =
+        CompareResultFolders(kept, manage->ResultFolderName(c.ExecTitle()), 1e-12L);
+    EXPECT_TRUE(result.Agrees()) << Describe(result);
+    // every file of the kept run: 15 tables, 3 plants with their ratio files, 30 leaf
+    // and 90 population dumps, the execution data set
+    EXPECT_EQ(result.Files, 130u);
+    EXPECT_GT(result.Numbers, 190000u);
+}
+
+TEST_F(OrGaiaPlain, ShortcutsAgreeWithAmountsComputedOneByOne) {
+    const TBenchCase c = ParseBenchCase("7x4x50", Year);
+    std::string folders[2];
+    for (int shortcuts = 0; shortcuts < 2; ++shortcuts) {
+        const std::string folder = Root + (shortcuts ? "fast/" : "plain/");
+        WriteBenchFolder(folder, Year, {c});
+        const auto manage = Open(folder);
+        TExecParams exec(*manage);
+        exec.LoadFromFile(manage->ExecFileName(c.ExecTitle()));
+        TOrGaia gaia(*manage);
+        gaia.Shortcuts = shortcuts == 1;
+        gaia.Run(&exec);
+        folders[shortcuts] = manage->ResultFolderName(c.ExecTitle());
+    }
+    const TFolderComparison result = CompareResultFolders(folders[0], folders[1], 1e-12L);
+    EXPECT_TRUE(result.Agrees()) << Describe(result);
+    // 7 plants: plant and ratio files, 10 leaves with 4 populations each, the data set
+    EXPECT_EQ(result.Files, 7u * (2 + 10 + 40) + 1);
+    // the run is not trivial: spores went between hills
+    EXPECT_GT(result.Numbers, 100000u);
+}
