@@ -8,6 +8,7 @@
 #include "OrExecPa.h"
 #include "OrGrowPa.h"
 #include "OrManage.h"
+#include "OrParallel.h"
 #include "OrStumPa.h"
 #include "WynError.h"
 #include "WynFormat.h"
@@ -196,40 +197,45 @@ void TOrGaia::Run(const TExecParams* params) {
     for (const auto& plant : Plants) plant->WriteResults(Manage.WriteDumps);
 }
 
-// Every step finishes for all plants before the next starts; plants in list order.
+// Every step finishes for all plants before the next starts. The steps of one plant
+// touch no other plant, so a step runs for the plants on all cores (TPlantWorkers),
+// and two steps that follow each other without an exchange between the plants (the
+// lesion update and the fungicide, rain and wetness) run for one plant after the other
+// with the same results. Only the spores between the hills are carried in plant order
+// on one thread.
 void TOrGaia::SimulateDays(const TExecParams& p) {
+    TPlantWorkers workers(Threads);
+    auto eachPlant = [&](const std::function<void(TOryzae&)>& step) {
+        workers.Run(Plants.size(), [&](std::size_t i) { step(*Plants[i]); });
+    };
     for (int d = 0; d < p.Days; ++d) {
         const double date = p.StartDate + d;
         if (OnProgress) OnProgress();
         Weather.SetCurrentDate(date);
-        for (auto& plant : Plants) {
-            plant->SetDate(date);
-            plant->BeginDay();
-        }
-        for (auto& plant : Plants) {
-            plant->SetDate(date);
-            plant->ApplyControl();
-        }
+        eachPlant([&](TOryzae& plant) {
+            plant.SetDate(date);
+            plant.BeginDay();
+            plant.SetDate(date);
+            plant.ApplyControl();
+        });
         for (int period = 0; period < 8; ++period) {
             SetPeriodWeather(period, date);
-            for (auto& plant : Plants) {
-                plant->SetDate(date);
-                plant->PeriodSpores(period, ReleaseRatio, DispersalFactor);
-            }
+            eachPlant([&](TOryzae& plant) {
+                plant.SetDate(date);
+                plant.PeriodSpores(period, ReleaseRatio, DispersalFactor);
+            });
             SpreadBetweenHills(period, date);
-            for (auto& plant : Plants) {
-                plant->SetDate(date);
-                plant->PeriodRain(period);
-            }
-            for (auto& plant : Plants) {
-                plant->SetDate(date);
-                plant->PeriodWetness(period);
-            }
+            eachPlant([&](TOryzae& plant) {
+                plant.SetDate(date);
+                plant.PeriodRain(period);
+                plant.SetDate(date);
+                plant.PeriodWetness(period);
+            });
         }
-        for (auto& plant : Plants) {
-            plant->SetDate(date);
-            plant->EndDay();
-        }
+        eachPlant([&](TOryzae& plant) {
+            plant.SetDate(date);
+            plant.EndDay();
+        });
     }
 }
 
@@ -455,8 +461,11 @@ void TOrGaia::MakeResultTable(std::vector<std::string>& lines, int rowMode, int 
     auto at = [&](std::size_t d, std::size_t i, std::size_t r, std::size_t j) {
         return ((d * plants + i) * raceCount + r) * 15 + j;
     };
-    std::vector<long double> values(days * plants * raceCount * 15, 0.0L);
-    std::vector<int> germIndex(plants * raceCount * 15, -1);
+    // kept between the tables of a run (the fifteen tables have the same size)
+    std::vector<long double>& values = tableValues_;
+    std::vector<int>& germIndex = tableGerms_;
+    values.assign(days * plants * raceCount * 15, 0.0L);
+    germIndex.assign(plants * raceCount * 15, -1);
     for (std::size_t i = 0; i < plants; ++i) {
         TOryzae& plant = *Plants[i];
         const int leafCount = std::min(plant.LeafCount(), 15);

@@ -61,6 +61,9 @@ public:
     // TOryzae::PeriodSpores). Off, every amount is computed and attached one by one, as
     // a check of the shortcuts; the results agree within rounding.
     bool Shortcuts = true;
+    // Threads of the per-plant steps (0: as many as the processor has). The results do
+    // not depend on it.
+    int Threads = 0;
 
 private:
     void LoadConditions(const TExecParams& params, TWeather& weather, TEnvParams& env,
@@ -84,6 +87,8 @@ private:
         std::string Text;
     };
     std::vector<TRow> rows_;
+    std::vector<long double> tableValues_;
+    std::vector<int> tableGerms_;
     // Working values of SpreadSummed.
     std::vector<long double> own_, before_, after_, distance_;
     std::vector<int> senders_;

@@ -173,6 +173,42 @@ void TGerm::MarkShape(std::uint8_t value, double date) {
 }
 
 // 5. Spore production of the period (the leaf calls it for periods 3..6).
+// The day's sums over the cohorts that stay as they are until the day ends, formed in
+// one walk over the records while the lesion update has them at hand: the lesions' part
+// of the spore production and the 1 mm and 5 mm lesions of the cohorts before today.
+void TGerm::PrepareDay() {
+    const int d = DayIndex;
+    if (d < 0 || d >= RecordCount()) return;
+    long double spores = 0;
+    long double s1 = 0;
+    long double s5 = 0;
+    for (int i = 0; i <= d; ++i) {
+        const TGermDay& born = Days[static_cast<std::size_t>(i)];
+        const long double cohort = born.Cohort;
+        const long double l = Days[static_cast<std::size_t>(d - i)].LesionLength;
+        if (i < d) {
+            if (l > 1) s1 += cohort;
+            if (l > 5) s5 += cohort;
+        }
+        if (!(cohort > 0) || !(l >= 1)) continue;
+        spores += cohort * SporesPerLesion(l) * (born.Shape == 1 ? 0.5L : 1.0L);
+    }
+    sporeSum_ = spores;
+    sporeDay_ = d;
+    sporeVersion_ = version_;
+    partial1mm_ = s1;
+    partial5mm_ = s5;
+    partialDay_ = d;
+    partialVersion_ = version_;
+}
+
+long double TGerm::SporesPerLesion(long double length) {
+    const long double x = std::log10(4 * length + 6) - 1.5L;
+    long double s = 7000 - 26000 * x * x;
+    if (s < 10) s = 10;
+    return s;
+}
+
 void TGerm::Sporulate(int period, long double wetness, long double tempResponse,
                       long double lesionRatio, double date80) {
     if (!Active(period)) return;
@@ -188,11 +224,7 @@ void TGerm::Sporulate(int period, long double wetness, long double tempResponse,
             if (!(born.Cohort > 0)) continue;
             const long double l = Days[static_cast<std::size_t>(d - i)].LesionLength;
             if (!(l >= 1)) continue;
-            const long double x = std::log10(4 * l + 6) - 1.5L;
-            long double s = 7000 - 26000 * x * x;
-            if (s < 10) s = 10;
-            const long double type = born.Shape == 1 ? 0.5L : 1.0L;
-            sum += born.Cohort * s * type;
+            sum += born.Cohort * SporesPerLesion(l) * (born.Shape == 1 ? 0.5L : 1.0L);
         }
         sporeSum_ = sum;
         sporeDay_ = d;
@@ -358,16 +390,26 @@ void TGerm::Establish(long double leafArea, long double lesionRatio) {
         n = leafArea * (1 - r) * f / 10;
     }
     TGermDay& today = Days[static_cast<std::size_t>(d)];
+    const bool prepared = partialDay_ == d && partialVersion_ == version_;
     ++version_;
     if (n > 0) today.Cohort = today.Cohort + n;
     Established = 0;
     long double s1 = 0;
     long double s5 = 0;
-    for (int i = 0; i <= d; ++i) {
-        const long double cohort = Days[static_cast<std::size_t>(i)].Cohort;
-        const long double l = Days[static_cast<std::size_t>(d - i)].LesionLength;
-        if (l > 1) s1 += cohort;
-        if (l > 5) s5 += cohort;
+    if (prepared) {
+        // the cohorts before today as summed by PrepareDay, then today's in the same order
+        s1 = partial1mm_;
+        s5 = partial5mm_;
+        const long double l = Days[0].LesionLength;
+        if (l > 1) s1 += today.Cohort;
+        if (l > 5) s5 += today.Cohort;
+    } else {
+        for (int i = 0; i <= d; ++i) {
+            const long double cohort = Days[static_cast<std::size_t>(i)].Cohort;
+            const long double l = Days[static_cast<std::size_t>(d - i)].LesionLength;
+            if (l > 1) s1 += cohort;
+            if (l > 5) s5 += cohort;
+        }
     }
     if (s1 > 0) today.Lesions1mm = s1;
     if (s5 > 0) today.Lesions5mm = s5;

@@ -89,6 +89,9 @@ public:
                    long double infectionProb, long double maxPenetrationCoef,
                    long double variation);
     void Establish(long double leafArea, long double lesionRatio);
+    // Sums for Sporulate and Establish of the current day, formed ahead (the leaf calls
+    // it after the lesion update); without it they form them themselves.
+    void PrepareDay();
 
     // Lesion counters and daily sums of the current day (0 before the first day).
     long double NewLesions1mm() const;
@@ -151,6 +154,11 @@ private:
     // The day's lesion part of the spore production (see Sporulate), kept for the day
     // and the state it was summed from: version_ changes with every change of the
     // cohorts, their lengths or their types.
+    static long double SporesPerLesion(long double length);
+    long double partial1mm_ = 0;
+    long double partial5mm_ = 0;
+    int partialDay_ = -1;
+    unsigned partialVersion_ = 0;
     long double sporeSum_ = 0;
     int sporeDay_ = -1;
     unsigned sporeVersion_ = 0;

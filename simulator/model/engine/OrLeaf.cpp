@@ -179,6 +179,7 @@ void TLeaf::UpdateLesions() {
     if (ratio > 1.0L && Infected100Date == 0) Infected100Date = CurrentDate;
     if (Weather->SunshineSum5() >= 30)
         for (auto& germ : Germs) germ->MarkShape(1, CurrentDate);
+    for (auto& germ : Germs) germ->PrepareDay();
 }
 
 void TLeaf::AddControl(long double value) {
