@@ -98,3 +98,28 @@ TEST_F(OrGaiaPlain, ShortcutsAgreeWithAmountsComputedOneByOne) {
     // the run is not trivial: spores went between hills
     EXPECT_GT(result.Numbers, 100000u);
 }
+
+// The per-plant steps run on several threads; the files are the same byte for byte
+// whatever their number (also more threads than the machine has, and more than plants).
+TEST_F(OrGaiaPlain, ThreadCountChangesNoByte) {
+    const TBenchCase c = ParseBenchCase("5x3x40", Year);
+    std::string folders[3];
+    const int threads[3] = {1, 3, 8};
+    for (int t = 0; t < 3; ++t) {
+        const std::string folder = Root + "t" + std::to_string(threads[t]) + "/";
+        WriteBenchFolder(folder, Year, {c});
+        const auto manage = Open(folder);
+        TExecParams exec(*manage);
+        exec.LoadFromFile(manage->ExecFileName(c.ExecTitle()));
+        TOrGaia gaia(*manage);
+        gaia.Threads = threads[t];
+        gaia.Run(&exec);
+        folders[t] = manage->ResultFolderName(c.ExecTitle());
+    }
+    for (int t = 1; t < 3; ++t) {
+        const TFolderComparison result = CompareResultFolders(folders[0], folders[t], 0);
+        EXPECT_TRUE(result.Agrees()) << threads[t] << " threads: " << Describe(result);
+        EXPECT_EQ(result.MaxRelative, 0) << threads[t] << " threads";
+        EXPECT_GT(result.Files, 5u * (2 + 9 + 27));  // 40 days: nine leaves emerge
+    }
+}
