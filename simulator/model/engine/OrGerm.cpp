@@ -8,6 +8,14 @@
 #include "WynFormat.h"
 #include "WynText.h"
 
+namespace {
+long double PeriodSum(const std::array<long double, 8>& values) {
+    long double sum = 0;
+    for (long double v : values) sum += v;
+    return sum;
+}
+}  // namespace
+
 TGerm::TGerm(const std::string& raceName, std::int32_t raceValue, long double count,
              long double initialLesions, double infectionDate, std::uint8_t infectionLeaf,
              long double inducedArea, long double inducedLesionLength,
@@ -49,7 +57,10 @@ void TGerm::PrepareDays(double endDate) {
         rec.Date = StartDate + k;
         Days.push_back(rec);
     }
-    Periods.resize(Days.size());
+    if (KeepPeriods)
+        Periods.resize(Days.size());
+    else
+        DaySums.resize(Days.size());
 }
 
 void TGerm::ClearDays(double endDate) {
@@ -57,6 +68,7 @@ void TGerm::ClearDays(double endDate) {
     EndDate = std::trunc(endDate);
     Days.clear();
     Periods.clear();
+    DaySums.clear();
 }
 
 void TGerm::SetDate(double date) {
@@ -84,7 +96,45 @@ TGermDay TGerm::GetDay(int index) const {
 
 TGermPeriods TGerm::GetPeriods(int index) const {
     if (index < 0 || index >= RecordCount()) return TGermPeriods{};
+    if (!KeepPeriods) return index == currentDay_ ? current_ : TGermPeriods{};
     return Periods[static_cast<std::size_t>(index)];
+}
+
+void TGerm::SetKeepPeriods(bool keep) {
+    KeepPeriods = keep;
+    if (keep) {
+        Periods.resize(Days.size());
+        DaySums.clear();
+    } else {
+        Periods.clear();
+        Periods.shrink_to_fit();
+        DaySums.assign(Days.size(), TGermDaySums{});
+        currentDay_ = -1;
+    }
+}
+
+TGermPeriods& TGerm::PeriodRecord() {
+    if (KeepPeriods) return Periods[static_cast<std::size_t>(DayIndex)];
+    if (currentDay_ != DayIndex) {
+        if (currentDay_ >= 0 && currentDay_ < static_cast<int>(DaySums.size())) {
+            TGermDaySums& sums = DaySums[static_cast<std::size_t>(currentDay_)];
+            sums.Attached = PeriodSum(current_.AttachedByPeriod);
+            sums.Produced = PeriodSum(current_.ProducedByPeriod);
+            sums.Released = PeriodSum(current_.ReleasedByPeriod);
+            sums.Outside = PeriodSum(current_.OutsideByPeriod);
+        }
+        current_ = TGermPeriods{};
+        currentDay_ = DayIndex;
+    }
+    return current_;
+}
+
+long double TGerm::DaySum(std::array<long double, 8> TGermPeriods::*counts,
+                          long double TGermDaySums::*sum) const {
+    const std::size_t d = static_cast<std::size_t>(DayIndex);
+    if (KeepPeriods) return PeriodSum(Periods[d].*counts);
+    if (DayIndex == currentDay_) return PeriodSum(current_.*counts);
+    return DaySums[d].*sum;
 }
 
 bool TGerm::Active(int period) const {
@@ -238,7 +288,7 @@ void TGerm::Sporulate(int period, long double wetness, long double tempResponse,
         c = std::pow(2.0L, -static_cast<long double>(n));
     }
     Produced = sum * c;
-    Periods[static_cast<std::size_t>(d)].ProducedByPeriod[static_cast<std::size_t>(period)] = Produced;
+    PeriodRecord().ProducedByPeriod[static_cast<std::size_t>(period)] = Produced;
 }
 
 // 6. Spores reaching a leaf of the same hill; nothing in the population changes.
@@ -275,7 +325,7 @@ void TGerm::AttachSelf(int period, bool reduced, long double amount) {
     if (!Active(period)) return;
     if (amount != 0) Attached = Attached + amount * DistributionSelf;
     if (reduced) Attached = Attached * 0.65L;
-    Periods[static_cast<std::size_t>(DayIndex)].AttachedByPeriod[static_cast<std::size_t>(period)] =
+    PeriodRecord().AttachedByPeriod[static_cast<std::size_t>(period)] =
         Attached;
 }
 
@@ -288,7 +338,7 @@ void TGerm::AttachSelfSeries(int period, bool reduced, const long double* amount
         if (reduced) attached = attached * 0.65L;
     }
     Attached = attached;
-    Periods[static_cast<std::size_t>(DayIndex)].AttachedByPeriod[static_cast<std::size_t>(period)] =
+    PeriodRecord().AttachedByPeriod[static_cast<std::size_t>(period)] =
         Attached;
 }
 
@@ -302,7 +352,7 @@ void TGerm::AttachFromOutside(int period, int distance, long double amount,
     Outside = Outside + area * std::pow(10.0L, exponent * std::log10(coefficient * amount /
                                                                       std::pow(base, distance))) *
                             DistributionOther;
-    Periods[static_cast<std::size_t>(DayIndex)].OutsideByPeriod[static_cast<std::size_t>(period)] = Outside;
+    PeriodRecord().OutsideByPeriod[static_cast<std::size_t>(period)] = Outside;
 }
 
 void TGerm::AttachOutsideSum(int period, long double sum, long double area) {
@@ -310,7 +360,7 @@ void TGerm::AttachOutsideSum(int period, long double sum, long double area) {
     TGermDay& rec = Days[static_cast<std::size_t>(DayIndex)];
     if (rec.LesionLength == 0) return;
     Outside = Outside + area * sum * DistributionOther;
-    Periods[static_cast<std::size_t>(DayIndex)].OutsideByPeriod[static_cast<std::size_t>(period)] = Outside;
+    PeriodRecord().OutsideByPeriod[static_cast<std::size_t>(period)] = Outside;
 }
 
 // 8. Release from the pool; an incompatible race sends nothing to other hills.
@@ -320,8 +370,8 @@ void TGerm::Release(int period, long double fraction) {
     Released = Pool * fraction;
     Pool = Pool - Released;
     if (!Compatible()) Released = 0;
-    Periods[static_cast<std::size_t>(DayIndex)].RemainingByPeriod[static_cast<std::size_t>(period)] = Pool;
-    Periods[static_cast<std::size_t>(DayIndex)].ReleasedByPeriod[static_cast<std::size_t>(period)] = Released;
+    PeriodRecord().RemainingByPeriod[static_cast<std::size_t>(period)] = Pool;
+    PeriodRecord().ReleasedByPeriod[static_cast<std::size_t>(period)] = Released;
     Produced = 0;
     Outside = 0;
 }
@@ -329,7 +379,7 @@ void TGerm::Release(int period, long double fraction) {
 // 9. Rain wash-off.
 void TGerm::WashOff(int period, long double factor) {
     if (!Active(period)) return;
-    TGermPeriods& rec = Periods[static_cast<std::size_t>(DayIndex)];
+    TGermPeriods& rec = PeriodRecord();
     Attached = Attached * factor;
     rec.AttachedByPeriod[static_cast<std::size_t>(period)] = Attached;
     Outside = Outside * factor;
@@ -433,11 +483,6 @@ long double Difference(const std::vector<TGermDay>& days, int d, bool fiveMm) {
     return now - (fiveMm ? before.Lesions5mm : before.Lesions1mm);
 }
 
-long double PeriodSum(const std::array<long double, 8>& values) {
-    long double sum = 0;
-    for (long double v : values) sum += v;
-    return sum;
-}
 }  // namespace
 
 long double TGerm::NewLesions1mm() const {
@@ -483,22 +528,22 @@ long double TGerm::ResistantLesions5mm() const {
 
 long double TGerm::AttachedToday() const {
     if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
-    return PeriodSum(Periods[static_cast<std::size_t>(DayIndex)].AttachedByPeriod);
+    return DaySum(&TGermPeriods::AttachedByPeriod, &TGermDaySums::Attached);
 }
 
 long double TGerm::ProducedToday() const {
     if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
-    return PeriodSum(Periods[static_cast<std::size_t>(DayIndex)].ProducedByPeriod);
+    return DaySum(&TGermPeriods::ProducedByPeriod, &TGermDaySums::Produced);
 }
 
 long double TGerm::ReleasedToday() const {
     if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
-    return PeriodSum(Periods[static_cast<std::size_t>(DayIndex)].ReleasedByPeriod);
+    return DaySum(&TGermPeriods::ReleasedByPeriod, &TGermDaySums::Released);
 }
 
 long double TGerm::OutsideToday() const {
     if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
-    return PeriodSum(Periods[static_cast<std::size_t>(DayIndex)].OutsideByPeriod);
+    return DaySum(&TGermPeriods::OutsideByPeriod, &TGermDaySums::Outside);
 }
 
 long double TGerm::EstablishedToday() const {
@@ -535,7 +580,7 @@ void TGerm::SaveDump() const {
     lines.emplace_back(GermRecordHeader);
     for (std::size_t d = 0; d < Days.size(); ++d) {
         const TGermDay& rec = Days[d];
-        const TGermPeriods& per = Periods[d];
+        const TGermPeriods per = GetPeriods(static_cast<int>(d));
         line.clear();
         AddItem(line, DateText(rec.Date));
         AddItem(line, Num(rec.LesionLength));

@@ -31,6 +31,15 @@ struct TGermPeriods {
     std::array<long double, 8> OutsideByPeriod{};
 };
 
+// Sums of the period counts of one day, kept instead of the counts when no dump is
+// written (the tables need only these).
+struct TGermDaySums {
+    long double Attached = 0;
+    long double Produced = 0;
+    long double Released = 0;
+    long double Outside = 0;
+};
+
 class TGerm {
 public:
     TGerm(const std::string& raceName, std::int32_t raceValue, long double count,
@@ -114,7 +123,12 @@ public:
 
     // Parameters (copied from the rice-hill information).
     std::vector<TGermDay> Days;
-    std::vector<TGermPeriods> Periods;  // one per day record
+    std::vector<TGermPeriods> Periods;  // one per day record, with KeepPeriods
+    // Without KeepPeriods (a run without dumps) only the current day's counts are kept,
+    // and DaySums for the days before; the daily sums and so the tables are the same.
+    bool KeepPeriods = true;
+    std::vector<TGermDaySums> DaySums;
+    void SetKeepPeriods(bool keep);
     double StartDate = 0;
     double EndDate = 0;
     std::string RaceName;
@@ -155,6 +169,11 @@ private:
     // and the state it was summed from: version_ changes with every change of the
     // cohorts, their lengths or their types.
     static long double SporesPerLesion(long double length);
+    TGermPeriods& PeriodRecord();  // counts of the current day
+    long double DaySum(std::array<long double, 8> TGermPeriods::*counts,
+                       long double TGermDaySums::*sum) const;
+    TGermPeriods current_;
+    int currentDay_ = -1;
     long double partial1mm_ = 0;
     long double partial5mm_ = 0;
     int partialDay_ = -1;

@@ -119,6 +119,7 @@ bool TLeaf::AddGerm(const std::string& raceName, std::int32_t raceValue, long do
         added.ClearDays(EndDate);
         return true;
     }
+    added.SetKeepPeriods(KeepPeriods);
     added.PrepareDays(EndDate);
     if (initialLesions > 0) {
         if (DayIndex < 0)

@@ -126,6 +126,7 @@ public:
     long double RemainingArea = 0;
     long double LesionArea = 0;
     TLeafReleaseEvent OnRelease;
+    bool KeepPeriods = true;  // for the populations founded here (TGerm::KeepPeriods)
 
 private:
     bool Active(int period) const;

@@ -62,6 +62,7 @@ void TOryzae::AddLeaf(int number, double date, long double startAge, long double
     leaf->Weather = Weather;
     leaf->Grow = GrowParams;
     leaf->Env = EnvParams;
+    leaf->KeepPeriods = Manage.WriteDumps;  // the period counts of past days are for the dumps
     leaf->OnRelease = [this](TGerm& germ, int period, long double amount, int leafNo) {
         SporesFromLeaf(germ, period, amount, leafNo);
     };

@@ -123,3 +123,31 @@ TEST_F(OrGaiaPlain, ThreadCountChangesNoByte) {
         EXPECT_GT(result.Files, 5u * (2 + 9 + 27));  // 40 days: nine leaves emerge
     }
 }
+
+// Without dumps the populations keep only the day sums of their period counts; the
+// tables and plant files are the same byte for byte as with the dumps.
+TEST_F(OrGaiaPlain, TablesWithoutDumpsAreTheTablesWithDumps) {
+    const TBenchCase c = ParseBenchCase("4x3x60", Year);
+    std::string folders[2];
+    for (int dumps = 0; dumps < 2; ++dumps) {
+        const std::string folder = Root + (dumps ? "dumps/" : "plain/");
+        WriteBenchFolder(folder, Year, {c});
+        const auto manage = Open(folder);
+        manage->WriteDumps = dumps == 1;
+        TExecParams exec(*manage);
+        exec.LoadFromFile(manage->ExecFileName(c.ExecTitle()));
+        manage->RunSimulation(exec, omNone, 0, 6);
+        folders[dumps] = manage->ResultFolderName(c.ExecTitle()) + "/";
+    }
+    TFolderComparison result;
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folders[0])) {
+        const std::string name = entry.path().filename().string();
+        CompareResultFile(folders[1] + name, folders[0] + name, name, 0, result);
+        ++files;
+    }
+    EXPECT_EQ(files, 15u + 2 * 4 + 1);  // tables, plant and ratio files, the data set
+    EXPECT_EQ(result.Files, files);
+    EXPECT_TRUE(result.Agrees()) << Describe(result);
+    EXPECT_EQ(result.MaxRelative, 0);
+}
