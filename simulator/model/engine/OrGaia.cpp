@@ -205,6 +205,11 @@ void TOrGaia::Run(const TExecParams* params) {
 // on one thread.
 void TOrGaia::SimulateDays(const TExecParams& p) {
     TPlantWorkers workers(Threads);
+    workers_ = &workers;
+    struct TForget {
+        TPlantWorkers*& Workers;
+        ~TForget() { Workers = nullptr; }
+    } forget{workers_};
     auto eachPlant = [&](const std::function<void(TOryzae&)>& step) {
         workers.Run(Plants.size(), [&](std::size_t i) { step(*Plants[i]); });
     };
@@ -282,17 +287,13 @@ void TOrGaia::SpreadSummed(int period, double date) {
     const std::size_t plants = Plants.size();
     std::size_t races = 0;
     std::size_t leaves = 0;
-    std::vector<int> tops(plants, -1);
+    tops_.assign(plants, -1);
     for (std::size_t s = 0; s < plants; ++s) {
         TOryzae& plant = *Plants[s];
         races = std::max(races, static_cast<std::size_t>(std::max(0, plant.ReferenceGermCount())));
         leaves = std::max(leaves, static_cast<std::size_t>(plant.LeafCount()));
-        tops[s] = std::min(plant.TopLeaf, plant.LeafCount() - 1);
-        for (int i = 0; i <= tops[s]; ++i) {
-            TLeaf& leaf = *plant.Leaves[static_cast<std::size_t>(i)];
-            leaf.SetDate(date);
-            if (leaf.IsActive()) leaf.SetGermDates();
-        }
+        tops_[s] = std::min(plant.TopLeaf, plant.LeafCount() - 1);
+        for (int i = 0; i <= tops_[s]; ++i) plant.Leaves[static_cast<std::size_t>(i)]->SetDate(date);
     }
     if (races == 0 || leaves == 0) return;
     const long double c = ReleaseRatio;
@@ -301,52 +302,58 @@ void TOrGaia::SpreadSummed(int period, double date) {
     distance_.resize(leaves);
     for (std::size_t d = 0; d < leaves; ++d)
         distance_[d] = TGerm::DistanceFactor(static_cast<int>(d), e, base);
+    if (spread_.size() < races) spread_.resize(races);
 
-    own_.resize(plants * leaves);
-    before_.resize(plants * leaves);
-    after_.resize(leaves);
-    senders_.resize(plants);
-    for (std::size_t k = 0; k < races; ++k) {
-        // own_[s * leaves + j]: what the senders of hill s bring to leaf number j
+    // The races are independent of each other (race k touches population k only), so
+    // they are shared out among the threads, each with its own working values.
+    auto race = [&](std::size_t k) {
+        TSpreadWork& w = spread_[k];
+        w.Own.assign(plants * leaves, 0.0L);  // what the senders of hill s bring to leaf j
+        w.Before.resize(plants * leaves);
+        w.After.assign(leaves, 0.0L);
+        w.Senders.assign(plants, 0);
         int total = 0;
         for (std::size_t s = 0; s < plants; ++s) {
             const TOryzae& plant = *Plants[s];
-            long double* row = &own_[s * leaves];
-            std::fill(row, row + leaves, 0.0L);
-            senders_[s] = 0;
-            for (int i = 0; i <= tops[s]; ++i) {
+            long double* row = &w.Own[s * leaves];
+            for (int i = 0; i <= tops_[s]; ++i) {
                 const TLeaf& leaf = *plant.Leaves[static_cast<std::size_t>(i)];
                 if (!leaf.IsActive() || k >= leaf.Germs.size()) continue;
                 const long double amount = leaf.Germs[k]->Released;
                 if (!(amount > 0)) continue;
-                senders_[s] += 1;
+                w.Senders[s] += 1;
                 const long double f = TGerm::ReleaseFactor(amount, c, e);
                 const std::size_t ii = static_cast<std::size_t>(i);
                 for (std::size_t j = 0; j < leaves; ++j)
                     row[j] += f * distance_[j > ii ? j - ii : ii - j];
             }
-            total += senders_[s];
+            total += w.Senders[s];
         }
-        if (total == 0) continue;
-        std::fill(after_.begin(), after_.end(), 0.0L);
-        for (std::size_t j = 0; j < leaves; ++j) before_[j] = 0;
+        if (total == 0) return;
+        for (std::size_t j = 0; j < leaves; ++j) w.Before[j] = 0;
         for (std::size_t s = 1; s < plants; ++s)
             for (std::size_t j = 0; j < leaves; ++j)
-                before_[s * leaves + j] = before_[(s - 1) * leaves + j] + own_[(s - 1) * leaves + j];
+                w.Before[s * leaves + j] = w.Before[(s - 1) * leaves + j] + w.Own[(s - 1) * leaves + j];
         for (std::size_t s = plants; s-- > 0;) {
             TOryzae& plant = *Plants[s];
-            if (total - senders_[s] > 0) {
-                for (int j = 0; j <= tops[s]; ++j) {
+            if (total - w.Senders[s] > 0) {
+                for (int j = 0; j <= tops_[s]; ++j) {
                     TLeaf& leaf = *plant.Leaves[static_cast<std::size_t>(j)];
                     if (!leaf.IsActive() || k >= leaf.Germs.size()) continue;
                     const std::size_t jj = static_cast<std::size_t>(j);
-                    leaf.Germs[k]->AttachOutsideSum(period, before_[s * leaves + jj] + after_[jj],
-                                                    leaf.RemainingArea);
+                    TGerm& target = *leaf.Germs[k];
+                    target.SetDate(date);
+                    target.AttachOutsideSum(period, w.Before[s * leaves + jj] + w.After[jj],
+                                            leaf.RemainingArea);
                 }
             }
-            for (std::size_t j = 0; j < leaves; ++j) after_[j] += own_[s * leaves + j];
+            for (std::size_t j = 0; j < leaves; ++j) w.After[j] += w.Own[s * leaves + j];
         }
-    }
+    };
+    if (workers_ != nullptr)
+        workers_->Run(races, race);
+    else
+        for (std::size_t k = 0; k < races; ++k) race(k);
 }
 
 void TOrGaia::SetPeriodWeather(int period, double date) {

@@ -16,6 +16,7 @@ class TDMOrManage;
 class TEnvParams;
 class TExecParams;
 class TGrowParams;
+class TPlantWorkers;
 class TStumpParams;
 
 // Row modes of the result tables: which groups a table has.
@@ -89,9 +90,15 @@ private:
     std::vector<TRow> rows_;
     std::vector<long double> tableValues_;
     std::vector<int> tableGerms_;
-    // Working values of SpreadSummed.
-    std::vector<long double> own_, before_, after_, distance_;
-    std::vector<int> senders_;
+    // Working values of SpreadSummed, per race.
+    struct TSpreadWork {
+        std::vector<long double> Own, Before, After;
+        std::vector<int> Senders;
+    };
+    std::vector<TSpreadWork> spread_;
+    std::vector<long double> distance_;
+    std::vector<int> tops_;
+    TPlantWorkers* workers_ = nullptr;  // during SimulateDays
     std::array<long double, 15> GrandSum{}, GrandLesion{}, GrandArea{};
     std::array<long double, 15> LineSum{}, LineLesion{}, LineArea{};
 };
