@@ -204,12 +204,7 @@ void TOrGaia::Run(const TExecParams* params) {
 // with the same results. Only the spores between the hills are carried in plant order
 // on one thread.
 void TOrGaia::SimulateDays(const TExecParams& p) {
-    TPlantWorkers workers(Threads);
-    workers_ = &workers;
-    struct TForget {
-        TPlantWorkers*& Workers;
-        ~TForget() { Workers = nullptr; }
-    } forget{workers_};
+    TPlantWorkers& workers = Workers();
     auto eachPlant = [&](const std::function<void(TOryzae&)>& step) {
         workers.Run(Plants.size(), [&](std::size_t i) { step(*Plants[i]); });
     };
@@ -242,6 +237,12 @@ void TOrGaia::SimulateDays(const TExecParams& p) {
             plant.EndDay();
         });
     }
+}
+
+TPlantWorkers& TOrGaia::Workers() {
+    if (!workers_ || (Threads > 0 && workers_->Threads() != Threads))
+        workers_ = std::make_unique<TPlantWorkers>(Threads);
+    return *workers_;
 }
 
 void TOrGaia::SpreadBetweenHills(int period, double date) {
@@ -350,10 +351,7 @@ void TOrGaia::SpreadSummed(int period, double date) {
             for (std::size_t j = 0; j < leaves; ++j) w.After[j] += w.Own[s * leaves + j];
         }
     };
-    if (workers_ != nullptr)
-        workers_->Run(races, race);
-    else
-        for (std::size_t k = 0; k < races; ++k) race(k);
+    Workers().Run(races, race);
 }
 
 void TOrGaia::SetPeriodWeather(int period, double date) {
@@ -473,11 +471,13 @@ void TOrGaia::MakeResultTable(std::vector<std::string>& lines, int rowMode, int 
     std::vector<int>& germIndex = tableGerms_;
     values.assign(days * plants * raceCount * 15, 0.0L);
     germIndex.assign(plants * raceCount * 15, -1);
-    for (std::size_t i = 0; i < plants; ++i) {
+    std::vector<std::string> raceNames;
+    for (std::size_t r = 0; r < raceCount; ++r) raceNames.push_back(stump.RaceName(static_cast<int>(r)));
+    auto fill = [&](std::size_t i) {
         TOryzae& plant = *Plants[i];
         const int leafCount = std::min(plant.LeafCount(), 15);
         for (std::size_t r = 0; r < raceCount; ++r) {
-            const std::string race = stump.RaceName(static_cast<int>(r));
+            const std::string& race = raceNames[r];
             for (int j = 0; j < leafCount; ++j) {
                 TLeaf& leaf = *plant.Leaves[static_cast<std::size_t>(j)];
                 const int g = leaf.IndexOfGerm(race);
@@ -491,7 +491,9 @@ void TOrGaia::MakeResultTable(std::vector<std::string>& lines, int rowMode, int 
                 }
             }
         }
-    }
+    };
+    // plant by plant, on all cores (each plant's values have their own places)
+    Workers().Run(plants, fill);
     for (int d = 0; d < p.Days; ++d) {
         const double date = p.StartDate + d;
         Weather.SetCurrentDate(date);

@@ -98,7 +98,9 @@ private:
     std::vector<TSpreadWork> spread_;
     std::vector<long double> distance_;
     std::vector<int> tops_;
-    TPlantWorkers* workers_ = nullptr;  // during SimulateDays
+    // The threads of the per-plant steps and of the tables, made on first use.
+    TPlantWorkers& Workers();
+    std::unique_ptr<TPlantWorkers> workers_;
     std::array<long double, 15> GrandSum{}, GrandLesion{}, GrandArea{};
     std::array<long double, 15> LineSum{}, LineLesion{}, LineArea{};
 };
