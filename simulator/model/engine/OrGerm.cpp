@@ -39,8 +39,9 @@ TGerm::TGerm(const std::string& raceName, std::int32_t raceValue, long double co
       GermNo(germNo) {
     TGermDay first;
     first.Date = infectionDate;
-    first.LesionLength = 0.1L;
-    first.Cohort = initialLesions;
+    LesionLength.push_back(0.1L);
+    Cohort.push_back(initialLesions);
+    Shape.push_back(0);
     first.Established = initialLesions;
     Days.push_back(first);
     Periods.emplace_back();
@@ -57,6 +58,9 @@ void TGerm::PrepareDays(double endDate) {
         rec.Date = StartDate + k;
         Days.push_back(rec);
     }
+    LesionLength.resize(Days.size(), 0.0L);
+    Cohort.resize(Days.size(), 0.0L);
+    Shape.resize(Days.size(), 0);
     if (KeepPeriods)
         Periods.resize(Days.size());
     else
@@ -67,6 +71,9 @@ void TGerm::ClearDays(double endDate) {
     ++version_;
     EndDate = std::trunc(endDate);
     Days.clear();
+    LesionLength.clear();
+    Cohort.clear();
+    Shape.clear();
     Periods.clear();
     DaySums.clear();
 }
@@ -148,8 +155,8 @@ void TGerm::GrowLesions(double dateA, double dateB, long double t) {
     ++version_;
     InducedUntil = 0;
     for (int a = d; a >= 1; --a) {
-        long double& length = Days[static_cast<std::size_t>(a)].LesionLength;
-        const long double l = Days[static_cast<std::size_t>(a - 1)].LesionLength;
+        long double& length = LesionLength[static_cast<std::size_t>(a)];
+        const long double l = LesionLength[static_cast<std::size_t>(a - 1)];
         if (dateB > 0 && StartDate + a > dateB) {
             length = l;
         } else {
@@ -180,9 +187,9 @@ long double TGerm::LesionArea(double date) {
     if (d < 0 || d >= RecordCount()) return 0;
     long double area = 0;
     for (int i = 0; i <= d; ++i) {
-        const long double cohort = Days[static_cast<std::size_t>(i)].Cohort;
+        const long double cohort = Cohort[static_cast<std::size_t>(i)];
         if (!(cohort > 0)) continue;
-        const long double l = Days[static_cast<std::size_t>(d - i)].LesionLength;
+        const long double l = LesionLength[static_cast<std::size_t>(d - i)];
         long double w;
         if (date > 0 && StartDate + i > date)
             w = 0;
@@ -206,10 +213,10 @@ long double TGerm::InducedResistanceArea() const {
     if (d < 0 || d >= RecordCount() || Compatible()) return 0;
     long double sum = 0;
     for (int i = 0; i <= d; ++i) {
-        const long double cohort = Days[static_cast<std::size_t>(i)].Cohort;
+        const long double cohort = Cohort[static_cast<std::size_t>(i)];
         const int a = d - i;
         if (cohort > 0 && a < InducedUntil &&
-            Days[static_cast<std::size_t>(a)].LesionLength > InducedLesionLength)
+            LesionLength[static_cast<std::size_t>(a)] > InducedLesionLength)
             sum += cohort * InducedArea * 10000;
     }
     return sum;
@@ -219,7 +226,7 @@ long double TGerm::InducedResistanceArea() const {
 void TGerm::MarkShape(std::uint8_t value, double date) {
     ++version_;
     for (int i = 0; i < RecordCount() && StartDate + i <= date - 7; ++i)
-        Days[static_cast<std::size_t>(i)].Shape = value;
+        Shape[static_cast<std::size_t>(i)] = value;
 }
 
 // 5. Spore production of the period (the leaf calls it for periods 3..6).
@@ -233,15 +240,15 @@ void TGerm::PrepareDay() {
     long double s1 = 0;
     long double s5 = 0;
     for (int i = 0; i <= d; ++i) {
-        const TGermDay& born = Days[static_cast<std::size_t>(i)];
-        const long double cohort = born.Cohort;
-        const long double l = Days[static_cast<std::size_t>(d - i)].LesionLength;
+        const long double cohort = Cohort[static_cast<std::size_t>(i)];
+        const long double l = LesionLength[static_cast<std::size_t>(d - i)];
         if (i < d) {
             if (l > 1) s1 += cohort;
             if (l > 5) s5 += cohort;
         }
         if (!(cohort > 0) || !(l >= 1)) continue;
-        spores += cohort * SporesPerLesion(l) * (born.Shape == 1 ? 0.5L : 1.0L);
+        spores += cohort * SporesAtAge(static_cast<std::size_t>(d - i), l) *
+                  (Shape[static_cast<std::size_t>(i)] == 1 ? 0.5L : 1.0L);
     }
     sporeSum_ = spores;
     sporeDay_ = d;
@@ -250,6 +257,27 @@ void TGerm::PrepareDay() {
     partial5mm_ = s5;
     partialDay_ = d;
     partialVersion_ = version_;
+}
+
+// Spores per lesion of the lesions aged `age` days, `length` long. A day's lengths are
+// mostly the lengths of the day before one age lower (lesions that no longer grow), so
+// the value kept for that age is taken when its length is the same. Every kept pair
+// is a length and its value, so the result never depends on what was kept.
+long double TGerm::SporesAtAge(std::size_t age, long double length) {
+    if (sporeLength_.size() != Days.size()) {
+        sporeLength_.assign(Days.size(), -1);
+        sporeRate_.assign(Days.size(), 0);
+    }
+    long double s;
+    if (sporeLength_[age] == length)
+        s = sporeRate_[age];
+    else if (age > 0 && sporeLength_[age - 1] == length)
+        s = sporeRate_[age - 1];
+    else
+        s = SporesPerLesion(length);
+    sporeLength_[age] = length;
+    sporeRate_[age] = s;
+    return s;
 }
 
 long double TGerm::SporesPerLesion(long double length) {
@@ -270,11 +298,12 @@ void TGerm::Sporulate(int period, long double wetness, long double tempResponse,
     if (sporeDay_ != d || sporeVersion_ != version_) {
         long double sum = 0;
         for (int i = 0; i <= d; ++i) {
-            const TGermDay& born = Days[static_cast<std::size_t>(i)];
-            if (!(born.Cohort > 0)) continue;
-            const long double l = Days[static_cast<std::size_t>(d - i)].LesionLength;
+            const long double cohort = Cohort[static_cast<std::size_t>(i)];
+            if (!(cohort > 0)) continue;
+            const long double l = LesionLength[static_cast<std::size_t>(d - i)];
             if (!(l >= 1)) continue;
-            sum += born.Cohort * SporesPerLesion(l) * (born.Shape == 1 ? 0.5L : 1.0L);
+            sum += cohort * SporesAtAge(static_cast<std::size_t>(d - i), l) *
+                   (Shape[static_cast<std::size_t>(i)] == 1 ? 0.5L : 1.0L);
         }
         sporeSum_ = sum;
         sporeDay_ = d;
@@ -347,8 +376,7 @@ void TGerm::AttachFromOutside(int period, int distance, long double amount,
                               long double coefficient, long double exponent,
                               long double base, long double area) {
     if (!Active(period)) return;
-    TGermDay& rec = Days[static_cast<std::size_t>(DayIndex)];
-    if (rec.LesionLength == 0 || amount <= 0) return;
+    if (LesionLength[static_cast<std::size_t>(DayIndex)] == 0 || amount <= 0) return;
     Outside = Outside + area * std::pow(10.0L, exponent * std::log10(coefficient * amount /
                                                                       std::pow(base, distance))) *
                             DistributionOther;
@@ -357,8 +385,7 @@ void TGerm::AttachFromOutside(int period, int distance, long double amount,
 
 void TGerm::AttachOutsideSum(int period, long double sum, long double area) {
     if (!Active(period)) return;
-    TGermDay& rec = Days[static_cast<std::size_t>(DayIndex)];
-    if (rec.LesionLength == 0) return;
+    if (LesionLength[static_cast<std::size_t>(DayIndex)] == 0) return;
     Outside = Outside + area * sum * DistributionOther;
     PeriodRecord().OutsideByPeriod[static_cast<std::size_t>(period)] = Outside;
 }
@@ -442,7 +469,8 @@ void TGerm::Establish(long double leafArea, long double lesionRatio) {
     TGermDay& today = Days[static_cast<std::size_t>(d)];
     const bool prepared = partialDay_ == d && partialVersion_ == version_;
     ++version_;
-    if (n > 0) today.Cohort = today.Cohort + n;
+    long double& cohort = Cohort[static_cast<std::size_t>(d)];
+    if (n > 0) cohort = cohort + n;
     Established = 0;
     long double s1 = 0;
     long double s5 = 0;
@@ -450,15 +478,15 @@ void TGerm::Establish(long double leafArea, long double lesionRatio) {
         // the cohorts before today as summed by PrepareDay, then today's in the same order
         s1 = partial1mm_;
         s5 = partial5mm_;
-        const long double l = Days[0].LesionLength;
-        if (l > 1) s1 += today.Cohort;
-        if (l > 5) s5 += today.Cohort;
+        const long double l = LesionLength[0];
+        if (l > 1) s1 += cohort;
+        if (l > 5) s5 += cohort;
     } else {
         for (int i = 0; i <= d; ++i) {
-            const long double cohort = Days[static_cast<std::size_t>(i)].Cohort;
-            const long double l = Days[static_cast<std::size_t>(d - i)].LesionLength;
-            if (l > 1) s1 += cohort;
-            if (l > 5) s5 += cohort;
+            const long double c = Cohort[static_cast<std::size_t>(i)];
+            const long double l = LesionLength[static_cast<std::size_t>(d - i)];
+            if (l > 1) s1 += c;
+            if (l > 5) s5 += c;
         }
     }
     if (s1 > 0) today.Lesions1mm = s1;
@@ -583,9 +611,9 @@ void TGerm::SaveDump() const {
         const TGermPeriods per = GetPeriods(static_cast<int>(d));
         line.clear();
         AddItem(line, DateText(rec.Date));
-        AddItem(line, Num(rec.LesionLength));
-        AddItem(line, Num(rec.Cohort));
-        AddItem(line, IntText(rec.Shape));
+        AddItem(line, Num(LesionLength[d]));
+        AddItem(line, Num(Cohort[d]));
+        AddItem(line, IntText(Shape[d]));
         AddItem(line, Num(rec.DryAttached));
         AddItem(line, Num(rec.Established));
         AddItem(line, Num(rec.LesionArea));

@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-// The fields the daily cohort loops read come first and the spore counts of the
-// periods live apart (TGermPeriods), so that the loops walk a short record.
+// One day record of a population. The cohort loops walk three values of every record
+// (the lesion length by age, the cohort born that day and its lesion type): they are
+// kept apart in TGerm (LesionLength, Cohort, Shape), as are the period counts.
 struct TGermDay {
-    long double LesionLength = 0;   // length of a lesion whose age is this index (days)
-    long double Cohort = 0;         // lesions established on this day
     double Date = 0;
-    std::uint8_t Shape = 0;         // 0 normal, 1 marked
     long double Lesions1mm = 0;
     long double Lesions5mm = 0;
     long double DryAttached = 0;
@@ -123,6 +121,11 @@ public:
 
     // Parameters (copied from the rice-hill information).
     std::vector<TGermDay> Days;
+    // Per day record (same index as Days): the length of a lesion whose age is the
+    // index (days), the lesions established on that day, their type (0 normal, 1 marked).
+    std::vector<long double> LesionLength;
+    std::vector<long double> Cohort;
+    std::vector<std::uint8_t> Shape;
     std::vector<TGermPeriods> Periods;  // one per day record, with KeepPeriods
     // Without KeepPeriods (a run without dumps) only the current day's counts are kept,
     // and DaySums for the days before; the daily sums and so the tables are the same.
@@ -169,6 +172,9 @@ private:
     // and the state it was summed from: version_ changes with every change of the
     // cohorts, their lengths or their types.
     static long double SporesPerLesion(long double length);
+    long double SporesAtAge(std::size_t age, long double length);
+    std::vector<long double> sporeLength_;  // (length, spores per lesion) kept by age
+    std::vector<long double> sporeRate_;
     TGermPeriods& PeriodRecord();  // counts of the current day
     long double DaySum(std::array<long double, 8> TGermPeriods::*counts,
                        long double TGermDaySums::*sum) const;

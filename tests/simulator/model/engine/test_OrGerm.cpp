@@ -29,10 +29,10 @@ TGerm MakeGerm(long double lesions = 0, std::int32_t raceValue = 1, std::int32_t
 TEST(OrGerm, CreationRecordsAndClock) {
     TGerm g = MakeGerm(10);
     ASSERT_EQ(g.RecordCount(), 4);
-    EXPECT_EQ(g.Days[0].Cohort, 10);
+    EXPECT_EQ(g.Cohort[0], 10);
     EXPECT_EQ(g.Days[0].Established, 10);
-    EXPECT_EQ(g.Days[0].LesionLength, 0.1L);
-    EXPECT_EQ(g.Days[1].LesionLength, 0);
+    EXPECT_EQ(g.LesionLength[0], 0.1L);
+    EXPECT_EQ(g.LesionLength[1], 0);
     EXPECT_EQ(g.Days[3].Date, Date(7, 4));
     EXPECT_EQ(g.Established, 0);  // the working value starts empty
     EXPECT_EQ(g.DayIndexOf(Date(6, 30)), -1);
@@ -41,7 +41,7 @@ TEST(OrGerm, CreationRecordsAndClock) {
     // growth on the first day does nothing
     g.SetDate(Date(7, 1));
     g.GrowLesions(0, 0, 25);
-    EXPECT_EQ(g.Days[0].LesionLength, 0.1L);
+    EXPECT_EQ(g.LesionLength[0], 0.1L);
 
     TGerm late("R1", 1, 0, 0, Date(7, 10), 6, 0, 0, 0, 0, 1, 1, 1, 1, 0);
     try {
@@ -68,10 +68,10 @@ class OrGermGrowth : public ::testing::TestWithParam<GrowthCase> {};
 TEST_P(OrGermGrowth, OneDay) {
     const GrowthCase c = GetParam();
     TGerm g = MakeGerm(1);
-    g.Days[0].LesionLength = c.length;
+    g.LesionLength[0] = c.length;
     g.SetDate(Date(7, 2));
     g.GrowLesions(0, 0, c.t);
-    EXPECT_NEAR(static_cast<double>(g.Days[1].LesionLength), static_cast<double>(c.expected), 1e-12);
+    EXPECT_NEAR(static_cast<double>(g.LesionLength[1]), static_cast<double>(c.expected), 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,8 +94,8 @@ TEST(OrGerm, GrowthWalksAgesDownAndHonoursTheLeafDates) {
     g.SetDate(Date(7, 3));
     g.GrowLesions(0, 0, 25);
     // age 1 today from age 0 (0.1 + 0.2), age 2 from yesterday's age 1 (0.3 + 0.2)
-    EXPECT_NEAR(static_cast<double>(g.Days[1].LesionLength), 0.3, 1e-15);
-    EXPECT_NEAR(static_cast<double>(g.Days[2].LesionLength), 0.5, 1e-15);
+    EXPECT_NEAR(static_cast<double>(g.LesionLength[1]), 0.3, 1e-15);
+    EXPECT_NEAR(static_cast<double>(g.LesionLength[2]), 0.5, 1e-15);
     // induced resistance: the smallest age above 0.2 mm is 1, so 5 + 1 - 1
     EXPECT_EQ(g.InducedUntil, 5);
 
@@ -103,16 +103,16 @@ TEST(OrGerm, GrowthWalksAgesDownAndHonoursTheLeafDates) {
     // that date stop; on a 70 % date of 7/2 the step of age 1 (7/2) is not after it.
     for (const auto& [dateA, expected] : {std::pair{Date(7, 1), 2.0L}, std::pair{Date(7, 2), 4.0L}}) {
         TGerm h = MakeGerm(1);
-        h.Days[0].LesionLength = 2;
+        h.LesionLength[0] = 2;
         h.SetDate(Date(7, 2));
         h.GrowLesions(dateA, 0, 26);
-        EXPECT_EQ(h.Days[1].LesionLength, expected);
+        EXPECT_EQ(h.LesionLength[1], expected);
     }
     // A 100 % date before the step copies the length, also for small lesions.
     TGerm b = MakeGerm(1);
     b.SetDate(Date(7, 2));
     b.GrowLesions(0, Date(7, 1), 25);
-    EXPECT_EQ(b.Days[1].LesionLength, 0.1L);
+    EXPECT_EQ(b.LesionLength[1], 0.1L);
 }
 
 TEST(OrGerm, LesionAreaWidthsAndTheHundredPercentDate) {
@@ -120,16 +120,16 @@ TEST(OrGerm, LesionAreaWidthsAndTheHundredPercentDate) {
          {std::pair{0.5L, 0.5L}, std::pair{3.0L, 60.0L}, std::pair{7.0L, 210.0L},
           std::pair{12.0L, 480.0L}}) {
         TGerm g = MakeGerm(10);
-        g.Days[2].LesionLength = length;  // age 2 of the cohort born on day 0
+        g.LesionLength[2] = length;  // age 2 of the cohort born on day 0
         g.SetDate(Date(7, 3));
         EXPECT_NEAR(static_cast<double>(g.LesionArea(0)), static_cast<double>(expected), 1e-12);
         EXPECT_EQ(g.Days[2].LesionArea, g.LesionArea(0));
     }
     // A cohort born after the leaf's 100 % date does not count.
     TGerm g = MakeGerm(10);
-    g.Days[1].Cohort = 4;
-    g.Days[1].LesionLength = 3;
-    g.Days[2].LesionLength = 3;
+    g.Cohort[1] = 4;
+    g.LesionLength[1] = 3;
+    g.LesionLength[2] = 3;
     g.SetDate(Date(7, 3));
     EXPECT_NEAR(static_cast<double>(g.LesionArea(Date(7, 1))), 10 * 3 * 2.0, 1e-12);
     EXPECT_NEAR(static_cast<double>(g.LesionArea(0)), 10 * 3 * 2.0 + 4 * 3 * 2.0, 1e-12);
@@ -163,8 +163,8 @@ TEST(OrGerm, SporulationPerLesionAndFactors) {
                           Case{30, 4, 1, 0, 10 * 0.35L},         // floor of 10
                           Case{0.99L, 4, 1, 0, 0}}) {            // below 1 mm nothing
         TGerm g = MakeGerm(1);
-        g.Days[0].LesionLength = c.length;
-        g.Days[0].Shape = c.shape;
+        g.LesionLength[0] = c.length;
+        g.Shape[0] = c.shape;
         g.SetDate(Date(7, 1));
         g.Sporulate(c.period, c.wetness, 1, 0, 0);
         EXPECT_NEAR(static_cast<double>(g.Produced), static_cast<double>(c.expected), 1e-9)
@@ -179,7 +179,7 @@ TEST(OrGerm, CrowdingHalvesPerDaySinceEightyPercentDownToTwoToMinusFifteen) {
           std::pair{20, std::pow(2.0L, -15.0L)}}) {
         TGerm g("R1", 1, 1, 1, Date(6, 1), 6, 0, 0, 0, 0, 1, 1, 1, 1, 0);
         g.PrepareDays(Date(7, 31));
-        g.Days[0].LesionLength = 1;
+        g.LesionLength[0] = 1;
         g.SetDate(Date(6, 1));
         const double date80 = Date(6, 1) - days;
         g.Sporulate(4, 1, 1, 0.81L, date80);
@@ -296,16 +296,16 @@ TEST(OrGerm, EstablishmentAroundQ12) {
         g.SetDate(Date(7, 1));
         g.Established = c.established;
         g.Establish(10, c.ratio);
-        EXPECT_NEAR(static_cast<double>(g.Days[0].Cohort), static_cast<double>(c.expected), 1e-12);
+        EXPECT_NEAR(static_cast<double>(g.Cohort[0]), static_cast<double>(c.expected), 1e-12);
         EXPECT_EQ(g.Established, 0);
     }
 }
 
 TEST(OrGerm, LesionCountsOverOneAndFiveMillimetres) {
     TGerm g = MakeGerm(4);
-    g.Days[1].Cohort = 2;
-    g.Days[1].LesionLength = 3;  // age 1
-    g.Days[2].LesionLength = 6;  // age 2
+    g.Cohort[1] = 2;
+    g.LesionLength[1] = 3;  // age 1
+    g.LesionLength[2] = 6;  // age 2
     g.SetDate(Date(7, 3));
     g.Establish(10, 0);
     // day 2: cohort 0 has age 2 (6 mm), cohort 1 age 1 (3 mm), cohort 2 age 0 (0 mm)

@@ -119,8 +119,8 @@ TEST_F(OrLeafTest, LesionRatioCapAndInfectionDates) {
     // CalcArea 20 (row 100 %)
     auto leaf = MakeLeaf();
     AddRace(*leaf, "R1", 1, 0, Date(7, 2));
-    leaf->Germ(0)->Days[0].Cohort = 750;
-    leaf->Germ(0)->Days[0].LesionLength = 2;  // grows by 2.0 at 26 degrees to 4 mm at age 1
+    leaf->Germ(0)->Cohort[0] = 750;
+    leaf->Germ(0)->LesionLength[0] = 2;  // grows by 2.0 at 26 degrees to 4 mm at age 1
     weather->SetCurrentDate(Date(7, 3));
     for (int p = 0; p < 8; ++p) weather->SetTemperature(p, 26);
     leaf->SetDate(Date(7, 3));
@@ -137,8 +137,8 @@ TEST_F(OrLeafTest, LesionRatioCapAndInfectionDates) {
 TEST_F(OrLeafTest, RemainingAreaUsesHorizontalDiffusion) {
     auto leaf = MakeLeaf();
     AddRace(*leaf, "R1", 1, 0, Date(7, 2));
-    leaf->Germ(0)->Days[0].Cohort = 10;
-    leaf->Germ(0)->Days[0].LesionLength = 2;
+    leaf->Germ(0)->Cohort[0] = 10;
+    leaf->Germ(0)->LesionLength[0] = 2;
     weather->SetCurrentDate(Date(7, 3));
     for (int p = 0; p < 8; ++p) weather->SetTemperature(p, 26);
     leaf->SetDate(Date(7, 3));

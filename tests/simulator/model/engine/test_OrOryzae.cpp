@@ -288,10 +288,10 @@ TEST_F(OrOryzaeTest, WetRunPenetratesAttachedSporesAndTheDayEndEstablishesThem) 
     EXPECT_NEAR(static_cast<double>(germ.Established), m, 1e-6);
     EXPECT_NEAR(static_cast<double>(day.Established), m, 1e-6);
     EXPECT_NEAR(static_cast<double>(plant->GetDayRecord(0).PenetrationRatio[1]), prob * coef, 1e-7);
-    EXPECT_EQ(germ.Days[0].Cohort, 0);
+    EXPECT_EQ(germ.Cohort[0], 0);
     plant->EndDay();
     // q = 10 m / 10 < 1.2: every established spore becomes a lesion of today's cohort
-    EXPECT_NEAR(static_cast<double>(germ.Days[0].Cohort), m, 1e-6);
+    EXPECT_NEAR(static_cast<double>(germ.Cohort[0]), m, 1e-6);
     EXPECT_EQ(germ.Established, 0);
 }
 
