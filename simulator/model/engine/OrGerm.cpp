@@ -154,6 +154,14 @@ void TGerm::GrowLesions(double dateA, double dateB, long double t) {
     if (d < 1 || d >= RecordCount()) return;
     ++version_;
     InducedUntil = 0;
+    // The growth factors depend on the day's temperature only.
+    const long double tt = t < 26 ? t : 26 + 1.5L * (t - 26);
+    long double g2Large = 1 - 0.00694L * (tt - 26) * (tt - 26);
+    if (g2Large <= 0) g2Large = 0;
+    // Above a daily mean of about 35.2 degrees the divisor is 0 or negative: small
+    // lesions then do not grow that day.
+    const long double divisor = 19 - 0.54L * t;
+    const long double g1Small = divisor > 0 ? 1.1L / divisor : 0.0L;
     for (int a = d; a >= 1; --a) {
         long double& length = LesionLength[static_cast<std::size_t>(a)];
         const long double l = LesionLength[static_cast<std::size_t>(a - 1)];
@@ -164,14 +172,9 @@ void TGerm::GrowLesions(double dateA, double dateB, long double t) {
             long double g2;
             if (l > 1) {
                 g1 = l > 25 ? 0.0L : 2.0L;
-                const long double tt = t < 26 ? t : 26 + 1.5L * (t - 26);
-                g2 = 1 - 0.00694L * (tt - 26) * (tt - 26);
-                if (g2 <= 0) g2 = 0;
+                g2 = g2Large;
             } else {
-                // Above a daily mean of about 35.2 degrees the divisor is 0 or negative:
-                // small lesions then do not grow that day.
-                const long double divisor = 19 - 0.54L * t;
-                g1 = divisor > 0 ? 1.1L / divisor : 0.0L;
+                g1 = g1Small;
                 g2 = 1;
             }
             const long double s = (l > 1 && dateA > 0 && StartDate + a > dateA) ? 0.0L : 1.0L;

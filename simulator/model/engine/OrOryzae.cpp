@@ -229,7 +229,8 @@ void TOryzae::PeriodSpores(int period, long double releaseRatio, long double dis
         return;
     }
     const std::size_t n = static_cast<std::size_t>(top) + 1;
-    std::vector<char> active(n, 0);
+    std::vector<char>& active = active_;
+    active.assign(n, 0);
     std::size_t races = 0;
     for (std::size_t j = 0; j < n; ++j) {
         TLeaf& leaf = LeafAt(static_cast<int>(j));
@@ -248,9 +249,13 @@ void TOryzae::PeriodSpores(int period, long double releaseRatio, long double dis
                 leaf.Germs[k]->SourceFactor(period, releaseRatio, dispersalFactor);
     }
     const long double base = EnvParams->VerticalDiffusion();
-    distance_.resize(n);
-    for (std::size_t d = 0; d < n; ++d)
-        distance_[d] = TGerm::DistanceFactor(static_cast<int>(d), dispersalFactor, base);
+    if (distance_.size() < n || distanceExponent_ != dispersalFactor || distanceBase_ != base) {
+        distance_.resize(std::max(n, distance_.size()));
+        for (std::size_t d = 0; d < distance_.size(); ++d)
+            distance_[d] = TGerm::DistanceFactor(static_cast<int>(d), dispersalFactor, base);
+        distanceExponent_ = dispersalFactor;
+        distanceBase_ = base;
+    }
     amounts_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         TLeaf& target = *Leaves[i];

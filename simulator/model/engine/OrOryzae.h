@@ -116,6 +116,9 @@ private:
     std::vector<long double> factors_;   // working values of PeriodSpores
     std::vector<long double> distance_;
     std::vector<long double> amounts_;
+    std::vector<char> active_;
+    long double distanceExponent_ = 0;  // what distance_ was computed for
+    long double distanceBase_ = 0;
     bool CheckUniform(bool masks) const;
     struct TUniformCheck {
         bool Known = false;
