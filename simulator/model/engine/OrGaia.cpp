@@ -194,7 +194,8 @@ void TOrGaia::Run(const TExecParams* params) {
         }
     }
     SimulateDays(p);
-    for (const auto& plant : Plants) plant->WriteResults(Manage.WriteDumps);
+    // Each plant writes its own files: they are written on all cores.
+    Workers().Run(Plants.size(), [&](std::size_t i) { Plants[i]->WriteResults(Manage.WriteDumps); });
 }
 
 // Every step finishes for all plants before the next starts. The steps of one plant
