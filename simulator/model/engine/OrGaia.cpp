@@ -154,6 +154,7 @@ void TOrGaia::Run(const TExecParams* params) {
         Validate(p, Weather, *env_, *grow_, stump);
 
         const std::string resultDir = ExtractFilePath(p.FileName);
+        std::vector<int> lines;  // line of each plant
         for (int l = 0; l < stump.LineCount(); ++l) {
             if (stump.LineName(l).empty()) continue;
             auto plant = std::make_unique<TOryzae>(Manage, p.Days, stump.DynamicsKind(l),
@@ -172,6 +173,17 @@ void TOrGaia::Run(const TExecParams* params) {
                 DisperseSpores(germ, period, amount, leafNo, sender);
             };
             plantRef.BuildLeaves();
+            lines.push_back(l);
+        }
+        // The races' populations of each plant (most of the run's memory) are made on all
+        // cores; the first plant that cannot take its races reports it.
+        const TStumpParams& hills = stump;
+        std::vector<std::int32_t> raceValues;  // looked up in the lines/races set here, once
+        for (int r = 0; r < stump.RaceCount(); ++r) raceValues.push_back(stump.RaceValue(r));
+        Workers().Run(Plants.size(), [&](std::size_t i) {
+            TOryzae& plantRef = *Plants[i];
+            const int l = lines[i];
+            const TStumpParams& stump = hills;
             for (int r = 0; r < stump.RaceCount(); ++r) {
                 if (!RaceTakesPart(p, stump.InfectionDate(r))) continue;
                 const int position = stump.InfectionLeaf(r);
@@ -184,14 +196,15 @@ void TOrGaia::Run(const TExecParams* params) {
                             "菌レース %s の感染葉 %d は同質遺伝子系統 %s の株に出葉しないため病斑を置けません",
                             {stump.RaceName(r), position, stump.LineName(l)}));
                 }
-                plantRef.AddRace(stump.RaceName(r), stump.RaceValue(r), stump.LesionCount(l, r),
+                plantRef.AddRace(stump.RaceName(r), raceValues[static_cast<std::size_t>(r)],
+                                 stump.LesionCount(l, r),
                                  stump.InfectionDate(r), stump.InfectionLeaf(r),
                                  stump.InducedArea(l, r), stump.InducedLesionLength(l, r),
                                  stump.InducedDays(l, r), stump.Mutation(l, r),
                                  stump.DistributionSelf(l, r), stump.DistributionOther(l, r),
                                  stump.Stabilizing(l, r));
             }
-        }
+        });
     }
     SimulateDays(p);
     // Each plant writes its own files: they are written on all cores.
