@@ -103,7 +103,18 @@ TGermDay TGerm::GetDay(int index) const {
 
 TGermPeriods TGerm::GetPeriods(int index) const {
     if (index < 0 || index >= RecordCount()) return TGermPeriods{};
-    if (!KeepPeriods) return index == currentDay_ ? current_ : TGermPeriods{};
+    if (!KeepPeriods) {
+        TGermPeriods rec;
+        if (index != currentDay_) return rec;
+        for (std::size_t p = 0; p < 8; ++p) {
+            rec.AttachedByPeriod[p] = today_[p][static_cast<std::size_t>(TCount::Attached)];
+            rec.ProducedByPeriod[p] = today_[p][static_cast<std::size_t>(TCount::Produced)];
+            rec.ReleasedByPeriod[p] = today_[p][static_cast<std::size_t>(TCount::Released)];
+            rec.RemainingByPeriod[p] = today_[p][static_cast<std::size_t>(TCount::Remaining)];
+            rec.OutsideByPeriod[p] = today_[p][static_cast<std::size_t>(TCount::Outside)];
+        }
+        return rec;
+    }
     return Periods[static_cast<std::size_t>(index)];
 }
 
@@ -120,27 +131,46 @@ void TGerm::SetKeepPeriods(bool keep) {
     }
 }
 
-TGermPeriods& TGerm::PeriodRecord() {
-    if (KeepPeriods) return Periods[static_cast<std::size_t>(DayIndex)];
+void TGerm::SetCount(TCount what, int period, long double value) {
+    const std::size_t p = static_cast<std::size_t>(period);
+    if (KeepPeriods) {
+        TGermPeriods& rec = Periods[static_cast<std::size_t>(DayIndex)];
+        switch (what) {
+            case TCount::Attached: rec.AttachedByPeriod[p] = value; break;
+            case TCount::Produced: rec.ProducedByPeriod[p] = value; break;
+            case TCount::Released: rec.ReleasedByPeriod[p] = value; break;
+            case TCount::Remaining: rec.RemainingByPeriod[p] = value; break;
+            case TCount::Outside: rec.OutsideByPeriod[p] = value; break;
+        }
+        return;
+    }
     if (currentDay_ != DayIndex) {
+        // the day before is over: its sums are kept, its counts start again from 0
         if (currentDay_ >= 0 && currentDay_ < static_cast<int>(DaySums.size())) {
             TGermDaySums& sums = DaySums[static_cast<std::size_t>(currentDay_)];
-            sums.Attached = PeriodSum(current_.AttachedByPeriod);
-            sums.Produced = PeriodSum(current_.ProducedByPeriod);
-            sums.Released = PeriodSum(current_.ReleasedByPeriod);
-            sums.Outside = PeriodSum(current_.OutsideByPeriod);
+            sums.Attached = TodaySum(TCount::Attached);
+            sums.Produced = TodaySum(TCount::Produced);
+            sums.Released = TodaySum(TCount::Released);
+            sums.Outside = TodaySum(TCount::Outside);
         }
-        current_ = TGermPeriods{};
+        for (auto& counts : today_) counts.fill(0);
         currentDay_ = DayIndex;
     }
-    return current_;
+    today_[p][static_cast<std::size_t>(what)] = value;
 }
 
-long double TGerm::DaySum(std::array<long double, 8> TGermPeriods::*counts,
+long double TGerm::TodaySum(TCount what) const {
+    // period by period from 0, as the sum of a day record's eight counts
+    long double sum = 0;
+    for (const auto& counts : today_) sum += counts[static_cast<std::size_t>(what)];
+    return sum;
+}
+
+long double TGerm::DaySum(std::array<long double, 8> TGermPeriods::*counts, TCount what,
                           long double TGermDaySums::*sum) const {
     const std::size_t d = static_cast<std::size_t>(DayIndex);
     if (KeepPeriods) return PeriodSum(Periods[d].*counts);
-    if (DayIndex == currentDay_) return PeriodSum(current_.*counts);
+    if (DayIndex == currentDay_) return TodaySum(what);
     return DaySums[d].*sum;
 }
 
@@ -320,7 +350,7 @@ void TGerm::Sporulate(int period, long double wetness, long double tempResponse,
         c = std::pow(2.0L, -static_cast<long double>(n));
     }
     Produced = sum * c;
-    PeriodRecord().ProducedByPeriod[static_cast<std::size_t>(period)] = Produced;
+    SetCount(TCount::Produced, period, Produced);
 }
 
 // 6. Spores reaching a leaf of the same hill; nothing in the population changes.
@@ -357,8 +387,7 @@ void TGerm::AttachSelf(int period, bool reduced, long double amount) {
     if (!Active(period)) return;
     if (amount != 0) Attached = Attached + amount * DistributionSelf;
     if (reduced) Attached = Attached * 0.65L;
-    PeriodRecord().AttachedByPeriod[static_cast<std::size_t>(period)] =
-        Attached;
+    SetCount(TCount::Attached, period, Attached);
 }
 
 void TGerm::AttachSelfSeries(int period, bool reduced, const long double* amounts,
@@ -370,8 +399,7 @@ void TGerm::AttachSelfSeries(int period, bool reduced, const long double* amount
         if (reduced) attached = attached * 0.65L;
     }
     Attached = attached;
-    PeriodRecord().AttachedByPeriod[static_cast<std::size_t>(period)] =
-        Attached;
+    SetCount(TCount::Attached, period, Attached);
 }
 
 // 7. Attachment of spores released on another hill.
@@ -383,14 +411,14 @@ void TGerm::AttachFromOutside(int period, int distance, long double amount,
     Outside = Outside + area * std::pow(10.0L, exponent * std::log10(coefficient * amount /
                                                                       std::pow(base, distance))) *
                             DistributionOther;
-    PeriodRecord().OutsideByPeriod[static_cast<std::size_t>(period)] = Outside;
+    SetCount(TCount::Outside, period, Outside);
 }
 
 void TGerm::AttachOutsideSum(int period, long double sum, long double area) {
     if (!Active(period)) return;
     if (LesionLength[static_cast<std::size_t>(DayIndex)] == 0) return;
     Outside = Outside + area * sum * DistributionOther;
-    PeriodRecord().OutsideByPeriod[static_cast<std::size_t>(period)] = Outside;
+    SetCount(TCount::Outside, period, Outside);
 }
 
 // 8. Release from the pool; an incompatible race sends nothing to other hills.
@@ -400,8 +428,8 @@ void TGerm::Release(int period, long double fraction) {
     Released = Pool * fraction;
     Pool = Pool - Released;
     if (!Compatible()) Released = 0;
-    PeriodRecord().RemainingByPeriod[static_cast<std::size_t>(period)] = Pool;
-    PeriodRecord().ReleasedByPeriod[static_cast<std::size_t>(period)] = Released;
+    SetCount(TCount::Remaining, period, Pool);
+    SetCount(TCount::Released, period, Released);
     Produced = 0;
     Outside = 0;
 }
@@ -409,11 +437,10 @@ void TGerm::Release(int period, long double fraction) {
 // 9. Rain wash-off.
 void TGerm::WashOff(int period, long double factor) {
     if (!Active(period)) return;
-    TGermPeriods& rec = PeriodRecord();
     Attached = Attached * factor;
-    rec.AttachedByPeriod[static_cast<std::size_t>(period)] = Attached;
+    SetCount(TCount::Attached, period, Attached);
     Outside = Outside * factor;
-    rec.OutsideByPeriod[static_cast<std::size_t>(period)] = Outside;
+    SetCount(TCount::Outside, period, Outside);
 }
 
 // 9. A dry period: the attached spores dry and die off with the length of the dry run.
@@ -559,22 +586,22 @@ long double TGerm::ResistantLesions5mm() const {
 
 long double TGerm::AttachedToday() const {
     if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
-    return DaySum(&TGermPeriods::AttachedByPeriod, &TGermDaySums::Attached);
+    return DaySum(&TGermPeriods::AttachedByPeriod, TCount::Attached, &TGermDaySums::Attached);
 }
 
 long double TGerm::ProducedToday() const {
     if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
-    return DaySum(&TGermPeriods::ProducedByPeriod, &TGermDaySums::Produced);
+    return DaySum(&TGermPeriods::ProducedByPeriod, TCount::Produced, &TGermDaySums::Produced);
 }
 
 long double TGerm::ReleasedToday() const {
     if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
-    return DaySum(&TGermPeriods::ReleasedByPeriod, &TGermDaySums::Released);
+    return DaySum(&TGermPeriods::ReleasedByPeriod, TCount::Released, &TGermDaySums::Released);
 }
 
 long double TGerm::OutsideToday() const {
     if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
-    return DaySum(&TGermPeriods::OutsideByPeriod, &TGermDaySums::Outside);
+    return DaySum(&TGermPeriods::OutsideByPeriod, TCount::Outside, &TGermDaySums::Outside);
 }
 
 long double TGerm::EstablishedToday() const {

@@ -175,10 +175,14 @@ private:
     long double SporesAtAge(std::size_t age, long double length);
     std::vector<long double> sporeLength_;  // (length, spores per lesion) kept by age
     std::vector<long double> sporeRate_;
-    TGermPeriods& PeriodRecord();  // counts of the current day
-    long double DaySum(std::array<long double, 8> TGermPeriods::*counts,
+    // The counts of the current day: in its record with KeepPeriods, otherwise in
+    // today_, period by period (the steps of a period write neighbouring values).
+    enum class TCount { Attached, Produced, Released, Remaining, Outside };
+    void SetCount(TCount what, int period, long double value);
+    long double TodaySum(TCount what) const;
+    long double DaySum(std::array<long double, 8> TGermPeriods::*counts, TCount what,
                        long double TGermDaySums::*sum) const;
-    TGermPeriods current_;
+    std::array<std::array<long double, 5>, 8> today_{};
     int currentDay_ = -1;
     long double partial1mm_ = 0;
     long double partial5mm_ = 0;
