@@ -69,10 +69,10 @@ public:
                    long double lesionRatio, double date80);
     long double DispersalAmount(int period, int distance, long double coefficient,
                                 long double exponent, long double base, long double area) const;
-    // The dispersal amount factorised: area * SourceFactor * DistanceFactor(distance) is
-    // DispersalAmount within rounding, so a
-    // population needs one power per period and a distance one for all populations.
-    // SourceFactor is 0 when the population sends nothing.
+    // The dispersal amount factorised: area * SourceFactor * DistanceFactor(distance)
+    // is DispersalAmount within rounding, so a population needs one power per period,
+    // and a distance one for all populations. SourceFactor is 0 when the population
+    // sends nothing; ReleaseFactor is the same factor of a released amount.
     long double SourceFactor(int period, long double coefficient, long double exponent) const;
     static long double ReleaseFactor(long double amount, long double coefficient,
                                      long double exponent);
@@ -119,7 +119,7 @@ public:
     std::string DumpFileName() const;
     void SaveDump() const;
 
-    // Parameters (copied from the rice-hill information).
+    // The day records, from the infection date to the end of the run.
     std::vector<TGermDay> Days;
     // Per day record (same index as Days): the length of a lesion whose age is the
     // index (days), the lesions established on that day, their type (0 normal, 1 marked).
@@ -132,6 +132,8 @@ public:
     bool KeepPeriods = true;
     std::vector<TGermDaySums> DaySums;
     void SetKeepPeriods(bool keep);
+
+    // Parameters (copied from the rice-hill information).
     double StartDate = 0;
     double EndDate = 0;
     std::string RaceName;
@@ -168,9 +170,6 @@ private:
     bool Active(int period) const;
     long double Scaled(long double value) const;
 
-    // The day's lesion part of the spore production (see Sporulate), kept for the day
-    // and the state it was summed from: version_ changes with every change of the
-    // cohorts, their lengths or their types.
     static long double SporesPerLesion(long double length);
     long double SporesAtAge(std::size_t age, long double length);
     std::vector<long double> sporeLength_;  // (length, spores per lesion) kept by age
@@ -184,6 +183,10 @@ private:
                        long double TGermDaySums::*sum) const;
     std::array<std::array<long double, 5>, 8> today_{};
     int currentDay_ = -1;
+    // The sums PrepareDay forms for the day (the lesion part of the spore production,
+    // the 1 mm and 5 mm lesions of the cohorts before today), kept with the day and the
+    // state they were summed from: version_ changes with every change of the cohorts,
+    // their lengths or their types.
     long double partial1mm_ = 0;
     long double partial5mm_ = 0;
     int partialDay_ = -1;
