@@ -284,13 +284,13 @@ void TGerm::PrepareDay() {
                   (Shape[static_cast<std::size_t>(i)] == 1 ? 0.5L : 1.0L);
     }
     sporeSum_ = spores;
-    sporeDay_ = d;
-    sporeVersion_ = version_;
     partial1mm_ = s1;
     partial5mm_ = s5;
-    partialDay_ = d;
-    partialVersion_ = version_;
+    preparedDay_ = d;
+    preparedVersion_ = version_;
 }
+
+bool TGerm::Prepared() const { return preparedDay_ == DayIndex && preparedVersion_ == version_; }
 
 // Spores per lesion of the lesions aged `age` days, `length` long. A day's lengths are
 // mostly the lengths of the day before one age lower (lesions that no longer grow), so
@@ -323,25 +323,11 @@ long double TGerm::SporesPerLesion(long double length) {
 void TGerm::Sporulate(int period, long double wetness, long double tempResponse,
                       long double lesionRatio, double date80) {
     if (!Active(period)) return;
-    const int d = DayIndex;
     const long double p = (period == 4 || period == 5) ? 0.35L : 0.15L;
     const long double h = wetness >= 1 ? 1.0L : 0.001L;
     // The lesions' part (cohort, spores per lesion of its length, lesion type) is the
     // same in the four night periods of a day: it is summed once a day.
-    if (sporeDay_ != d || sporeVersion_ != version_) {
-        long double sum = 0;
-        for (int i = 0; i <= d; ++i) {
-            const long double cohort = Cohort[static_cast<std::size_t>(i)];
-            if (!(cohort > 0)) continue;
-            const long double l = LesionLength[static_cast<std::size_t>(d - i)];
-            if (!(l >= 1)) continue;
-            sum += cohort * SporesAtAge(static_cast<std::size_t>(d - i), l) *
-                   (Shape[static_cast<std::size_t>(i)] == 1 ? 0.5L : 1.0L);
-        }
-        sporeSum_ = sum;
-        sporeDay_ = d;
-        sporeVersion_ = version_;
-    }
+    if (!Prepared()) PrepareDay();
     const long double sum = sporeSum_ * (tempResponse * p * h * Stabilizing);
     long double c = 1;
     if (lesionRatio > 0.8L) {
@@ -497,37 +483,25 @@ void TGerm::Establish(long double leafArea, long double lesionRatio) {
         n = leafArea * (1 - r) * f / 10;
     }
     TGermDay& today = Days[static_cast<std::size_t>(d)];
-    const bool prepared = partialDay_ == d && partialVersion_ == version_;
+    // the cohorts before today as summed by PrepareDay, then today's in the same order
+    if (!Prepared()) PrepareDay();
     ++version_;
     long double& cohort = Cohort[static_cast<std::size_t>(d)];
     if (n > 0) cohort = cohort + n;
     Established = 0;
-    long double s1 = 0;
-    long double s5 = 0;
-    if (prepared) {
-        // the cohorts before today as summed by PrepareDay, then today's in the same order
-        s1 = partial1mm_;
-        s5 = partial5mm_;
-        const long double l = LesionLength[0];
-        if (l > 1) s1 += cohort;
-        if (l > 5) s5 += cohort;
-    } else {
-        for (int i = 0; i <= d; ++i) {
-            const long double c = Cohort[static_cast<std::size_t>(i)];
-            const long double l = LesionLength[static_cast<std::size_t>(d - i)];
-            if (l > 1) s1 += c;
-            if (l > 5) s5 += c;
-        }
-    }
+    long double s1 = partial1mm_;
+    long double s5 = partial5mm_;
+    const long double l = LesionLength[0];
+    if (l > 1) s1 += cohort;
+    if (l > 5) s5 += cohort;
     if (s1 > 0) today.Lesions1mm = s1;
     if (s5 > 0) today.Lesions5mm = s5;
 }
 
 long double TGerm::Scaled(long double value) const {
-    if (scaleExponent_ != MutationExponent || !scaleKnown_) {
+    if (scaleExponent_ != MutationExponent) {
         scale_ = std::pow(10.0L, static_cast<long double>(MutationExponent));
         scaleExponent_ = MutationExponent;
-        scaleKnown_ = true;
     }
     return value / scale_;
 }

@@ -97,7 +97,7 @@ public:
                    long double variation);
     void Establish(long double leafArea, long double lesionRatio);
     // Sums for Sporulate and Establish of the current day, formed ahead (the leaf calls
-    // it after the lesion update); without it they form them themselves.
+    // it after the lesion update); they call it themselves when it was not.
     void PrepareDay();
 
     // Lesion counters and daily sums of the current day (0 before the first day).
@@ -187,19 +187,17 @@ private:
     // the 1 mm and 5 mm lesions of the cohorts before today), kept with the day and the
     // state they were summed from: version_ changes with every change of the cohorts,
     // their lengths or their types.
+    bool Prepared() const;
     long double partial1mm_ = 0;
     long double partial5mm_ = 0;
-    int partialDay_ = -1;
-    unsigned partialVersion_ = 0;
     long double sporeSum_ = 0;
-    int sporeDay_ = -1;
-    unsigned sporeVersion_ = 0;
+    int preparedDay_ = -1;
+    unsigned preparedVersion_ = 0;
     unsigned version_ = 0;
     // what SetDate last computed the index from
     double datedStart_ = 0;
     std::size_t datedSize_ = 0;
-    // 10^MutationExponent, for the mutation tables
+    // 10^MutationExponent, for the mutation tables (10^0 to begin with)
     mutable long double scale_ = 1;
     mutable std::int32_t scaleExponent_ = 0;
-    mutable bool scaleKnown_ = false;
 };

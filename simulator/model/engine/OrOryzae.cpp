@@ -197,24 +197,24 @@ bool TOryzae::CheckUniform(bool masks) const {
     return true;
 }
 
-const TGerm* TOryzae::ReferenceGerm(int k) const {
+const TLeaf* TOryzae::FirstActiveLeaf() const {
     const int top = std::min(TopLeaf, LeafCount() - 1);
     for (int i = 0; i <= top; ++i) {
         const TLeaf& leaf = *Leaves[static_cast<std::size_t>(i)];
         const int d = leaf.DayIndexOf(CurrentDate);
-        if (d >= 0 && d < leaf.RecordCount()) return leaf.Germ(k);
+        if (d >= 0 && d < leaf.RecordCount()) return &leaf;
     }
     return nullptr;
 }
 
+const TGerm* TOryzae::ReferenceGerm(int k) const {
+    const TLeaf* leaf = FirstActiveLeaf();
+    return leaf ? leaf->Germ(k) : nullptr;
+}
+
 int TOryzae::ReferenceGermCount() const {
-    const int top = std::min(TopLeaf, LeafCount() - 1);
-    for (int i = 0; i <= top; ++i) {
-        const TLeaf& leaf = *Leaves[static_cast<std::size_t>(i)];
-        const int d = leaf.DayIndexOf(CurrentDate);
-        if (d >= 0 && d < leaf.RecordCount()) return leaf.GermCount();
-    }
-    return -1;
+    const TLeaf* leaf = FirstActiveLeaf();
+    return leaf ? leaf->GermCount() : -1;
 }
 
 // Spores within the hill: every active leaf sends to every active leaf, the top leaf

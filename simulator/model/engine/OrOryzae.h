@@ -120,6 +120,7 @@ private:
     long double distanceExponent_ = 0;  // what distance_ was computed for
     long double distanceBase_ = 0;
     bool CheckUniform(bool masks) const;
+    const TLeaf* FirstActiveLeaf() const;  // of leaves 0..TopLeaf at the current date
     struct TUniformCheck {
         bool Known = false;
         double Date = 0;

@@ -214,9 +214,10 @@ void TWeather::SetCurrentDate(double date)
 {
     // Setting the current date again changes nothing (and writes nothing, so that the
     // hills of a run may read the day from several threads).
-    if (date == CurrentDate && CurrentIndex == IndexOfDate(date)) return;
+    const std::int32_t index = IndexOfDate(date);
+    if (date == CurrentDate && CurrentIndex == index) return;
     CurrentDate = date;
-    CurrentIndex = IndexOfDate(date);
+    CurrentIndex = index;
 }
 
 const TWeatherDay* TWeather::current() const

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include "BenchCompare.h"
@@ -42,6 +43,21 @@ protected:
         options.ProgramDir = folder;
         options.CurrentYear = Year;
         return std::make_unique<TDMOrManage>(options);
+    }
+
+    // Generates the case in Root + sub and runs the field directly, set up by the
+    // caller's configure; returns the result folder.
+    std::string RunField(const TBenchCase& c, const std::string& sub,
+                         const std::function<void(TOrGaia&)>& configure) const {
+        const std::string folder = Root + sub;
+        WriteBenchFolder(folder, Year, {c});
+        const auto manage = Open(folder);
+        TExecParams exec(*manage);
+        exec.LoadFromFile(manage->ExecFileName(c.ExecTitle()));
+        TOrGaia gaia(*manage);
+        configure(gaia);
+        gaia.Run(&exec);
+        return manage->ResultFolderName(c.ExecTitle());
     }
 
     static std::string Describe(const TFolderComparison& c) {
@@ -80,17 +96,9 @@ TEST_F(OrGaiaPlain, SmallCaseAgreesWithTheFilesOfTheEngineWithoutShortcuts) {
 TEST_F(OrGaiaPlain, ShortcutsAgreeWithAmountsComputedOneByOne) {
     const TBenchCase c = ParseBenchCase("7x4x50", Year);
     std::string folders[2];
-    for (int shortcuts = 0; shortcuts < 2; ++shortcuts) {
-        const std::string folder = Root + (shortcuts ? "fast/" : "plain/");
-        WriteBenchFolder(folder, Year, {c});
-        const auto manage = Open(folder);
-        TExecParams exec(*manage);
-        exec.LoadFromFile(manage->ExecFileName(c.ExecTitle()));
-        TOrGaia gaia(*manage);
-        gaia.Shortcuts = shortcuts == 1;
-        gaia.Run(&exec);
-        folders[shortcuts] = manage->ResultFolderName(c.ExecTitle());
-    }
+    for (int shortcuts = 0; shortcuts < 2; ++shortcuts)
+        folders[shortcuts] = RunField(c, shortcuts ? "fast/" : "plain/",
+                                      [&](TOrGaia& gaia) { gaia.Shortcuts = shortcuts == 1; });
     const TFolderComparison result = CompareResultFolders(folders[0], folders[1], 1e-12L);
     EXPECT_TRUE(result.Agrees()) << Describe(result);
     // 7 plants: plant and ratio files, 10 leaves with 4 populations each, the data set
@@ -105,17 +113,9 @@ TEST_F(OrGaiaPlain, ThreadCountChangesNoByte) {
     const TBenchCase c = ParseBenchCase("5x3x40", Year);
     std::string folders[3];
     const int threads[3] = {1, 3, 8};
-    for (int t = 0; t < 3; ++t) {
-        const std::string folder = Root + "t" + std::to_string(threads[t]) + "/";
-        WriteBenchFolder(folder, Year, {c});
-        const auto manage = Open(folder);
-        TExecParams exec(*manage);
-        exec.LoadFromFile(manage->ExecFileName(c.ExecTitle()));
-        TOrGaia gaia(*manage);
-        gaia.Threads = threads[t];
-        gaia.Run(&exec);
-        folders[t] = manage->ResultFolderName(c.ExecTitle());
-    }
+    for (int t = 0; t < 3; ++t)
+        folders[t] = RunField(c, "t" + std::to_string(threads[t]) + "/",
+                              [&](TOrGaia& gaia) { gaia.Threads = threads[t]; });
     for (int t = 1; t < 3; ++t) {
         const TFolderComparison result = CompareResultFolders(folders[0], folders[t], 0);
         EXPECT_TRUE(result.Agrees()) << threads[t] << " threads: " << Describe(result);
