@@ -449,6 +449,16 @@ std::vector<std::string> SplitCommaText(std::string_view line)
     return items;
 }
 
+std::string CommaItem(std::string_view text)
+{
+    bool plain = !text.empty();
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c <= ' ' || ch == ',' || ch == '"') plain = false;
+    }
+    return plain ? std::string(text) : QuoteItem(text);
+}
+
 std::string QuoteItem(std::string_view text)
 {
     std::string out;

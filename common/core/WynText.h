@@ -42,3 +42,7 @@ std::vector<std::string> SplitCommaText(std::string_view line);
 // The text in double quotes with every double quote inside doubled, so that
 // SplitCommaText gives the text back.
 std::string QuoteItem(std::string_view text);
+
+// The text as one item of comma text: as it is where SplitCommaText gives it back
+// unquoted, otherwise quoted (an empty text, a blank, a comma or a double quote).
+std::string CommaItem(std::string_view text);

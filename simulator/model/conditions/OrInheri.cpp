@@ -34,28 +34,17 @@ std::string FoldName(std::string_view s) {
 
 [[noreturn]] void RaiseInheritFormat() { throw EWynError(TInherit::FormatMessage); }
 
-bool NeedsQuotes(std::string_view item) {
-    for (char ch : item) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (c <= ' ' || ch == ',' || ch == '"') return true;
-    }
-    return false;
-}
-
-std::string CommaItem(std::string_view item) {
-    return NeedsQuotes(item) ? QuoteItem(item) : std::string(item);
-}
-
 }  // namespace
 
 bool SameNameText(std::string_view a, std::string_view b) { return FoldName(a) == FoldName(b); }
 
 std::string JoinCommaText(const std::vector<std::string>& items) {
-    if (items.size() == 1 && items[0].empty()) return "\"\"";
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) out += ',';
-        out += CommaItem(items[i]);
+        // An empty item between two commas needs no quotes; the last one does, since a
+        // comma at the end of a line gives no item.
+        if (!items[i].empty() || i + 1 == items.size()) out += CommaItem(items[i]);
     }
     return out;
 }

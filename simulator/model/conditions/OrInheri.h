@@ -50,5 +50,6 @@ public:
 bool SameNameText(std::string_view a, std::string_view b);
 
 // Items joined as comma text: an item is put in double quotes (inner quotes doubled)
-// when it contains a blank or control character, a comma or a double quote.
+// when it contains a blank or control character, a comma or a double quote, and an
+// empty last item too (a comma at the end of a line gives no item).
 std::string JoinCommaText(const std::vector<std::string>& items);

@@ -13,6 +13,7 @@
 #include "WynError.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
+#include "WynText.h"
 
 bool RowModeHasRaceRows(int rowMode) { return rowMode >= 3 && rowMode <= 6; }
 bool RowModeHasLineRows(int rowMode) {
@@ -414,8 +415,6 @@ constexpr int TotalMark = 999;
 
 std::string Key(int a, int b, int c) { return Format("%3d %3d %3d", {a, b, c}); }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 }  // namespace
 
 void TOrGaia::MakeResultTable(std::vector<std::string>& lines, int rowMode, int kind) {
@@ -444,9 +443,9 @@ void TOrGaia::MakeResultTable(std::vector<std::string>& lines, int rowMode, int 
                     std::to_string(static_cast<long long>(
                         std::trunc(first.Leaves[static_cast<std::size_t>(i)]->StartLeafAge + 0.9999999L))) +
                     ")" + "葉";
-        header += Quoted(title) + ",";
+        header += QuoteItem(title) + ",";
     }
-    header += Quoted("合計");
+    header += QuoteItem("合計");
     lines.push_back(header);
 
     auto dataLine = [&](int a, int b, int dayNo, double date,
@@ -582,13 +581,13 @@ void TOrGaia::MakeResultTable(std::vector<std::string>& lines, int rowMode, int 
         const std::string line = Plants[static_cast<std::size_t>(i)]->LineName;
         if (raceRows)
             for (int r = 0; r < stump.RaceCount(); ++r)
-                rows_.push_back({Key(i, r, 0), "I," + Quoted("同質遺伝子系統:" + line +
+                rows_.push_back({Key(i, r, 0), "I," + QuoteItem("同質遺伝子系統:" + line +
                                                              "、 いもち病菌レース:" + stump.RaceName(r))});
         if (lineRows)
             rows_.push_back({Key(i, TotalMark, 0),
-                             "I," + Quoted("同質遺伝子系統:" + line + "、 いもち病菌レース:" + "合計")});
+                             "I," + QuoteItem("同質遺伝子系統:" + line + "、 いもち病菌レース:" + "合計")});
     }
-    if (fieldRow) rows_.push_back({Key(TotalMark, TotalMark, 0), "I," + Quoted("同質遺伝子系統:総合計")});
+    if (fieldRow) rows_.push_back({Key(TotalMark, TotalMark, 0), "I," + QuoteItem("同質遺伝子系統:総合計")});
 
     std::stable_sort(rows_.begin(), rows_.end(),
                      [](const TRow& a, const TRow& b) { return a.Key < b.Key; });

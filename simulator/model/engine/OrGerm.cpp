@@ -593,7 +593,7 @@ void TGerm::SaveDump() const {
     lines.emplace_back(GermHeader);
     std::string line;
     AddItem(line, DateText(StartDate));
-    AddItem(line, RaceName);
+    AddItem(line, CommaItem(RaceName));
     AddItem(line, IntText(RaceValue));
     AddItem(line, Num(Count));
     AddItem(line, DateText(InfectionDate));

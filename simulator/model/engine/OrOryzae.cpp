@@ -474,7 +474,7 @@ void TOryzae::WriteResults(bool dumps) const {
     AddItem(line, DateText(EndDate));
     AddItem(line, IntText(Days));
     AddItem(line, IntText(TopLeaf));
-    AddItem(line, "\"" + LineName + "\"");
+    AddItem(line, QuoteItem(LineName));
     AddItem(line, IntText(LineValue));
     AddItem(line, IntText(static_cast<long long>(DayRecords.size())));
     AddItem(line, IntText(LeafCount()));

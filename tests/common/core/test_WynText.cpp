@@ -369,4 +369,20 @@ TEST(QuoteItem, QuotedItemsSplitBackToTheTexts)
     EXPECT_EQ(SplitCommaText(line), texts);
 }
 
+TEST(CommaItem, PlainTextsStayAsTheyAreOthersAreQuoted)
+{
+    EXPECT_EQ(CommaItem("R1"), "R1");
+    EXPECT_EQ(CommaItem("レース１"), "レース１");
+    EXPECT_EQ(CommaItem("a\"b"), "\"a\"\"b\"");
+    EXPECT_EQ(CommaItem(""), "\"\"");
+
+    const Lines texts = {"", "R1", "a b", "c\"d", "\"\"", " 先頭と末尾 ", "表,ソ", "\"", "\tタブ"};
+    std::string line;
+    for (const auto& t : texts) {
+        if (!line.empty()) line += ',';
+        line += CommaItem(t);
+    }
+    EXPECT_EQ(SplitCommaText(line), texts);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "CondTestUtil.h"
 #include "OrInheri.h"
 #include "WynError.h"
+#include "WynText.h"
 
 using condtest::CondTest;
 using condtest::ReadBytes;
@@ -170,6 +171,9 @@ TEST_F(InheritTest, NonIntegerCountOrValueNamesTextAndFile) {
 TEST(JoinCommaTextTest, QuotesOnlyWhereNeeded) {
     EXPECT_EQ(JoinCommaText({"a", "", "b c", "d\"e", "f,g", "ｈ"}), "a,,\"b c\",\"d\"\"e\",\"f,g\",ｈ");
     EXPECT_EQ(JoinCommaText({""}), "\"\"");
+    // an empty last item survives the trip through the splitting rule
+    EXPECT_EQ(JoinCommaText({"a", "", ""}), "a,,\"\"");
+    EXPECT_EQ(SplitCommaText(JoinCommaText({"a", "", ""})), (std::vector<std::string>{"a", "", ""}));
     EXPECT_EQ(JoinCommaText({}), "");
 }
 

@@ -92,19 +92,20 @@ public:
 
     // Races R1.. with the given infection dates; race 0 carries the lesions of Lines.
     void WriteStump(const std::vector<std::pair<std::string, double>>& races,
-                    std::uint8_t infectionLeaf = 6, std::uint8_t dynamicsKind = 4) {
+                    std::uint8_t infectionLeaf = 6, std::uint8_t dynamicsKind = 4,
+                    const std::string& title = "s", const std::string& inheritTitle = "i") {
         TInherit inherit;
         for (const LineSpec& l : Lines) inherit.Lines.push_back({l.Name, l.Value});
         for (const auto& race : races) {
-            std::string row = race.first;
-            for (std::size_t i = 0; i < Lines.size(); ++i) row += ",1";
-            inherit.RaceRows.push_back(row);
+            std::vector<std::string> row{race.first};
+            row.resize(Lines.size() + 1, "1");
+            inherit.RaceRows.push_back(JoinCommaText(row));
         }
         inherit.RebuildRaceNames();
-        inherit.SaveToFile(Manage->InheritFileName("i"));
+        inherit.SaveToFile(Manage->InheritFileName(inheritTitle));
 
         TStumpParams s(*Manage);
-        s.InheritTitle = "i";
+        s.InheritTitle = inheritTitle;
         for (std::size_t l = 0; l < Lines.size(); ++l) {
             s.SetLineName(static_cast<int>(l), Lines[l].Name);
             s.SetAreaRatio(static_cast<int>(l), 100);
@@ -124,7 +125,7 @@ public:
                 s.SetStabilizing(li, ri, 1);
             }
         }
-        s.SaveToFile(Manage->StumpFileName("s"));
+        s.SaveToFile(Manage->StumpFileName(title));
     }
 
     void WriteAll(int days = 7) {

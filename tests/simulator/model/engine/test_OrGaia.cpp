@@ -441,3 +441,75 @@ TEST_F(OrGaiaRun, AFieldWithoutPlantsGivesAnEmptyHeaderLine) {
                   std::vector<std::string>{""})
             << i;
 }
+
+// Names with quotes, commas and blanks come back unchanged from every file that holds
+// them: the lines/races and rice-hill sets, the execution conditions, the plant files,
+// the population dumps and the I rows of the tables.
+TEST_F(OrGaiaRun, NamesComeBackUnchangedFromEveryFile) {
+    const std::vector<std::string> lineNames = {"\"系統1", "系\"統2", "系統3\"", "a\"\"b",
+                                                "\"系統2\""};
+    const std::vector<std::string> raceNames = {"レース\"002", "a,b", " 前後に空白 ", "R\"", "\"R"};
+    Lines.clear();
+    for (std::size_t l = 0; l < lineNames.size(); ++l)
+        Lines.push_back({lineNames[l], 1 << l, l == 0 ? 10.0L : 0.0L});
+    WriteWeather(Date(7, 1), 10, 26);
+    WriteGrow();
+    WriteEnv();
+    std::vector<std::pair<std::string, double>> races;
+    for (const std::string& r : raceNames) races.emplace_back(r, Date(7, 1));
+    const std::string stumpTitle = "株\"情報";
+    const std::string inheritTitle = "系統\"表";
+    WriteStump(races, 6, 4, stumpTitle, inheritTitle);
+    WriteExec(3);
+    Exec->StumpTitle = stumpTitle;
+    Exec->SaveToFile(Manage->ExecFileName("run"));
+
+    TExecParams exec(*Manage);
+    exec.LoadFromFile(Manage->ExecFileName("run"));
+    EXPECT_EQ(exec.StumpTitle, stumpTitle);
+    TStumpParams stump(*Manage);
+    stump.LoadFromFile(Manage->StumpFileName(stumpTitle));
+    EXPECT_EQ(stump.InheritTitle, inheritTitle);
+    TInherit inherit;
+    inherit.LoadFromFile(Manage->InheritFileName(inheritTitle));
+    ASSERT_EQ(inherit.Lines.size(), lineNames.size());
+    for (std::size_t l = 0; l < lineNames.size(); ++l) {
+        EXPECT_EQ(stump.LineName(static_cast<int>(l)), lineNames[l]);
+        EXPECT_EQ(inherit.Lines[l].Name, lineNames[l]);
+    }
+    EXPECT_EQ(inherit.RaceNames, raceNames);
+    for (std::size_t r = 0; r < raceNames.size(); ++r)
+        EXPECT_EQ(stump.RaceName(static_cast<int>(r)), raceNames[r]);
+
+    Exec->LoadFromFile(Manage->ExecFileName("run"));
+    Run();
+    for (std::size_t l = 0; l < lineNames.size(); ++l) {
+        const std::vector<std::string> plant = Result(std::to_string(l) + "TOryzae.CSV");
+        ASSERT_GE(plant.size(), 2u);
+        EXPECT_EQ(SplitCommaText(plant[1]).at(4), lineNames[l]) << plant[1];
+        for (std::size_t r = 0; r < raceNames.size(); ++r) {
+            const std::vector<std::string> germ =
+                Result(std::to_string(l) + "-0TGerm" + std::to_string(r) + ".CSV");
+            ASSERT_GE(germ.size(), 2u);
+            EXPECT_EQ(SplitCommaText(germ[1]).at(1), raceNames[r]) << germ[1];
+        }
+    }
+    std::vector<std::string> expected;
+    for (const std::string& line : lineNames) {
+        for (const std::string& race : raceNames)
+            expected.push_back("同質遺伝子系統:" + line + "、 いもち病菌レース:" + race);
+        expected.push_back("同質遺伝子系統:" + line + "、 いもち病菌レース:合計");
+    }
+    expected.push_back("同質遺伝子系統:総合計");
+    for (const char* table : {"分生胞子数.CSV", "病斑数5mm累計.CSV", "病斑面積率.CSV"}) {
+        std::vector<std::string> headings;
+        for (const std::string& line : Result(table)) {
+            const std::vector<std::string> items = SplitCommaText(line);
+            if (!items.empty() && items[0] == "I") {
+                EXPECT_EQ(items.size(), 2u) << line;
+                headings.push_back(items.at(1));
+            }
+        }
+        EXPECT_EQ(headings, expected) << table;
+    }
+}
