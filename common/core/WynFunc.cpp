@@ -187,23 +187,24 @@ void CheckTitle(std::string_view title)
 // summed until a term is smaller than eps (at most 100 terms).
 float NormalCdf(float eps, float z)
 {
+    // The stored values (x, the sum, the factorial, each term, the error function and
+    // the result) are singles; every expression is evaluated in extended precision and
+    // rounded only where it is stored.
     if (z < -3.5f) return 0.0f;
     if (z > 3.5f) return 1.0f;
-    const float sqrt2 = std::sqrt(2.0f);
-    const float x = std::fabs(z) / sqrt2;
+    const float x = static_cast<float>(std::fabs(static_cast<long double>(z)) / std::sqrt(2.0L));
     float sum = x;
     float fact = 1.0f;
     for (int n = 1; n <= 100; ++n) {
-        fact = static_cast<float>(n) * fact;
-        const float power = std::pow(x, static_cast<float>(2 * n + 1));
-        const float sign = (n % 2 == 0) ? 1.0f : -1.0f;
-        const float term = sign * power / (static_cast<float>(2 * n + 1) * fact);
-        sum = sum + term;
+        fact = static_cast<float>(static_cast<long double>(n) * fact);
+        const long double sign = (n % 2 == 0) ? 1.0L : -1.0L;
+        const float term = static_cast<float>(sign * std::pow(static_cast<long double>(x), 2 * n + 1) /
+                                              (static_cast<long double>(2 * n + 1) * fact));
+        sum = static_cast<float>(static_cast<long double>(sum) + term);
         if (std::fabs(term) < eps) break;
     }
-    const float sqrtPi = std::sqrt(3.14159265358979f);
-    const float e = sum * 2.0f / sqrtPi;
-    if (z > 0) return (std::fabs(e) + 1.0f) * 0.5f;
+    const float e = static_cast<float>(static_cast<long double>(sum) * 2.0L / std::sqrt(3.14159265358979323846L));
+    if (z > 0) return static_cast<float>((std::fabs(static_cast<long double>(e)) + 1.0L) * 0.5L);
     if (z == 0) return 0.5f;
-    return (1.0f - std::fabs(e)) * 0.5f;
+    return static_cast<float>((1.0L - std::fabs(static_cast<long double>(e))) * 0.5L);
 }

@@ -179,3 +179,20 @@ TEST(WynFuncNormalCdf, SeriesInSinglePrecision)
     for (float z : {0.3f, 1.2f, 2.5f})
         EXPECT_NEAR(NormalCdf(0.0001f, z) + NormalCdf(0.0001f, -z), 1.0f, 1e-6f) << z;
 }
+
+// Singles are stored, but each expression is evaluated in extended precision: the
+// values of data/normal_cdf_expected.py, bit for bit. Computing in singles throughout
+// misses three of them by one or more units in the last place.
+TEST(WynFuncNormalCdf, ExpressionsInExtendedPrecisionStoredAsSingles)
+{
+    const struct {
+        float eps, z, expected;
+    } cases[] = {
+        {0.0001f, 0.3f, 0x1.3c5eecp-1f},  {0.0001f, -1.7f, 0x1.6d0f9p-5f},
+        {0.001f, 2.2f, 0x1.f8d902p-1f},   {0.0001f, -0.05f, 0x1.eb952ap-2f},
+        {0.01f, 3.5f, 0x1.ff8ab4p-1f},    {0.0001f, 1.2345f, 0x1.c871b8p-1f},
+        {0.001f, -2.9f, 0x1.db7ep-10f},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NormalCdf(c.eps, c.z), c.expected) << c.eps << " " << c.z;
+}

@@ -1,8 +1,9 @@
 // The engine's dispersal shortcuts (factorised powers, spores between hills summed per
 // hill, spore production summed once a day) must not change the results:
 // - data/plain-3x3x45/ holds every file of a small generated case (3 lines, 3 races,
-//   45 days, all table rows, with the leaf and population dumps) as the engine wrote
-//   it before the shortcuts, when it computed every amount on its own; a run today
+//   45 days, all table rows, with the leaf and population dumps) as the engine before
+//   the shortcuts writes it, computing every amount on its own (scripts/regen-fixtures
+//   builds that engine from the history with today's numeric routines); a run today
 //   must agree with it to a relative 1e-12 per number, every text identical;
 // - on a larger field the same run with and without the shortcuts agrees as closely.
 #include <gtest/gtest.h>

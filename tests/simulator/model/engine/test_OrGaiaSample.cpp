@@ -1,13 +1,11 @@
 // Regression run on the sample data set (samples/): the fifteen tables of a complete
 // 80-day season of four lines and three races must stay as they are kept in
-// data/sample/. The kept tables pin the present results (they were written by this
-// engine before its dispersal shortcuts, when it computed every amount on its own; the
-// other tests check its rules against worked values); any change of a result beyond
-// rounding (a relative 1e-12, texts identical) shows here and must be explained.
-// KEV_UPDATE_FIXTURES=1 rewrites them.
+// data/sample/. The kept tables pin the present results (the other tests check the
+// rules against worked values); any change of a result beyond rounding (a relative
+// 1e-12, texts identical) shows here and must be explained. After a deliberate change
+// of the model, scripts/regen-fixtures writes them anew for review.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,18 +60,12 @@ TEST_F(OrGaiaSample, SeasonTablesStayAsKept) {
     EXPECT_EQ(days, params.Days);
 
     const fs::path kept = fs::path(KEV_TEST_DATA) / "sample";
-    const bool update = std::getenv("KEV_UPDATE_FIXTURES") != nullptr;
-    if (update) fs::create_directories(kept);
     const std::string resultDir = manage.ResultFolderName("サンプル実行") + "/";
     for (int i = 1; i <= 15; ++i) {
         const std::string name = std::string(OutputNames[static_cast<std::size_t>(i)]) + ".CSV";
         const std::string got = Bytes(resultDir + name);
         EXPECT_EQ(got.find("nan"), std::string::npos) << name;
         EXPECT_EQ(got.find("inf"), std::string::npos) << name;
-        if (update) {
-            std::ofstream(kept / name, std::ios::binary) << got;
-            continue;
-        }
         ASSERT_TRUE(fs::exists(kept / name)) << name;
         TFolderComparison c;
         CompareResultFile((kept / name).string(), resultDir + name, name, 1e-12L, c);
