@@ -126,8 +126,8 @@ const std::vector<TRule>& Rules()
 const TRule& RuleOf(const TVaryKey* key)
 {
     for (const TRule& r : Rules())
-        if (&r.Key == key) return r;
-    throw EWynError("不明な項目です");  // a key that does not come from VaryKeys()
+        if (r.Key.Key == key->Key) return r;
+    throw EWynError("不明な項目です: " + key->Key);
 }
 
 std::string Trim(std::string_view text)
@@ -391,10 +391,10 @@ const std::vector<TVaryKey>& VaryKeys()
 const TVaryKey* FindVaryKey(std::string_view name)
 {
     const std::string n = Trim(name);
-    for (const TRule& r : Rules()) {
-        if (r.Key.Key == n) return &r.Key;
-        for (const std::string& label : r.Key.Labels)
-            if (label == n) return &r.Key;
+    for (const TVaryKey& k : VaryKeys()) {
+        if (k.Key == n) return &k;
+        for (const std::string& label : k.Labels)
+            if (label == n) return &k;
     }
     return nullptr;
 }
