@@ -65,6 +65,7 @@ int CommandSummary(const std::vector<std::string>& args, std::ostream& out, std:
     const auto manage = CliOpenManage(a, env);
 
     std::vector<TRunSummary> runs;
+    std::vector<std::string> notes;
     std::map<std::string, std::vector<TVariantRecord>> lists;  // by execution folder
     for (const std::string& arg : a.Positional) {
         const std::string folder = ResultFolderOf(arg, *manage);
@@ -77,9 +78,10 @@ int CommandSummary(const std::vector<std::string>& args, std::ostream& out, std:
         const bool lineRows = std::any_of(run.Rows.begin(), run.Rows.end(),
                                           [](const TSummaryRow& r) { return r.Line != FieldRowName; });
         if (!lineRows)
-            err << run.Title << ": 結果の表に系統ごとの行がありません（run --rows 2 で実行すると系統ごとの合計も書き出されます）\n";
+            notes.push_back(run.Title + ": 結果の表に系統ごとの行がありません（run --rows 2 で実行すると系統ごとの合計も書き出されます）");
         runs.push_back(std::move(run));
     }
+    for (const std::string& n : notes) err << n << '\n';
 
     const std::vector<std::string> lines = SummaryTableLines(runs, threshold, utf8);
     if (a.Has("--out")) {
