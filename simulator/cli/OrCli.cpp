@@ -379,6 +379,11 @@ int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ost
     options.ProgressTerminal = env.ProgressTerminal;
     options.ProgressFd = progressFd;
     if (jobs > 1 && a.Positional.size() > 1) {
+        // Two runs of one title at the same time would write into the same folder.
+        for (std::size_t i = 0; i < a.Positional.size(); ++i)
+            for (std::size_t k = 0; k < i; ++k)
+                if (a.Positional[k] == a.Positional[i])
+                    throw EUsage("--jobs では同じタイトルを二度指定できません: " + a.Positional[i]);
         TCliJobsOptions batch;
         batch.Jobs = jobs;
         batch.Executable = env.ExecutablePath;

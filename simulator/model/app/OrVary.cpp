@@ -479,7 +479,10 @@ TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
     return plan;
 }
 
-void WriteVariants(const TDMOrManage& manage, const TVaryPlan& plan)
+namespace {
+
+// Writes the data sets of the plan; `made` collects every file and folder it created.
+void WriteAll(const TDMOrManage& manage, const TVaryPlan& plan, std::vector<std::string>& made)
 {
     TExecParams base(manage);
     base.LoadFromFile(manage.ExecFileName(plan.BaseTitle));
@@ -512,17 +515,20 @@ void WriteVariants(const TDMOrManage& manage, const TVaryPlan& plan)
         if (env) {
             env->Title = variant.Title;
             env->SaveToFile(manage.EnvFileName(variant.Title));
+            made.push_back(manage.EnvFileName(variant.Title));
             exec.EnvTitle = variant.Title;
         }
         if (stump) {
             stump->Title = variant.Title;
             stump->SaveToFile(manage.StumpFileName(variant.Title));
+            made.push_back(manage.StumpFileName(variant.Title));
             exec.StumpTitle = variant.Title;
         }
         const std::string folder = manage.ResultFolderName(variant.Title);
         std::error_code ec;
-        std::filesystem::create_directory(folder, ec);
-        if (ec) throw EFileError(Format("フォルダ %s を作成できません: %s", {folder, ec.message()}));
+        if (!std::filesystem::create_directory(folder, ec) || ec)
+            throw EFileError(Format("フォルダ %s を作成できません: %s", {folder, ec ? ec.message() : std::string("既にあります")}));
+        made.push_back(folder);
         exec.Title = variant.Title;
         exec.SaveToFile(manage.ExecFileName(variant.Title));
 
@@ -530,7 +536,24 @@ void WriteVariants(const TDMOrManage& manage, const TVaryPlan& plan)
         for (const std::string& value : variant.Values) row += "," + CommaItem(value);
         list.push_back(row);
     }
+    // The list of an earlier sweep of the prefix is replaced; a failed write keeps it.
     WriteTextLines(VariantListFileName(manage, plan.Prefix), list);
+}
+
+}  // namespace
+
+void WriteVariants(const TDMOrManage& manage, const TVaryPlan& plan)
+{
+    // A sweep is written whole or not at all: what was made before a failing write is
+    // removed again.
+    std::vector<std::string> made;
+    try {
+        WriteAll(manage, plan, made);
+    } catch (...) {
+        std::error_code ec;
+        for (auto it = made.rbegin(); it != made.rend(); ++it) std::filesystem::remove_all(*it, ec);
+        throw;
+    }
 }
 
 std::string VariantListFileName(const TDMOrManage& manage, const std::string& prefix)

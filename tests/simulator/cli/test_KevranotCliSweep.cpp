@@ -244,6 +244,10 @@ TEST_F(SweepTest, BatchGoesOnAfterAFailedTitle)
     const TResult usage = Cli({"run", "--jobs", "0", "J-1"});
     EXPECT_EQ(usage.Status, CliExitUsage);
     EXPECT_TRUE(Contains(usage.Err, "--jobs には 1 から 256 までの数を指定します: 0"));
+    // Two runs of one title at once would share its folder.
+    const TResult twice = Cli({"run", "--jobs", "2", "J-1", "J-2", "J-1"});
+    EXPECT_EQ(twice.Status, CliExitUsage);
+    EXPECT_TRUE(Contains(twice.Err, "--jobs では同じタイトルを二度指定できません: J-1"));
 }
 
 // ---- summary -----------------------------------------------------------------------------

@@ -332,6 +332,17 @@ TEST_F(VaryTest, ExistingTitlesAndMissingBasesAreRefused)
     refused({"v-diff=3"}, "サンプル実行", Dir + "栽培/サンプル栽培.OEP ファイルが見つかりません");
 }
 
+TEST_F(VaryTest, AFailedWriteLeavesNoPartOfTheSweep)
+{
+    const auto before = Tree();
+    const TVaryPlan plan = PlanVariants(*Manage, "サンプル実行", {"v-diff=1,2,3", "lesions:R-B=1"}, "P");
+    // Something that is no data set takes the place of the second variant's file.
+    fs::create_directory(Dir + "株情報/P-2.OSP");
+    EXPECT_THROW(WriteVariants(*Manage, plan), EWynError);
+    fs::remove(Dir + "株情報/P-2.OSP");
+    EXPECT_EQ(Tree(), before);
+}
+
 TEST_F(VaryTest, AVariantIsABaseForTheNextSweep)
 {
     // R-A's lesions set to 0 on both lines it was placed on: a race-wide key then has
