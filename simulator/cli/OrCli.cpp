@@ -389,9 +389,11 @@ int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ost
         batch.Executable = env.ExecutablePath;
         batch.ProgressTerminal = env.ProgressTerminal;
         // Every run gets the settings file and season year of this one, so that all of
-        // them work on the same folders in the same year.
-        batch.RunArgs = {"--ini", manage->SettingsPath(), "--year", std::to_string(manage->CurrentYear), "run",
-                         "--rows", std::to_string(rows)};
+        // them work on the same folders in the same year (without --ini each finds the
+        // settings beside the executable, as this one did).
+        if (a.Has("--ini")) batch.RunArgs = {"--ini", a.Value("--ini")};
+        batch.RunArgs.insert(batch.RunArgs.end(),
+                             {"--year", std::to_string(manage->CurrentYear), "run", "--rows", std::to_string(rows)});
         if (!options.WriteDumps) batch.RunArgs.push_back("--no-dumps");
         return RunJobs(*manage, a.Positional, batch, out, err);
     }

@@ -88,7 +88,7 @@ bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRun
             ++started;
             if (options.ProgressFd >= 0) {
                 const std::string line = std::to_string(started) + "\n";
-                // A batch that stopped reading loses nothing but its progress line.
+                // A line that cannot be written changes nothing of the run.
                 [[maybe_unused]] const ssize_t n = write(options.ProgressFd, line.data(), line.size());
             }
         };
