@@ -129,6 +129,7 @@ void DrawSummaryPlot(const std::vector<TPlotCurve>& curves, const std::string& t
     const int height = std::max(700, 120 + 24 * static_cast<int>(curves.size()));
     QChartView view(chart);
     view.setRenderHint(QPainter::Antialiasing);
+    view.setBackgroundBrush(Qt::white);  // also around the chart
     view.resize(width, height);
 
     // Grabbing lays the chart out at its size; the SVG is painted from that layout.
