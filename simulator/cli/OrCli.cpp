@@ -1,6 +1,10 @@
 #include "OrCli.h"
 
+#include "OrCliCommon.h"
+#include "OrCliJobs.h"
 #include "OrCliRun.h"
+#include "OrCliSummary.h"
+#include "OrCliVary.h"
 #include "OrDataList.h"
 #include "OrManage.h"
 #include "OrWeatImport.h"
@@ -12,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -356,16 +361,42 @@ int CommandList(const std::vector<std::string>& args, std::ostream& out, const T
 int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const TCliEnvironment& env)
 {
-    const TParsedArgs a = ParseArgs(args, {"--rows"}, {"--no-dumps"});
+    const TParsedArgs a = ParseArgs(args, {"--rows", "--jobs", "--progress-fd"}, {"--no-dumps"});
     if (a.Positional.empty()) throw EUsage("実行条件データのタイトル TITLE を指定してください");
     int rows = 0;
     if (a.Has("--rows") && (!ParseWholeNumber(a.Value("--rows"), rows) || rows > 6))
         throw EUsage("--rows には 0 から 6 までの数を指定します: " + a.Value("--rows"));
+    int jobs = 1;
+    if (a.Has("--jobs") && (!ParseWholeNumber(a.Value("--jobs"), jobs) || jobs < 1 || jobs > MaxCliJobs))
+        throw EUsage("--jobs には 1 から " + std::to_string(MaxCliJobs) + " までの数を指定します: " + a.Value("--jobs"));
+    int progressFd = -1;
+    if (a.Has("--progress-fd") && (!ParseWholeNumber(a.Value("--progress-fd"), progressFd) || progressFd < 3))
+        throw EUsage("--progress-fd には 3 以上のファイル記述子を指定します: " + a.Value("--progress-fd"));
     const auto manage = OpenManage(a, env);
     TCliRunOptions options;
     options.RowMode = static_cast<std::uint8_t>(rows);
     options.WriteDumps = a.Flags.count("--no-dumps") == 0;
     options.ProgressTerminal = env.ProgressTerminal;
+    options.ProgressFd = progressFd;
+    if (jobs > 1 && a.Positional.size() > 1) {
+        // Two runs of one title at the same time would write into the same folder.
+        for (std::size_t i = 0; i < a.Positional.size(); ++i)
+            for (std::size_t k = 0; k < i; ++k)
+                if (a.Positional[k] == a.Positional[i])
+                    throw EUsage("--jobs では同じタイトルを二度指定できません: " + a.Positional[i]);
+        TCliJobsOptions batch;
+        batch.Jobs = jobs;
+        batch.Executable = env.ExecutablePath;
+        batch.ProgressTerminal = env.ProgressTerminal;
+        // Every run gets the settings file and season year of this one, so that all of
+        // them work on the same folders in the same year (without --ini each finds the
+        // settings beside the executable, as this one did).
+        if (a.Has("--ini")) batch.RunArgs = {"--ini", a.Value("--ini")};
+        batch.RunArgs.insert(batch.RunArgs.end(),
+                             {"--year", std::to_string(manage->CurrentYear), "run", "--rows", std::to_string(rows)});
+        if (!options.WriteDumps) batch.RunArgs.push_back("--no-dumps");
+        return RunJobs(*manage, a.Positional, batch, out, err);
+    }
     bool allOk = true;
     for (const std::string& title : a.Positional)
         if (!RunExecDataSet(*manage, title, options, out, err)) allOk = false;
@@ -384,6 +415,8 @@ std::string CliUsage()
         "      シミュレーション実行と同じ: 結果フォルダを消去し、結果ファイルをすべて書き出す）。\n"
         "      --rows N     結果表の行 0..6（既定 0: 総合計）\n"
         "      --no-dumps   葉と菌集団のダンプファイルを書かない\n"
+        "      --jobs N     N 件ずつ別々のプロセスで同時に実行する（結果は 1 件ずつの実行と同じ）\n"
+        "      --progress-fd N  日ごとに始めた日数を 1 行ずつファイル記述子 N へ書く（--jobs が使う）\n"
         "  weather amedas FILE --title TITLE [--from yyyy/mm/dd] [--to yyyy/mm/dd]\n"
         "                 [--columns D,H,P,W,T,S]\n"
         "      アメダスファイルを読み込み、気象データ TITLE として保存します。\n"
@@ -399,6 +432,18 @@ std::string CliUsage()
         "      日を、気象データ TITLE の --at 以降に合成して保存します。\n"
         "  weather new --from mm/dd --to mm/dd --title TITLE\n"
         "      空の気象データを作成して保存します。\n"
+        "  vary EXEC --set KEY=V1,V2,... [--set ...] --prefix NAME [--limit N]\n"
+        "      実行条件データ EXEC の条件を変えた実行条件データを、値の組み合わせごとに\n"
+        "      NAME-1, NAME-2, ... として作成します（変えた栽培条件・株情報も同じタイトルで\n"
+        "      作成）。組み合わせの数の上限は既定 100（--limit N）。\n"
+        "  vary --list-keys [EXEC]\n"
+        "      変えられる項目（KEY）を表示します。EXEC を付けるとそのレースと系統も表示します。\n"
+        "  summary [--threshold X] [--utf8] [--out FILE] [--plot FILE.png|FILE.svg]\n"
+        "          RESULT_FOLDER...|TITLE...\n"
+        "      実行結果を実行・系統ごとに 1 行にまとめます（最終日の病斑数、5mm病斑数累計の\n"
+        "      AUDPC、最大病斑面積率とその日、5mm病斑数累計が X を超えた最初の日、別系統由来の\n"
+        "      胞子の割合）。既定は CP932 の CSV、--utf8 は UTF-8。--plot は各実行の\n"
+        "      5mm病斑数累計（圃場全体）のグラフを描きます。\n"
         "  list KIND\n"
         "      データのタイトルと作成日を一覧表示します。KIND: weather, growth,\n"
         "      cultivation, lines, hills, exec, morvican\n"
@@ -418,6 +463,9 @@ TCliEnvironment CurrentCliEnvironment()
     env.ExecutableDir = ExecutableDir();
     env.ProgressTerminal = isatty(STDERR_FILENO) != 0;
     env.Now = NowDateTime();
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n > 0) env.ExecutablePath.assign(buffer, static_cast<std::size_t>(n));
     return env;
 }
 
@@ -457,6 +505,8 @@ int KevranotCli(const std::vector<std::string>& args, std::ostream& out, std::os
         rest.insert(rest.begin(), common.begin(), common.end());
         if (command == "run") return CommandRun(rest, out, err, env);
         if (command == "list") return CommandList(rest, out, env);
+        if (command == "vary") return CommandVary(rest, out, err, env);
+        if (command == "summary") return CommandSummary(rest, out, err, env);
         throw EUsage("不明なコマンドです: " + command);
     } catch (const EUsage& e) {
         err << "kevranot-cli: " << e.what() << "\n\n" << CliUsage();
@@ -484,4 +534,26 @@ std::vector<TResultGroupLast> LastDayOfGroups(const std::string& path)
         }
     }
     return groups;
+}
+
+// ---- For the commands in their own units -------------------------------------------
+
+TCliArgs CliParseArgs(const std::vector<std::string>& args, const std::set<std::string>& valued,
+                      const std::set<std::string>& flags)
+{
+    TParsedArgs p = ParseArgs(args, valued, flags);
+    TCliArgs a;
+    a.Positional = std::move(p.Positional);
+    a.Values = std::move(p.Values);
+    a.Flags = std::move(p.Flags);
+    return a;
+}
+
+void CliUsageError(const std::string& message) { throw EUsage(message); }
+
+std::unique_ptr<TDMOrManage> CliOpenManage(const TCliArgs& args, const TCliEnvironment& env)
+{
+    TParsedArgs p;
+    p.Values = args.Values;
+    return OpenManage(p, env);
 }

@@ -7,6 +7,8 @@
 #include "WynError.h"
 #include "WynFunc.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <ostream>
 
@@ -84,6 +86,11 @@ bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRun
             // Called at the start of every simulated day.
             if (bar) bar->Draw(started);
             ++started;
+            if (options.ProgressFd >= 0) {
+                const std::string line = std::to_string(started) + "\n";
+                // A line that cannot be written changes nothing of the run.
+                [[maybe_unused]] const ssize_t n = write(options.ProgressFd, line.data(), line.size());
+            }
         };
         manage.WriteDumps = options.WriteDumps;
         manage.RunSimulation(params, omNone, 0, options.RowMode);

@@ -12,6 +12,9 @@ struct TCliRunOptions {
     std::uint8_t RowMode = 0;       // rows of the result tables (0..6)
     bool WriteDumps = true;         // leaf and population dump files
     bool ProgressTerminal = false;  // show the progress bar on the error stream
+    // When >= 0: at the start of every simulated day the number of days begun, one line
+    // each, is written to this file descriptor (the batch of "run --jobs" reads it).
+    int ProgressFd = -1;
 };
 
 // Runs the execution data set of the title. Success: "シミュレーション終了", the result

@@ -1,0 +1,37 @@
+#pragma once
+// What the commands in their own units share with the command dispatcher (OrCli.cpp):
+// the argument parser, the usage error and the data module of the command line.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class TDMOrManage;
+struct TCliEnvironment;
+
+struct TCliArgs {
+    std::vector<std::string> Positional;
+    std::map<std::string, std::string> Values;  // options with a value
+    std::set<std::string> Flags;                // options without a value
+
+    bool Has(const std::string& name) const { return Values.count(name) != 0; }
+    bool Flag(const std::string& name) const { return Flags.count(name) != 0; }
+    std::string Value(const std::string& name) const
+    {
+        const auto it = Values.find(name);
+        return it == Values.end() ? std::string() : it->second;
+    }
+};
+
+// Splits the arguments as every command does ("--name value", "--name=value", "--"
+// ends the options; --ini and --year are accepted everywhere). An unknown option, a
+// missing value or an option given twice is a usage error.
+TCliArgs CliParseArgs(const std::vector<std::string>& args, const std::set<std::string>& valued,
+                      const std::set<std::string>& flags);
+
+// Ends the command with exit status 2, the message and the usage.
+[[noreturn]] void CliUsageError(const std::string& message);
+
+// The data module of --ini and --year (or the settings beside the executable).
+std::unique_ptr<TDMOrManage> CliOpenManage(const TCliArgs& args, const TCliEnvironment& env);

@@ -1,0 +1,17 @@
+#pragma once
+// The plot of "summary --plot": the 5 mm cumulative curve of every run, one colour per
+// run, drawn with the chart library into a PNG or SVG file without a display. Only the
+// batch command built together with the windows (KEV_GUI=ON) links the drawing.
+#include <string>
+#include <vector>
+
+struct TPlotCurve {
+    std::string Label;            // legend text
+    std::vector<double> Dates;    // date values (days since 1899-12-30)
+    std::vector<double> Values;
+};
+
+// Draws the curves into `path` (".png" or ".svg", case-insensitive), replacing the
+// file through a temporary one. Raises EWynError when the picture cannot be made or
+// written.
+void DrawSummaryPlot(const std::vector<TPlotCurve>& curves, const std::string& title, const std::string& path);

@@ -1,0 +1,114 @@
+#include "OrCliSummary.h"
+
+#include "OrCli.h"
+#include "OrCliCommon.h"
+#include "OrManage.h"
+#include "OrSummary.h"
+#include "OrVary.h"
+#include "WynError.h"
+#include "WynFormat.h"
+#include "WynFunc.h"
+#include "WynText.h"
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+
+namespace {
+
+bool EndsWithNoCase(const std::string& text, const std::string& end)
+{
+    if (text.size() < end.size()) return false;
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        char c = text[text.size() - end.size() + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != end[i]) return false;
+    }
+    return true;
+}
+
+// The result folder an argument names: an existing folder as it is, otherwise the
+// folder of the execution data set of that title.
+std::string ResultFolderOf(const std::string& arg, const TDMOrManage& manage)
+{
+    if (DirectoryExists(arg)) return AddBackslash(arg);
+    CheckTitle(arg);
+    const std::string folder = manage.ResultFolderName(arg);
+    if (!DirectoryExists(folder)) throw EWynError(Format("結果フォルダ %s がありません", {folder}));
+    return AddBackslash(folder);
+}
+
+}  // namespace
+
+int CommandSummary(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const TCliEnvironment& env)
+{
+    const TCliArgs a = CliParseArgs(args, {"--threshold", "--out", "--plot"}, {"--utf8"});
+    if (a.Positional.empty()) CliUsageError("結果フォルダ RESULT_FOLDER か実行条件データのタイトル TITLE を指定してください");
+    std::optional<long double> threshold;
+    if (a.Has("--threshold")) {
+        long double t = 0;
+        if (!TryStrToFloat(a.Value("--threshold"), t)) CliUsageError("--threshold には数を指定します: " + a.Value("--threshold"));
+        threshold = t;
+    }
+    const bool utf8 = a.Flag("--utf8");
+    const std::string plot = a.Value("--plot");
+    if (a.Has("--plot")) {
+        if (!EndsWithNoCase(plot, ".png") && !EndsWithNoCase(plot, ".svg"))
+            CliUsageError("--plot のファイル名は .png か .svg で終わります: " + plot);
+        // Said before anything is read or written.
+        if (!env.Plot)
+            throw EWynError("この kevranot-cli はグラフを描けません（ウィンドウと一緒に -DKEV_GUI=ON でビルドした "
+                            "kevranot-cli が --plot を描きます）");
+    }
+    if (a.Has("--out") && a.Value("--out").empty()) CliUsageError("--out にはファイル名が必要です");
+    const auto manage = CliOpenManage(a, env);
+
+    std::vector<TRunSummary> runs;
+    std::vector<std::string> notes;
+    std::map<std::string, std::vector<TVariantRecord>> lists;  // by execution folder
+    for (const std::string& arg : a.Positional) {
+        const std::string folder = ResultFolderOf(arg, *manage);
+        TRunSummary run = SummarizeRun(folder, threshold);
+        // The values a sweep gave the run, from the variant lists beside it.
+        const std::string parent = ExtractFilePath(folder.substr(0, folder.size() - 1));
+        if (!lists.count(parent)) lists[parent] = ReadVariantLists(parent);
+        for (const TVariantRecord& r : lists[parent])
+            if (r.Title == run.Title) run.Varied = r.Values;
+        const bool lineRows = std::any_of(run.Rows.begin(), run.Rows.end(),
+                                          [](const TSummaryRow& r) { return r.Line != FieldRowName; });
+        if (!lineRows)
+            notes.push_back(run.Title + ": 結果の表に系統ごとの行がありません（run --rows 2 で実行すると系統ごとの合計も書き出されます）");
+        runs.push_back(std::move(run));
+    }
+    for (const std::string& n : notes) err << n << '\n';
+
+    const std::vector<std::string> lines = SummaryTableLines(runs, threshold, utf8);
+    if (a.Has("--out")) {
+        if (utf8) {
+            std::string bytes;
+            for (const std::string& l : lines) bytes += l + "\n";
+            WriteFileBytesAtomic(a.Value("--out"), bytes);
+        } else {
+            WriteTextLines(a.Value("--out"), lines);
+        }
+        err << "要約: " << a.Value("--out") << '\n';
+    } else {
+        for (const std::string& l : lines) out << (utf8 ? l + "\n" : Utf8ToCp932(l) + "\r\n");
+        out << std::flush;
+    }
+
+    if (a.Has("--plot")) {
+        std::vector<TPlotCurve> curves;
+        for (const TRunSummary& run : runs) {
+            TPlotCurve c;
+            c.Label = CurveLabel(run);
+            c.Dates = run.Curve.Dates;
+            for (const long double v : run.Curve.Values) c.Values.push_back(static_cast<double>(v));
+            curves.push_back(std::move(c));
+        }
+        env.Plot(curves, "病斑数5mm累計（圃場全体）", plot);
+        err << "グラフ: " << plot << '\n';
+    }
+    return CliExitOk;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// Sweeps over condition values. A sweep starts from one execution data set and varies
+// fields of its conditions (cultivation, rice hills, the execution conditions
+// themselves) over lists of values; every combination becomes an ordinary execution
+// data set with the condition data sets it needs under its own title. Everything is
+// checked before the first file is written, and the variants of a sweep are listed in
+// a file beside the execution data sets, which the summary of the results reads.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class TDMOrManage;
+
+// The data set a key changes.
+enum class TVaryTarget { Exec, Env, Stump };
+
+// What follows the key after a colon: nothing; a race; a race and, optionally, a line
+// (without a line: every line on which the race's value is not 0 in the base set);
+// a line.
+enum class TVarySelect { None, Race, RaceLines, Line };
+
+struct TVaryKey {
+    std::string Key;                  // short key, e.g. "h-diff"
+    std::vector<std::string> Labels;  // the editors' labels that name the same field
+    TVaryTarget Target = TVaryTarget::Exec;
+    TVarySelect Select = TVarySelect::None;
+    std::string Range;                // accepted values, in words
+    std::string Meaning;              // the field, in words
+};
+
+// Every key a sweep can vary, in the order the listing shows them.
+const std::vector<TVaryKey>& VaryKeys();
+// The key named by its short key or one of its labels (blanks around ignored);
+// nullptr when there is none.
+const TVaryKey* FindVaryKey(std::string_view name);
+
+// One "--set" of a sweep, resolved against the base data sets.
+struct TVarySetting {
+    std::string Name;                 // canonical: key[:race[:line]] or key:line
+    const TVaryKey* Key = nullptr;
+    int Race = -1;                    // race index in the base rice-hill set
+    std::vector<int> Lines;           // line indexes whose value is set
+    std::vector<std::string> Values;  // as given
+};
+
+struct TVariant {
+    std::string Title;
+    std::vector<std::string> Values;  // one per setting, in the order of the settings
+};
+
+struct TVaryPlan {
+    std::string BaseTitle;            // the execution data set the sweep starts from
+    std::string Prefix;
+    std::vector<TVarySetting> Settings;
+    std::vector<TVariant> Variants;   // the last setting changes fastest
+    bool ChangesEnv = false;          // a cultivation set is written per variant
+    bool ChangesStump = false;        // a rice-hill set is written per variant
+};
+
+inline constexpr int DefaultVariantLimit = 100;
+
+// Plans the sweep of the execution data set `execTitle`: `sets` are the texts
+// "KEY=V1,V2,..." of the command line. Checks the keys, their races and lines, every
+// value against the range of its field, the number of combinations against `limit`,
+// the new titles and that none of the data sets to be written exists yet. Raises
+// EWynError with the message for the user; writes nothing.
+TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
+                       const std::vector<std::string>& sets, const std::string& prefix,
+                       int limit = DefaultVariantLimit);
+
+// Writes the data sets of the plan: per variant the changed cultivation and rice-hill
+// sets and the execution data set (folder and file), all under the variant's title,
+// then the list of the variants. The plan must come from PlanVariants on the same
+// folders.
+void WriteVariants(const TDMOrManage& manage, const TVaryPlan& plan);
+
+// The list of a sweep's variants: "<prefix>_変化条件.CSV" in the execution folder.
+inline constexpr const char* VariantListSuffix = "_変化条件.CSV";
+std::string VariantListFileName(const TDMOrManage& manage, const std::string& prefix);
+
+// One line of a variant list: the variant's title, the data set it was made from and
+// the values it was given, by canonical setting name.
+struct TVariantRecord {
+    std::string Title;
+    std::string BaseTitle;
+    std::vector<std::pair<std::string, std::string>> Values;
+};
+
+// The lines of every variant list in the folder (file order, files by name); a list
+// that cannot be read is skipped. A missing folder gives none.
+std::vector<TVariantRecord> ReadVariantLists(const std::string& execDir);
+
+// The text of "--list-keys": every key with its labels, range and meaning; with a
+// rice-hill set given, also its races and lines as the selectors name them.
+std::vector<std::string> VaryKeyListing();
+std::vector<std::string> VaryKeyListing(const TDMOrManage& manage, const std::string& execTitle);
