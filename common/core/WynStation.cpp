@@ -269,7 +269,7 @@ TStationFile TStationFile::Parse(const std::vector<std::string>& lines, const st
         if (*target >= 0)
             file.Fail(addedRow, c, Format("「%s」の列が %s に二つあります", {AddedName(columnKind[uc]), owner.Name}));
         *target = c;
-        if (columnName[uc].empty()) columnName[uc] = owner.Name;
+        columnName[uc] = owner.Name;
     }
     for (const TStationItem& item : file.Items)
         if (file.StationIndex(item.Station) < 0) file.Stations.push_back(item.Station);
