@@ -5,6 +5,7 @@
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "OrManage.h"
 #include "WynError.h"
@@ -1027,6 +1028,65 @@ void TWeather::MergeFrom(const TWeather& source, double targetStart, double sour
 }
 
 // ---------------------------------------------------------------------------------
+
+std::vector<std::string> WeatherTableHeadings()
+{
+    static const char* const hours[] = {"12", "15", "18", "21", "0", "3", "6", "9"};
+    std::vector<std::string> h = {"日付", "雨量", "日照"};
+    for (const char* kind : {"気温", "風力", "降雨", "水滴"})
+        for (int p = 0; p < WeatherPeriodCount; ++p) h.push_back(p == 0 ? std::string(kind) + hours[0] : hours[p]);
+    for (const char* kind : {"結露", "多量", "消失"})
+        for (int s = 0; s < WeatherDewSlotCount; ++s)
+            h.push_back(s == 0 ? std::string(kind) + "1" : std::to_string(s + 1));
+    return h;
+}
+
+std::vector<std::string> WeatherDayTexts(const TWeatherDay& day)
+{
+    std::vector<std::string> t;
+    t.reserve(WeatherTableColumns);
+    t.push_back(DateToMonthDay(day.Date));
+    t.push_back(FormatFloat("0.0", day.Precipitation));
+    t.push_back(FormatFloat("0.0", day.Sunshine));
+    for (long double v : day.Temperature) t.push_back(FormatFloat("0.0", v));
+    for (std::int32_t v : day.Wind) t.push_back(IntToStr(v));
+    for (std::uint8_t v : day.Rain) t.push_back(BoolToMark(v != 0));
+    for (std::uint8_t v : day.Wetness) t.push_back(IntToStr(v));
+    for (long double v : day.DewOnset) t.push_back(FormatFloat("0.0", v));
+    for (long double v : day.DewHeavy) t.push_back(FormatFloat("0.0", v));
+    for (long double v : day.DewEnd) t.push_back(FormatFloat("0.0", v));
+    return t;
+}
+
+void ReadWeatherDayTexts(TWeatherDay& day, const std::vector<std::string>& texts, const std::vector<std::string>& shown)
+{
+    auto edited = [&](int c) {
+        const auto i = static_cast<std::size_t>(c);
+        return i < texts.size() && (i >= shown.size() || texts[i] != shown[i]);
+    };
+    auto text = [&](int c) -> const std::string& { return texts[static_cast<std::size_t>(c)]; };
+    auto number = [&](int c, long double& field) {
+        if (edited(c)) field = TextToFloatDef(text(c), 0);
+    };
+    auto integer = [&](int c, auto& field) {
+        if (edited(c)) field = static_cast<std::remove_reference_t<decltype(field)>>(StrToIntDef(text(c), 0));
+    };
+    number(WeatherColPrecipitation, day.Precipitation);
+    number(WeatherColSunshine, day.Sunshine);
+    for (std::size_t p = 0; p < WeatherPeriodCount; ++p) {
+        const int k = static_cast<int>(p);
+        number(WeatherColTemperature + k, day.Temperature[p]);
+        integer(WeatherColWind + k, day.Wind[p]);
+        if (edited(WeatherColRain + k)) day.Rain[p] = MarkToBool(text(WeatherColRain + k)) ? 1 : 0;
+        integer(WeatherColWetness + k, day.Wetness[p]);
+    }
+    for (std::size_t s = 0; s < WeatherDewSlotCount; ++s) {
+        const int k = static_cast<int>(s);
+        number(WeatherColDewOnset + k, day.DewOnset[s]);
+        number(WeatherColDewHeavy + k, day.DewHeavy[s]);
+        number(WeatherColDewEnd + k, day.DewEnd[s]);
+    }
+}
 
 std::string CreatedWeatherTitle(double today, std::string_view importedTitle)
 {

@@ -189,6 +189,34 @@ private:
     int currentYear_;
 };
 
+// ---- The day table of the weather editors ----
+// 50 columns: date, precipitation, sunshine, then temperature, wind class, rain mark
+// and wetness code of the eight periods, then onset, heavy dew and end of the five
+// dew slots ("日付", "雨量", "日照", "気温12", "15", ... "消失1", "2" ... "5").
+inline constexpr int WeatherTableColumns = 50;
+enum : int {
+    WeatherColDate = 0,
+    WeatherColPrecipitation = 1,
+    WeatherColSunshine = 2,
+    WeatherColTemperature = 3,   // + period
+    WeatherColWind = 11,         // + period
+    WeatherColRain = 19,         // + period
+    WeatherColWetness = 27,      // + period
+    WeatherColDewOnset = 35,     // + slot
+    WeatherColDewHeavy = 40,     // + slot
+    WeatherColDewEnd = 45,       // + slot
+};
+std::vector<std::string> WeatherTableHeadings();
+// The texts of one day as the table shows them: "mm/dd", one decimal for the
+// amounts, temperatures and dew times, whole numbers for wind and wetness, "○"/"×".
+std::vector<std::string> WeatherDayTexts(const TWeatherDay& day);
+// Takes back into the day every text that differs from the text the day showed
+// (`shown`, as WeatherDayTexts gave it); a text left as it was keeps the value it
+// stood for, so nothing is rounded through the one-decimal display. Numbers that are
+// not numbers become 0, rain is "○" or not. The date and the copied mark are kept.
+void ReadWeatherDayTexts(TWeatherDay& day, const std::vector<std::string>& texts,
+                         const std::vector<std::string>& shown);
+
 // Title of a set made by an import in the new-set window: today as "yyyy-mm-dd",
 // "作成", then the imported title.
 std::string CreatedWeatherTitle(double today, std::string_view importedTitle);
