@@ -24,6 +24,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 // The preview of a file: its table lines, row 0 (the headings) drawn as a fixed row.
 class TOrPreviewModel : public QAbstractTableModel {
 public:
@@ -231,6 +233,15 @@ void TFormOrWeatFileChoice::LoadPreview()
     }
     OrGuarded(this, [&] { MakePreview(path); });
     previewModel_->SetPreview(&preview_);
+    // Columns as wide as the headings and the first lines need.
+    const QFontMetrics fm(StringGridPreview->font());
+    const int sample = std::min(static_cast<int>(preview_.Rows.size()), 30);
+    for (int c = 0; c < preview_.ColumnCount; ++c) {
+        int w = 40;
+        for (int r = 0; r < sample; ++r)
+            w = std::max(w, fm.horizontalAdvance(Q(preview_.Cell(r, c))) + 12);
+        StringGridPreview->setColumnWidth(c, std::min(w, 260));
+    }
     ProposeEntries();
     SelectPreviewRow(1);
 }

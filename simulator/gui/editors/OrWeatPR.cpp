@@ -105,22 +105,43 @@ int TFormOrWeatPR::Paint(QPainter& p, const QSizeF& page, const std::function<vo
     double total = 0;
     for (int c = 0; c < Headings.size(); ++c)
         total += ColumnWidth(c);
-    const double scale = total > w ? w / total : 1.0;  // the columns always fit the page
+    const double scale = total > 0 ? w / total : 1.0;  // the columns fill the width of the page
     const double pitch = 15;
     const QString created = QStringLiteral("作成日： ") + Q(FormatDateTime("yyyy/mm/dd", Today()));
     int pageNo = 0;
     double y = 0;
 
-    auto drawRow = [&](const QStringList& texts, bool heading) {
+    auto drawRow = [&](const QStringList& texts) {
         double x = 0;
         for (int c = 0; c < Headings.size(); ++c) {
             const double cw = ColumnWidth(c) * scale;
             const QString t = c < texts.size() ? texts[c] : QString();
-            const int align = heading || c == 0 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter);
-            p.drawText(QRectF(x, y, cw - 2, pitch), align, t);
+            const bool centred = c == 0 || (c >= 19 && c < 27);  // date and rain marks
+            p.drawText(QRectF(x, y, cw - 2, pitch), centred ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter), t);
             x += cw;
         }
         y += pitch;
+    };
+    // Headings on two lines: a heading that starts a group ("気温12", "結露1") has its
+    // name above the group and its hour or slot below, like the others of the group.
+    auto drawHeadings = [&] {
+        double x = 0;
+        for (int c = 0; c < Headings.size(); ++c) {
+            const double cw = ColumnWidth(c) * scale;
+            const QString& h = Headings[c];
+            int digit = 0;
+            while (digit < h.size() && !h[digit].isDigit())
+                ++digit;
+            if (digit == h.size()) {
+                p.drawText(QRectF(x, y, cw - 2, 2 * pitch), Qt::AlignCenter, h);  // "日付", "雨量", "日照"
+            } else {
+                if (digit > 0)
+                    p.drawText(QRectF(x, y, 8 * cw, pitch), Qt::AlignLeft | Qt::AlignVCenter, h.left(digit));
+                p.drawText(QRectF(x, y + pitch, cw - 2, pitch), Qt::AlignRight | Qt::AlignVCenter, h.mid(digit));
+            }
+            x += cw;
+        }
+        y += 2 * pitch;
     };
     auto header = [&] {
         if (pageNo > 0)
@@ -140,7 +161,7 @@ int TFormOrWeatPR::Paint(QPainter& p, const QSizeF& page, const std::function<vo
                    QString::number(pageNo) + QStringLiteral(" 頁"));
         y = 66;
         p.setFont(WynGothicFont(10, true));
-        drawRow(Headings, true);
+        drawHeadings();
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(QPointF(0, y), QPointF(w, y));
         y += 2;
@@ -150,7 +171,7 @@ int TFormOrWeatPR::Paint(QPainter& p, const QSizeF& page, const std::function<vo
     for (const QStringList& row : Rows) {
         if (y + pitch > page.height())
             header();
-        drawRow(row, false);
+        drawRow(row);
     }
     return pageNo;
 }

@@ -119,6 +119,8 @@ TFormOrWeatUp::TFormOrWeatUp(TDMOrManage& manage, TWeather& weather, TFormOrWeat
     StringGridRain = PeriodGrid(Client(), false);
     StringGridWet = PeriodGrid(Client(), false);
     StringGridWet->setEnabled(false);
+    for (int p = 0; p < WeatherPeriodCount; ++p)
+        StringGridRain->item(0, p)->setTextAlignment(Qt::AlignCenter);
     const std::pair<const char*, QTableWidget*> grids[] = {
         {"気温", StringGridTemp}, {"風力", StringGridWind}, {"降雨の有無", StringGridRain}, {"水滴", StringGridWet}};
     for (const auto& [label, grid] : grids) {
@@ -143,7 +145,7 @@ TFormOrWeatUp::TFormOrWeatUp(TDMOrManage& manage, TWeather& weather, TFormOrWeat
     for (int c = 0; c < 3; ++c)
         StringGridDew->setColumnWidth(c, 56);
     StringGridDew->setFixedSize(StringGridDew->verticalHeader()->sizeHint().width() + 3 * 56 + 4,
-                                StringGridDew->horizontalHeader()->sizeHint().height() + 24 * WeatherDewSlotCount + 4);
+                                StringGridDew->horizontalHeader()->sizeHint().height() + 24 * WeatherDewSlotCount + 6);
     StringGridDew->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGridDew->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGridDew->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -152,7 +154,7 @@ TFormOrWeatUp::TFormOrWeatUp(TDMOrManage& manage, TWeather& weather, TFormOrWeat
     auto* body = new QHBoxLayout;
     body->addLayout(g);
     auto* dew = new QVBoxLayout;
-    dew->addWidget(new QLabel(QStringLiteral("結露"), Client()));
+    dew->addWidget(new QLabel(QStringLiteral("結露情報（時刻）"), Client()));
     dew->addWidget(StringGridDew);
     dew->addStretch();
     body->addSpacing(12);

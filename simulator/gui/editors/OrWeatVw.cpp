@@ -260,7 +260,8 @@ void TFormOrWeatVw::ShowDay(int index)
     std::vector<std::string> texts = WeatherDayTexts(Weather->GetDay(index));
     for (int c = 0; c < WeatherTableColumns; ++c) {
         auto* item = new QTableWidgetItem(Q(texts[static_cast<std::size_t>(c)]));
-        item->setTextAlignment(c == WeatherColDate ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
+        const bool centred = c == WeatherColDate || (c >= WeatherColRain && c < WeatherColWetness);
+        item->setTextAlignment(centred ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
         StringGridWeather->setItem(index, c, item);
     }
     if (static_cast<std::size_t>(index) >= shown_.size())
