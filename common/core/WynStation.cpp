@@ -169,7 +169,7 @@ TStationFile TStationFile::Parse(const std::vector<std::string>& lines, const st
         file.DownloadTime = std::string(TrimBlanks(rest));
         n = 1;
     } else if (requireMark) {
-        file.Fail(1, 0, Format("1 行目が「%s」で始まっていません（気象庁の観測データのダウンロード形式ではありません）",
+        file.Fail(1, 0, Format("1 行目が「%s」で始まっていません（観測データのダウンロード形式ではありません）",
                                {StationDownloadMark}));
     }
 

@@ -416,7 +416,7 @@ TFormOrWeatAm::TFormOrWeatAm(TDMOrManage& manage, QWidget* parent)
     g->setColumnStretch(4, 1);
     OptionsLayout->addLayout(g);
     auto* note = new QLabel(QStringLiteral("＊ 項目位置は左から 1, 2, 3 … と数えた列の番号です。\n"
-                                           "＊ 気象庁ホームページからダウンロードした形式のファイルは、\n"
+                                           "＊ 観測データのダウンロードサイトから入手した形式のファイルは、\n"
                                            "　 年月日と時がどちらも 1 列目（年月日時）になります。"),
                             PanelOptions);
     OptionsLayout->addWidget(note);
@@ -439,7 +439,7 @@ void TFormOrWeatAm::MakePreview(const std::string& path)
     source_ = LoadAmedasSource(path);
     preview_ = source_.Preview;
     if (source_.Format == TAmedasFormat::Download) {
-        QString text = QStringLiteral("気象庁ホームページからダウンロードした形式のファイルです");
+        QString text = QStringLiteral("観測データのダウンロードサイトから入手した形式のファイルです");
         if (!source_.Stations->DownloadTime.empty())
             text += QStringLiteral("（ダウンロードした時刻：%1）").arg(Q(source_.Stations->DownloadTime));
         LabelFormat->setText(text);
