@@ -9,6 +9,7 @@
 #include "OrExecPR.h"
 #include "OrGuiUtil.h"
 #include "OrExecUp.h"
+#include "OrDataLS.h"
 #include "OrPrintUtil.h"
 #include "OrWeatAm.h"
 #include "OrWeatLS.h"
@@ -350,6 +351,48 @@ private slots:
         };
         QVERIFY(!cancelled.ExecuteNew());
         QVERIFY(!hubShown);
+    }
+
+    void newSetFromAMorvicanFileOrAnotherSetThroughTheirLists()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir, 2010);
+        m->WeatherDir = SubDir(dir, "気象");
+        m->MorvicanDir = std::string(KEV_SAMPLES_DIR) + "/morvican/";
+        WriteSet(*m, "w1");
+        const QString today = Q(FormatDateTime("yyyy-mm-dd", Today()));
+        const struct {
+            int tag;
+            const char* listClass;
+            QString title;
+            const char* period;
+        } ways[] = {
+            {1, "TFormOrBltmLS", today + QStringLiteral("作成サンプル地点 MORVICANファイル"), "07/01～08/31"},
+            {2, "TFormOrWeatLS", today + QStringLiteral("作成w1"), "07/01～07/03"},
+        };
+        for (const auto& way : ways) {
+            TFormOrWeatVw hub(*m);
+            guitest::ModalWatcher w;
+            QString listSeen, title, period;
+            w.OnModal = [&](QWidget* win) {
+                if (auto* nw = qobject_cast<TFormOrWeatNw*>(win)) {
+                    nw->SetTag(way.tag);
+                    QTimer::singleShot(0, nw, [nw] { nw->IroBtnExecute->click(); });
+                } else if (auto* list = qobject_cast<TFormOrDataLS*>(win)) {
+                    listSeen = QString::fromLatin1(list->metaObject()->className());
+                    QTimer::singleShot(0, list, [list] { list->MenuUpdateClick(); });  // the pick
+                } else if (win == &hub) {
+                    title = hub.EditTitle->text();
+                    period = hub.PeriodText();
+                    QTimer::singleShot(0, &hub, [&hub] { hub.MenuExit->trigger(); });
+                }
+            };
+            QVERIFY(!hub.ExecuteNew());  // left with "破棄して終了(&X)"
+            QCOMPARE(listSeen, QString::fromLatin1(way.listClass));
+            QCOMPARE(title, way.title);
+            QCOMPARE(period, QString::fromUtf8(way.period));
+            QCOMPARE(w.Messages, QStringList());
+        }
     }
 
     // ---- The AMeDAS chooser ---------------------------------------------------------
