@@ -179,10 +179,9 @@ void SaveWeather(TWeather& weather, const TDMOrManage& manage, const std::string
 }
 
 // Column entries: the chooser's proposal, overridden by the entries given.
-std::vector<int> ChooseColumns(const TImportPreview& preview, const std::vector<std::string>& names,
+std::vector<int> ChooseColumns(std::vector<int> columns, const std::vector<std::string>& names,
                                const TParsedArgs& a, const std::string& form)
 {
-    std::vector<int> columns = ProposeColumns(preview, names);
     columns.resize(names.size(), 0);
     if (a.Has("--columns")) {
         const std::vector<int> given = ParseColumns(a.Value("--columns"), names.size(), form);
@@ -196,26 +195,67 @@ std::vector<int> ChooseColumns(const TImportPreview& preview, const std::vector<
 
 // ---- Commands ------------------------------------------------------------------------
 
+// The station names joined for a message.
+std::string JoinNames(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
+    return text;
+}
+
+// Index of the station the import takes from a downloaded file: --station, or the
+// only station of the file.
+int ChooseStation(const TAmedasSource& source, const TParsedArgs& a)
+{
+    if (source.Format != TAmedasFormat::Download) {
+        if (a.Has("--station"))
+            throw EWynError("--station はダウンロード形式（1 行目が「ダウンロードした時刻」）のファイルにだけ指定できます");
+        return 0;
+    }
+    const std::vector<std::string> names = source.StationNames();
+    if (a.Has("--station")) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == a.Value("--station")) return static_cast<int>(i);
+        throw EWynError(Format("地点 %s はこのファイルにありません（ファイルの地点: %s）",
+                               {a.Value("--station"), JoinNames(names)}));
+    }
+    if (names.size() > 1)
+        throw EWynError(Format("このファイルには複数の地点があります（%s）。--station で地点を指定してください",
+                               {JoinNames(names)}));
+    return 0;
+}
+
 int CommandWeatherAmedas(const std::vector<std::string>& args, std::ostream& out, const TCliEnvironment& env)
 {
-    const TParsedArgs a = ParseArgs(args, {"--title", "--from", "--to", "--columns"}, {});
+    const TParsedArgs a = ParseArgs(args, {"--title", "--from", "--to", "--columns", "--format", "--station"}, {});
     RequirePositional(a, 1, "アメダスファイル FILE");
     RequireValue(a, "--title");
     if (a.Has("--columns")) ParseColumns(a.Value("--columns"), AmedasItemNames.size(), "D,H,P,W,T,S");
+    TAmedasFormat format = TAmedasFormat::Auto;
+    if (a.Has("--format")) {
+        if (a.Value("--format") == "table")
+            format = TAmedasFormat::Table;
+        else if (a.Value("--format") == "download")
+            format = TAmedasFormat::Download;
+        else
+            throw EUsage("--format には table か download を指定します: " + a.Value("--format"));
+    }
     const auto manage = OpenManage(a, env);
     const std::string& file = a.Positional[0];
     CheckFileExists(file);
-    const TImportPreview preview = LoadImportPreview(file);
-    const std::vector<int> c = ChooseColumns(preview, AmedasItemNames, a, "D,H,P,W,T,S");
+    const TAmedasSource source = LoadAmedasSource(file, format);
+    const int station = ChooseStation(source, a);
+    const std::vector<int> c =
+        ChooseColumns(ProposeAmedasColumns(source, station), AmedasItemNames, a, "D,H,P,W,T,S");
     std::string first, last;
-    ProposeAmedasDates(preview, c[0], c[1], first, last);
+    ProposeAmedasSpan(source, c, first, last);
     if (a.Has("--from")) first = a.Value("--from");
     if (a.Has("--to")) last = a.Value("--to");
 
     TWeather weather(*manage);
     std::string message;
     weather.ImportAmedas(file, first, last, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, c[4] - 1, c[5] - 1,
-                         message);
+                         message, source.Format);
     weather.Title = CreatedWeatherTitle(env.Now, weather.Title);
     SaveWeather(weather, *manage, a.Value("--title"));
     if (!message.empty()) out << message << "\n";
@@ -247,7 +287,7 @@ int CommandWeatherDew(const std::vector<std::string>& args, const TCliEnvironmen
     weather.LoadFromFile(manage->WeatherFileName(title));
     CheckFileExists(file);
     const TImportPreview preview = LoadImportPreview(file);
-    const std::vector<int> c = ChooseColumns(preview, DewItemNames, a, "D,O,H,E");
+    const std::vector<int> c = ChooseColumns(ProposeColumns(preview, DewItemNames), DewItemNames, a, "D,O,H,E");
     weather.ImportDew(file, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, a.Flags.count("--clear") != 0);
     SaveWeather(weather, *manage, title);
     return CliExitOk;
@@ -418,10 +458,15 @@ std::string CliUsage()
         "      --jobs N     N 件ずつ別々のプロセスで同時に実行する（結果は 1 件ずつの実行と同じ）\n"
         "      --progress-fd N  日ごとに始めた日数を 1 行ずつファイル記述子 N へ書く（--jobs が使う）\n"
         "  weather amedas FILE --title TITLE [--from yyyy/mm/dd] [--to yyyy/mm/dd]\n"
-        "                 [--columns D,H,P,W,T,S]\n"
+        "                 [--columns D,H,P,W,T,S] [--format table|download] [--station NAME]\n"
         "      アメダスファイルを読み込み、気象データ TITLE として保存します。\n"
         "      列は 1 から数えます（年月日,時,降水量,風速,気温,日照時間）。空欄の列と\n"
         "      省略時は見出しからの推定、期間の既定は最初と最後のデータ行の日付です。\n"
+        "      1 行目が「ダウンロードした時刻」のファイル（観測データのダウンロード\n"
+        "      サイトから入手した形式）はその形式で読みます。--format で形式を指定できます\n"
+        "      （table: 見出し行と時別の行, download: ダウンロード形式）。ダウンロード形式では\n"
+        "      年月日と時はどちらも 1 列目（年月日時）、0 時はその前の日の 24 時、品質情報が\n"
+        "      5 未満か空欄の値は欠測です。複数の地点があるファイルは --station で地点を選びます。\n"
         "  weather morvican FILE --title TITLE\n"
         "      MORVICAN 気象ファイルを読み込み、気象データ TITLE として保存します。\n"
         "  weather dew TITLE FILE [--columns D,O,H,E] [--clear]\n"

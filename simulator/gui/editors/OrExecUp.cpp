@@ -11,6 +11,7 @@
 #include "OrManage.h"
 #include "OrStumLS.h"
 #include "OrWeatLS.h"
+#include "OrWeatVw.h"
 #include "WynError.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
@@ -346,8 +347,13 @@ void TFormOrExecUp::IroBtnViewClick(int row)
     if (title.isEmpty())
         return;
     HideSideWindows();
-    const char* names[] = {"気象データの画面", "栽培条件の編集画面", "生育条件の編集画面", "イネ株情報の編集画面"};
-    OrNotAvailable(this, QString::fromUtf8(names[row]));
+    if (row == 0) {
+        TFormOrWeatVw hub(manage_, this);
+        OrGuarded(this, [&] { hub.ExecuteUpdate(title); });
+    } else {
+        const char* names[] = {"気象データの画面", "栽培条件の編集画面", "生育条件の編集画面", "イネ株情報の編集画面"};
+        OrNotAvailable(this, QString::fromUtf8(names[row]));
+    }
     ShowSideWindows();
 }
 

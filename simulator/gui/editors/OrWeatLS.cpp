@@ -1,6 +1,7 @@
 #include "OrWeatLS.h"
 
 #include "OrManage.h"
+#include "OrWeatVw.h"
 
 #include <QMenu>
 #include <QTableWidget>
@@ -21,4 +22,22 @@ TFormOrWeatLS::TFormOrWeatLS(TDMOrManage& manage, QWidget* parent)
 std::string TFormOrWeatLS::DataFileName(const std::string& title) const
 {
     return manage_.WeatherFileName(title);
+}
+
+bool TFormOrWeatLS::EditNew()
+{
+    TFormOrWeatVw hub(manage_, this);
+    return hub.ExecuteNew();
+}
+
+bool TFormOrWeatLS::EditUpdate(const QString& title)
+{
+    TFormOrWeatVw hub(manage_, this);
+    return hub.ExecuteUpdate(title);
+}
+
+bool TFormOrWeatLS::EditDelete(const QString& title)
+{
+    TFormOrWeatVw hub(manage_, this);
+    return hub.ExecuteDelete(title);
 }

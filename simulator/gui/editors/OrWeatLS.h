@@ -10,6 +10,10 @@ public:
     QMenu* PopupMenu1 = nullptr;  // on the grid: new, update, delete
 
 protected:
+    // The weather hub for a new, an updated or a deleted set.
+    bool EditNew() override;
+    bool EditUpdate(const QString& title) override;
+    bool EditDelete(const QString& title) override;
     std::string DataFileName(const std::string& title) const override;
     std::string Extension() const override { return "OWE"; }
     QString EditorName() const override { return QStringLiteral("気象データの画面"); }

@@ -1,6 +1,8 @@
 #include "OrWeatImport.h"
 
 #include "WynFormat.h"
+#include "WynFunc.h"
+#include "WynStation.h"
 #include "WynText.h"
 
 std::string TImportPreview::Cell(int row, int column) const
@@ -91,4 +93,73 @@ int EntryToColumn(std::string_view entry)
     int v = 0;
     if (!TryStrToInt(entry, v) || v < 1) return -1;
     return v - 1;
+}
+
+std::vector<std::string> TAmedasSource::StationNames() const
+{
+    return Stations ? Stations->Stations : std::vector<std::string>{};
+}
+
+TAmedasSource MakeAmedasSource(const std::vector<std::string>& lines, const std::string& path, TAmedasFormat format)
+{
+    TAmedasSource source;
+    source.Format = format == TAmedasFormat::Auto ? DetectAmedasFormat(lines) : format;
+    if (source.Format == TAmedasFormat::Table) {
+        source.Preview = MakeImportPreview(lines);
+        return source;
+    }
+    auto file = std::make_shared<TStationFile>(TStationFile::Parse(lines, path, false));
+    TImportPreview& preview = source.Preview;
+    preview.Rows.push_back(file->ColumnHeadings);
+    for (const TStationRecord& r : file->Records)
+        preview.Rows.push_back(SplitStationLine(lines[static_cast<std::size_t>(r.Row - 1)]));
+    preview.RowCount = static_cast<int>(preview.Rows.size());
+    preview.ColumnCount = file->ColumnCount;
+    source.Stations = std::move(file);
+    return source;
+}
+
+TAmedasSource LoadAmedasSource(const std::string& path, TAmedasFormat format)
+{
+    return MakeAmedasSource(ReadTextLines(path), path, format);
+}
+
+std::vector<int> ProposeAmedasColumns(const TAmedasSource& source, int station, const std::vector<int>& previous)
+{
+    if (!source.Stations) return ProposeColumns(source.Preview, AmedasItemNames, previous);
+    const TStationFile& file = *source.Stations;
+    std::vector<int> entries(AmedasItemNames.size(), 0);
+    for (std::size_t i = 0; i < entries.size() && i < previous.size(); ++i) entries[i] = previous[i];
+    entries[0] = 1;  // 年月日 and 時: the date-and-hour column
+    entries[1] = 1;
+    if (station < 0 || station >= static_cast<int>(file.Stations.size())) return entries;
+    const std::string& name = file.Stations[static_cast<std::size_t>(station)];
+    for (std::size_t i = 2; i < AmedasItemNames.size(); ++i) {
+        const int item = file.FindItem(name, AmedasItemNames[i]);
+        if (item >= 0) entries[i] = file.Items[static_cast<std::size_t>(item)].Column + 1;
+    }
+    return entries;
+}
+
+void ProposeAmedasSpan(const TAmedasSource& source, const std::vector<int>& entries, std::string& firstDateText,
+                       std::string& lastDateText)
+{
+    if (!source.Stations) {
+        ProposeAmedasDates(source.Preview, entries.empty() ? 0 : entries[0], entries.size() < 2 ? 0 : entries[1],
+                           firstDateText, lastDateText);
+        return;
+    }
+    firstDateText.clear();
+    lastDateText.clear();
+    const auto& records = source.Stations->Records;
+    if (records.empty()) return;
+    const TStationRecord* first = &records.front();
+    for (const TStationRecord& r : records) {
+        if (r.Hour != 0) {
+            first = &r;
+            break;
+        }
+    }
+    firstDateText = DateToText(first->Day());
+    lastDateText = DateToText(records.back().Day());
 }

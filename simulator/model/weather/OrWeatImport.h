@@ -2,9 +2,14 @@
 // What the AMeDAS and dew chooser windows (and the batch command) show and propose
 // before an import: the preview table of a station or dew file, the column proposal
 // for each needed item, and the default span of an AMeDAS import.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "OrWeath.h"
+
+class TStationFile;
 
 // Item names of the AMeDAS chooser, in its row order: date, hour, precipitation,
 // wind speed, temperature, sunshine.
@@ -53,3 +58,36 @@ void ProposeAmedasDates(const TImportPreview& preview, int dateEntry, int hourEn
 // An entry text of the chooser ("項目位置") as a 0-based column; -1 when it is not a
 // positive whole number.
 int EntryToColumn(std::string_view entry);
+
+// What the AMeDAS chooser and the batch command know of a station file before the
+// import: its layout, its preview and, for the download layout, its stations.
+struct TAmedasSource {
+    TAmedasFormat Format = TAmedasFormat::Table;  // never Auto
+    // Table layout: as MakeImportPreview. Download layout: row 0 holds the heading of
+    // every column (item name, added column, station when there are several), the
+    // following rows the records split at their commas.
+    TImportPreview Preview;
+    std::shared_ptr<const TStationFile> Stations;  // download layout only
+
+    // Station names of a downloaded file, in file order; empty for the table layout.
+    std::vector<std::string> StationNames() const;
+};
+
+// Raises EFileError when the file cannot be read, and the messages of TStationFile
+// (naming line and column) when a file of the download layout is not laid out so.
+TAmedasSource MakeAmedasSource(const std::vector<std::string>& lines, const std::string& path,
+                               TAmedasFormat format = TAmedasFormat::Auto);
+TAmedasSource LoadAmedasSource(const std::string& path, TAmedasFormat format = TAmedasFormat::Auto);
+
+// Column entries (1-based) of the six AMeDAS items. Table layout: ProposeColumns.
+// Download layout: "年月日" and "時" are the date-and-hour column 1; every other item
+// the value column of the station (index into StationNames) whose item name contains
+// the item's name; an item without one keeps its entry of `previous`.
+std::vector<int> ProposeAmedasColumns(const TAmedasSource& source, int station,
+                                      const std::vector<int>& previous = {});
+
+// Default span of the import. Table layout: ProposeAmedasDates. Download layout: the
+// day of the first record that is not a midnight, and the day the last record belongs
+// to ("yyyy/mm/dd"); both empty when the file has no record.
+void ProposeAmedasSpan(const TAmedasSource& source, const std::vector<int>& entries,
+                       std::string& firstDateText, std::string& lastDateText);

@@ -5,11 +5,13 @@
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "OrManage.h"
 #include "WynError.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
+#include "WynStation.h"
 #include "WynText.h"
 
 namespace {
@@ -126,14 +128,6 @@ private:
     int lineNo_;
     std::vector<std::string> items_;
 };
-
-// a + b, or the clear message naming the line when the sum leaves the 64-bit range.
-std::int64_t CheckedAdd(std::int64_t a, std::int64_t b, const TLineItems& line)
-{
-    std::int64_t r = 0;
-    if (__builtin_add_overflow(a, b, &r)) line.Fail("値が大きすぎます");
-    return r;
-}
 
 bool ValidPeriod(int period) { return period >= 0 && period < WeatherPeriodCount; }
 bool ValidSlot(int slot) { return slot >= 0 && slot < WeatherDewSlotCount; }
@@ -586,10 +580,147 @@ void TWeather::LoadFromFile(const std::string& path)
 // ---------------------------------------------------------------------------------
 // AMeDAS station file
 
+TAmedasFormat DetectAmedasFormat(const std::vector<std::string>& lines)
+{
+    return !lines.empty() && IsStationDownloadLine(lines[0]) ? TAmedasFormat::Download : TAmedasFormat::Table;
+}
+
+namespace {
+
+// One value of an hour as the import takes it.
+struct THourValue {
+    enum TKind : std::uint8_t { Number, Missing, Bad };
+    TKind Kind = Number;
+    std::int64_t Value = 0;         // ten-thousandths, when a Number
+    std::string Error;              // when Bad: the message raised if the value is used
+    bool ErrorIsConversion = true;  // EConvertError (a text that is no number) or EWynError
+};
+
+// The quantities of an hour, in the order of THour::Values.
+enum TQuantity : std::size_t { QPrecipitation, QWind, QTemperature, QSunshine, QuantityCount };
+
+// One hourly line of a station file, whichever its layout.
+struct THour {
+    int Row = 0;                    // line in the file, from 1
+    std::string Key;                // the day closes when it changes
+    int Hour = 0;
+    double Date = 0;                // day of the line in the season year, unless DateError
+    std::string DateError;
+    bool DateErrorIsConversion = true;
+    std::array<THourValue, QuantityCount> Values;
+};
+
+[[noreturn]] void Raise(const std::string& message, bool conversion)
+{
+    if (conversion) throw EConvertError(message);
+    throw EWynError(message);
+}
+
+// A value of 999 is the missing value of the weather set, whatever the layout said.
+void MarkMissing999(THourValue& v)
+{
+    if (v.Kind == THourValue::Number && v.Value == Missing4) v.Kind = THourValue::Missing;
+}
+
+// The table layout: a heading line, then one line per hour with the date and the hour
+// in columns of their own. Data lines have six items or more and a whole number as the
+// hour; titles, headings, comments and footers take no part. Nothing after the end-key
+// line is read. What is wrong with a line is kept and raised only where it is used, so
+// that lines outside the span cannot stop the import.
+std::vector<THour> TableHours(const std::vector<std::string>& lines, const std::string& path,
+                              const TWeather& weather, int dateColumn, int hourColumn,
+                              const std::array<int, QuantityCount>& columns)
+{
+    std::vector<THour> hours;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        std::vector<std::string> items = SplitCommaText(lines[n]);
+        const bool endLine = !items.empty() && items[0] == EndKey;
+        int hour = 0;
+        if (items.size() >= 6 && static_cast<std::size_t>(hourColumn) < items.size() &&
+            TryStrToInt(items[static_cast<std::size_t>(hourColumn)], hour)) {
+            const TLineItems line(path, static_cast<int>(n + 1), std::move(items));
+            THour h;
+            h.Row = line.LineNo();
+            h.Key = line.Items()[0];
+            h.Hour = hour;
+            try {
+                h.Date = line.Date(weather, dateColumn);
+            } catch (const EConvertError& e) {
+                h.DateError = e.what();
+            } catch (const EWynError& e) {
+                h.DateError = e.what();
+                h.DateErrorIsConversion = false;
+            }
+            for (std::size_t q = 0; q < QuantityCount; ++q) {
+                THourValue& v = h.Values[q];
+                try {
+                    v.Value = line.Fixed4(columns[q]);
+                } catch (const EConvertError& e) {
+                    v.Kind = THourValue::Bad;
+                    v.Error = e.what();
+                } catch (const EWynError& e) {
+                    v.Kind = THourValue::Bad;
+                    v.Error = e.what();
+                    v.ErrorIsConversion = false;
+                }
+                MarkMissing999(v);
+            }
+            hours.push_back(std::move(h));
+        }
+        if (endLine) break;
+    }
+    return hours;
+}
+
+// The download layout: the records of the file, each hour on the day it belongs to
+// (midnight is hour 24 of the day before), a missing value as 999.
+std::vector<THour> DownloadHours(const TStationFile& file, const TWeather& weather,
+                                 const std::array<int, QuantityCount>& items)
+{
+    std::vector<THour> hours;
+    hours.reserve(file.Records.size());
+    for (const TStationRecord& r : file.Records) {
+        THour h;
+        h.Row = r.Row;
+        h.Hour = r.DayHour();
+        h.Key = DateToText(r.Day());
+        try {
+            h.Date = ReplaceYear(weather.CurrentYear(), r.Day());
+        } catch (const EConvertError& e) {
+            h.DateError = file.Where(r.Row, 0) + ": " + e.what();
+        }
+        for (std::size_t q = 0; q < QuantityCount; ++q) {
+            const auto item = static_cast<std::size_t>(items[q]);
+            const TStationValue& sv = r.Values[item];
+            THourValue& v = h.Values[q];
+            if (sv.Missing) {
+                v.Kind = THourValue::Missing;
+            } else if (!TryStrToFixed4(sv.Text, v.Value)) {
+                v.Kind = THourValue::Bad;
+                v.Error = file.Where(r.Row, file.Items[item].Column) + ": '" + sv.Text + "' は正しい数値ではありません";
+            }
+            MarkMissing999(v);
+        }
+        hours.push_back(std::move(h));
+    }
+    return hours;
+}
+
+// a + b, or the clear message naming the line when the sum leaves the 64-bit range.
+std::int64_t CheckedAdd(std::int64_t a, std::int64_t b, const std::string& path, int row)
+{
+    std::int64_t r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        throw EConvertError(Format("%s の %d 行目: 値が大きすぎます", {path, row}));
+    return r;
+}
+
+}  // namespace
+
 void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateText,
                             std::string_view lastDateText, int dateColumn, int hourColumn,
                             int precipitationColumn, int windColumn, int temperatureColumn,
-                            int sunshineColumn, std::string& message)
+                            int sunshineColumn, std::string& message, TAmedasFormat format)
 {
     message.clear();
     CheckFileExists(path);
@@ -598,26 +729,45 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
         {"風速", windColumn},         {"気温", temperatureColumn}, {"日照時間", sunshineColumn}};
     for (const auto& [name, column] : columns)
         if (column < 0) throw EWynError(Format("%s の項目位置が指定されていません", {name}));
+    const std::array<int, QuantityCount> valueColumns = {precipitationColumn, windColumn, temperatureColumn,
+                                                         sunshineColumn};
 
     const std::vector<std::string> lines = ReadTextLines(path);
+    if (format == TAmedasFormat::Auto) format = DetectAmedasFormat(lines);
+
+    // The download layout is read whole before anything changes; its columns must be
+    // the date-and-hour column and value columns of the file.
+    std::optional<TStationFile> station;
+    std::array<int, QuantityCount> valueItems{};
+    if (format == TAmedasFormat::Download) {
+        station = TStationFile::Parse(lines, path, false);
+        if (dateColumn != 0 || hourColumn != 0)
+            throw EWynError("ダウンロード形式のファイルでは 年月日 と 時 はどちらも 1 列目（年月日時）です");
+        const char* names[] = {"降水量", "風速", "気温", "日照時間"};
+        for (std::size_t q = 0; q < QuantityCount; ++q) {
+            valueItems[q] = station->ItemOfColumn(valueColumns[q]);
+            if (valueItems[q] < 0)
+                throw EWynError(Format("%s の項目位置 %d 列目は値の列ではありません（%s）",
+                                       {names[q], valueColumns[q] + 1,
+                                        valueColumns[q] < station->ColumnCount
+                                            ? station->ColumnHeadings[static_cast<std::size_t>(valueColumns[q])]
+                                            : std::string("ファイルの列の外です")}));
+        }
+    }
+
     FileName = path;
-    Title = ExtractFileTitle(path) + AmedasTitleSuffix;
+    Title = ExtractFileTitle(path);
+    if (station) {
+        const std::string& name = station->Items[static_cast<std::size_t>(valueItems[QTemperature])].Station;
+        if (!name.empty()) Title += "(" + name + ")";
+    }
+    Title += AmedasTitleSuffix;
     StartDate = ParseDate(firstDateText);
     EndDate = ParseDate(lastDateText);
     GenerateDays();
 
-    // The data lines: six items or more and a whole number as the hour. Titles,
-    // headings, comments and footers take no part in the window or the day closing.
-    std::vector<TLineItems> data;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        std::vector<std::string> items = SplitCommaText(lines[n]);
-        const bool endLine = !items.empty() && items[0] == EndKey;
-        int hour = 0;
-        if (items.size() >= 6 && static_cast<std::size_t>(hourColumn) < items.size() &&
-            TryStrToInt(items[static_cast<std::size_t>(hourColumn)], hour))
-            data.emplace_back(path, static_cast<int>(n + 1), std::move(items));
-        if (endLine) break;
-    }
+    const std::vector<THour> hours = station ? DownloadHours(*station, *this, valueItems)
+                                             : TableHours(lines, path, *this, dateColumn, hourColumn, valueColumns);
 
     std::int64_t dayPrecip = 0, daySun = 0;
     std::int64_t rain3 = 0, temp3 = 0, wind3 = 0;
@@ -636,37 +786,36 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
         daySun = 0;
     };
 
-    for (std::size_t k = 0; k < data.size(); ++k) {
-        const TLineItems& line = data[k];
-        const TLineItems* previous = k > 0 ? &data[k - 1] : nullptr;
-        const TLineItems* next = k + 1 < data.size() ? &data[k + 1] : nullptr;
+    for (std::size_t k = 0; k < hours.size(); ++k) {
+        const THour& line = hours[k];
+        const THour* previous = k > 0 ? &hours[k - 1] : nullptr;
+        const THour* next = k + 1 < hours.size() ? &hours[k + 1] : nullptr;
+        auto add = [&](std::int64_t a, std::int64_t b) { return CheckedAdd(a, b, path, line.Row); };
 
-        // Value of a column: a 999 between two numbers that are not 999 becomes their mean.
-        auto value = [&](int column) -> std::int64_t {
-            std::int64_t v = line.Fixed4(column);
-            if (v == Missing4 && previous && next && column < previous->Count() && column < next->Count()) {
-                std::int64_t a = 0, b = 0;
-                const auto c = static_cast<std::size_t>(column);
-                if (TryStrToFixed4(previous->Items()[c], a) && TryStrToFixed4(next->Items()[c], b) &&
-                    a != Missing4 && b != Missing4) {
-                    v = DivRoundHalfEven(CheckedAdd(a, b, line), 2);
-                    message = MsgAveraged;
-                }
+        // Value of a quantity: a missing value between two values that are not missing
+        // becomes their mean.
+        auto value = [&](TQuantity q) -> std::int64_t {
+            const THourValue& v = line.Values[q];
+            if (v.Kind == THourValue::Bad) Raise(v.Error, v.ErrorIsConversion);
+            std::int64_t x = v.Kind == THourValue::Missing ? Missing4 : v.Value;
+            if (x == Missing4 && previous && next && previous->Values[q].Kind == THourValue::Number &&
+                next->Values[q].Kind == THourValue::Number) {
+                x = DivRoundHalfEven(add(previous->Values[q].Value, next->Values[q].Value), 2);
+                message = MsgAveraged;
             }
-            if (v == Missing4) ++missingCount;
-            return v;
+            if (x == Missing4) ++missingCount;
+            return x;
         };
 
-        const int hour = line.Int(hourColumn);
+        const int hour = line.Hour;
         if (hour < 0 || hour > 24)
-            throw EWynError(Format("%s の %d 行目: 時刻 %d は 0 から 24 の範囲にありません",
-                                   {path, line.LineNo(), hour}));
+            throw EWynError(Format("%s の %d 行目: 時刻 %d は 0 から 24 の範囲にありません", {path, line.Row, hour}));
 
-        const std::string& key = line.Items()[0];
-        if (k > 0 && key != previousKey) closeDay();
-        previousKey = key;
+        if (k > 0 && line.Key != previousKey) closeDay();
+        previousKey = line.Key;
 
-        const double date = line.Date(*this, dateColumn);
+        if (!line.DateError.empty()) Raise(line.DateError, line.DateErrorIsConversion);
+        const double date = line.Date;
         const auto offset = DayOffset(date, StartDate);
         const bool inSpan = offset && *offset >= 0 && *offset < DayCount();
         // Hour 0 of the day after the span holds the 24 o'clock values of the last day.
@@ -678,12 +827,12 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
         const int base = static_cast<int>(*offset);
         dayIndex = inSpan ? base : -1;
 
-        const std::int64_t wind = value(windColumn);
-        wind3 = CheckedAdd(wind3, (wind + 5000) / 10000, line);
-        if (inSpan) dayPrecip = CheckedAdd(dayPrecip, value(precipitationColumn), line);
-        rain3 = CheckedAdd(rain3, value(precipitationColumn), line);
-        if (inSpan) daySun = CheckedAdd(daySun, value(sunshineColumn), line);
-        temp3 = CheckedAdd(temp3, value(temperatureColumn), line);
+        const std::int64_t wind = value(QWind);
+        wind3 = add(wind3, (wind + 5000) / 10000);
+        if (inSpan) dayPrecip = add(dayPrecip, value(QPrecipitation));
+        rain3 = add(rain3, value(QPrecipitation));
+        if (inSpan) daySun = add(daySun, value(QSunshine));
+        temp3 = add(temp3, value(QTemperature));
         ++count3;
 
         if (hour % 3 != 0) continue;
@@ -879,6 +1028,65 @@ void TWeather::MergeFrom(const TWeather& source, double targetStart, double sour
 }
 
 // ---------------------------------------------------------------------------------
+
+std::vector<std::string> WeatherTableHeadings()
+{
+    static const char* const hours[] = {"12", "15", "18", "21", "0", "3", "6", "9"};
+    std::vector<std::string> h = {"日付", "雨量", "日照"};
+    for (const char* kind : {"気温", "風力", "降雨", "水滴"})
+        for (int p = 0; p < WeatherPeriodCount; ++p) h.push_back(p == 0 ? std::string(kind) + hours[0] : hours[p]);
+    for (const char* kind : {"結露", "多量", "消失"})
+        for (int s = 0; s < WeatherDewSlotCount; ++s)
+            h.push_back(s == 0 ? std::string(kind) + "1" : std::to_string(s + 1));
+    return h;
+}
+
+std::vector<std::string> WeatherDayTexts(const TWeatherDay& day)
+{
+    std::vector<std::string> t;
+    t.reserve(WeatherTableColumns);
+    t.push_back(DateToMonthDay(day.Date));
+    t.push_back(FormatFloat("0.0", day.Precipitation));
+    t.push_back(FormatFloat("0.0", day.Sunshine));
+    for (long double v : day.Temperature) t.push_back(FormatFloat("0.0", v));
+    for (std::int32_t v : day.Wind) t.push_back(IntToStr(v));
+    for (std::uint8_t v : day.Rain) t.push_back(BoolToMark(v != 0));
+    for (std::uint8_t v : day.Wetness) t.push_back(IntToStr(v));
+    for (long double v : day.DewOnset) t.push_back(FormatFloat("0.0", v));
+    for (long double v : day.DewHeavy) t.push_back(FormatFloat("0.0", v));
+    for (long double v : day.DewEnd) t.push_back(FormatFloat("0.0", v));
+    return t;
+}
+
+void ReadWeatherDayTexts(TWeatherDay& day, const std::vector<std::string>& texts, const std::vector<std::string>& shown)
+{
+    auto edited = [&](int c) {
+        const auto i = static_cast<std::size_t>(c);
+        return i < texts.size() && (i >= shown.size() || texts[i] != shown[i]);
+    };
+    auto text = [&](int c) -> const std::string& { return texts[static_cast<std::size_t>(c)]; };
+    auto number = [&](int c, long double& field) {
+        if (edited(c)) field = TextToFloatDef(text(c), 0);
+    };
+    auto integer = [&](int c, auto& field) {
+        if (edited(c)) field = static_cast<std::remove_reference_t<decltype(field)>>(StrToIntDef(text(c), 0));
+    };
+    number(WeatherColPrecipitation, day.Precipitation);
+    number(WeatherColSunshine, day.Sunshine);
+    for (std::size_t p = 0; p < WeatherPeriodCount; ++p) {
+        const int k = static_cast<int>(p);
+        number(WeatherColTemperature + k, day.Temperature[p]);
+        integer(WeatherColWind + k, day.Wind[p]);
+        if (edited(WeatherColRain + k)) day.Rain[p] = MarkToBool(text(WeatherColRain + k)) ? 1 : 0;
+        integer(WeatherColWetness + k, day.Wetness[p]);
+    }
+    for (std::size_t s = 0; s < WeatherDewSlotCount; ++s) {
+        const int k = static_cast<int>(s);
+        number(WeatherColDewOnset + k, day.DewOnset[s]);
+        number(WeatherColDewHeavy + k, day.DewHeavy[s]);
+        number(WeatherColDewEnd + k, day.DewEnd[s]);
+    }
+}
 
 std::string CreatedWeatherTitle(double today, std::string_view importedTitle)
 {

@@ -39,6 +39,17 @@ struct TWeatherDay {
     bool operator==(const TWeatherDay&) const = default;
 };
 
+// Layouts of an AMeDAS station file. Table: a heading line, then one line per hour
+// with the date and the hour in columns of their own (item 0 closes the day when it
+// changes, a missing value is 999). Download: as the national weather service's
+// download site gives them today (see WynStation.h: the date and hour in one item,
+// midnight as 0:00 of the next day, quality figures). Auto: Download when line 1 is
+// the download line, otherwise Table.
+enum class TAmedasFormat { Auto, Table, Download };
+
+// The layout of a station file by its line 1 (Table or Download).
+TAmedasFormat DetectAmedasFormat(const std::vector<std::string>& lines);
+
 class TWeather {
 public:
     // The season year is the year every date of the set is placed in.
@@ -140,10 +151,16 @@ public:
     // 0-based item indexes. message: empty, "結束値を平均にて設定しました" (missing
     // values replaced by neighbour means) or "欠測値で設定した値がありました" (some
     // values stayed missing, stored as 999).
+    // In the download layout the date and the hour are both column 0, the other
+    // columns must be value columns of the file (they also choose the station), and
+    // a day's totals run from 1:00 to 0:00 of the next date; the title carries the
+    // station's name in brackets. A missing value there (empty, or quality below 5)
+    // is taken as 999 is in the table layout.
     void ImportAmedas(const std::string& path, std::string_view firstDateText,
                       std::string_view lastDateText, int dateColumn, int hourColumn,
                       int precipitationColumn, int windColumn, int temperatureColumn,
-                      int sunshineColumn, std::string& message);
+                      int sunshineColumn, std::string& message,
+                      TAmedasFormat format = TAmedasFormat::Auto);
     // MORVICAN saved weather file (values in tenths). Title: file title + " MORVICANファイル".
     // An empty file leaves the set as it was.
     void ImportMorvican(const std::string& path);
@@ -171,6 +188,34 @@ private:
 
     int currentYear_;
 };
+
+// ---- The day table of the weather editors ----
+// 50 columns: date, precipitation, sunshine, then temperature, wind class, rain mark
+// and wetness code of the eight periods, then onset, heavy dew and end of the five
+// dew slots ("日付", "雨量", "日照", "気温12", "15", ... "消失1", "2" ... "5").
+inline constexpr int WeatherTableColumns = 50;
+enum : int {
+    WeatherColDate = 0,
+    WeatherColPrecipitation = 1,
+    WeatherColSunshine = 2,
+    WeatherColTemperature = 3,   // + period
+    WeatherColWind = 11,         // + period
+    WeatherColRain = 19,         // + period
+    WeatherColWetness = 27,      // + period
+    WeatherColDewOnset = 35,     // + slot
+    WeatherColDewHeavy = 40,     // + slot
+    WeatherColDewEnd = 45,       // + slot
+};
+std::vector<std::string> WeatherTableHeadings();
+// The texts of one day as the table shows them: "mm/dd", one decimal for the
+// amounts, temperatures and dew times, whole numbers for wind and wetness, "○"/"×".
+std::vector<std::string> WeatherDayTexts(const TWeatherDay& day);
+// Takes back into the day every text that differs from the text the day showed
+// (`shown`, as WeatherDayTexts gave it); a text left as it was keeps the value it
+// stood for, so nothing is rounded through the one-decimal display. Numbers that are
+// not numbers become 0, rain is "○" or not. The date and the copied mark are kept.
+void ReadWeatherDayTexts(TWeatherDay& day, const std::vector<std::string>& texts,
+                         const std::vector<std::string>& shown);
 
 // Title of a set made by an import in the new-set window: today as "yyyy-mm-dd",
 // "作成", then the imported title.

@@ -143,6 +143,7 @@ TEST_F(CliTest, UsageErrorsGiveStatus2WithTheReasonAndTheUsage)
         {{"weather", "amedas", "--title", "t"}, "アメダスファイル FILE を指定してください"},
         {{"weather", "amedas", "x.csv", "--title", "t", "--columns", "1,2,3,4,5"}, "--columns には D,H,P,W,T,S の 6 個"},
         {{"weather", "amedas", "x.csv", "--title", "t", "--columns", "1,2,3,4,5,0"}, "1 以上の整数です: 0"},
+        {{"weather", "amedas", "x.csv", "--title", "t", "--format", "csv"}, "--format には table か download を指定します: csv"},
         {{"weather", "dew", "t"}, "結露ファイル FILE を指定してください"},
         {{"weather", "merge", "a", "b", "--at", "07/01", "--from", "07/01"}, "--to を指定してください"},
         {{"weather", "new", "--from", "05/01", "--to"}, "--to には値が必要です"},
@@ -434,6 +435,88 @@ TEST_F(CliTest, ImportOfTheSampleStationAndDewFilesGivesTheSampleWeatherSet)
     ASSERT_EQ(dew.Status, CliExitOk) << dew.Err;
     EXPECT_EQ(dew.Out, "");
     EXPECT_EQ(ReadBytes(Weather("取込")), ReadBytes(std::string(KEV_SAMPLES) + "/気象/" + SampleWeather + ".OWE"));
+}
+
+// The sample station file as the download site would give it: line 1, an empty line,
+// the station line, the item names, the added columns; the date and hour in one item
+// with midnight as 0:00 of the next day; a missing value as quality 1. With a second
+// station, its columns follow those of the first.
+std::vector<std::string> SampleAsDownload(const std::string& path, const std::vector<std::string>& stations)
+{
+    std::vector<std::string> lines = {"ダウンロードした時刻：2010/10/01 08:00:00", "", "", "", ""};
+    for (const std::string& st : stations) {
+        for (int i = 0; i < 9; ++i) lines[2] += "," + st;
+        lines[3] += ",気温(℃),気温(℃),降水量(mm),降水量(mm),風速(m/s),風速(m/s),風向,日照時間(時間),日照時間(時間)";
+        lines[4] += ",,品質情報,,品質情報,,品質情報,,,品質情報";
+    }
+    lines[3] = "年月日時" + lines[3];
+    auto q = [](const std::string& v) { return v == "999" ? std::string(",1") : v + ",8"; };
+    for (const std::string& l : ReadTextLines(path)) {
+        const auto items = SplitCommaText(l);
+        int hour = 0;
+        double date = 0;
+        if (items.size() < 7 || !TryStrToInt(items[1], hour) || !TryStrToDate(items[0], date)) continue;
+        if (hour == 24) {
+            date += 1;
+            hour = 0;
+        }
+        int y = 0, m = 0, d = 0;
+        DecodeDate(date, y, m, d);
+        std::string line = std::to_string(y) + "/" + std::to_string(m) + "/" + std::to_string(d) + " " +
+                           std::to_string(hour) + ":00:00";
+        for (std::size_t i = 0; i < stations.size(); ++i)
+            line += "," + q(items[2]) + "," + q(items[3]) + "," + q(items[4]) + "," + items[5] + "," + q(items[6]);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(CliTest, StationFilesAsDownloadedTodayImportByTheirFirstLine)
+{
+    const std::string table = Dir + "import/amedas-sample.csv";
+    ASSERT_EQ(Cli({"weather", "amedas", table, "--title", "表形式"}).Status, CliExitOk);
+    const std::string expected = ReadBytes(Weather("表形式"));
+
+    const std::string one = Dir + "import/data.csv";
+    WriteBytes(one, Cp932Lines(SampleAsDownload(table, {"サンプル観測所"})));
+    const TResult r = Cli({"weather", "amedas", one, "--title", "新形式"});
+    ASSERT_EQ(r.Status, CliExitOk) << r.Err;
+    EXPECT_EQ(r.Out, "結束値を平均にて設定しました\n");
+    EXPECT_EQ(ReadBytes(Weather("新形式")), expected);
+
+    // Several stations: the command asks which one.
+    const std::string two = Dir + "import/two.csv";
+    WriteBytes(two, Cp932Lines(SampleAsDownload(table, {"第一", "第二"})));
+    const TResult ask = Cli({"weather", "amedas", two, "--title", "二地点"});
+    EXPECT_EQ(ask.Status, CliExitFailed);
+    EXPECT_EQ(ask.Err, "このファイルには複数の地点があります（第一, 第二）。--station で地点を指定してください\n");
+    const TResult unknown = Cli({"weather", "amedas", two, "--title", "二地点", "--station", "第三"});
+    EXPECT_EQ(unknown.Status, CliExitFailed);
+    EXPECT_EQ(unknown.Err, "地点 第三 はこのファイルにありません（ファイルの地点: 第一, 第二）\n");
+    EXPECT_FALSE(fs::exists(Weather("二地点")));
+    const TResult second = Cli({"weather", "amedas", two, "--title", "二地点", "--station", "第二"});
+    ASSERT_EQ(second.Status, CliExitOk) << second.Err;
+    EXPECT_EQ(ReadBytes(Weather("二地点")), expected);
+    // The columns of the second station's temperature, proposed: 1-based 11.
+    const TResult cols = Cli({"weather", "amedas", two, "--title", "列指定", "--station", "第一", "--columns", ",,,,11,"});
+    ASSERT_EQ(cols.Status, CliExitOk) << cols.Err;
+    EXPECT_EQ(ReadBytes(Weather("列指定")), expected);
+    const TResult quality = Cli({"weather", "amedas", two, "--title", "品質列", "--columns", ",,,,3,", "--station", "第一"});
+    EXPECT_EQ(quality.Status, CliExitFailed);
+    EXPECT_EQ(quality.Err, "気温 の項目位置 3 列目は値の列ではありません（第一 気温(℃) 品質情報）\n");
+
+    // --station belongs to the download layout; --format overrides line 1.
+    const TResult tableStation = Cli({"weather", "amedas", table, "--title", "x", "--station", "第一"});
+    EXPECT_EQ(tableStation.Status, CliExitFailed);
+    EXPECT_TRUE(Contains(tableStation.Err, "--station はダウンロード形式")) << tableStation.Err;
+    std::vector<std::string> cut = SampleAsDownload(table, {"サンプル観測所"});
+    cut.erase(cut.begin(), cut.begin() + 2);
+    WriteBytes(Dir + "import/cut.csv", Cp932Lines(cut));
+    const TResult asTable = Cli({"weather", "amedas", Dir + "import/cut.csv", "--title", "切取"});
+    EXPECT_EQ(asTable.Status, CliExitFailed);
+    const TResult forced = Cli({"weather", "amedas", Dir + "import/cut.csv", "--title", "切取", "--format", "download"});
+    ASSERT_EQ(forced.Status, CliExitOk) << forced.Err;
+    EXPECT_EQ(ReadBytes(Weather("切取")), expected);
 }
 
 TEST_F(CliTest, ImportColumnsAndSpanCanBeGiven)
