@@ -69,8 +69,12 @@ TFormOrExcelSL::TFormOrExcelSL(TDMOrManage& manage, QWidget* parent)
             [this](int r, int) { StringGridExcelDblClick(r + 1); });
     connect(IroBtnSelectFolder, &QAbstractButton::clicked, this, &TFormOrExcelSL::IroBtnSelectFolderClick);
 
-    if (QScreen* scr = QGuiApplication::primaryScreen())
-        move(scr->geometry().width() - width(), 0);
+    // The top right corner of the screen, beside the editor (the base window keeps the
+    // place and the frame on the screen).
+    if (QScreen* scr = QGuiApplication::primaryScreen()) {
+        const QRect area = scr->availableGeometry();
+        move(area.left() + area.width() - width(), area.top());
+    }
     ShowDataDir();
     WynFormCreate();
 }
