@@ -4,6 +4,8 @@
 #include "WynFormat.h"
 #include "WynText.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 std::vector<TGraphSeries> BuildGraphSeries(const std::vector<std::string>& lines, const std::string& path)
@@ -51,6 +53,28 @@ int GraphLabelStep(int points, double axisWidth, double labelWidth)
         if (labels * labelWidth <= axisWidth) return step;
     }
     return steps[std::size(steps) - 1];
+}
+
+double GraphTickStep(double span, int intervals)
+{
+    if (!(span > 0) || intervals < 1) return 1;
+    const double raw = span / intervals;
+    double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (int round = 0; round < 2; ++round, power *= 10)
+        for (double factor : {1.0, 2.0, 2.5, 5.0})
+            if (factor * power >= raw * (1 - 1e-12)) return factor * power;
+    return 10 * power;
+}
+
+int GraphTickDecimals(double step)
+{
+    int decimals = 0;
+    double scaled = std::fabs(step);
+    while (decimals < 9 && std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, scaled)) {
+        scaled *= 10;
+        ++decimals;
+    }
+    return decimals;
 }
 
 std::string GraphValueTitle(const std::string& tableName)

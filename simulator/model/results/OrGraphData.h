@@ -31,5 +31,12 @@ int GraphLabelStep(int points, double axisWidth, double labelWidth);
 // "病斑数5mm累計 (個)"; a name the program does not know stays alone.
 std::string GraphValueTitle(const std::string& tableName);
 
+// Spacing of the value axis's ticks: the smallest of 1, 2, 2.5 and 5 times a power of
+// ten that divides `span` into at most `intervals` parts (1 for an empty span).
+double GraphTickStep(double span, int intervals);
+
+// Decimals the tick labels need at that spacing (0 for 50, 1 for 2.5 or 0.2, ...).
+int GraphTickDecimals(double step);
+
 // Title of the date axis.
 inline constexpr const char* GraphDateTitle = "月日 (月/日)";

@@ -37,6 +37,11 @@ TEST(PrintFile, NamesNeverReplaceAnEarlierPrintout)
     EXPECT_EQ(PrintFileName(folder, "サンプル実行", "分生胞子数", exists),
               "/data/実行/印刷/サンプル実行_分生胞子数.pdf");
     EXPECT_EQ(PrintFileName(folder, "", "分生胞子数", exists), "/data/実行/印刷/分生胞子数.pdf");
+    EXPECT_EQ(PrintFileName(folder, "サンプル実行", "病斑数5mm累計_グラフ", exists, ".png"),
+              "/data/実行/印刷/サンプル実行_病斑数5mm累計_グラフ.png");
+    files.insert("/data/実行/印刷/サンプル実行_病斑数5mm累計_グラフ.png");
+    EXPECT_EQ(PrintFileName(folder, "サンプル実行", "病斑数5mm累計_グラフ", exists, ".png"),
+              "/data/実行/印刷/サンプル実行_病斑数5mm累計_グラフ(2).png");
 }
 
 TEST(PrintFile, WithoutAPredicateTheFileSystemDecides)

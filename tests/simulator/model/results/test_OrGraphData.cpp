@@ -96,3 +96,32 @@ TEST(GraphAxes, ValueTitlesCarryTheUnit)
     EXPECT_EQ(GraphValueTitle("侵入率比"), "侵入率比 (比)");
     EXPECT_EQ(GraphValueTitle("自作の表"), "自作の表");
 }
+
+TEST(GraphAxes, ValueTicksAreRoundNumbers)
+{
+    struct TCase {
+        double span;
+        double step;
+    };
+    const TCase cases[] = {
+        {238, 50},       // 47.6 a part: 50, so the axis ends at 250
+        {250, 50},       // exactly five parts
+        {251, 100},      // just over: the next round step
+        {100, 20},
+        {11, 2.5},
+        {1, 0.2},
+        {0.0003, 0.0001},
+        {97.98, 20},
+        {4.9, 1},
+    };
+    for (const TCase& c : cases) EXPECT_DOUBLE_EQ(GraphTickStep(c.span, 5), c.step) << c.span;
+    EXPECT_EQ(GraphTickStep(0, 5), 1);
+    EXPECT_EQ(GraphTickDecimals(50), 0);
+    EXPECT_EQ(GraphTickDecimals(1), 0);
+    EXPECT_EQ(GraphTickDecimals(2.5), 1);
+    EXPECT_EQ(GraphTickDecimals(0.2), 1);
+    EXPECT_EQ(GraphTickDecimals(0.25), 2);
+    EXPECT_EQ(GraphTickDecimals(0.0001), 4);
+    EXPECT_EQ(GraphTickDecimals(GraphTickStep(0.0003, 5)), 4);
+    EXPECT_EQ(GraphTickStep(-3, 5), 1);
+}
