@@ -233,11 +233,20 @@ void TFormWynBase::showEvent(QShowEvent* event)
             }
             KeepOnScreen();
             // The frame the window system puts round the window is known only once
-            // the window is on the screen.
+            // the window is on the screen: the moves of the first moments (the window
+            // system framing the window) are checked again.
+            framing_.start();
             QTimer::singleShot(0, this, [this] { KeepOnScreen(); });
         }
     }
     QDialog::showEvent(event);
+}
+
+void TFormWynBase::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (framing_.isValid() && framing_.elapsed() < 1000)
+        KeepOnScreen();
 }
 
 void TFormWynBase::KeepOnScreen()

@@ -5,6 +5,7 @@
 // to the next control (cell by cell in grids), buttons that close the window with
 // a modal result, and the save / discard / close protocol.
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QString>
 
@@ -121,6 +122,7 @@ protected:
     // First show: a window that was moved before keeps its place, the others are
     // centred on the screen; then the window is kept inside the screen.
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     // Moves the window, frame included, inside the screen's free area.
     void KeepOnScreen();
 
@@ -130,6 +132,7 @@ private:
     QVBoxLayout* layout_ = nullptr;
     QWidget* client_ = nullptr;
     bool placed_ = false;
+    QElapsedTimer framing_;  // since the first show
     bool closing_ = false;
 };
 

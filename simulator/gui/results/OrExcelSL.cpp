@@ -27,7 +27,7 @@ TFormOrExcelSL::TFormOrExcelSL(TDMOrManage& manage, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("結果データ対応Excelシート設定"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    SetFixedClientSize(800, 430);
+    SetFixedClientSize(800, 372);  // the fifteen rows and the folder, no empty space below them
     setFont(WynGothicFont(14));
 
     auto* v = new QVBoxLayout(Client());

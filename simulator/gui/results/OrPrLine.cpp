@@ -99,8 +99,13 @@ int TFormOrPrLine::Paint(QPainter& p, const QSizeF& page, const QString& title,
     };
     header();
     for (const std::string& line : lines) {
-        if (y + pitch > page.height())
+        if (y + pitch > page.height()) {
+            // Blank lines at the foot of a page are dropped: no page of blank lines
+            // only, and no page starting with them.
+            if (line.find_first_not_of(' ') == std::string::npos)
+                continue;
             header();
+        }
         // Drawn without clipping: the layout above made every line fit the width.
         p.drawText(QPointF(0, y + (pitch + fm.ascent() - fm.descent()) / 2), Q(line));
         y += pitch;

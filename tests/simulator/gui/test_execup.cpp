@@ -8,6 +8,7 @@
 #include "OrExecUp.h"
 #include "OrGraph.h"
 #include "OrGrid.h"
+#include "OrGuiUtil.h"
 #include "OrPrintUtil.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTableWidget>
+#include <QUrl>
 #include <QtTest>
 
 #include <filesystem>
@@ -484,14 +487,30 @@ private slots:
             }
         };
 
+        // Printed without a printer: PDF files in the printout folder beside the result
+        // folders, listed once in the end message. The next run keeps them and adds its
+        // own beside them.
+        const std::string prints = m->ExecDir + "印刷/";
         e.SetPrintIndex(2);
         e.IroBtnSimuExecuteClick();
-        QVERIFY(fs::exists(folder + "/シミュレーション条件.pdf"));
-        QVERIFY(fs::exists(folder + "/病斑数5mm累計.pdf"));
-        QVERIFY(!fs::exists(folder + "/分生胞子数.pdf"));
-        QCOMPARE(w.Messages.size(), 3);  // two PDF notices, then the end
-        QVERIFY(w.Messages[0].contains(QStringLiteral("シミュレーション条件.pdf")));
-        QCOMPARE(w.Messages[2], QStringLiteral("シミュレーション終了"));
+        QVERIFY(fs::exists(prints + "サンプル実行_シミュレーション条件.pdf"));
+        QVERIFY(fs::exists(prints + "サンプル実行_病斑数5mm累計.pdf"));
+        QVERIFY(!fs::exists(prints + "サンプル実行_分生胞子数.pdf"));
+        // None in the result folder, which the next run clears.
+        for (const auto& entry : fs::directory_iterator(folder))
+            QVERIFY2(entry.path().extension() != ".pdf", entry.path().c_str());
+        QCOMPARE(w.Messages.size(), 1);
+        QVERIFY(w.Messages[0].startsWith(QStringLiteral("シミュレーション終了\n")));
+        QVERIFY(w.Messages[0].contains(QStringLiteral("サンプル実行_シミュレーション条件.pdf")));
+        QVERIFY(w.Messages[0].contains(QStringLiteral("サンプル実行_病斑数5mm累計.pdf")));
+        QVERIFY(w.Messages[0].contains(QString::fromStdString(prints)));
+        w.Messages.clear();
+        e.IroBtnSimuExecuteClick();
+        QVERIFY(fs::exists(prints + "サンプル実行_病斑数5mm累計.pdf"));
+        QVERIFY(fs::exists(prints + "サンプル実行_病斑数5mm累計(2).pdf"));
+        QCOMPARE(w.Messages.size(), 1);
+        QVERIFY(w.Messages[0].contains(QStringLiteral("サンプル実行_病斑数5mm累計(2).pdf")));
+        QVERIFY(!w.Messages[0].contains(QStringLiteral("サンプル実行_病斑数5mm累計.pdf")));
 
         w.Messages.clear();
         e.SetPrintIndex(3);
@@ -499,6 +518,33 @@ private slots:
         QVERIFY(fs::exists(m->ExcelDataDir + "病斑数5mm累計.CSV"));
         QVERIFY(!fs::exists(m->ExcelDataDir + "分生胞子数.CSV"));
         QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
+
+        // A bound workbook that no program opens: the run says so, and where it is.
+        const std::string book = dir.path().toStdString() + "/ブック.xls";
+        WriteTextLines(book, {"x"});
+        m->SetExcelBook(10, book);
+        QStringList opened;
+        bool opens = false;
+        OrDocumentOpener = [&](const QUrl& url) {
+            opened << url.toLocalFile();
+            return opens;
+        };
+        w.Messages.clear();
+        e.FormOrExcelSL->StringGridExcel->item(9, 1)->setText(QString::fromStdString(book));
+        e.IroBtnSimuExecuteClick();
+        QCOMPARE(opened, QStringList({QString::fromStdString(book)}));
+        QCOMPARE(w.Messages.size(), 2);
+        QVERIFY(w.Messages[0].startsWith(QStringLiteral("ブック.xls を開けません。")));
+        QVERIFY(w.Messages[0].contains(QStringLiteral("開くプログラムが登録されていない")));
+        QVERIFY(w.Messages[0].contains(QStringLiteral("ファイルの場所: ") + dir.path()));
+        QCOMPARE(w.Messages[1], QStringLiteral("シミュレーション終了"));
+        // Opened: nothing to say but the end.
+        opens = true;
+        w.Messages.clear();
+        e.IroBtnSimuExecuteClick();
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
+        OrDocumentOpener = nullptr;
 
         w.Messages.clear();
         e.SetPrintIndex(4);

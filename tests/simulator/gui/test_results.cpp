@@ -202,6 +202,16 @@ private slots:
         const int pages = report.Print(printer, QStringLiteral("シミュレーション条件"));
         QVERIFY(pages >= 2);
         QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+        {
+            // Blank lines that run over the foot of the last page add no empty page.
+            TFormOrPrLine blanks;
+            blanks.Lines = report.Lines;
+            for (int i = 0; i < 40; ++i) blanks.Lines.emplace_back();
+            QPicture picture;
+            QPainter p(&picture);
+            QCOMPARE(blanks.Paint(p, QSizeF(718, 1047), QStringLiteral("シミュレーション条件"), [] {}),
+                     report.Paint(p, QSizeF(718, 1047), QStringLiteral("シミュレーション条件"), [] {}));
+        }
         guitest::ModalWatcher w;
         const QString pdf = report.PrintReport(QStringLiteral("シミュレーション条件"));
         QCOMPARE(pdf, dir.path() + QStringLiteral("/印刷/run1_シミュレーション条件.pdf"));
