@@ -91,7 +91,7 @@ double ExecStartDateOf(std::string_view typed, int year) {
     const int day = slash == std::string_view::npos ? -1 : SmallNumber(typed.substr(slash + 1));
     double date = 0;
     if (month < 0 || day < 0 || !TryEncodeDate(year, month, day, date))
-        throw EWynError(Format("計算開始日 %s は %d 年の日付ではありません（月/日 で入力してください）",
+        throw EWynError(Format("計算開始日 %s は %d 年の日付ではありません\n月/日 (例 07/15) で入力してください",
                                {std::string(Stripped(typed)), year}));
     return date;
 }

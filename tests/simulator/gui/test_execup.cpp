@@ -133,8 +133,8 @@ private slots:
             const char* message;
         };
         const Case cases[] = {
-            {"13/40", "80", "計算開始日 13/40 は 2026 年の日付ではありません（月/日 で入力してください）"},
-            {"02/29", "80", "計算開始日 02/29 は 2026 年の日付ではありません（月/日 で入力してください）"},
+            {"13/40", "80", "計算開始日 13/40 は 2026 年の日付ではありません\n月/日 (例 07/15) で入力してください"},
+            {"02/29", "80", "計算開始日 02/29 は 2026 年の日付ではありません\n月/日 (例 07/15) で入力してください"},
             {"06/10", "abc", "計算日数 abc は整数ではありません"},
             {"06/10", "", "計算日数を入力してください"},
             {"06/10", "-5", "計算日数 は 0 以上の値を入力してください"},
@@ -188,7 +188,7 @@ private slots:
         const Case cases[] = {
             {e.EditTitle, QStringLiteral("既存"), QStringLiteral("新しい"), QStringLiteral("同じ名前のタイトルが存在します")},
             {e.MaskEditDayCalcStart, QStringLiteral("13/40"), QStringLiteral("06/10"),
-             QStringLiteral("計算開始日 13/40 は 2026 年の日付ではありません（月/日 で入力してください）")},
+             QStringLiteral("計算開始日 13/40 は 2026 年の日付ではありません\n月/日 (例 07/15) で入力してください")},
             {e.EditCalcDays, QStringLiteral("abc"), QStringLiteral("80"), QStringLiteral("計算日数 abc は整数ではありません")},
         };
         for (const Case& c : cases) {
