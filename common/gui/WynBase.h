@@ -1,9 +1,9 @@
 #pragma once
 // The base window of every dialog of both programs: silver, 16-pixel Gothic font,
 // centred on the screen unless the window chose its place, always inside the screen,
-// keys seen by the window before its controls, Enter moving
-// to the next control (cell by cell in grids), buttons that close the window with
-// a modal result, and the save / discard / close protocol.
+// keys seen by the window before its controls, Enter moving to the next control (cell
+// by cell in grids), buttons that close the window with a modal result, and the save
+// / discard / close protocol.
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPushButton>
