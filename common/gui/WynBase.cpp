@@ -12,8 +12,10 @@
 #include <QPalette>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 // ---------------------------------------------------------------------------
@@ -220,14 +222,51 @@ void TFormWynBase::reject()
 
 void TFormWynBase::showEvent(QShowEvent* event)
 {
-    if (!centred_) {
-        centred_ = true;
+    if (!placed_) {
+        placed_ = true;
+        // A window that chose its place before it was first shown keeps it; the
+        // others are centred. Either way the window stays on the screen.
         if (QScreen* scr = screen()) {
-            const QRect area = scr->availableGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
+            if (!testAttribute(Qt::WA_Moved)) {
+                const QRect area = scr->availableGeometry();
+                move(area.center() - QPoint(width() / 2, height() / 2));
+            }
+            KeepOnScreen();
+            // The frame the window system puts round the window is known only once
+            // the window is on the screen: the moves of the first moments (the window
+            // system framing the window) are checked again.
+            framing_.start();
+            QTimer::singleShot(0, this, [this] { KeepOnScreen(); });
         }
     }
     QDialog::showEvent(event);
+}
+
+void TFormWynBase::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (framing_.isValid() && framing_.elapsed() < 1000)
+        KeepOnScreen();
+}
+
+void TFormWynBase::KeepOnScreen()
+{
+    QScreen* scr = screen();
+    if (!scr)
+        return;
+    const QRect area = scr->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QPoint place = KeptOnScreen(frame, area);
+    if (place != frame.topLeft())
+        move(place);
+}
+
+QPoint KeptOnScreen(const QRect& frame, const QRect& area)
+{
+    // Too wide or too high for the screen: its top left corner stays visible.
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    return QPoint(x, y);
 }
 
 bool TFormWynBase::eventFilter(QObject* watched, QEvent* event)

@@ -1,9 +1,11 @@
 #pragma once
 // The base window of every dialog of both programs: silver, 16-pixel Gothic font,
-// centred on the screen, keys seen by the window before its controls, Enter moving
-// to the next control (cell by cell in grids), buttons that close the window with
-// a modal result, and the save / discard / close protocol.
+// centred on the screen unless the window chose its place, always inside the screen,
+// keys seen by the window before its controls, Enter moving to the next control (cell
+// by cell in grids), buttons that close the window with a modal result, and the save
+// / discard / close protocol.
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QString>
 
@@ -117,16 +119,27 @@ protected:
     void HandleEnter(QWidget* target);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // First show: a window that was moved before keeps its place, the others are
+    // centred on the screen; then the window is kept inside the screen.
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    // Moves the window, frame included, inside the screen's free area.
+    void KeepOnScreen();
 
 private:
     void MoveInGrid(QTableView* grid);
 
     QVBoxLayout* layout_ = nullptr;
     QWidget* client_ = nullptr;
-    bool centred_ = false;
+    bool placed_ = false;
+    QElapsedTimer framing_;  // since the first show
     bool closing_ = false;
 };
+
+// Top left corner for a window whose frame is `frame` so that it lies inside `area`
+// (the frame moved as little as possible; a window larger than the area keeps its top
+// left corner in it).
+QPoint KeptOnScreen(const QRect& frame, const QRect& area);
 
 // Message boxes of both programs, with Japanese buttons. The caption is the
 // application's title.

@@ -4,13 +4,17 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 bool OrAskOkCancel(QWidget* parent, const QString& text)
 {
@@ -31,6 +35,21 @@ void OrNotAvailable(QWidget* parent, const QString& what)
 void OrShowException(QWidget* parent, const std::exception& e)
 {
     WynShowError(parent, QString::fromUtf8(e.what()));
+}
+
+std::function<bool(const QUrl&)> OrDocumentOpener;
+
+bool OrOpenDocument(QWidget* parent, const QString& path)
+{
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (OrDocumentOpener ? OrDocumentOpener(url) : QDesktopServices::openUrl(url))
+        return true;
+    const QFileInfo info(path);
+    WynShowError(parent, QStringLiteral("%1 を開けません。\n"
+                                        "この種類のファイル（.%2）を開くプログラムが登録されていないか、起動できません。\n"
+                                        "ファイルの場所: %3")
+                             .arg(info.fileName(), info.suffix(), QDir::toNativeSeparators(info.absolutePath())));
+    return false;
 }
 
 QMenuBar* OrResultWindowFrame(QDialog* window, QVBoxLayout* layout, QAction*& print, QAction*& exit)

@@ -5,10 +5,12 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <string>
 
 class QAction;
 class QDialog;
+class QUrl;
 class QMenuBar;
 class QVBoxLayout;
 class QWidget;
@@ -28,6 +30,12 @@ template <class F>
 bool OrGuarded(QWidget* parent, F&& command);
 
 void OrShowException(QWidget* parent, const std::exception& e);
+
+// Opens a document (a workbook, a help file) with the program the desktop has for its
+// kind. When that fails, a message says so and where the file is; false then.
+bool OrOpenDocument(QWidget* parent, const QString& path);
+// What opens a document (QDesktopServices::openUrl when empty; tests replace it).
+extern std::function<bool(const QUrl&)> OrDocumentOpener;
 
 // The frame of the result table and graph windows: a resizable top-level window with
 // a menu bar above `layout` and its file menu "印刷" / "終了" (F9).

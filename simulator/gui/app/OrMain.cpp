@@ -3,6 +3,7 @@
 #include "IroBtn.h"
 #include "OrEnvLS.h"
 #include "OrExecLS.h"
+#include "OrGuiUtil.h"
 #include "OrGrowLS.h"
 #include "OrInfo.h"
 #include "OrInheLS.h"
@@ -11,12 +12,10 @@
 #include "OrWeatLS.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 TFormOrMain::TFormOrMain(TDMOrManage& manage, QWidget* parent) : TFormWynBase(parent), manage_(manage)
@@ -82,14 +81,14 @@ void TFormOrMain::FillHelpMenu(const QString& folder)
             continue;
         const QString path = info.absoluteFilePath();
         QAction* item = MenuHelp->addAction(info.completeBaseName() + QStringLiteral("(pdf)"));
-        connect(item, &QAction::triggered, this, [path] { OpenHelpFile(path); });
+        connect(item, &QAction::triggered, this, [this, path] { OpenHelpFile(path); });
     }
 }
 
 void TFormOrMain::OpenHelpFile(const QString& path)
 {
     if (QFileInfo::exists(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        OrOpenDocument(this, path);
 }
 
 void TFormOrMain::IroBtnWeatherClick()

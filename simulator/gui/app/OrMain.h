@@ -25,8 +25,9 @@ public:
     bool ShowStart();
     // Appends an item per "*.pdf" directly in the folder (the program's folder).
     void FillHelpMenu(const QString& folder);
-    // Opens the document of a help item if the file still exists.
-    static void OpenHelpFile(const QString& path);
+    // Opens the document of a help item if the file still exists; says so when no
+    // program opens it.
+    void OpenHelpFile(const QString& path);
 
     void IroBtnWeatherClick();
     void IroBtnGrowClick();

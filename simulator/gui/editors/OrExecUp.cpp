@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <limits>
 
 TFormOrExecUp::TFormOrExecUp(TDMOrManage& manage, QWidget* parent)
     : TFormWynBase(parent), Params(std::make_unique<TExecParams>(manage)), manage_(manage)
@@ -123,10 +125,9 @@ TFormOrExecUp::TFormOrExecUp(TDMOrManage& manage, QWidget* parent)
     v->addWidget(ProgressBar1);
     v->addStretch();
 
-    // Entering these fields selects their whole text.
-    for (QLineEdit* e : {EditCalcDays, EditEnv, EditGrow, EditStump})
-        e->installEventFilter(this);
-    EditTitle->installEventFilter(this);
+    // Focus changes of the fields reach eventFilter through the base window, which
+    // sees the events of the whole application: entering the days and the three title
+    // fields selects their text, leaving the title, the date or the days checks it.
 
     // The save menu is this editor's own (save, or delete in delete mode).
     disconnect(MenuSave, nullptr, this, nullptr);
@@ -181,13 +182,52 @@ void TFormOrExecUp::showEvent(QShowEvent* event)
 
 bool TFormOrExecUp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && watched != EditTitle) {
-        if (auto* edit = qobject_cast<QLineEdit*>(watched))
-            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
-    } else if (event->type() == QEvent::FocusOut && watched == EditTitle && !titleCheckBusy_) {
-        QTimer::singleShot(0, this, [this] { EditTitleExit(); });
+    if (event->type() == QEvent::FocusIn) {
+        for (QLineEdit* edit : {EditCalcDays, EditEnv, EditGrow, EditStump})
+            if (watched == edit)
+                QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+    } else if (event->type() == QEvent::FocusOut && !fieldCheckBusy_ && !fieldCheckPending_) {
+        // Only a move to another control of this window is a leaving of the field; a
+        // message box, a menu or another window taking the focus is not.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        for (QLineEdit* edit : {EditTitle, MaskEditDayCalcStart, EditCalcDays}) {
+            if (watched == edit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                fieldCheckPending_ = true;
+                QTimer::singleShot(0, this, [this, edit] {
+                    fieldCheckPending_ = false;
+                    FieldExit(edit);
+                });
+            }
+        }
     }
     return TFormWynBase::eventFilter(watched, event);
+}
+
+void TFormOrExecUp::FieldExit(QLineEdit* field)
+{
+    // Nothing to check in delete mode, in a closing window, or while another window
+    // (the message of a save) is up; nor when the focus has come back meanwhile.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (EditMode == 2 || !isVisible() || (modal && modal != this) || field->hasFocus())
+        return;
+    if (field == EditTitle)
+        EditTitleExit();
+    else if (field == MaskEditDayCalcStart)
+        EditDayCalcStartExit();
+    else if (field == EditCalcDays)
+        EditCalcDaysExit();
+}
+
+bool TFormOrExecUp::RefuseField(QLineEdit* field, const QString& message)
+{
+    fieldCheckBusy_ = true;
+    WynShowError(this, message);
+    // Back into the field, with its text selected for typing over.
+    activateWindow();
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    fieldCheckBusy_ = false;
+    return false;
 }
 
 bool TFormOrExecUp::EditTitleExit()
@@ -195,11 +235,36 @@ bool TFormOrExecUp::EditTitleExit()
     const std::string title = S(EditTitle->text());
     if (EditMode == 2 || title == Params->Title || title.empty() || !FileExists(manage_.ExecFileName(title)))
         return true;
-    titleCheckBusy_ = true;
-    WynShowError(this, QStringLiteral("同じ名前のタイトルが存在します"));
-    EditTitle->setFocus();
-    titleCheckBusy_ = false;
-    return false;
+    return RefuseField(EditTitle, QStringLiteral("同じ名前のタイトルが存在します"));
+}
+
+bool TFormOrExecUp::EditDayCalcStartExit()
+{
+    try {
+        ExecStartDateOf(S(MaskEditDayCalcStart->text()), manage_.CurrentYear);
+    } catch (const std::exception& e) {
+        return RefuseField(MaskEditDayCalcStart, QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
+bool TFormOrExecUp::EditCalcDaysExit()
+{
+    try {
+        const std::int32_t days = ExecDaysOf(S(EditCalcDays->text()));
+        // With a start date set, the days must end within its year.
+        double start = 0;
+        try {
+            start = ExecStartDateOf(S(MaskEditDayCalcStart->text()), manage_.CurrentYear);
+        } catch (const std::exception&) {
+            start = 0;  // the date field reports its own fault
+        }
+        if (start > 0)
+            CheckExecPeriod(start, days);
+    } catch (const std::exception& e) {
+        return RefuseField(EditCalcDays, QString::fromUtf8(e.what()));
+    }
+    return true;
 }
 
 bool TFormOrExecUp::ExecuteNew()
@@ -253,12 +318,20 @@ void TFormOrExecUp::LoadData()
 
 double TFormOrExecUp::TypedStartDate() const
 {
-    return TextToDate(AddYear(S(MaskEditDayCalcStart->text()), manage_.CurrentYear), 0);
+    try {
+        return ExecStartDateOf(S(MaskEditDayCalcStart->text()), manage_.CurrentYear);
+    } catch (const std::exception&) {
+        return -1;  // no date: differs from every stored one
+    }
 }
 
-int TFormOrExecUp::TypedDays() const
+std::int64_t TFormOrExecUp::TypedDays() const
 {
-    return StrToIntDef(S(EditCalcDays->text()), 0);
+    try {
+        return ExecDaysOf(S(EditCalcDays->text()));
+    } catch (const std::exception&) {
+        return std::numeric_limits<std::int64_t>::min();  // no number of days
+    }
 }
 
 void TFormOrExecUp::SaveData()
@@ -267,6 +340,12 @@ void TFormOrExecUp::SaveData()
     if (title.empty())
         throw EWynError("タイトルが入力されていないと登録できません");
     CheckTitle(title);
+    // The date and the days as typed: a value that is not one stops the save before
+    // anything is written.
+    const double startDate = ExecStartDateOf(S(MaskEditDayCalcStart->text()), manage_.CurrentYear);
+    const std::int32_t days = ExecDaysOf(S(EditCalcDays->text()));
+    if (startDate > 0)
+        CheckExecPeriod(startDate, days);
     const std::string folder = manage_.ResultFolderName(title);
     const std::string file = manage_.ExecFileName(title);
     if (!DirectoryExists(folder)) {
@@ -276,8 +355,8 @@ void TFormOrExecUp::SaveData()
     if (title != Params->Title && FileExists(file))
         throw EWynError("同じ名前のタイトルが存在します");
     Params->Title = title;
-    Params->StartDate = TypedStartDate();
-    Params->Days = TypedDays();
+    Params->StartDate = startDate;
+    Params->Days = days;
     Params->WeatherTitle = S(EditWeather->text());
     Params->EnvTitle = S(EditEnv->text());
     Params->GrowTitle = S(EditGrow->text());

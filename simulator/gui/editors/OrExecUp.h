@@ -4,6 +4,7 @@
 // presentation chosen in "印刷" and the selection of the print-selection window.
 #include "WynBase.h"
 
+#include <cstdint>
 #include <memory>
 
 class QButtonGroup;
@@ -74,21 +75,32 @@ public:
     void IroBtnViewClick(int row);
     // Called by the field model once per simulated day.
     void OnProgress();
-    // The title check on leaving the title field; false when the title is taken.
+    // The title check on leaving the title field; false when the title is taken (the
+    // message shown and the focus back in the field).
     bool EditTitleExit();
+    // The same for the start date (a date of the season or nothing) and the days (a
+    // whole number from 0 that ends the run within the year of the start date).
+    bool EditDayCalcStartExit();
+    bool EditCalcDaysExit();
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The start date and days as typed, turned into values as saving does.
+    // The start date and days as typed, turned into values as saving does; a text
+    // that is no value gives one that differs from every stored value.
     double TypedStartDate() const;
-    int TypedDays() const;
+    std::int64_t TypedDays() const;
+    // The check of a field the focus left (run once the focus has moved on).
+    void FieldExit(QLineEdit* field);
+    // Shows the message and returns the focus to the field; false.
+    bool RefuseField(QLineEdit* field, const QString& message);
     QLineEdit* TitleField(int row) const;
 
     TDMOrManage& manage_;
     std::unique_ptr<TOrGuiPresenter> presenter_;
-    bool titleCheckBusy_ = false;
+    bool fieldCheckBusy_ = false;     // a field's message is up
+    bool fieldCheckPending_ = false;  // a field's check waits for the focus to settle
     bool running_ = false;
 };

@@ -27,7 +27,7 @@ TFormOrExcelSL::TFormOrExcelSL(TDMOrManage& manage, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("結果データ対応Excelシート設定"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    SetFixedClientSize(800, 430);
+    SetFixedClientSize(800, 372);  // the fifteen rows and the folder, no empty space below them
     setFont(WynGothicFont(14));
 
     auto* v = new QVBoxLayout(Client());
@@ -69,8 +69,12 @@ TFormOrExcelSL::TFormOrExcelSL(TDMOrManage& manage, QWidget* parent)
             [this](int r, int) { StringGridExcelDblClick(r + 1); });
     connect(IroBtnSelectFolder, &QAbstractButton::clicked, this, &TFormOrExcelSL::IroBtnSelectFolderClick);
 
-    if (QScreen* scr = QGuiApplication::primaryScreen())
-        move(scr->geometry().width() - width(), 0);
+    // The top right corner of the screen, beside the editor (the base window keeps the
+    // place and the frame on the screen).
+    if (QScreen* scr = QGuiApplication::primaryScreen()) {
+        const QRect area = scr->availableGeometry();
+        move(area.left() + area.width() - width(), area.top());
+    }
     ShowDataDir();
     WynFormCreate();
 }

@@ -5,9 +5,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,7 +21,7 @@ TFormOrExecPR::TFormOrExecPR(QWidget* parent) : TFormWynBase(parent, TWynBaseMen
     setWindowTitle(QStringLiteral("印刷選択"));
     // A single border, no title-bar buttons: the editor shows and hides the window.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    SetFixedClientSize(440, 560);
+    SetFixedClientSize(372, 560);
     setFont(WynGothicFont(14));
     {
         // Disabled boxes stay legible (greyed, as on the original windows).
@@ -116,7 +118,9 @@ TFormOrExecPR::TFormOrExecPR(QWidget* parent) : TFormWynBase(parent, TWynBaseMen
     connect(IroBtnAllOff, &QAbstractButton::clicked, this, [this] { CheckAll(false); });
 
     WynFormCreate();
-    move(0, 0);
+    // The top left corner of the screen, beside the editor.
+    if (QScreen* scr = QGuiApplication::primaryScreen())
+        move(scr->availableGeometry().topLeft());
 }
 
 std::uint16_t TFormOrExecPR::GetOutputSet() const

@@ -36,8 +36,10 @@ TFormOrGrid::TFormOrGrid(QWidget* parent) : QDialog(parent)
     connect(MenuPrint, &QAction::triggered, this, &TFormOrGrid::MenuPrintClick);
     connect(MenuExit, &QAction::triggered, this, &QDialog::accept);
     connect(MenuFont, &QAction::triggered, this, &TFormOrGrid::MenuFontClick);
-    setWindowState(Qt::WindowMaximized);
+    // The size it takes when it is no longer maximised; it opens maximised (a resize
+    // after the state would undo it).
     resize(1000, 700);
+    setWindowState(Qt::WindowMaximized);
 }
 
 void TFormOrGrid::SetFile(const QString& path)

@@ -8,12 +8,12 @@
 #include "OrMsg.h"
 #include "OrPrExec.h"
 #include "OrPrLine.h"
+#include "OrPrintFile.h"
+#include "OrPrintUtil.h"
 #include "WynBase.h"
 #include "WynFunc.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QUrl>
 
 TOrGuiPresenter::TOrGuiPresenter(TDMOrManage& manage, QWidget* parent) : manage_(manage), parent_(parent) {}
 
@@ -40,7 +40,14 @@ void TOrGuiPresenter::SetBusyCursor(bool busy)
 
 void TOrGuiPresenter::ShowMessage(const std::string& text)
 {
-    WynShowMessage(parent_, Q(text));
+    // The end of the run also tells where its printouts went as PDF files, in one
+    // notice instead of one per file.
+    QString message = Q(text);
+    if (!pdfFiles_.isEmpty()) {
+        message += QStringLiteral("\n\n") + OrPdfListText(pdfFiles_);
+        pdfFiles_.clear();
+    }
+    WynShowMessage(parent_, message);
 }
 
 void TOrGuiPresenter::CreateProgress()
@@ -84,7 +91,10 @@ void TOrGuiPresenter::PrintTable(const std::string& heading, const std::string& 
     report.FileName = Q(path);
     report.Decimals = decimals;
     report.Preview = false;
-    report.PrintReport(parent_);
+    report.ReportPdf = false;
+    const QString pdf = report.PrintReport(parent_);
+    if (!pdf.isEmpty())
+        pdfFiles_ << pdf;
 }
 
 void TOrGuiPresenter::PrintConditions(const std::vector<std::string>& lines, const std::string& title)
@@ -92,9 +102,14 @@ void TOrGuiPresenter::PrintConditions(const std::vector<std::string>& lines, con
     TFormOrPrLine report;
     report.Lines = lines;
     report.Preview = false;
-    if (manage_.ExecParams)
-        report.OutputDir = Q(ExtractFilePath(manage_.ExecParams->FileName));
-    report.PrintReport(Q(title), parent_);
+    report.ReportPdf = false;
+    if (manage_.ExecParams) {
+        report.ExecTitle = Q(manage_.ExecParams->Title);
+        report.PdfFolder = Q(PrintFolderOf(manage_.ExecParams->FileName));
+    }
+    const QString pdf = report.PrintReport(Q(title), parent_);
+    if (!pdf.isEmpty())
+        pdfFiles_ << pdf;
 }
 
 void TOrGuiPresenter::ShowGraph(const std::string& path)
@@ -106,5 +121,5 @@ void TOrGuiPresenter::ShowGraph(const std::string& path)
 
 void TOrGuiPresenter::OpenDocument(const std::string& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+    OrOpenDocument(parent_, Q(path));
 }

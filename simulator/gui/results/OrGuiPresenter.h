@@ -1,7 +1,10 @@
 #pragma once
 // The window side of a run: progress window, cursor, end message, and the result
-// tables shown as table windows, printouts, workbooks or graphs.
+// tables shown as table windows, printouts, workbooks or graphs. Printouts written as
+// PDF files (no printer) are listed once, in the run's end message.
 #include "OrPresent.h"
+
+#include <QStringList>
 
 #include <memory>
 
@@ -32,5 +35,6 @@ private:
     TDMOrManage& manage_;
     QWidget* parent_;
     std::unique_ptr<TFormOrMsg> progress_;
+    QStringList pdfFiles_;  // printouts of the run written as PDF files, for its end message
     bool busy_ = false;
 };

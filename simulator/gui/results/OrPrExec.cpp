@@ -1,6 +1,7 @@
 #include "OrPrExec.h"
 
 #include "OrGuiUtil.h"
+#include "OrPrintFile.h"
 #include "OrPrintUtil.h"
 #include "OrReportRows.h"
 #include "WynBase.h"
@@ -39,16 +40,22 @@ double ColumnWidth(int col, double width)
 
 QString TFormOrPrExec::PdfPath() const
 {
-    return QFileInfo(FileName).absolutePath() + QLatin1Char('/') + Heading + QStringLiteral(".pdf");
+    const std::string table = S(FileName);
+    const std::string title = ExecTitle.isEmpty() ? DataSetTitleOf(table) : S(ExecTitle);
+    return Q(PrintFileName(PrintFolderOf(table), title, S(Heading)));
 }
 
-void TFormOrPrExec::PrintReport(QWidget* parent)
+QString TFormOrPrExec::PrintReport(QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
-    const bool pdf = OrSetupPrinter(printer, PdfPath());
+    const QString pdfPath = PdfPath();
+    const bool pdf = OrSetupPrinter(printer, pdfPath);
     Print(printer);
-    if (pdf)
-        OrReportPdf(parent, PdfPath());
+    if (!pdf)
+        return QString();
+    if (ReportPdf)
+        OrReportPdf(parent, pdfPath);
+    return pdfPath;
 }
 
 int TFormOrPrExec::Print(QPrinter& printer)

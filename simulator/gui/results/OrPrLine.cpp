@@ -1,32 +1,42 @@
 #include "OrPrLine.h"
 
 #include "OrGuiUtil.h"
+#include "OrPrintFile.h"
 #include "OrPrintUtil.h"
+#include "OrReportRows.h"
 #include "WynBase.h"
 #include "WynError.h"
 #include "WynFormat.h"
 
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
+#include <cmath>
+
 QString TFormOrPrLine::PdfPath(const QString& title) const
 {
-    QString dir = OutputDir;
-    if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir + title + QStringLiteral(".pdf");
+    QString folder = PdfFolder;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return Q(PrintFileName(S(folder), S(ExecTitle), S(title)));
 }
 
-void TFormOrPrLine::PrintReport(const QString& title, QWidget* parent)
+QString TFormOrPrLine::PrintReport(const QString& title, QWidget* parent)
 {
     if (Lines.empty())
         throw EWynError("印刷するシミュレーション条件がありません");
     QPrinter printer(QPrinter::HighResolution);
-    const bool pdf = OrSetupPrinter(printer, PdfPath(title));
+    const QString pdfPath = PdfPath(title);
+    const bool pdf = OrSetupPrinter(printer, pdfPath);
     Print(printer, title);
-    if (pdf)
-        OrReportPdf(parent, PdfPath(title));
+    if (!pdf)
+        return QString();
+    if (ReportPdf)
+        OrReportPdf(parent, pdfPath);
+    return pdfPath;
 }
 
 int TFormOrPrLine::Print(QPrinter& printer, const QString& title)
@@ -43,12 +53,31 @@ int TFormOrPrLine::Print(QPrinter& printer, const QString& title)
     return pages;
 }
 
+QFont TFormOrPrLine::LineFont(double width, QPaintDevice* device) const
+{
+    QFont font = WynGothicFont(13);
+    for (int px = 13; px >= MinLinePixels; --px) {
+        font.setPixelSize(px);
+        const QFontMetricsF fm(font, device);
+        double widest = 0;
+        for (const std::string& line : Lines)
+            widest = std::max(widest, fm.horizontalAdvance(Q(line)));
+        if (widest <= width)
+            break;
+    }
+    return font;
+}
+
 int TFormOrPrLine::Paint(QPainter& p, const QSizeF& page, const QString& title,
                          const std::function<void()>& newPage)
 {
     const double w = page.width();
     const QString date = Q(FormatDateTime("yyyy/mm/dd", Today())) + QStringLiteral(" 作成");
-    const double pitch = 18;
+    const QFont lineFont = LineFont(w, p.device());
+    const QFontMetricsF fm(lineFont, p.device());
+    const std::vector<std::string> lines =
+        WrapReportLines(Lines, w, [&fm](const std::string& text) { return fm.horizontalAdvance(Q(text)); });
+    const double pitch = std::ceil(lineFont.pixelSize() * 18.0 / 13.0);
     int pageNo = 0;
     double y = 0;
     auto header = [&] {
@@ -65,14 +94,20 @@ int TFormOrPrLine::Paint(QPainter& p, const QSizeF& page, const QString& title,
         p.setPen(QPen(Qt::black, 2));
         p.drawLine(QPointF(0, 38), QPointF(w, 38));
         p.setPen(Qt::black);
-        p.setFont(WynGothicFont(13));
+        p.setFont(lineFont);
         y = 46;
     };
     header();
-    for (const std::string& line : Lines) {
-        if (y + pitch > page.height())
+    for (const std::string& line : lines) {
+        if (y + pitch > page.height()) {
+            // Blank lines at the foot of a page are dropped: no page of blank lines
+            // only, and no page starting with them.
+            if (line.find_first_not_of(' ') == std::string::npos)
+                continue;
             header();
-        p.drawText(QRectF(0, y, w, pitch), Qt::AlignLeft | Qt::AlignVCenter, Q(line));
+        }
+        // Drawn without clipping: the layout above made every line fit the width.
+        p.drawText(QPointF(0, y + (pitch + fm.ascent() - fm.descent()) / 2), Q(line));
         y += pitch;
     }
     return pageNo;

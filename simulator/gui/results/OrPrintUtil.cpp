@@ -1,7 +1,10 @@
 #include "OrPrintUtil.h"
 
 #include "WynBase.h"
+#include "WynError.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -15,6 +18,9 @@ bool OrSetupPrinter(QPrinter& printer, const QString& pdfPath)
         printer.setPrinterName(info.printerName());
         return false;
     }
+    const QString folder = QFileInfo(pdfPath).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw EWynError(QStringLiteral("印刷用のフォルダ %1 を作成できません").arg(QDir::toNativeSeparators(folder)).toStdString());
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfPath);
     return true;
@@ -22,7 +28,23 @@ bool OrSetupPrinter(QPrinter& printer, const QString& pdfPath)
 
 void OrReportPdf(QWidget* parent, const QString& pdfPath)
 {
-    WynShowMessage(parent, QStringLiteral("プリンタが設定されていないため、PDFファイルに出力しました\n%1").arg(pdfPath));
+    WynShowMessage(parent, OrPdfListText({pdfPath}));
+}
+
+QString OrPdfListText(const QStringList& pdfPaths)
+{
+    QString text = QStringLiteral("プリンタが設定されていないため、PDFファイルに出力しました");
+    QString folder;
+    for (const QString& path : pdfPaths) {
+        const QFileInfo info(path);
+        const QString dir = QDir::toNativeSeparators(info.absolutePath()) + QDir::separator();
+        if (dir != folder) {
+            folder = dir;
+            text += QStringLiteral("\n%1").arg(folder);
+        }
+        text += QStringLiteral("\n    %1").arg(info.fileName());
+    }
+    return text;
 }
 
 QSizeF OrScalePainter(QPainter& painter, QPrinter& printer)

@@ -4,6 +4,7 @@
 // The file lies in the folder <ExecDir><Title>.OXP and bears the same name there.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TDMOrManage;
@@ -22,8 +23,9 @@ public:
     std::string GrowTitle;
     std::string StumpTitle;
 
-    // Sets FileName and Title from the path and reads the file. A file with fewer than
-    // two lines or a value line with fewer than six items raises
+    // Sets FileName and Title from the path and reads the file. The unset start date
+    // (1899/12/30, the value 0) loads as 0, not moved into the season year. A file with
+    // fewer than two lines or a value line with fewer than six items raises
     // "このファイルは ｼﾐｭﾚｰｼｮﾝ実行条件 の形式ではありません"; a date or number that does not
     // convert raises EConvertError naming the text and the file.
     void LoadFromFile(const std::string& path);
@@ -41,3 +43,17 @@ public:
 private:
     const TDMOrManage& manage_;
 };
+
+// The start date as typed in the editor ("mm/dd", blanks of the mask allowed around
+// the numbers) in the season year: 0 when nothing is typed; EWynError when the month
+// and day are not a date of that year.
+double ExecStartDateOf(std::string_view typed, int year);
+
+// The number of days as typed: a whole number from 0 to ExecMaxDays; EWynError with a
+// message naming the field otherwise.
+std::int32_t ExecDaysOf(std::string_view typed);
+inline constexpr std::int32_t ExecMaxDays = 366;
+
+// What a run needs of the two: a start date, and a season that does not cross New
+// Year (the weather of a data set is one year's). EWynError otherwise.
+void CheckExecPeriod(double startDate, std::int32_t days);

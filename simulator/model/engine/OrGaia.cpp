@@ -56,6 +56,9 @@ void TOrGaia::LoadConditions(const TExecParams& p, TWeather& weather, TEnvParams
 // Values a run cannot compute with. Each message names the data set and the value.
 void TOrGaia::Validate(const TExecParams& p, TWeather& weather, const TEnvParams& env,
                        const TGrowParams& grow, TStumpParams& stump) const {
+    // A run without a start date, or one running past New Year, would compute on days
+    // the weather does not hold.
+    CheckExecPeriod(p.StartDate, p.Days);
     const std::string growName = "生育条件 「" + grow.Title + "」";
     const std::string envName = "栽培条件 「" + env.Title + "」";
     const std::string stumpName = "株情報 「" + stump.Title + "」";

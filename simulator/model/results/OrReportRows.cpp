@@ -62,3 +62,58 @@ bool TResultReportReader::NextRow(TRow& row)
     Printed = true;
     return true;
 }
+
+namespace {
+
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+}  // namespace
+
+std::vector<std::string> WrapReportLines(const std::vector<std::string>& lines, double width,
+                                         const std::function<double(const std::string&)>& measure)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        if (measure(line) <= width) {
+            out.push_back(line);
+            continue;
+        }
+        const std::size_t indent = std::min(line.find_first_not_of(' '), line.size());
+        const std::string further(indent + 4, ' ');
+        std::string text = line;
+        std::size_t lead = indent;  // blanks at the start of the band that carry no text
+        while (true) {
+            if (measure(text) <= width) {
+                out.push_back(text);
+                break;
+            }
+            // The longest start of the text that fits, but at least one character of
+            // the text after the band's blanks, so that every band moves on.
+            std::size_t fit = lead;
+            for (std::size_t i = lead + 1; i <= text.size(); ++i) {
+                if (i < text.size() && !StartsCharacter(text[i])) continue;
+                if (measure(text.substr(0, i)) > width) {
+                    if (fit == lead) fit = i;
+                    break;
+                }
+                fit = i;
+            }
+            // Prefer a break at a blank inside the part that fits.
+            std::size_t cut = fit;
+            const std::size_t blank = fit < text.size() ? text.rfind(' ', fit) : std::string::npos;
+            if (fit < text.size() && text[fit] == ' ') {
+                cut = fit;
+            } else if (blank != std::string::npos && blank > lead) {
+                cut = blank;
+            }
+            std::string band = text.substr(0, cut);
+            band.erase(band.find_last_not_of(' ') + 1);
+            out.push_back(band);
+            const std::size_t next = text.find_first_not_of(' ', cut);
+            if (next == std::string::npos) break;
+            text = further + text.substr(next);
+            lead = further.size();
+        }
+    }
+    return out;
+}

@@ -4,6 +4,7 @@
 // the eighteen printed columns (date, merge mark, fifteen values, total).
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,3 +38,11 @@ public:
 private:
     std::vector<std::string> lines_;
 };
+
+// The lines of the conditions report laid out for a page `width` wide, `measure`
+// giving the printed width of a text. A line that fits stays as it is; a wider one is
+// broken into bands, at the last blank that lets a band fit or else after the last
+// character that fits, and every further band starts with the line's own indent and
+// four more blanks. Nothing of a line is left out.
+std::vector<std::string> WrapReportLines(const std::vector<std::string>& lines, double width,
+                                         const std::function<double(const std::string&)>& measure);

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
@@ -97,6 +98,59 @@ void TestWynBase::looksAndPlace()
     QVERIFY(qAbs(w.geometry().center().x() - centre.x()) <= 2);
     QVERIFY(qAbs(w.geometry().center().y() - centre.y()) <= 2);
     QCOMPARE(w.Client()->size(), QSize(300, 200));
+}
+
+void TestWynBase::aChosenPlaceIsKeptInsideTheScreen()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    {   // the screen's top left corner, as the print selection asks
+        TEditorWindow w;
+        w.move(area.topLeft());
+        ShowAndWait(&w);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.frameGeometry().topLeft(), area.topLeft());
+        // Hidden and shown again, it stays where it was.
+        w.hide();
+        w.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.frameGeometry().topLeft(), area.topLeft());
+    }
+    {   // the top right corner
+        TEditorWindow w;
+        w.move(area.right() + 1 - w.width(), area.top());
+        ShowAndWait(&w);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.frameGeometry().right(), area.right());
+        QCOMPARE(w.frameGeometry().top(), area.top());
+    }
+    {   // a place partly off the screen is pulled in
+        TEditorWindow w;
+        w.move(area.right() - 50, area.bottom() - 20);
+        ShowAndWait(&w);
+        QCoreApplication::processEvents();
+        QVERIFY(area.contains(w.frameGeometry()));
+        QCOMPARE(w.frameGeometry().bottomRight(), area.bottomRight());
+    }
+}
+
+void TestWynBase::keptOnScreen()
+{
+    const QRect area(0, 0, 800, 600);
+    struct Case {
+        QRect frame;
+        QPoint place;
+    };
+    const Case cases[] = {
+        {QRect(10, 20, 300, 200), QPoint(10, 20)},     // inside: unchanged
+        {QRect(-40, -5, 300, 200), QPoint(0, 0)},      // off the top left
+        {QRect(700, 500, 300, 200), QPoint(500, 400)}, // off the bottom right
+        {QRect(520, 0, 300, 200), QPoint(500, 0)},     // a few pixels over the right edge
+        {QRect(100, 50, 900, 700), QPoint(0, 0)},      // larger than the screen: top left shown
+    };
+    for (const Case& c : cases)
+        QCOMPARE(KeptOnScreen(c.frame, area), c.place);
+    // An area that does not start at the origin (a panel at the top or left).
+    QCOMPARE(KeptOnScreen(QRect(0, 0, 100, 100), QRect(50, 30, 800, 600)), QPoint(50, 30));
 }
 
 void TestWynBase::closeWithoutChangesNeverAsks()

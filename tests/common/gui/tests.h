@@ -6,6 +6,8 @@ class TestWynBase : public QObject {
 private slots:
     void cleanup();
     void looksAndPlace();
+    void aChosenPlaceIsKeptInsideTheScreen();
+    void keptOnScreen();
     void closeWithoutChangesNeverAsks();
     void closeWithChangesAsksOnlyWithoutAResult();
     void closeQuestionAnswers();

@@ -3,6 +3,7 @@
 
 #include "IroBtn.h"
 #include "OrDataLS.h"
+#include "OrGuiUtil.h"
 #include "OrInfo.h"
 #include "OrMain.h"
 #include "OrMsg.h"
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QUrl>
 #include <QtTest>
 
 class TestApp : public QObject {
@@ -153,6 +155,31 @@ private slots:
         QCOMPARE(main.MenuHelp->actions().size(), before + 1);
         QCOMPARE(main.MenuHelp->actions().last()->text(), QStringLiteral("操作説明書(pdf)"));
         QCOMPARE(main.MenuHelp->actions().first()->text(), QStringLiteral("このプログラムについて"));
+        // Chosen: the file is opened; when no program opens it, a message says so and
+        // where the file is; a file removed since the start does nothing.
+        QStringList opened;
+        bool opens = true;
+        OrDocumentOpener = [&](const QUrl& url) {
+            opened << url.toLocalFile();
+            return opens;
+        };
+        {
+            guitest::ModalWatcher w;
+            main.MenuHelp->actions().last()->trigger();
+            QCOMPARE(opened, QStringList({dir.path() + QStringLiteral("/操作説明書.pdf")}));
+            QVERIFY(w.Messages.isEmpty());
+            opens = false;
+            main.MenuHelp->actions().last()->trigger();
+            QCOMPARE(w.Messages.size(), 1);
+            QVERIFY(w.Messages[0].startsWith(QStringLiteral("操作説明書.pdf を開けません。")));
+            QVERIFY(w.Messages[0].contains(QStringLiteral("この種類のファイル（.pdf）を開くプログラム")));
+            QVERIFY(w.Messages[0].contains(QStringLiteral("ファイルの場所: ") + dir.path()));
+            QFile::remove(dir.path() + QStringLiteral("/操作説明書.pdf"));
+            main.MenuHelp->actions().last()->trigger();
+            QCOMPARE(opened.size(), 2);
+            QCOMPARE(w.Messages.size(), 1);
+        }
+        OrDocumentOpener = nullptr;
         main.show();
         guitest::Grab(&main, QStringLiteral("OrMain"));
 

@@ -8,6 +8,7 @@
 #include "OrExecUp.h"
 #include "OrGraph.h"
 #include "OrGrid.h"
+#include "OrGuiUtil.h"
 #include "OrPrintUtil.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTableWidget>
+#include <QUrl>
 #include <QtTest>
 
 #include <filesystem>
@@ -75,7 +78,7 @@ private slots:
         TFormOrExecUp e(*m);
         e.EditTitle->setText(QStringLiteral("A"));
         e.MaskEditDayCalcStart->setText(QStringLiteral("07/15"));
-        e.EditCalcDays->setText(QStringLiteral("abc"));
+        e.EditCalcDays->setText(QStringLiteral("80"));
         e.EditWeather->setText(QStringLiteral("w"));
         e.EditEnv->setText(QStringLiteral("e"));
         e.EditGrow->setText(QStringLiteral("g"));
@@ -89,21 +92,125 @@ private slots:
         TExecParams p(*m);
         p.LoadFromFile(m->ExecFileName("A"));
         QCOMPARE(QString::fromStdString(DateToText(p.StartDate)), QStringLiteral("2026/07/15"));
-        QCOMPARE(p.Days, 0);
+        QCOMPARE(p.Days, 80);
         QCOMPARE(p.WeatherTitle, std::string("w"));
         QCOMPARE(p.StumpTitle, std::string("s"));
 
-        // Blank and impossible dates are saved as 0 (the file holds the unset date).
-        for (const QString& typed : {QString(), QStringLiteral("13/40")}) {
-            e.MaskEditDayCalcStart->setText(typed);
-            e.EditCalcDays->setText(QStringLiteral("12"));
-            e.SaveData();
-            QCOMPARE(e.Params->StartDate, 0.0);
-            const auto lines = ReadTextLines(m->ExecFileName("A"));
-            QCOMPARE(lines.size(), std::size_t(2));
-            QCOMPARE(QString::fromStdString(lines[1]).section(QLatin1Char(','), 0, 1),
-                     QStringLiteral("1899/12/30,12"));
+        // A blank date is saved as the unset date and loads blank again, not as 12/30.
+        e.MaskEditDayCalcStart->setText(QString());
+        e.SaveData();
+        QCOMPARE(e.Params->StartDate, 0.0);
+        {
+            TFormOrExecUp again(*m);
+            again.FilePath = QString::fromStdString(m->ExecFileName("A"));
+            again.LoadData();
+            QCOMPARE(again.MaskEditDayCalcStart->text(), QStringLiteral("/"));
+            QCOMPARE(again.Params->StartDate, 0.0);
+            again.CheckModified();
+            QVERIFY(!again.Modified);
         }
+    }
+
+    // A date that is not one, or days that are not a whole number of a season, are
+    // refused with a message; nothing is saved (the file keeps its earlier content, a
+    // new data set gets no folder).
+    void invalidDatesAndDaysAreNotSaved()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir, 2026);
+        m->ExecDir = ExecDir(dir);
+        {
+            TFormOrExecUp e(*m);
+            e.EditTitle->setText(QStringLiteral("A"));
+            e.MaskEditDayCalcStart->setText(QStringLiteral("06/10"));
+            e.EditCalcDays->setText(QStringLiteral("80"));
+            e.SaveData();
+        }
+        const auto saved = ReadTextLines(m->ExecFileName("A"));
+        struct Case {
+            const char* date;
+            const char* days;
+            const char* message;
+        };
+        const Case cases[] = {
+            {"13/40", "80", "計算開始日 13/40 は 2026 年の日付ではありません\n月/日 (例 07/15) で入力してください"},
+            {"02/29", "80", "計算開始日 02/29 は 2026 年の日付ではありません\n月/日 (例 07/15) で入力してください"},
+            {"06/10", "abc", "計算日数 abc は整数ではありません"},
+            {"06/10", "", "計算日数を入力してください"},
+            {"06/10", "-5", "計算日数 は 0 以上の値を入力してください"},
+            {"06/10", "99999999999", "計算日数 99999999999 は大きすぎます（366 日まで）"},
+            {"12/20", "80", "計算開始日 12/20 から 80 日間の計算は年を越えます（12/31 までは 12 日です）"},
+        };
+        for (const Case& c : cases) {
+            for (const char* title : {"A", "新規"}) {
+                TFormOrExecUp e(*m);
+                if (QString::fromUtf8(title) == QStringLiteral("A")) {
+                    e.FilePath = QString::fromStdString(m->ExecFileName("A"));
+                    e.LoadData();
+                }
+                e.EditTitle->setText(QString::fromUtf8(title));
+                e.MaskEditDayCalcStart->setText(QString::fromUtf8(c.date));
+                e.EditCalcDays->setText(QString::fromUtf8(c.days));
+                QCOMPARE(ThrownBy(e), QString::fromUtf8(c.message));
+                // The window still counts as changed, so closing asks.
+                e.CheckModified();
+                QVERIFY(e.Modified);
+            }
+            QCOMPARE(ReadTextLines(m->ExecFileName("A")), saved);
+            QVERIFY2(!fs::exists(m->ResultFolderName("新規")), c.date);
+        }
+    }
+
+    // Leaving the title, the date or the days with a value that cannot be saved shows
+    // the message once and puts the focus back into the field.
+    void leavingAFieldChecksIt()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir, 2026);
+        m->ExecDir = ExecDir(dir);
+        {
+            TFormOrExecUp first(*m);
+            first.EditTitle->setText(QStringLiteral("既存"));
+            first.SaveData();
+        }
+        TFormOrExecUp e(*m);
+        e.SetPrintIndex(0);
+        e.show();
+        e.activateWindow();
+        QApplication::setActiveWindow(&e);
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        struct Case {
+            QLineEdit* field;
+            QString bad;
+            QString good;
+            QString message;
+        };
+        const Case cases[] = {
+            {e.EditTitle, QStringLiteral("既存"), QStringLiteral("新しい"), QStringLiteral("同じ名前のタイトルが存在します")},
+            {e.MaskEditDayCalcStart, QStringLiteral("13/40"), QStringLiteral("06/10"),
+             QStringLiteral("計算開始日 13/40 は 2026 年の日付ではありません\n月/日 (例 07/15) で入力してください")},
+            {e.EditCalcDays, QStringLiteral("abc"), QStringLiteral("80"), QStringLiteral("計算日数 abc は整数ではありません")},
+        };
+        for (const Case& c : cases) {
+            guitest::ModalWatcher w;
+            c.field->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(c.field->hasFocus());
+            c.field->setText(c.bad);
+            QTest::keyClick(c.field, Qt::Key_Tab);  // on to the next field
+            QTRY_COMPARE(w.Messages.size(), 1);
+            QCOMPARE(w.Messages[0], c.message);
+            QTRY_VERIFY2(c.field->hasFocus(), qPrintable(c.message));
+            QTest::qWait(100);  // the message does not come again by itself
+            QCOMPARE(w.Messages.size(), 1);
+            QVERIFY(c.field->hasFocus());
+            // Corrected, the field lets the focus go without a word.
+            c.field->setText(c.good);
+            QTest::keyClick(c.field, Qt::Key_Tab);
+            QTest::qWait(50);
+            QCOMPARE(w.Messages.size(), 1);
+            QVERIFY(!c.field->hasFocus());
+        }
+        e.hide();
     }
 
     void titleRules()
@@ -188,6 +295,18 @@ private slots:
         e.SetPrintIndex(3);
         QVERIFY(e.FormOrExecPR->isVisible());
         QVERIFY(e.FormOrExcelSL->isVisible());
+        QCoreApplication::processEvents();
+        // The side windows stand in the screen's upper corners, not over the editor's
+        // middle: the print selection at the left, the binding window at the right.
+        const QRect area = e.screen()->availableGeometry();
+        QCOMPARE(e.FormOrExecPR->frameGeometry().topLeft(), area.topLeft());
+        const QRect binding = e.FormOrExcelSL->frameGeometry();
+        QCOMPARE(binding.top(), area.top());
+        if (binding.width() <= area.width())
+            QCOMPARE(binding.right(), area.right());
+        else  // wider than this screen: its left part stays visible
+            QCOMPARE(binding.left(), area.left());
+        QVERIFY(e.FormOrExecPR->frameGeometry().width() < 400);
         e.setWindowTitle(e.BaseCaption + QStringLiteral(" (新規追加)"));
         guitest::Grab(&e, QStringLiteral("OrExecUp"));
         guitest::Grab(e.FormOrExecPR, QStringLiteral("OrExecPR"));
@@ -368,14 +487,30 @@ private slots:
             }
         };
 
+        // Printed without a printer: PDF files in the printout folder beside the result
+        // folders, listed once in the end message. The next run keeps them and adds its
+        // own beside them.
+        const std::string prints = m->ExecDir + "印刷/";
         e.SetPrintIndex(2);
         e.IroBtnSimuExecuteClick();
-        QVERIFY(fs::exists(folder + "/シミュレーション条件.pdf"));
-        QVERIFY(fs::exists(folder + "/病斑数5mm累計.pdf"));
-        QVERIFY(!fs::exists(folder + "/分生胞子数.pdf"));
-        QCOMPARE(w.Messages.size(), 3);  // two PDF notices, then the end
-        QVERIFY(w.Messages[0].contains(QStringLiteral("シミュレーション条件.pdf")));
-        QCOMPARE(w.Messages[2], QStringLiteral("シミュレーション終了"));
+        QVERIFY(fs::exists(prints + "サンプル実行_シミュレーション条件.pdf"));
+        QVERIFY(fs::exists(prints + "サンプル実行_病斑数5mm累計.pdf"));
+        QVERIFY(!fs::exists(prints + "サンプル実行_分生胞子数.pdf"));
+        // None in the result folder, which the next run clears.
+        for (const auto& entry : fs::directory_iterator(folder))
+            QVERIFY2(entry.path().extension() != ".pdf", entry.path().c_str());
+        QCOMPARE(w.Messages.size(), 1);
+        QVERIFY(w.Messages[0].startsWith(QStringLiteral("シミュレーション終了\n")));
+        QVERIFY(w.Messages[0].contains(QStringLiteral("サンプル実行_シミュレーション条件.pdf")));
+        QVERIFY(w.Messages[0].contains(QStringLiteral("サンプル実行_病斑数5mm累計.pdf")));
+        QVERIFY(w.Messages[0].contains(QString::fromStdString(prints)));
+        w.Messages.clear();
+        e.IroBtnSimuExecuteClick();
+        QVERIFY(fs::exists(prints + "サンプル実行_病斑数5mm累計.pdf"));
+        QVERIFY(fs::exists(prints + "サンプル実行_病斑数5mm累計(2).pdf"));
+        QCOMPARE(w.Messages.size(), 1);
+        QVERIFY(w.Messages[0].contains(QStringLiteral("サンプル実行_病斑数5mm累計(2).pdf")));
+        QVERIFY(!w.Messages[0].contains(QStringLiteral("サンプル実行_病斑数5mm累計.pdf")));
 
         w.Messages.clear();
         e.SetPrintIndex(3);
@@ -383,6 +518,33 @@ private slots:
         QVERIFY(fs::exists(m->ExcelDataDir + "病斑数5mm累計.CSV"));
         QVERIFY(!fs::exists(m->ExcelDataDir + "分生胞子数.CSV"));
         QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
+
+        // A bound workbook that no program opens: the run says so, and where it is.
+        const std::string book = dir.path().toStdString() + "/ブック.xls";
+        WriteTextLines(book, {"x"});
+        m->SetExcelBook(10, book);
+        QStringList opened;
+        bool opens = false;
+        OrDocumentOpener = [&](const QUrl& url) {
+            opened << url.toLocalFile();
+            return opens;
+        };
+        w.Messages.clear();
+        e.FormOrExcelSL->StringGridExcel->item(9, 1)->setText(QString::fromStdString(book));
+        e.IroBtnSimuExecuteClick();
+        QCOMPARE(opened, QStringList({QString::fromStdString(book)}));
+        QCOMPARE(w.Messages.size(), 2);
+        QVERIFY(w.Messages[0].startsWith(QStringLiteral("ブック.xls を開けません。")));
+        QVERIFY(w.Messages[0].contains(QStringLiteral("開くプログラムが登録されていない")));
+        QVERIFY(w.Messages[0].contains(QStringLiteral("ファイルの場所: ") + dir.path()));
+        QCOMPARE(w.Messages[1], QStringLiteral("シミュレーション終了"));
+        // Opened: nothing to say but the end.
+        opens = true;
+        w.Messages.clear();
+        e.IroBtnSimuExecuteClick();
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
+        OrDocumentOpener = nullptr;
 
         w.Messages.clear();
         e.SetPrintIndex(4);

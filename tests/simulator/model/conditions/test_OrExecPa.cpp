@@ -154,4 +154,76 @@ TEST_F(ExecParamsTest, DescribeGivesTheElevenLineBlock) {
     EXPECT_EQ(lines, expected);
 }
 
+TEST_F(ExecParamsTest, AnUnsetStartDateStaysUnsetThroughSaveAndLoad) {
+    TExecParams a(*Manage);
+    a.Days = 12;
+    a.SaveToFile(Path("unset.OXP"));
+    TExecParams b(*Manage);
+    b.LoadFromFile(Path("unset.OXP"));
+    EXPECT_EQ(b.StartDate, 0.0);  // not 30 December of the season
+    EXPECT_EQ(b.Days, 12);
+    // 31 December 1899 is a date like any other and moves into the season.
+    Write("dec31.OXP", {ExecHeader, "1899/12/31,3,\"e\",\"g\",\"s\",\"w\""});
+    b.LoadFromFile(Path("dec31.OXP"));
+    EXPECT_EQ(b.StartDate, EncodeDate(2010, 12, 31));
+}
+
+TEST(ExecFields, StartDateAsTyped) {
+    EXPECT_EQ(ExecStartDateOf("07/15", 2026), EncodeDate(2026, 7, 15));
+    EXPECT_EQ(ExecStartDateOf("7 /5 ", 2026), EncodeDate(2026, 7, 5));  // the mask's blanks
+    EXPECT_EQ(ExecStartDateOf("02/29", 2024), EncodeDate(2024, 2, 29));
+    for (const char* blank : {"", "  /  ", "     "}) EXPECT_EQ(ExecStartDateOf(blank, 2026), 0.0) << blank;
+    for (const char* bad : {"13/40", "00/10", "07/00", "02/29", "1 /  ", "07-15", "ab/cd", "/15", "123/1"}) {
+        try {
+            ExecStartDateOf(bad, 2026);
+            ADD_FAILURE() << bad << " accepted";
+        } catch (const EWynError& e) {
+            const std::string msg = e.what();
+            EXPECT_EQ(msg.rfind("計算開始日 ", 0), 0u) << msg;
+            EXPECT_NE(msg.find("2026 年の日付ではありません"), std::string::npos) << msg;
+        }
+    }
+}
+
+TEST(ExecFields, DaysAsTyped) {
+    EXPECT_EQ(ExecDaysOf("0"), 0);
+    EXPECT_EQ(ExecDaysOf(" 80 "), 80);
+    EXPECT_EQ(ExecDaysOf("007"), 7);
+    EXPECT_EQ(ExecDaysOf("366"), 366);
+    struct TCase {
+        const char* typed;
+        const char* message;
+    };
+    const TCase cases[] = {
+        {"", "計算日数を入力してください"},
+        {"   ", "計算日数を入力してください"},
+        {"abc", "計算日数 abc は整数ではありません"},
+        {"1.5", "計算日数 1.5 は整数ではありません"},
+        {"8 0", "計算日数 8 0 は整数ではありません"},
+        {"-", "計算日数 - は整数ではありません"},
+        {"-3", "計算日数 は 0 以上の値を入力してください"},
+        {"367", "計算日数 367 は大きすぎます（366 日まで）"},
+        {"99999999999", "計算日数 99999999999 は大きすぎます（366 日まで）"},
+        {"99999999999999999999999999", "計算日数 99999999999999999999999999 は大きすぎます（366 日まで）"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_RAISES_MESSAGE(ExecDaysOf(c.typed), c.message);
+    }
+}
+
+TEST(ExecFields, PeriodOfARun) {
+    EXPECT_NO_THROW(CheckExecPeriod(EncodeDate(2026, 6, 10), 80));
+    EXPECT_NO_THROW(CheckExecPeriod(EncodeDate(2026, 6, 10), 0));
+    EXPECT_NO_THROW(CheckExecPeriod(EncodeDate(2026, 12, 31), 1));  // the last day of the year
+    EXPECT_NO_THROW(CheckExecPeriod(EncodeDate(2026, 1, 1), 365));
+    EXPECT_NO_THROW(CheckExecPeriod(EncodeDate(2024, 1, 1), 366));
+    EXPECT_RAISES_MESSAGE(CheckExecPeriod(0, 80), "計算開始日が設定されていないため計算できません");
+    EXPECT_RAISES_MESSAGE(CheckExecPeriod(EncodeDate(2026, 12, 31), 2),
+                          "計算開始日 12/31 から 2 日間の計算は年を越えます（12/31 までは 1 日です）");
+    EXPECT_RAISES_MESSAGE(CheckExecPeriod(EncodeDate(2026, 1, 1), 366),
+                          "計算開始日 01/01 から 366 日間の計算は年を越えます（12/31 までは 365 日です）");
+    EXPECT_THROW(CheckExecPeriod(EncodeDate(2026, 6, 10), -1), EWynError);
+}
+
 }  // namespace

@@ -271,6 +271,13 @@ TEST_F(OrGaiaRun, UncomputableConditionsAreRefusedBeforeAnythingIsDeleted) {
         std::vector<std::string> inMessage;
     };
     const std::vector<Case> cases = {
+        {"no start date", [](OrGaiaRun& t) { t.Exec->StartDate = 0; }, {"計算開始日が設定されていない"}},
+        {"past New Year",
+         [](OrGaiaRun& t) {
+             t.Exec->StartDate = Date(12, 30);
+             t.Exec->Days = 3;
+         },
+         {"12/30", "年を越えます"}},
         {"leaf count 16", [](OrGaiaRun& t) { t.PatchItem(t.Manage->GrowFileName("g"), 1, "16"); },
          {"生育条件", "16"}},
         {"leaf count 0", [](OrGaiaRun& t) { t.PatchItem(t.Manage->GrowFileName("g"), 1, "0"); },
