@@ -202,10 +202,20 @@ bool TFormWynBase::FormCloseQuery(int& result)
     }
 }
 
+std::function<bool(TFormWynBase&, int)> TFormWynBase::CloseGuard;
+
 void TFormWynBase::done(int result)
 {
     if (closing_)
         return;
+    if (CloseGuard && isVisible()) {
+        const auto guard = CloseGuard;  // the guard may clear itself while it asks
+        closing_ = true;
+        const bool mayClose = guard(*this, result);
+        closing_ = false;
+        if (!mayClose)
+            return;
+    }
     closing_ = true;
     const bool mayClose = FormCloseQuery(result);
     closing_ = false;

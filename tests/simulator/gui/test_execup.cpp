@@ -245,6 +245,7 @@ private slots:
         guitest::ModalWatcher w;
         w.OnModal = [](QWidget* win) { win->close(); };
         e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
         QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
         QVERIFY(e.Ran);
         QCOMPARE(e.ProgressBar1->value(), 8);
@@ -294,6 +295,7 @@ private slots:
             }
         };
         e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
         QCOMPARE(shown, QStringList({"病斑数5mm累計"}));
         QVERIFY(sidesHidden);
         QVERIFY(e.FormOrExecPR->isVisible());  // restored after the run
@@ -330,7 +332,8 @@ private slots:
                 e.EditStump->setText(QStringLiteral("サンプル株"));
                 e.SetPrintIndex(0);
                 e.IroBtnSimuExecuteClick();
-                e.MenuExit->trigger();  // "破棄して終了(&X)": asks nothing
+                // Once the run ended: "破棄して終了(&X)" asks nothing.
+                guitest::WhenTrue(&e, [&e] { return !e.Running(); }, [&e] { e.MenuExit->trigger(); });
             });
         };
         QVERIFY(e.ExecuteNew());
@@ -370,6 +373,7 @@ private slots:
 
         e.SetPrintIndex(2);
         e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
         QVERIFY(fs::exists(folder + "/シミュレーション条件.pdf"));
         QVERIFY(fs::exists(folder + "/病斑数5mm累計.pdf"));
         QVERIFY(!fs::exists(folder + "/分生胞子数.pdf"));
@@ -380,6 +384,7 @@ private slots:
         w.Messages.clear();
         e.SetPrintIndex(3);
         e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
         QVERIFY(fs::exists(m->ExcelDataDir + "病斑数5mm累計.CSV"));
         QVERIFY(!fs::exists(m->ExcelDataDir + "分生胞子数.CSV"));
         QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
@@ -387,6 +392,7 @@ private slots:
         w.Messages.clear();
         e.SetPrintIndex(4);
         e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
         QCOMPARE(graphs, QStringList({"Graph表示(病斑数5mm累計)"}));
         QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
         OrPrintToPdfOnly = false;
@@ -405,6 +411,7 @@ private slots:
         QCoreApplication::processEvents();
         guitest::ModalWatcher w;
         e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
         // The end message of the run, then the failure's own message.
         QCOMPARE(w.Messages.size(), 2);
         QCOMPARE(w.Messages[0], QStringLiteral("シミュレーション異常終了"));

@@ -147,9 +147,9 @@ private slots:
     {
         QTemporaryDir dir;
         auto manage = guitest::MakeManage(dir);
-        manage->InheritDir = Dir(dir, "遺伝系統");
-        Touch(QString::fromStdString(manage->InheritDir) + QStringLiteral("i1.OIH"));
-        TFormOrInheLS list(*manage);
+        manage->WeatherDir = Dir(dir, "気象");
+        Touch(QString::fromStdString(manage->WeatherDir) + QStringLiteral("w1.OWE"));
+        TFormOrWeatLS list(*manage);
         list.ListFiles();
         guitest::ModalWatcher watcher;
         list.MenuNewClick();
