@@ -194,6 +194,8 @@ void OrGridColours(QTableWidget* grid)
     pal.setColor(QPalette::Active, QPalette::Base, Qt::white);
     pal.setColor(QPalette::Inactive, QPalette::Base, Qt::white);
     pal.setColor(QPalette::Disabled, QPalette::Base, QColor(192, 192, 192));
+    // The values of a disabled grid stay legible.
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(64, 64, 64));
     grid->setPalette(pal);
 }
 

@@ -39,6 +39,9 @@ public:
     void MenuSaveClick();
     // The title check on leaving the title field; false when the title is taken.
     bool EditTitleExit();
+    // The fields as they are now count as unchanged (after loading and saving): closing
+    // asks to save only when a field shows another value than then.
+    virtual void TakeBaseline() = 0;
 
 protected:
     // Path of the data set's file of a title, and the title of the loaded data set.
@@ -48,8 +51,6 @@ protected:
     virtual void PrepareNew() {}
     virtual void PrepareUpdate() {}
     virtual void PrepareDelete() {}
-    // The fields as they are now count as unchanged (after loading and saving).
-    virtual void TakeBaseline() = 0;
 
     // The creation step; derived windows call it at the end of their constructor.
     void FinishCreate();

@@ -104,6 +104,9 @@ TFormOrEnvUp::TFormOrEnvUp(TDMOrManage& manage, QWidget* parent)
     PanelDrag->setAutoFillBackground(true);
     QPalette dp = PanelDrag->palette();
     dp.setColor(QPalette::Window, QColor(160, 160, 160));
+    for (auto role : {QPalette::WindowText, QPalette::Text})
+        dp.setColor(QPalette::Disabled, role, QColor(48, 48, 48));
+    dp.setColor(QPalette::Disabled, QPalette::Base, QColor(200, 200, 200));
     PanelDrag->setPalette(dp);
     auto* dg = new QGridLayout(PanelDrag);
     dg->setContentsMargins(10, 6, 10, 6);

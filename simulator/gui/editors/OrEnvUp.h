@@ -38,6 +38,7 @@ public:
     void LoadData() override;
     void SaveData() override;
     void CheckModified() override;
+    void TakeBaseline() override;
     void EditMaisuExit();
     // Index 0 makes the susceptibility grid editable, 1 the field-resistance grid.
     int SensibIndex() const;
@@ -51,7 +52,6 @@ protected:
     std::string LoadedTitle() const override;
     void PrepareNew() override;
     void PrepareUpdate() override;
-    void TakeBaseline() override;
 
 private:
     void RadioGroupSensibClick();

@@ -27,6 +27,7 @@ public:
     void LoadData() override;
     void SaveData() override;
     void CheckModified() override;
+    void TakeBaseline() override;
     // The leaf count corrected into 1..15 (shown corrected) and the grids sized to it.
     void EditMaisuExit();
 
@@ -37,7 +38,6 @@ public:
 protected:
     std::string DataFileName(const std::string& title) const override;
     std::string LoadedTitle() const override;
-    void TakeBaseline() override;
 
 private:
     void SetLeafColumns(int count);

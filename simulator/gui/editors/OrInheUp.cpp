@@ -110,6 +110,9 @@ TFormOrInheUp::TFormOrInheUp(TDMOrManage& manage, QWidget* parent)
     StringGridInherit->setItemDelegate(new TInheritDelegate(StringGridInherit));
     StringGridInherit->horizontalHeader()->hide();
     StringGridInherit->verticalHeader()->hide();
+    // The separator row and column are 2 pixels high and wide.
+    StringGridInherit->horizontalHeader()->setMinimumSectionSize(2);
+    StringGridInherit->verticalHeader()->setMinimumSectionSize(2);
     StringGridInherit->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGridInherit->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     StringGridInherit->setFont(WynGothicFont(14));

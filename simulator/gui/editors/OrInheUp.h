@@ -26,6 +26,7 @@ public:
     void LoadData() override;
     void SaveData() override;
     void CheckModified() override;
+    void TakeBaseline() override;
 
     // The matrix as the window holds it.
     const TInheritGrid& Grid() const { return grid_; }
@@ -38,7 +39,6 @@ protected:
     void PrepareNew() override;
     void PrepareUpdate() override;
     void PrepareDelete() override;
-    void TakeBaseline() override;
     bool FormKeyPress(QWidget* target, QKeyEvent* event) override;
 
 private:

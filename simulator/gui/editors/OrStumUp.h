@@ -43,6 +43,7 @@ public:
     void LoadData() override;
     void SaveData() override;
     void CheckModified() override;
+    void TakeBaseline() override;
 
     // Loads the lines/races set named in EditInherit into the two combo boxes.
     void LoadInheritLists();
@@ -81,7 +82,6 @@ protected:
     std::string LoadedTitle() const override;
     void PrepareNew() override;
     void PrepareUpdate() override;
-    void TakeBaseline() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
