@@ -94,6 +94,10 @@ TFormWynBase::TFormWynBase(QWidget* parent, TWynBaseMenu menu) : QDialog(parent)
     setFont(WynGothicFont(16));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    // Disabled controls stay legible on the silver face (a window in delete mode, or
+    // during a run, shows its content greyed).
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, QColor(112, 112, 112));
     setPalette(pal);
     setAutoFillBackground(true);
 

@@ -502,8 +502,9 @@ void TFormOrStumUp::DeleteRow(int row)
     if (StringGridParams->rowCount() == 1) {
         SetRow(0, StumpDefaultRow(manage_), true);
     } else {
-        StringGridParams->removeRow(row);
-        StringGridParams->setCurrentCell(std::min(row, StringGridParams->rowCount() - 1), scArea);
+        StringGridParams->removeRow(row);  // the current cell stays where the user put it
+        if (StringGridParams->currentRow() < 0)
+            StringGridParams->setCurrentCell(std::min(row, StringGridParams->rowCount() - 1), scArea);
     }
     PlaceCombos();
     UpdateButtons();
