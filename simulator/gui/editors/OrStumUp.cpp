@@ -30,6 +30,22 @@ namespace {
 constexpr int RowHeight = 22;
 constexpr int LineColumnWidth = 130;
 
+// Selects the text in the combo box; a name the lines/races set does not have (a set
+// changed or missing since) is added, so that the set's own names stay shown.
+void SelectName(QComboBox* combo, const QString& text)
+{
+    if (text.isEmpty()) {
+        combo->setCurrentIndex(0);
+        return;
+    }
+    int at = combo->findText(text);
+    if (at < 0) {
+        combo->addItem(text);
+        at = combo->count() - 1;
+    }
+    combo->setCurrentIndex(at);
+}
+
 }  // namespace
 
 TFormOrStumUp::TFormOrStumUp(TDMOrManage& manage, QWidget* parent)
@@ -230,8 +246,7 @@ void TFormOrStumUp::PlaceCombos()
         combo->raise();
     };
     place(ComboBoxInherit, scLine);
-    const int at = ComboBoxInherit->findText(OrCellText(StringGridParams, row, scLine));
-    ComboBoxInherit->setCurrentIndex(OrCellText(StringGridParams, row, scLine).isEmpty() ? 0 : at);
+    SelectName(ComboBoxInherit, OrCellText(StringGridParams, row, scLine));
     if (InUse()) {
         place(ComboBoxArea, scDynamics);
         ComboBoxArea->setCurrentIndex(StringGridParams->item(row, scDynamics)->data(Qt::UserRole).toInt());
@@ -270,7 +285,7 @@ void TFormOrStumUp::LoadInheritLists()
     }
     for (const TInheritLine& line : inherit_.Lines) ComboBoxInherit->addItem(Q(line.Name));
     for (const std::string& race : inherit_.RaceNames) ComboBoxGermRace->addItem(Q(race));
-    ComboBoxGermRace->setCurrentIndex(std::max(0, ComboBoxGermRace->findText(keepRace)));
+    SelectName(ComboBoxGermRace, keepRace);
 }
 
 void TFormOrStumUp::LoadData()
@@ -331,7 +346,7 @@ void TFormOrStumUp::ShowRace(int tab)
         ResetRace();
         return;
     }
-    ComboBoxGermRace->setCurrentIndex(std::max(0, ComboBoxGermRace->findText(Q(Params->RaceName(tab)))));
+    SelectName(ComboBoxGermRace, Q(Params->RaceName(tab)));
     const double date = Params->InfectionDate(tab);
     MaskEditDay->setText(date != 0 ? Q(DateToMonthDay(date)) : LastDateText);
     EditLeaf->setText(QString::number(Params->InfectionLeaf(tab)));
@@ -586,9 +601,8 @@ void TFormOrStumUp::IroBtnViewInheritClick()
     });
     // The set may have been changed there.
     OrGuarded(this, [this] { LoadInheritLists(); });
-    if (RaceTab() >= 0)
-        ComboBoxGermRace->setCurrentIndex(
-            std::max(0, ComboBoxGermRace->findText(TabSetRace->tabText(RaceTab()))));
+    if (RaceTab() >= 0 && TabSetRace->tabText(RaceTab()) != QStringLiteral("新レース"))
+        SelectName(ComboBoxGermRace, TabSetRace->tabText(RaceTab()));
 }
 
 // ---------------------------------------------------------------------------

@@ -289,6 +289,30 @@ private slots:
         QCOMPARE(s.LineName(31), std::string());
     }
 
+    void aSetWhoseLinesSetIsGoneStillOpensWithItsNames()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir, 2026);
+        Prepare(dir, *m);
+        WriteHills(*m, 3);
+        fs::remove(m->InheritFileName("i"));
+        TFormOrStumUp e(*m);
+        e.FilePath = QString::fromStdString(m->StumpFileName("s"));
+        e.EditMode = 1;
+        guitest::ModalWatcher w;
+        e.LoadData();  // the missing set is reported; the hill set is shown
+        QCOMPARE(w.Messages.size(), 1);
+        QVERIFY2(w.Messages[0].contains(QStringLiteral("i.OIH")), qPrintable(w.Messages[0]));
+        e.show();
+        e.StringGridParams->setCurrentCell(0, scArea);
+        QCOMPARE(e.ComboBoxInherit->currentText(), QStringLiteral("L1"));
+        QCOMPARE(e.ComboBoxGermRace->currentText(), QStringLiteral("R1"));
+        e.TabSetRace->setCurrentIndex(1);  // the race passes its check: its name is kept
+        QCOMPARE(e.TabSetRace->currentIndex(), 1);
+        QCOMPARE(e.ComboBoxGermRace->currentText(), QStringLiteral("R2"));
+        QCOMPARE(w.Messages.size(), 1);
+    }
+
     void deletingTheOnlyRaceLeavesOneEmptyRow()
     {
         QTemporaryDir dir;
