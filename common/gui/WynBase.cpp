@@ -96,6 +96,10 @@ TFormWynBase::TFormWynBase(QWidget* parent, TWynBaseMenu menu) : QDialog(parent)
     setFont(WynGothicFont(16));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    // Disabled controls stay legible on the silver face (a window in delete mode, or
+    // during a run, shows its content greyed).
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, QColor(112, 112, 112));
     setPalette(pal);
     setAutoFillBackground(true);
 
@@ -204,10 +208,20 @@ bool TFormWynBase::FormCloseQuery(int& result)
     }
 }
 
+std::function<bool(TFormWynBase&, int)> TFormWynBase::CloseGuard;
+
 void TFormWynBase::done(int result)
 {
     if (closing_)
         return;
+    if (CloseGuard && isVisible()) {
+        const auto guard = CloseGuard;  // the guard may clear itself while it asks
+        closing_ = true;
+        const bool mayClose = guard(*this, result);
+        closing_ = false;
+        if (!mayClose)
+            return;
+    }
     closing_ = true;
     const bool mayClose = FormCloseQuery(result);
     closing_ = false;

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QKeyEvent;
 class QMenu;
@@ -91,6 +93,12 @@ public:
     QAction* MenuSave = nullptr;
     QAction* MenuSep = nullptr;
     QAction* MenuExit = nullptr;
+
+    // Asked before a shown base window closes, whichever way (close box, menu, modal
+    // result), with the result it is closing with; false keeps the window open. A
+    // program sets it while work is under way that closing would cut short, and
+    // clears it afterwards.
+    static std::function<bool(TFormWynBase& window, int result)> CloseGuard;
 
     // The close question; the protocol only. Returns false when the window stays open;
     // result may be changed to mrOk (saved).

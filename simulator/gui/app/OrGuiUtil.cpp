@@ -27,11 +27,6 @@ bool OrAskOkCancel(QWidget* parent, const QString& text)
     return box.exec() == QMessageBox::Ok;
 }
 
-void OrNotAvailable(QWidget* parent, const QString& what)
-{
-    WynShowMessage(parent, what + QStringLiteral(" はこのバージョンではまだ使用できません"));
-}
-
 void OrShowException(QWidget* parent, const std::exception& e)
 {
     WynShowError(parent, QString::fromUtf8(e.what()));

@@ -21,9 +21,6 @@ inline std::string S(const QString& s) { return s.toStdString(); }
 // Information box with OK and Cancel; true for OK.
 bool OrAskOkCancel(QWidget* parent, const QString& text);
 
-// Notice for the editors that this version does not have yet.
-void OrNotAvailable(QWidget* parent, const QString& what);
-
 // Runs a command; an exception's message goes to the error box. True when it ran
 // through.
 template <class F>

@@ -1,11 +1,12 @@
 #include "OrMsg.h"
 
+#include "IroBtn.h"
 #include "WynBase.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 TFormOrMsg::TFormOrMsg(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -24,8 +25,12 @@ TFormOrMsg::TFormOrMsg(QWidget* parent)
     lp.setColor(QPalette::WindowText, Qt::red);
     LabelMsg->setPalette(lp);
     LabelMsg->setAlignment(Qt::AlignCenter);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(LabelMsg);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(LabelMsg, 1);
+    IroBtnCancel = new TIroBtn(QString(), this, IroColors::Yellow);
+    IroBtnCancel->setFixedSize(110, 30);
+    IroBtnCancel->hide();
+    layout->addWidget(IroBtnCancel);
 
     if (QScreen* scr = QGuiApplication::primaryScreen()) {
         const QRect area = scr->availableGeometry();
@@ -41,4 +46,11 @@ void TFormOrMsg::ShowMsg(const QString& text)
     repaint();
     LabelMsg->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFormOrMsg::ShowCancel(const QString& caption)
+{
+    IroBtnCancel->setText(caption);
+    IroBtnCancel->setVisible(!caption.isEmpty());
+    IroBtnCancel->setEnabled(!caption.isEmpty());
 }

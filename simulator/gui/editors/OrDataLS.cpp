@@ -198,25 +198,19 @@ void TFormOrDataLS::MenuDeleteNowClick()
     ListFiles();
 }
 
+// A kind without an editor (the MORVICAN files, picked only) saves nothing.
 bool TFormOrDataLS::EditNew()
 {
-    OrNotAvailable(this, EditorName());
     return false;
 }
 
-bool TFormOrDataLS::EditUpdate(const QString& title)
+bool TFormOrDataLS::EditUpdate(const QString&)
 {
-    if (title.isEmpty())
-        return false;
-    OrNotAvailable(this, EditorName());
     return false;
 }
 
-bool TFormOrDataLS::EditDelete(const QString& title)
+bool TFormOrDataLS::EditDelete(const QString&)
 {
-    if (title.isEmpty())
-        return false;
-    OrNotAvailable(this, EditorName());
     return false;
 }
 

@@ -70,8 +70,6 @@ protected:
     virtual std::string DataFileName(const std::string& title) const = 0;
     // Extension listed (without point).
     virtual std::string Extension() const = 0;
-    // Name of the kind's editor for the notice of editors still missing.
-    virtual QString EditorName() const { return windowTitle(); }
 
     TDMOrManage& manage_;
     std::string& folder_;

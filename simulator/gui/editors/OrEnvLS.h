@@ -8,7 +8,9 @@ public:
     explicit TFormOrEnvLS(TDMOrManage& manage, QWidget* parent = nullptr);
 
 protected:
+    bool EditNew() override;
+    bool EditUpdate(const QString& title) override;
+    bool EditDelete(const QString& title) override;
     std::string DataFileName(const std::string& title) const override;
     std::string Extension() const override { return "OEP"; }
-    QString EditorName() const override { return QStringLiteral("栽培条件の編集画面"); }
 };

@@ -2,14 +2,19 @@
 
 #include "IroBtn.h"
 #include "OrEnvLS.h"
+#include "OrEnvUp.h"
 #include "OrExcelSL.h"
 #include "OrExecPR.h"
 #include "OrExecPa.h"
 #include "OrGrowLS.h"
+#include "OrGrowUp.h"
 #include "OrGuiPresenter.h"
 #include "OrGuiUtil.h"
 #include "OrManage.h"
+#include "OrMsg.h"
+#include "OrSimuRun.h"
 #include "OrStumLS.h"
+#include "OrStumUp.h"
 #include "OrWeatLS.h"
 #include "OrWeatVw.h"
 #include "WynError.h"
@@ -24,6 +29,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QAction>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
@@ -139,12 +146,20 @@ TFormOrExecUp::TFormOrExecUp(TDMOrManage& manage, QWidget* parent)
     FormOrExecPR = new TFormOrExecPR(this);
     FormOrExcelSL = new TFormOrExcelSL(manage, this);
     presenter_ = std::make_unique<TOrGuiPresenter>(manage, this);
+    run_ = std::make_unique<TOrSimuRun>(manage);
+    connect(run_.get(), &TOrSimuRun::DayStarted, this, [this] { OnProgress(); });
+    connect(run_.get(), &TOrSimuRun::Computed, this, [this] {
+        if (runMsg_)
+            runMsg_->hide();
+    });
+    connect(run_.get(), &TOrSimuRun::Finished, this, &TFormOrExecUp::RunFinished);
 
     WynFormCreate();
 }
 
 TFormOrExecUp::~TFormOrExecUp()
 {
+    run_.reset();  // a run still in progress is stopped and waited for
     if (manage_.Presenter == presenter_.get())
         manage_.Presenter = nullptr;
 }
@@ -426,41 +441,105 @@ void TFormOrExecUp::IroBtnViewClick(int row)
     if (title.isEmpty())
         return;
     HideSideWindows();
-    if (row == 0) {
-        TFormOrWeatVw hub(manage_, this);
-        OrGuarded(this, [&] { hub.ExecuteUpdate(title); });
-    } else {
-        const char* names[] = {"気象データの画面", "栽培条件の編集画面", "生育条件の編集画面", "イネ株情報の編集画面"};
-        OrNotAvailable(this, QString::fromUtf8(names[row]));
+    switch (row) {
+    case 0:
+        OrGuarded(this, [&] { TFormOrWeatVw(manage_, this).ExecuteUpdate(title); });
+        break;
+    case 1:
+        OrGuarded(this, [&] { TFormOrEnvUp(manage_, this).ExecuteUpdate(title); });
+        break;
+    case 2:
+        OrGuarded(this, [&] { TFormOrGrowUp(manage_, this).ExecuteUpdate(title); });
+        break;
+    case 3:
+        OrGuarded(this, [&] { TFormOrStumUp(manage_, this).ExecuteUpdate(title); });
+        break;
+    default:
+        break;
     }
     ShowSideWindows();
 }
 
 void TFormOrExecUp::IroBtnSimuExecuteClick()
 {
+    if (Running())
+        return;
     if (!OrGuarded(this, [this] { SaveData(); }))
         return;
     HideSideWindows();
     ProgressBar1->setValue(0);
     ProgressBar1->setMaximum(Params->Days > 0 ? Params->Days : 1);  // 0..0 would be a busy bar
-    manage_.OnProgress = [this] { OnProgress(); };
-    manage_.Presenter = presenter_.get();
-    running_ = true;
-    OrGuarded(this, [this] {
-        manage_.RunSimulation(*Params, PrintIndex(), FormOrExecPR->GetOutputSet(), FormOrExecPR->GetRowMode());
-        Ran = true;  // a failed run leaves it as it was
-    });
-    running_ = false;
-    manage_.OnProgress = nullptr;
-    manage_.Presenter = nullptr;
-    ShowSideWindows();
+    LabelDays->clear();
+    if (!run_->Start(*Params, PrintIndex(), FormOrExecPR->GetOutputSet(), FormOrExecPR->GetRowMode(), *presenter_)) {
+        WynShowMessage(this, QStringLiteral("別のシミュレーションを実行中です"));
+        ShowSideWindows();
+        return;
+    }
+    SetRunning(true);
+}
+
+bool TFormOrExecUp::Running() const { return run_ && run_->Running(); }
+
+void TFormOrExecUp::RunCancelClick()
+{
+    if (!Running())
+        return;
+    run_->Cancel();
+    if (runMsg_) {
+        runMsg_->ShowMsg(QStringLiteral("シミュレーション中止中"));
+        runMsg_->IroBtnCancel->setEnabled(false);
+    }
+}
+
+void TFormOrExecUp::SetRunning(bool running)
+{
+    running_ = running;
+    // Nothing that would change the data set, its conditions or the outputs, or start
+    // another run, while the run lasts; the progress bar and its label stay as they are.
+    for (QWidget* w : std::initializer_list<QWidget*>{EditTitle, MaskEditDayCalcStart, EditCalcDays, EditWeather,
+                                                      EditEnv, EditGrow, EditStump, RadioGroupPrint,
+                                                      IroBtnSimuExecute})
+        w->setEnabled(!running);
+    for (int i = 0; i < 4; ++i) {
+        IroBtnSelect[i]->setEnabled(!running);
+        IroBtnView[i]->setEnabled(!running);
+    }
+    MainMenu1->setEnabled(!running);
+    MenuSave->setEnabled(!running);
+    MenuExit->setEnabled(!running);
+    if (running) {
+        FormOrExecPR->hide();
+        FormOrExcelSL->hide();
+        if (!runMsg_) {
+            runMsg_ = std::make_unique<TFormOrMsg>(this);  // a window of the editor: not blocked by it
+            runMsg_->ShowCancel(QStringLiteral("計算中止"));
+            connect(runMsg_->IroBtnCancel, &QAbstractButton::clicked, this, &TFormOrExecUp::RunCancelClick);
+        }
+        runMsg_->IroBtnCancel->setEnabled(true);
+        runMsg_->ShowMsg(QStringLiteral("シミュレーション計算中"));
+    } else if (runMsg_) {
+        runMsg_->hide();
+    }
+}
+
+void TFormOrExecUp::RunFinished(int outcome, const QString& message)
+{
+    const bool closing = run_->ClosingAfterRun();
+    SetRunning(false);
+    if (outcome == TOrSimuRun::Succeeded)
+        Ran = true;
+    else if (outcome == TOrSimuRun::Failed)
+        WynShowError(this, message);  // after the run's "シミュレーション異常終了"
+    else if (!closing)
+        WynShowMessage(this, ProgressBar1->value() > 0
+                                 ? message + QStringLiteral("（%1 日目まで計算しました）").arg(ProgressBar1->value())
+                                 : message);
+    if (!closing)
+        ShowSideWindows();
 }
 
 void TFormOrExecUp::OnProgress()
 {
-    QApplication::processEvents();
     ProgressBar1->setValue(ProgressBar1->value() + 1);
     LabelDays->setText(QString::number(ProgressBar1->value()) + QStringLiteral("日目"));
-    LabelDays->repaint();
-    ProgressBar1->repaint();
 }

@@ -16,8 +16,10 @@ class TDMOrManage;
 class TExecParams;
 class TFormOrExcelSL;
 class TFormOrExecPR;
+class TFormOrMsg;
 class TIroBtn;
 class TOrGuiPresenter;
+class TOrSimuRun;
 
 class TFormOrExecUp : public TFormWynBase {
     Q_OBJECT
@@ -69,11 +71,19 @@ public:
     void HideSideWindows();
 
     void MenuSaveClick();
+    // Saves and starts the run off the window thread; the window stays responsive,
+    // with everything that would change the data set or start another run disabled
+    // until the run ends. A click while a run is in progress does nothing.
     void IroBtnSimuExecuteClick();
+    bool Running() const;
+    // The run's own progress window, with its stop button (while the days are computed).
+    TFormOrMsg* RunProgress() const { return runMsg_.get(); }
+    // The run's stop button: the run ends at the start of its next day.
+    void RunCancelClick();
     // "ﾌｧｲﾙ選択" / "内容表示" of row 0 weather, 1 cultivation, 2 growth, 3 hills.
     void IroBtnSelectClick(int row);
     void IroBtnViewClick(int row);
-    // Called by the field model once per simulated day.
+    // The run started its next day: the progress bar steps and "N日目" is shown.
     void OnProgress();
     // The title check on leaving the title field; false when the title is taken (the
     // message shown and the focus back in the field).
@@ -97,10 +107,14 @@ private:
     // Shows the message and returns the focus to the field; false.
     bool RefuseField(QLineEdit* field, const QString& message);
     QLineEdit* TitleField(int row) const;
+    void SetRunning(bool running);
+    void RunFinished(int outcome, const QString& message);
 
     TDMOrManage& manage_;
     std::unique_ptr<TOrGuiPresenter> presenter_;
     bool fieldCheckBusy_ = false;     // a field's message is up
     bool fieldCheckPending_ = false;  // a field's check waits for the focus to settle
     bool running_ = false;
+    std::unique_ptr<TFormOrMsg> runMsg_;
+    std::unique_ptr<TOrSimuRun> run_;  // after presenter_: goes first
 };

@@ -8,7 +8,9 @@ public:
     explicit TFormOrInheLS(TDMOrManage& manage, QWidget* parent = nullptr);
 
 protected:
+    bool EditNew() override;
+    bool EditUpdate(const QString& title) override;
+    bool EditDelete(const QString& title) override;
     std::string DataFileName(const std::string& title) const override;
     std::string Extension() const override { return "OIH"; }
-    QString EditorName() const override { return QStringLiteral("同質遺伝子系統といもち病菌レースの編集画面"); }
 };

@@ -8,7 +8,9 @@ public:
     explicit TFormOrStumLS(TDMOrManage& manage, QWidget* parent = nullptr);
 
 protected:
+    bool EditNew() override;
+    bool EditUpdate(const QString& title) override;
+    bool EditDelete(const QString& title) override;
     std::string DataFileName(const std::string& title) const override;
     std::string Extension() const override { return "OSP"; }
-    QString EditorName() const override { return QStringLiteral("イネ株情報の編集画面"); }
 };

@@ -16,5 +16,4 @@ protected:
     bool EditDelete(const QString& title) override;
     std::string DataFileName(const std::string& title) const override;
     std::string Extension() const override { return "OWE"; }
-    QString EditorName() const override { return QStringLiteral("気象データの画面"); }
 };

@@ -2,6 +2,7 @@
 
 #include "OrGuiUtil.h"
 #include "OrMsg.h"
+#include "OrPrintFile.h"
 #include "OrPrintUtil.h"
 #include "WynError.h"
 #include "WynFormat.h"
@@ -57,17 +58,16 @@ void TFormOrWeatPR::SetData(const QString& title, const QString& period, const Q
 
 QString TFormOrWeatPR::PdfPath() const
 {
-    QString dir = OutputDir;
-    if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    QString name = QStringLiteral("気象データリスト");
+    std::string dir = S(OutputDir);
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    std::string title = S(ReportTitle);
     try {
-        CheckTitle(S(ReportTitle));
-        name += QLatin1Char('_') + ReportTitle;
+        CheckTitle(title);
     } catch (const std::exception&) {
-        // A title that cannot be a file name: the list's name alone.
+        title.clear();  // a title that cannot be a file name: the list's name alone
     }
-    return dir + name + QStringLiteral(".pdf");
+    return Q(PrintFileName(dir, title, "気象データリスト"));
 }
 
 void TFormOrWeatPR::PrintReport(QWidget* parent)

@@ -33,7 +33,7 @@ public:
     int Print(QPrinter& printer);
     // Paints the pages in units of a 96-dpi screen; newPage starts the next page.
     int Paint(QPainter& painter, const QSizeF& page, const std::function<void()>& newPage);
-    // The PDF file: "気象データリスト_<title>.pdf" in OutputDir (a title that cannot be
-    // a file name is left out).
+    // The PDF file: "<title>_気象データリスト.pdf" in OutputDir (a title that cannot be
+    // a file name is left out), never one that exists already.
     QString PdfPath() const;
 };

@@ -8,9 +8,19 @@
 #include <string_view>
 #include <vector>
 
+#include "WynError.h"
+
 class TExecParams;
 class TOrGaia;
 class TResultPresenter;
+
+// A run stopped on the user's request, at the start of a day. RunSimulation passes it
+// on as it is, without the failure message; the result folder holds what a failed run
+// leaves behind.
+class ERunCancelled : public EWynError {
+public:
+    ERunCancelled() : EWynError("シミュレーションを中止しました") {}
+};
 
 struct TFungusDynamicsRow {
     std::string Name;
@@ -88,7 +98,8 @@ public:
     // Runs the simulation of the saved execution conditions and writes every result
     // file into their folder; mode 0 presents nothing, 1..4 present the tables selected
     // in `set` (bit 0: the conditions report, bit i: table i) through `Presenter`.
-    // Any failure is reported as "シミュレーション異常終了" and passed on.
+    // Any failure is reported as "シミュレーション異常終了" and passed on; a run cancelled
+    // from the progress callback (ERunCancelled) is passed on without the message.
     void RunSimulation(const TExecParams& params, int mode, std::uint16_t set,
                        std::uint8_t rows);
     const TExecParams* ExecParams = nullptr;   // conditions of the last run (not owned)

@@ -49,6 +49,9 @@ void TDMOrManage::RunSimulation(const TExecParams& params, int mode, std::uint16
         if (mode < 1) OutputSet = 0;
         OutputResults(field, mode);
         view.ShowMessage("シミュレーション終了");
+    } catch (const ERunCancelled&) {
+        view.SetBusyCursor(false);
+        throw;
     } catch (...) {
         view.SetBusyCursor(false);
         view.ShowMessage("シミュレーション異常終了");

@@ -89,6 +89,12 @@ void TOrGaia::Validate(const TExecParams& p, TWeather& weather, const TEnvParams
         if (inherit->LineIndex(line) < 0)
             throw EWynError(Format("%s の同質遺伝子系統 %s は遺伝系統 「%s」 にありません",
                                    {stumpName, line, inherit->Title}));
+        // A race mask has one bit for each of the set's first 32 lines.
+        if (inherit->LineIndex(line) >= TInherit::MaxMaskLines)
+            throw EWynError(Format("%s の同質遺伝子系統 %s は遺伝系統 「%s」 の %d 番目の系統のため計算できません"
+                                   "（これ以上遺伝情報を追加することはできません。同質遺伝子系統は %d 系統までです）",
+                                   {stumpName, line, inherit->Title, inherit->LineIndex(line) + 1,
+                                    TInherit::MaxMaskLines}));
         for (int i = 0; i < grow.LeafCount; ++i) {
             const long double area = TLeaf::CalcAreaOf(Manage, grow.LeafArea(i),
                                                        stump.AreaRatio(l), stump.DynamicsKind(l));

@@ -71,6 +71,21 @@ private:
     QMessageBox::ButtonRole answer_;
 };
 
+// Runs `then` once `condition` holds, checking every 20 ms while the event loop runs
+// (for steps inside a modal window's own loop).
+inline void WhenTrue(QObject* context, std::function<bool()> condition, std::function<void()> then)
+{
+    auto* timer = new QTimer(context);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, condition, then] {
+        if (!condition())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        then();
+    });
+    timer->start(20);
+}
+
 // Saves a grab of the window as PNG into the folder of the grabs.
 inline void Grab(QWidget* w, const QString& name)
 {

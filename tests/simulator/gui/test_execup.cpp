@@ -364,6 +364,7 @@ private slots:
         guitest::ModalWatcher w;
         w.OnModal = [](QWidget* win) { win->close(); };
         e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
         QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
         QVERIFY(e.Ran);
         QCOMPARE(e.ProgressBar1->value(), 8);
@@ -413,6 +414,7 @@ private slots:
             }
         };
         e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
         QCOMPARE(shown, QStringList({"病斑数5mm累計"}));
         QVERIFY(sidesHidden);
         QVERIFY(e.FormOrExecPR->isVisible());  // restored after the run
@@ -449,7 +451,8 @@ private slots:
                 e.EditStump->setText(QStringLiteral("サンプル株"));
                 e.SetPrintIndex(0);
                 e.IroBtnSimuExecuteClick();
-                e.MenuExit->trigger();  // "破棄して終了(&X)": asks nothing
+                // Once the run ended: "破棄して終了(&X)" asks nothing.
+                guitest::WhenTrue(&e, [&e] { return !e.Running(); }, [&e] { e.MenuExit->trigger(); });
             });
         };
         QVERIFY(e.ExecuteNew());
@@ -493,6 +496,7 @@ private slots:
         const std::string prints = m->ExecDir + "印刷/";
         e.SetPrintIndex(2);
         e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
         QVERIFY(fs::exists(prints + "サンプル実行_シミュレーション条件.pdf"));
         QVERIFY(fs::exists(prints + "サンプル実行_病斑数5mm累計.pdf"));
         QVERIFY(!fs::exists(prints + "サンプル実行_分生胞子数.pdf"));
@@ -506,6 +510,7 @@ private slots:
         QVERIFY(w.Messages[0].contains(QString::fromStdString(prints)));
         w.Messages.clear();
         e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
         QVERIFY(fs::exists(prints + "サンプル実行_病斑数5mm累計.pdf"));
         QVERIFY(fs::exists(prints + "サンプル実行_病斑数5mm累計(2).pdf"));
         QCOMPARE(w.Messages.size(), 1);
@@ -515,6 +520,7 @@ private slots:
         w.Messages.clear();
         e.SetPrintIndex(3);
         e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
         QVERIFY(fs::exists(m->ExcelDataDir + "病斑数5mm累計.CSV"));
         QVERIFY(!fs::exists(m->ExcelDataDir + "分生胞子数.CSV"));
         QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
@@ -532,6 +538,7 @@ private slots:
         w.Messages.clear();
         e.FormOrExcelSL->StringGridExcel->item(9, 1)->setText(QString::fromStdString(book));
         e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
         QCOMPARE(opened, QStringList({QString::fromStdString(book)}));
         QCOMPARE(w.Messages.size(), 2);
         QVERIFY(w.Messages[0].startsWith(QStringLiteral("ブック.xls を開けません。")));
@@ -542,6 +549,7 @@ private slots:
         opens = true;
         w.Messages.clear();
         e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
         QCOMPARE(opened.size(), 2);
         QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
         OrDocumentOpener = nullptr;
@@ -549,6 +557,7 @@ private slots:
         w.Messages.clear();
         e.SetPrintIndex(4);
         e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
         QCOMPARE(graphs, QStringList({"Graph表示(病斑数5mm累計)"}));
         QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
         OrPrintToPdfOnly = false;
@@ -567,6 +576,7 @@ private slots:
         QCoreApplication::processEvents();
         guitest::ModalWatcher w;
         e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
         // The end message of the run, then the failure's own message.
         QCOMPARE(w.Messages.size(), 2);
         QCOMPARE(w.Messages[0], QStringLiteral("シミュレーション異常終了"));

@@ -143,22 +143,6 @@ private slots:
         QVERIFY(QFileInfo::exists(s + QStringLiteral("s1.txt")));
     }
 
-    void editorsOfLaterKindsSaySo()
-    {
-        QTemporaryDir dir;
-        auto manage = guitest::MakeManage(dir);
-        manage->InheritDir = Dir(dir, "遺伝系統");
-        Touch(QString::fromStdString(manage->InheritDir) + QStringLiteral("i1.OIH"));
-        TFormOrInheLS list(*manage);
-        list.ListFiles();
-        guitest::ModalWatcher watcher;
-        list.MenuNewClick();
-        list.MenuUpdateClick();
-        list.MenuDeleteClick();
-        QCOMPARE(watcher.Messages.size(), 3);
-        QVERIFY(watcher.Messages[0].contains(QStringLiteral("まだ使用できません")));
-    }
-
     void selectionHighlightsAndReturnsTheTitle()
     {
         QTemporaryDir dir;

@@ -659,9 +659,16 @@ private slots:
         {
             guitest::ModalWatcher w;
             hub.MenuPrintClick();
-            const QString pdf = QString::fromStdString(m->WeatherDir) + QStringLiteral("気象データリスト_印刷.pdf");
+            const QString pdf = QString::fromStdString(m->WeatherDir) + QStringLiteral("印刷_気象データリスト.pdf");
             QCOMPARE(w.Messages.size(), 1);
-            QVERIFY(w.Messages[0].contains(pdf));
+            QVERIFY2(w.Messages[0].contains(QString::fromStdString(m->WeatherDir)), qPrintable(w.Messages[0]));
+            QVERIFY2(w.Messages[0].contains(QStringLiteral("印刷_気象データリスト.pdf")), qPrintable(w.Messages[0]));
+            QVERIFY(QFileInfo(pdf).size() > 1000);
+            // printed again: a second file beside the first, which stays
+            w.Messages.clear();
+            hub.MenuPrintClick();
+            QCOMPARE(w.Messages.size(), 1);
+            QVERIFY(w.Messages[0].contains(QStringLiteral("印刷_気象データリスト(2).pdf")));
             QVERIFY(QFileInfo(pdf).size() > 1000);
         }
 
@@ -789,6 +796,7 @@ private slots:
         guitest::ModalWatcher run;
         run.OnModal = [](QWidget* win) { win->close(); };
         exec.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!exec.Running(), 120000);
         QCOMPARE(run.Messages, QStringList({"シミュレーション終了"}));
         QVERIFY(fs::exists(m->ResultFolderName("サンプル実行") + "/病斑数5mm累計.CSV"));
     }

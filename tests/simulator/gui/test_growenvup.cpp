@@ -1,0 +1,354 @@
+// The growth and cultivation editors: new, update and delete from their lists with a
+// scratch data folder and the files they write, the leaf-count field, the save checks
+// (nothing written when one fails), the close question, and the display from the
+// execution editor.
+#include "GuiTestUtil.h"
+
+#include "OrEnvLS.h"
+#include "OrEnvUp.h"
+#include "OrExecUp.h"
+#include "OrGrowLS.h"
+#include "OrGrowUp.h"
+#include "WynFormat.h"
+#include "WynFunc.h"
+#include "WynText.h"
+
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Folder(const QTemporaryDir& dir, const char* sub)
+{
+    const std::string f = dir.path().toStdString() + "/" + sub + "/";
+    fs::create_directories(f);
+    return f;
+}
+
+int VisibleColumns(const QTableWidget* g)
+{
+    int n = 0;
+    for (int c = 0; c < g->columnCount(); ++c) n += g->isColumnHidden(c) ? 0 : 1;
+    return n;
+}
+
+void SetCells(QTableWidget* g, const QStringList& texts)
+{
+    for (int c = 0; c < texts.size(); ++c) g->item(0, c)->setText(texts[c]);
+}
+
+// A growth data set written by the model: 3 leaves, interval 4.26 on the second.
+TGrowParams GrowSample(const std::string& title)
+{
+    TGrowParams p;
+    p.Title = title;
+    p.StartLeafAge = 7.5L;
+    p.LeafCount = 3;
+    const long double intervals[] = {4, 4.26L, 5};
+    for (int i = 0; i < 15; ++i) {
+        p.SetLeafInterval(i, i < 3 ? intervals[i] : 7);
+        p.SetLeafArea(i, 10 + i);
+    }
+    for (int i = 0; i < 5; ++i) p.SetGrowthCoefficient(i, static_cast<std::uint16_t>(i));
+    return p;
+}
+
+}  // namespace
+
+class TestGrowEnvUp : public QObject {
+    Q_OBJECT
+private slots:
+    void newGrowthDataSetFromTheList()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        m->GrowDir = Folder(dir, "生育");
+        TFormOrGrowLS list(*m);
+        list.ListFiles();
+        guitest::ModalWatcher w;
+        bool checked = false;
+        w.OnModal = [&](QWidget* win) {
+            auto* e = qobject_cast<TFormOrGrowUp*>(win);
+            if (!e) return;
+            QTimer::singleShot(0, e, [&, e] {
+                checked = e->windowTitle() == QStringLiteral("生育条件設定 (新規追加)") &&
+                          e->EditYorei->text() == QStringLiteral("0") && e->MenuSave->text() == QStringLiteral("保存して終了(&S)");
+                e->EditTitle->setText(QStringLiteral("新しい生育"));
+                e->EditYorei->setText(QStringLiteral("5.5"));
+                e->EditMaisu->setText(QStringLiteral("3"));
+                e->EditMaisuExit();
+                SetCells(e->StringGridInterval, {"4", "4.5", "5"});
+                SetCells(e->StringGridArea, {"10", "12.25", "14"});
+                SetCells(e->StringGridControl, {"0", "1", "1", "1", "65535"});
+                guitest::Grab(e, QStringLiteral("OrGrowUp"));
+                e->MenuSave->trigger();
+            });
+        };
+        list.MenuNewClick();
+        QVERIFY(checked);
+        QCOMPARE(list.Titles(), QStringList({"新しい生育"}));
+
+        TGrowParams expected;
+        expected.StartLeafAge = 5.5L;
+        expected.LeafCount = 3;
+        const long double iv[] = {4, 4.5L, 5}, ar[] = {10, 12.25L, 14};
+        for (int i = 0; i < 3; ++i) {
+            expected.SetLeafInterval(i, iv[i]);
+            expected.SetLeafArea(i, ar[i]);
+        }
+        const std::uint16_t co[] = {0, 1, 1, 1, 65535};
+        for (int i = 0; i < 5; ++i) expected.SetGrowthCoefficient(i, co[i]);
+        expected.SaveToFile(m->GrowDir + "expected.OGP");
+        QCOMPARE(Bytes(m->GrowFileName("新しい生育")), Bytes(m->GrowDir + "expected.OGP"));
+    }
+
+    void growthUpdateShowsOneDecimalAndTheLeafCountSizesTheGrids()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        m->GrowDir = Folder(dir, "生育");
+        GrowSample("g").SaveToFile(m->GrowFileName("g"));
+        TFormOrGrowUp e(*m);
+        e.FilePath = QString::fromStdString(m->GrowFileName("g"));
+        e.EditMode = 1;
+        e.LoadData();
+        QCOMPARE(OrCellText(e.StringGridInterval, 0, 1), QStringLiteral("4.3"));
+        QCOMPARE(e.EditYorei->text(), QStringLiteral("7.5"));
+        QCOMPARE(VisibleColumns(e.StringGridInterval), 3);
+        QCOMPARE(VisibleColumns(e.StringGridArea), 3);
+        QCOMPARE(VisibleColumns(e.StringGridControl), 5);
+        const struct {
+            const char* typed;
+            const char* shown;
+            int columns;
+        } counts[] = {{"20", "15", 15}, {"0", "1", 1}, {"a", "1", 1}, {"8", "8", 8}};
+        for (const auto& c : counts) {
+            e.EditMaisu->setText(QString::fromUtf8(c.typed));
+            e.EditMaisuExit();
+            QCOMPARE(e.EditMaisu->text(), QString::fromUtf8(c.shown));
+            QCOMPARE(VisibleColumns(e.StringGridInterval), c.columns);
+            QCOMPARE(VisibleColumns(e.StringGridArea), c.columns);
+        }
+        // Untouched except the count; saving stores what the fields show.
+        e.SaveData();
+        TGrowParams saved;
+        saved.LoadFromFile(m->GrowFileName("g"));
+        QCOMPARE(saved.LeafCount, 8);
+        QCOMPARE(static_cast<double>(saved.LeafInterval(1)), 4.3);
+        QCOMPARE(static_cast<double>(saved.LeafInterval(5)), 7.0);  // a hidden cell, loaded before
+    }
+
+    void growthSaveChecksWriteNothing()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        m->GrowDir = Folder(dir, "生育");
+        GrowSample("g").SaveToFile(m->GrowFileName("g"));
+        GrowSample("other").SaveToFile(m->GrowFileName("other"));
+        const std::string before = Bytes(m->GrowFileName("g"));
+        const struct {
+            std::function<void(TFormOrGrowUp&)> change;
+            const char* message;
+        } cases[] = {
+            {[](TFormOrGrowUp& e) { e.StringGridArea->item(0, 2)->setText(QString()); }, "葉面積 は 0 以上の値を入力してください"},
+            {[](TFormOrGrowUp& e) { e.StringGridInterval->item(0, 0)->setText(QStringLiteral("0")); },
+             "出葉間隔 は 0 以上の値を入力してください"},
+            {[](TFormOrGrowUp& e) { e.StringGridControl->item(0, 4)->setText(QStringLiteral("70000")); },
+             "イネの生育制御係数（5） には 0 から 65535 の整数を入力してください（入力: 70000）"},
+            {[](TFormOrGrowUp& e) { e.EditYorei->setText(QStringLiteral("x")); },
+             "計算開始時の葉令 には数値を入力してください（入力: x）"},
+            {[](TFormOrGrowUp& e) { e.EditTitle->setText(QString()); }, "タイトルが入力されていないと登録できません"},
+            {[](TFormOrGrowUp& e) { e.EditTitle->setText(QStringLiteral("other")); }, "同じ名前のタイトルが存在します"},
+            {[](TFormOrGrowUp& e) { e.EditTitle->setText(QStringLiteral("../外")); }, "タイトル「../外」には「/」や「\\」は使えません"},
+        };
+        for (const auto& c : cases) {
+            TFormOrGrowUp e(*m);
+            e.FilePath = QString::fromStdString(m->GrowFileName("g"));
+            e.EditMode = 1;
+            e.LoadData();
+            e.TakeBaseline();
+            c.change(e);
+            guitest::ModalWatcher w;
+            e.MenuSaveClick();  // the message; the window would stay open
+            QCOMPARE(w.Messages, QStringList({QString::fromUtf8(c.message)}));
+            QCOMPARE(Bytes(m->GrowFileName("g")), before);
+            e.CheckModified();
+            QVERIFY(e.Modified);
+        }
+        QVERIFY(!fs::exists(fs::path(m->GrowDir) / ".." / "外.OGP"));
+    }
+
+    void closeQuestionOnlyForChangesAndDeleteAfterTheQuestion()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        m->GrowDir = Folder(dir, "生育");
+        GrowSample("g").SaveToFile(m->GrowFileName("g"));
+        {
+            // Looked at, closed: nothing asked (4.26 is shown as 4.3 but not changed).
+            TFormOrGrowUp e(*m);
+            guitest::ModalWatcher w;
+            w.OnModal = [&](QWidget* win) {
+                if (win == &e) QTimer::singleShot(0, &e, [&e] { e.reject(); });
+            };
+            QVERIFY(!e.ExecuteUpdate(QStringLiteral("g")));
+            QVERIFY(w.Messages.isEmpty());
+        }
+        {
+            // Changed, closed: the question; "はい" saves and the result is OK.
+            TFormOrGrowUp e(*m);
+            guitest::ModalWatcher w(QMessageBox::YesRole);
+            w.OnModal = [&](QWidget* win) {
+                if (win != &e) return;
+                QTimer::singleShot(0, &e, [&e] {
+                    e.StringGridArea->item(0, 0)->setText(QStringLiteral("33"));
+                    e.reject();
+                });
+            };
+            QVERIFY(e.ExecuteUpdate(QStringLiteral("g")));
+            QCOMPARE(w.Messages, QStringList({"データを保存して終了しますか？"}));
+            TGrowParams saved;
+            saved.LoadFromFile(m->GrowFileName("g"));
+            QCOMPARE(static_cast<double>(saved.LeafArea(0)), 33.0);
+        }
+        // Delete mode: nothing editable; Cancel keeps the file and the window, OK deletes.
+        for (bool ok : {false, true}) {
+            TFormOrGrowUp e(*m);
+            guitest::ModalWatcher w(ok ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+            bool checked = false, stayed = false;
+            w.OnModal = [&](QWidget* win) {
+                if (win != &e) return;
+                checked = !e.PanelBody->isEnabled() && e.MenuSave->text() == QStringLiteral("削除して終了(&D)") &&
+                          e.windowTitle() == QStringLiteral("生育条件設定 (削除)");
+                QTimer::singleShot(0, &e, [&] {
+                    e.MenuSave->trigger();
+                    stayed = e.isVisible();
+                    if (stayed) e.MenuExit->trigger();
+                });
+            };
+            QCOMPARE(e.ExecuteDelete(QStringLiteral("g")), ok);
+            QVERIFY(checked);
+            QCOMPARE(stayed, !ok);
+            QCOMPARE(w.Messages, QStringList({"削除して良いですか？"}));
+            QCOMPARE(fs::exists(m->GrowFileName("g")), !ok);
+        }
+        TFormOrGrowUp e(*m);
+        QVERIFY(!e.ExecuteUpdate(QString()));
+        QVERIFY(!e.ExecuteDelete(QString()));
+    }
+
+    void newCultivationDataSetBothArraysSaved()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir, 2026);
+        m->EnvDir = Folder(dir, "栽培");
+        TFormOrEnvLS list(*m);
+        list.ListFiles();
+        guitest::ModalWatcher w;
+        QStringList seen;
+        w.OnModal = [&](QWidget* win) {
+            auto* e = qobject_cast<TFormOrEnvUp*>(win);
+            if (!e) return;
+            QTimer::singleShot(0, e, [&, e] {
+                // As a new data set opens: the proposed coefficients, susceptibility chosen,
+                // the fungicide panel shown but closed to input.
+                seen << e->windowTitle() << e->EditVartNum->text() << e->EditHoriNum->text()
+                     << QString::number(e->SensibIndex()) << (e->PanelDrag->isEnabled() ? "drag on" : "drag off")
+                     << (e->StringGridPertial->isEnabled() ? "resistance on" : "resistance off");
+                e->EditTitle->setText(QStringLiteral("新しい栽培"));
+                e->EditMaisu->setText(QStringLiteral("4"));
+                e->EditMaisuExit();
+                e->EditSehi->setText(QStringLiteral("1.5"));
+                e->EditInfectDays->setText(QStringLiteral("0"));
+                SetCells(e->StringGridSensib, {"1", "0.9", "0.8", "0.7"});
+                SetCells(e->StringGridPertial, {"0.5", "0.5", "0.5", "0.5"});
+                e->MenuSave->trigger();  // refused: infectable days 0
+                seen << (e->isVisible() ? "open" : "closed");
+                e->EditInfectDays->setText(QStringLiteral("30"));
+                e->SetSensibIndex(1);
+                seen << (e->StringGridSensib->isEnabled() ? "sus on" : "sus off")
+                     << (e->StringGridPertial->isEnabled() ? "resistance on" : "resistance off");
+                guitest::Grab(e, QStringLiteral("OrEnvUp"));
+                e->MenuSave->trigger();
+            });
+        };
+        list.MenuNewClick();
+        QCOMPARE(seen, QStringList({"栽培条件設定 (新規追加)", "3.0", "2826", "0", "drag off", "resistance off", "open",
+                                    "sus off", "resistance on"}));
+        QCOMPARE(w.Messages, QStringList({"感染可能日数 は 0 以上の値を入力してください"}));
+        QCOMPARE(list.Titles(), QStringList({"新しい栽培"}));
+        TEnvParams p(*m);
+        p.LoadFromFile(m->EnvFileName("新しい栽培"));
+        QCOMPARE(p.LeafCount, 4);
+        QCOMPARE(static_cast<double>(p.FertilizerLevel), 1.5);
+        QCOMPARE(p.InfectableDays(), 30);
+        QCOMPARE(static_cast<double>(p.VerticalDiffusion()), 3.0);
+        QCOMPARE(static_cast<double>(p.HorizontalDiffusion()), 2826.0);
+        QCOMPARE(p.UseFieldResistance, 1);
+        QCOMPARE(static_cast<double>(p.SusceptibilityAt(1)), 0.9);
+        QCOMPARE(static_cast<double>(p.FieldResistanceAt(3)), 0.5);
+        QCOMPARE(p.SprayCount, 0);
+        QCOMPARE(p.HalfLife(0), 0);
+        // The unset spray dates are saved as day 0 and come back in the season year.
+        const auto lines = ReadTextLines(m->EnvFileName("新しい栽培"));
+        QCOMPARE(QString::fromStdString(SplitCommaText(lines[1])[22]), QStringLiteral("1899/12/30"));
+    }
+
+    void cultivationUpdateAndTheDisplayFromTheExecutionEditor()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir, 2026);
+        m->EnvDir = Folder(dir, "栽培");
+        m->ExecDir = Folder(dir, "実行");
+        TEnvParams p(*m);
+        p.LeafCount = 20;  // a hand-made file: shown as 15
+        p.FertilizerLevel = 1;
+        p.SetInfectableDays(30);
+        p.SetVerticalDiffusion(3);
+        p.SetHorizontalDiffusion(300);
+        p.UseFieldResistance = 1;
+        p.SprayCount = 1;
+        p.SetHalfLife(0, 7);
+        p.SetSprayDate(0, EncodeDate(2026, 7, 10));
+        for (int i = 0; i < 15; ++i) p.SetSusceptibility(i, 0.95L);
+        p.SaveToFile(m->EnvFileName("e"));
+
+        TFormOrExecUp exec(*m);
+        exec.EditEnv->setText(QStringLiteral("e"));
+        guitest::ModalWatcher w;
+        QStringList seen;
+        w.OnModal = [&](QWidget* win) {
+            auto* e = qobject_cast<TFormOrEnvUp*>(win);
+            if (!e) return;
+            seen << e->windowTitle() << e->EditMaisu->text() << OrCellText(e->StringGridSensib, 0, 0)
+                 << e->MaskEditDayDrag[0]->text() << e->EditHangen[0]->text() << QString::number(e->SensibIndex())
+                 << (e->StringGridPertial->isEnabled() ? "resistance on" : "resistance off");
+            QTimer::singleShot(0, e, [e] { e->MenuExit->trigger(); });
+        };
+        exec.IroBtnViewClick(1);
+        QCOMPARE(seen, QStringList({"栽培条件設定 (修正)", "15", "0.950", "07/10", "7", "1", "resistance on"}));
+        QVERIFY(w.Messages.isEmpty());
+
+        // A title that has no file: its loader's message, nothing opened.
+        exec.EditEnv->setText(QStringLiteral("無い栽培"));
+        exec.IroBtnViewClick(1);
+        QCOMPARE(w.Messages.size(), 1);
+        QVERIFY2(w.Messages[0].contains(QStringLiteral("無い栽培")), qPrintable(w.Messages[0]));
+    }
+};
+
+QTEST_MAIN(TestGrowEnvUp)
+#include "test_growenvup.moc"

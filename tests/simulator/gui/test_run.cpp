@@ -1,0 +1,235 @@
+// A run from the execution editor off the window thread: the window answers during
+// the run, a run cannot be started twice, the stop button ends it at the next day,
+// and closing a window while it runs asks whether to stop it.
+#include "GuiTestUtil.h"
+
+#include "IroBtn.h"
+#include "OrExecPR.h"
+#include "OrExcelSL.h"
+#include "OrExecPa.h"
+#include "OrExecUp.h"
+#include "OrMain.h"
+#include "OrMsg.h"
+#include "WynFunc.h"
+
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QtTest>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool LayOutSample(const QTemporaryDir& dir, TDMOrManage& m)
+{
+    const fs::path samples(KEV_SAMPLES_DIR);
+    if (!fs::exists(samples / "実行" / "サンプル実行.OXP" / "サンプル実行.OXP"))
+        return false;
+    const fs::path root(dir.path().toStdString());
+    for (const char* sub : {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行"})
+        fs::copy(samples / sub, root / sub, fs::copy_options::recursive);
+    fs::copy_file(samples / "菌動態.txt", root / "菌動態.txt");
+    m.WeatherDir = (root / "気象").string() + "/";
+    m.GrowDir = (root / "生育").string() + "/";
+    m.EnvDir = (root / "栽培").string() + "/";
+    m.InheritDir = (root / "遺伝系統").string() + "/";
+    m.StumpDir = (root / "株情報").string() + "/";
+    m.ExecDir = (root / "実行").string() + "/";
+    m.LoadFungusDynamics();
+    return true;
+}
+
+std::vector<std::string> FolderFiles(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The sample's execution data set in the editor, with the days given, shown.
+void OpenSample(TFormOrExecUp& e, TDMOrManage& m, int days)
+{
+    e.FilePath = QString::fromStdString(m.ExecFileName("サンプル実行"));
+    e.EditMode = 1;
+    e.LoadData();
+    e.EditCalcDays->setText(QString::number(days));
+    e.show();
+    e.SetPrintIndex(0);
+}
+
+}  // namespace
+
+class TestRun : public QObject {
+    Q_OBJECT
+private slots:
+    void theWindowAnswersDuringTheRunAndASecondClickStartsNothing()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        if (!LayOutSample(dir, *m))
+            QSKIP("sample data set not present");
+        TFormOrExecUp e(*m);
+        OpenSample(e, *m, 40);
+        guitest::ModalWatcher w;
+        w.OnModal = [](QWidget* win) { win->close(); };
+
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(e.IroBtnSimuExecute, Qt::LeftButton);
+        // The click returned while the run goes on.
+        QVERIFY(e.Running());
+        QVERIFY(!e.IroBtnSimuExecute->isEnabled());
+        QVERIFY(!e.EditTitle->isEnabled());
+        QVERIFY(!e.EditCalcDays->isEnabled());
+        QVERIFY(!e.IroBtnSelect[0]->isEnabled());
+        QVERIFY(!e.IroBtnView[3]->isEnabled());
+        QVERIFY(!e.RadioGroupPrint->isEnabled());
+        QVERIFY(!e.MenuSave->isEnabled());
+        QVERIFY(!e.MainMenu1->isEnabled());
+        QVERIFY(!e.FormOrExecPR->isVisible());
+        QVERIFY(e.RunProgress() && e.RunProgress()->isVisible());
+        // A second click, on the button and on its handler, starts nothing.
+        QTest::mouseClick(e.IroBtnSimuExecute, Qt::LeftButton);
+        e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
+        qInfo("40 days of the sample in %lld ms", static_cast<long long>(clock.elapsed()));
+
+        QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
+        QCOMPARE(e.ProgressBar1->value(), 40);  // counted once, not restarted
+        QCOMPARE(e.LabelDays->text(), QStringLiteral("40日目"));
+        QVERIFY(e.Ran);
+        const std::string folder = m->ResultFolderName("サンプル実行");
+        for (const char* name : {"分生胞子数", "病斑数5mm累計", "侵入率比"})
+            QVERIFY(fs::exists(folder + "/" + name + ".CSV"));
+        QVERIFY(fs::exists(folder + "/0TOryzae.CSV"));
+        // Everything is back.
+        QVERIFY(e.IroBtnSimuExecute->isEnabled());
+        QVERIFY(e.EditTitle->isEnabled());
+        QVERIFY(e.MenuSave->isEnabled());
+        QVERIFY(!e.RunProgress()->isVisible());
+    }
+
+    void theStopButtonEndsTheRunAtTheNextDay()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        if (!LayOutSample(dir, *m))
+            QSKIP("sample data set not present");
+        TFormOrExecUp e(*m);
+        OpenSample(e, *m, 2);
+        guitest::ModalWatcher w;
+        e.IroBtnSimuExecuteClick();  // results of an earlier run
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
+        const std::string folder = m->ResultFolderName("サンプル実行");
+        QVERIFY(fs::exists(folder + "/病斑数5mm累計.CSV"));
+
+        e.EditCalcDays->setText(QStringLiteral("80"));
+        w.Messages.clear();
+        e.IroBtnSimuExecuteClick();
+        QVERIFY(e.Running());
+        guitest::Grab(e.RunProgress(), QStringLiteral("OrMsg-run"));
+        QTest::mouseClick(e.RunProgress()->IroBtnCancel, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
+        QCOMPARE(w.Messages.size(), 1);
+        QVERIFY2(w.Messages[0].startsWith(QStringLiteral("シミュレーションを中止しました")), qPrintable(w.Messages[0]));
+        QVERIFY(e.ProgressBar1->value() < 80);
+        // As after a failed run: the earlier results are gone, the stopped run wrote none.
+        QCOMPARE(FolderFiles(folder), std::vector<std::string>{"サンプル実行.OXP"});
+        QVERIFY(e.IroBtnSimuExecute->isEnabled());
+
+        // The next run is a whole one.
+        e.EditCalcDays->setText(QStringLiteral("3"));
+        w.Messages.clear();
+        e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
+        QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
+        QVERIFY(fs::exists(folder + "/病斑数5mm累計.CSV"));
+    }
+
+    void closingTheEditorDuringARunAsksWhetherToStop()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        if (!LayOutSample(dir, *m))
+            QSKIP("sample data set not present");
+        const QString question = QStringLiteral("シミュレーションを実行中です。\n計算を中止して閉じますか？");
+        {
+            // No: the window stays and the run goes on to its end.
+            TFormOrExecUp e(*m);
+            OpenSample(e, *m, 30);
+            guitest::ModalWatcher w(QMessageBox::NoRole);
+            e.IroBtnSimuExecuteClick();
+            e.reject();  // the close box
+            QVERIFY(e.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
+            QCOMPARE(w.Messages, QStringList({question, "シミュレーション終了"}));
+            QVERIFY(e.isVisible());
+        }
+        {
+            // Yes: the run stops, then the window closes; no notice of the stop.
+            TFormOrExecUp e(*m);
+            OpenSample(e, *m, 80);
+            guitest::ModalWatcher w(QMessageBox::YesRole);
+            QSignalSpy finished(&e, &QDialog::finished);
+            e.IroBtnSimuExecuteClick();
+            e.reject();
+            QTRY_VERIFY_WITH_TIMEOUT(!e.isVisible(), 120000);
+            QVERIFY(!e.Running());
+            QCOMPARE(finished.count(), 1);
+            QCOMPARE(w.Messages, QStringList({question}));
+            QCOMPARE(FolderFiles(m->ResultFolderName("サンプル実行")), std::vector<std::string>{"サンプル実行.OXP"});
+        }
+        {
+            // Without a run nothing is asked.
+            TFormOrExecUp e(*m);
+            OpenSample(e, *m, 3);
+            e.SaveData();
+            guitest::ModalWatcher w;
+            e.reject();
+            QVERIFY(!e.isVisible());
+            QVERIFY(w.Messages.isEmpty());
+        }
+    }
+
+    void closingTheMainWindowDuringARunAsksWhetherToStop()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        if (!LayOutSample(dir, *m))
+            QSKIP("sample data set not present");
+        TFormOrMain main(*m);
+        main.show();
+        QSignalSpy ended(&main, &QDialog::finished);
+        TFormOrExecUp e(*m, &main);
+        OpenSample(e, *m, 80);
+        {
+            guitest::ModalWatcher w(QMessageBox::NoRole);
+            e.IroBtnSimuExecuteClick();
+            main.close();
+            QVERIFY(main.isVisible());
+            QCOMPARE(w.Messages.size(), 1);
+            QVERIFY(w.Messages[0].contains(QStringLiteral("計算を中止して閉じますか")));
+            e.RunCancelClick();
+            QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
+        }
+        {
+            guitest::ModalWatcher w(QMessageBox::YesRole);
+            e.IroBtnSimuExecuteClick();
+            main.MenuExit->trigger();  // "終了(&X)"
+            QTRY_VERIFY_WITH_TIMEOUT(!main.isVisible(), 120000);
+            QVERIFY(!e.Running());
+            QCOMPARE(ended.count(), 1);
+            QCOMPARE(w.Messages.size(), 1);  // the question only: no end message, no notice
+        }
+    }
+};
+
+QTEST_MAIN(TestRun)
+#include "test_run.moc"
