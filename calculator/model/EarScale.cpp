@@ -21,9 +21,16 @@ int ToPixel(long double v)
 
 TGraphScale CalcScale(const std::vector<TBlastCount>& points)
 {
+    return CalcScale(points, {});
+}
+
+TGraphScale CalcScale(const std::vector<TBlastCount>& points, const std::vector<TBlastCount>& other)
+{
     TGraphScale s;
     long double ymax = 0;
     for (const TBlastCount& p : points)
+        if (p.Rate > ymax) ymax = p.Rate;
+    for (const TBlastCount& p : other)
         if (p.Rate > ymax) ymax = p.Rate;
     if (ymax < 90) ymax = 90;
     if (ymax < 200)
@@ -105,6 +112,68 @@ TGraphLayout LayoutGraph(const std::vector<TBlastCount>& points, const TGraphSca
         p.RateText = RateLabel(points[static_cast<std::size_t>(j)].Rate);
         p.DayText = DayLabel(points[static_cast<std::size_t>(j)], j == 0, headingDate);
         g.Points.push_back(std::move(p));
+    }
+    return g;
+}
+
+int LabelStride(const std::vector<int>& pos, int need)
+{
+    const std::size_t n = pos.size();
+    if (n < 2) return 1;
+    for (std::size_t k = 1;; ) {
+        if (k >= n) return static_cast<int>(k);   // one label only
+        bool room = true;
+        for (std::size_t i = 0; i + k < n && room; i += k) {
+            const long long gap = static_cast<long long>(pos[i + k]) - pos[i];
+            room = (gap < 0 ? -gap : gap) >= need;
+        }
+        if (room) return static_cast<int>(k);
+        // 1, 2, 5, 10, 20, 50, ...
+        std::size_t decade = 1;
+        while (decade * 10 <= k) decade *= 10;
+        const std::size_t lead = k / decade;
+        k = lead == 1 ? 2 * decade : lead == 2 ? 5 * decade : 10 * decade;
+    }
+}
+
+TGraphLayout LayoutGraph(const std::vector<TBlastCount>& points, const TGraphScale& s,
+                         long double eil, double headingDate, int w, int h,
+                         const TGraphMetrics& metrics, const std::vector<TBlastCount>& other)
+{
+    TGraphLayout g = LayoutGraph(points, s, eil, headingDate, w, h);
+    if (metrics.TextHeight > 0 && !g.Lines.empty()) {
+        std::vector<int> ys;
+        for (const TGraphScaleLine& line : g.Lines) ys.push_back(line.Y);
+        const int k = LabelStride(ys, metrics.TextHeight);
+        for (std::size_t i = 0; i < g.Lines.size(); ++i) {
+            const bool keep = i % static_cast<std::size_t>(k) == 0;
+            g.Lines[i].Labelled = keep;
+            g.Lines[i].Grid = g.Lines[i].Grid && keep;
+        }
+    }
+    if (metrics.TextWidth && g.Points.size() > 1) {
+        int widest = 0;
+        std::vector<int> xs;
+        for (const TGraphPoint& p : g.Points) {
+            widest = std::max({widest, metrics.TextWidth(p.RateText), metrics.TextWidth(p.DayText)});
+            xs.push_back(p.X);
+        }
+        // Texts centred on their points, with a little space between them.
+        const int k = LabelStride(xs, widest + 4);
+        for (std::size_t j = 0; j < g.Points.size(); ++j)
+            g.Points[j].Labelled = j % static_cast<std::size_t>(k) == 0;
+    }
+    if (!other.empty() && !points.empty()) {
+        // The points lie in the middles of n equal slots, day Day(j) = j * step.
+        const long double n = static_cast<long double>(points.size());
+        const long double first = points.front().Day;
+        const long double step = points.size() > 1 ? points[1].Day - points[0].Day : 1;
+        const long double span = static_cast<long double>(w) - 110;
+        for (const TBlastCount& c : other) {
+            const long double slot = step > 0 ? (c.Day - first) / step : 0;
+            const long double x = span * (2 * slot + 1) / (2 * n) + 100;
+            g.Other.emplace_back(ToPixel(std::trunc(x)), RateY(s, h, c.Rate) - 1);
+        }
     }
     return g;
 }

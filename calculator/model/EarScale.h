@@ -1,6 +1,7 @@
 #pragma once
 // Scale and coordinates of the damage graph.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ struct TGraphScale {
 
 // 66.2 -> 100/10, 90 -> 100, 100 -> 110, 250 -> 260/20, 5000 -> 5100/100.
 TGraphScale CalcScale(const std::vector<TBlastCount>& points);
+// The same over two curves (the largest rate of both), so that an overlaid curve
+// stays inside the frame.
+TGraphScale CalcScale(const std::vector<TBlastCount>& points, const std::vector<TBlastCount>& other);
 
 struct TGraphRect { int Left = 0, Top = 0, Right = 0, Bottom = 0; };
 
@@ -36,12 +40,16 @@ struct TGraphScaleLine {
     int Y = 0;
     std::string Label;       // right-aligned to x 95, drawn 5 pixels above Y
     bool Grid = false;       // grey grid line across the frame (i = 1 .. N-1)
+    bool Labelled = true;    // the label is drawn (see TGraphMetrics)
 };
 struct TGraphPoint {
     int X = 0;
     int Y = 0;               // y of the rate (the line is drawn at Y - 1)
     std::string RateText;    // centred on X, 10 pixels above Y
     std::string DayText;     // centred on X at h - 40 + 5
+    // The rate and day texts and the vertical grid line are drawn (see TGraphMetrics);
+    // the curve passes through every point.
+    bool Labelled = true;
 };
 struct TGraphLayout {
     TGraphRect Frame;
@@ -49,6 +57,28 @@ struct TGraphLayout {
     std::vector<TGraphScaleLine> Lines;    // i = 0 .. N (empty when there are no points)
     std::vector<TGraphPoint> Points;
     int DayCaptionY = 0;                   // "日": y of scale line 0 + 5
+    // The overlaid curve, as the points of its line (already 1 pixel raised like the
+    // curve's); may reach outside the frame, which the painter clips to.
+    std::vector<std::pair<int, int>> Other;
 };
 TGraphLayout LayoutGraph(const std::vector<TBlastCount>& points, const TGraphScale& s,
                          long double eil, double headingDate, int w, int h);
+
+// The sizes of the texts in the painter's font. With them the labels thin out so that
+// no two overlap: every k-th scale line keeps its label and grid line, and every k-th
+// point its texts and vertical grid line, k the first of 1, 2, 5, 10, 20, 50, ... that
+// leaves room (labels that fit at once are all drawn).
+struct TGraphMetrics {
+    int TextHeight = 0;                                  // 0: nothing thinned
+    std::function<int(const std::string&)> TextWidth;    // empty: points not thinned
+};
+// The layout with thinned labels, and the other curve (may be empty) placed by its days
+// on the day axis of the points (the points are evenly spaced in days).
+TGraphLayout LayoutGraph(const std::vector<TBlastCount>& points, const TGraphScale& s,
+                         long double eil, double headingDate, int w, int h,
+                         const TGraphMetrics& metrics, const std::vector<TBlastCount>& other);
+
+// The stride of the labels: the first k of 1, 2, 5, 10, 20, 50, ... for which any two
+// labels k apart are at least `need` pixels apart at positions pos (in order, either
+// direction); 1 for fewer than two positions.
+int LabelStride(const std::vector<int>& pos, int need);
