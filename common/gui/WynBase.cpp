@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QTableView>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -40,6 +42,21 @@ QFont WynGothicFont(int pixelSize, bool proportional)
     font.setStyleHint(proportional ? QFont::SansSerif : QFont::Monospace);
     font.setPixelSize(pixelSize);
     return font;
+}
+
+bool WynInstallQtTranslations()
+{
+    static QTranslator* texts = nullptr;
+    if (texts)
+        return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(t)) {
+        delete t;
+        return false;
+    }
+    texts = t;
+    return true;
 }
 
 namespace {

@@ -36,7 +36,9 @@ private slots:
     void readsTheFixtureResultFolder();
     void reopensTheRememberedFolder();
     void errorsLeaveTheValues();
-    void withoutKevranotIniTheWindowDoesNotOpen();
+    void withoutKevranotIniTheWindowSaysWhy();
+    void oneMessageForOneBadEntry();
+    void longNumbersShowTheirBeginning();
 };
 
 class TestEarGraph : public QObject {
