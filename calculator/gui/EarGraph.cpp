@@ -266,10 +266,8 @@ void TFormEarGraph::DrawGraph(QPainter& p, int w, int h) const
 
     // 8. Scale labels and horizontal grid lines (thinned out where they would crowd).
     for (const TGraphScaleLine& line : g.Lines) {
-        if (line.Labelled) {
-            const QString label = Q(line.Label);
-            text(95 - TextWidth(p, label), line.Y - 5, label);
-        }
+        const QString label = Q(line.Label);
+        text(95 - TextWidth(p, label), line.Y - 5, label);
         if (line.Grid)
             p.drawLine(g.Frame.Left, line.Y, g.Frame.Right - 1, line.Y);
     }

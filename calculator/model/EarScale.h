@@ -40,7 +40,6 @@ struct TGraphScaleLine {
     int Y = 0;
     std::string Label;       // right-aligned to x 95, drawn 5 pixels above Y
     bool Grid = false;       // grey grid line across the frame (i = 1 .. N-1)
-    bool Labelled = true;    // the label is drawn (see TGraphMetrics)
 };
 struct TGraphPoint {
     int X = 0;
@@ -48,7 +47,8 @@ struct TGraphPoint {
     std::string RateText;    // centred on X, 10 pixels above Y
     std::string DayText;     // centred on X at h - 40 + 5
     // The rate and day texts and the vertical grid line are drawn (see TGraphMetrics);
-    // the curve passes through every point.
+    // the curve passes through every point. The texts of a point without labels are
+    // empty.
     bool Labelled = true;
 };
 struct TGraphLayout {
@@ -65,9 +65,11 @@ TGraphLayout LayoutGraph(const std::vector<TBlastCount>& points, const TGraphSca
                          long double eil, double headingDate, int w, int h);
 
 // The sizes of the texts in the painter's font. With them the labels thin out so that
-// no two overlap: every k-th scale line keeps its label and grid line, and every k-th
-// point its texts and vertical grid line, k the first of 1, 2, 5, 10, 20, 50, ... that
-// leaves room (labels that fit at once are all drawn).
+// no two overlap: only every k-th scale line is kept, with its label and grid line
+// (Lines holds those only), and every k-th point keeps its texts and vertical grid
+// line, k the first of 1, 2, 5, 10, 20, 50, ... that leaves room (labels that fit at
+// once are all drawn). Only the labels kept are formatted, so a scale of millions of
+// steps costs no more than one of ten.
 struct TGraphMetrics {
     int TextHeight = 0;                                  // 0: nothing thinned
     std::function<int(const std::string&)> TextWidth;    // empty: points not thinned
@@ -79,6 +81,9 @@ TGraphLayout LayoutGraph(const std::vector<TBlastCount>& points, const TGraphSca
                          const TGraphMetrics& metrics, const std::vector<TBlastCount>& other);
 
 // The stride of the labels: the first k of 1, 2, 5, 10, 20, 50, ... for which any two
-// labels k apart are at least `need` pixels apart at positions pos (in order, either
-// direction); 1 for fewer than two positions.
+// labels k apart are at least `need` pixels apart at positions pos(0 .. count-1) (in
+// order, either direction); 1 for fewer than two positions.
+int LabelStride(int count, const std::function<int(int)>& pos, int need);
 int LabelStride(const std::vector<int>& pos, int need);
+// The stride after k in 1, 2, 5, 10, 20, 50, ...
+int NextStride(int k);

@@ -142,11 +142,10 @@ const TGraphMetrics Metrics{14, [](const std::string& s) { return static_cast<in
 void ExpectNoOverlap(const TGraphLayout& g)
 {
     int lastY = 1 << 30;
-    for (const TGraphScaleLine& l : g.Lines)
-        if (l.Labelled) {
-            EXPECT_GE(lastY - l.Y, Metrics.TextHeight) << l.Label;
-            lastY = l.Y;
-        }
+    for (const TGraphScaleLine& l : g.Lines) {
+        EXPECT_GE(lastY - l.Y, Metrics.TextHeight) << l.Label;
+        lastY = l.Y;
+    }
     int lastRight = -(1 << 30);
     for (const TGraphPoint& p : g.Points)
         if (p.Labelled) {
@@ -167,18 +166,22 @@ TEST(EarScale, LabelsThinOut)
     const TGraphScale s = CalcScale(pts);
     ASSERT_EQ(s.Steps, 5995);   // largest rate 599,462: YMax 599,500 in steps of 100
     const TGraphLayout g = LayoutGraph(pts, s, 69.43L, 0, 696, 457, Metrics, {});
-    ASSERT_EQ(g.Lines.size(), 5996u);
     ExpectNoOverlap(g);
-    // Every k-th line keeps label and grid line: 392 pixels over 5995 steps give 0.065
-    // pixels a step, 200 steps are 13 pixels, 500 the first stride with room for 14.
-    EXPECT_TRUE(g.Lines[0].Labelled);
-    EXPECT_TRUE(g.Lines[500].Labelled && g.Lines[500].Grid);
-    EXPECT_FALSE(g.Lines[499].Labelled || g.Lines[499].Grid);
-    EXPECT_FALSE(g.Lines[1].Grid);
-    const auto labelled = std::count_if(g.Lines.begin(), g.Lines.end(), [](const TGraphScaleLine& l) { return l.Labelled; });
-    EXPECT_GE(labelled, 5);
+    // Every k-th line is kept, with label and grid line: 392 pixels over 5995 steps
+    // give 0.065 pixels a step, 200 steps are 13 pixels, 500 the first stride with
+    // room for 14: the lines 0, 500, ... 5500.
+    ASSERT_EQ(g.Lines.size(), 12u);
+    EXPECT_EQ(g.Lines[0].Label, "0.00");
+    EXPECT_FALSE(g.Lines[0].Grid);
+    EXPECT_EQ(g.Lines[1].Label, "50000.00");
+    EXPECT_EQ(g.Lines[1].Y, ScaleLineY(s, 457, 500));
+    EXPECT_TRUE(g.Lines[1].Grid);
+    EXPECT_EQ(g.Lines[11].Label, "550000.00");
+    // Points: every one for the curve, texts at every k-th only.
     EXPECT_TRUE(g.Points[0].Labelled);
     EXPECT_FALSE(g.Points[1].Labelled);
+    EXPECT_EQ(g.Points[1].RateText, "");
+    EXPECT_EQ(g.Points[1].Y, RateY(s, 457, pts[1].Rate));
     // The curve still passes through every point.
     EXPECT_EQ(g.Points.size(), pts.size());
 
@@ -186,9 +189,25 @@ TEST(EarScale, LabelsThinOut)
     std::vector<TBlastCount> six;
     for (int i = 0; i <= 5; ++i) six.push_back({static_cast<std::uint16_t>(10 * i), 10.0L * i});
     const TGraphLayout plain = LayoutGraph(six, CalcScale(six), 0, EncodeDate(2008, 8, 5), 696, 457, Metrics, {});
-    for (const TGraphScaleLine& l : plain.Lines) EXPECT_TRUE(l.Labelled);
-    for (std::size_t i = 1; i + 1 < plain.Lines.size(); ++i) EXPECT_TRUE(plain.Lines[i].Grid);
-    for (const TGraphPoint& p : plain.Points) EXPECT_TRUE(p.Labelled);
+    const TGraphLayout exact = LayoutGraph(six, CalcScale(six), 0, EncodeDate(2008, 8, 5), 696, 457);
+    ASSERT_EQ(plain.Lines.size(), exact.Lines.size());
+    for (std::size_t i = 0; i < plain.Lines.size(); ++i) {
+        EXPECT_EQ(plain.Lines[i].Label, exact.Lines[i].Label);
+        EXPECT_EQ(plain.Lines[i].Grid, exact.Lines[i].Grid);
+    }
+    ASSERT_EQ(plain.Points.size(), exact.Points.size());
+    for (std::size_t j = 0; j < plain.Points.size(); ++j) {
+        EXPECT_TRUE(plain.Points[j].Labelled);
+        EXPECT_EQ(plain.Points[j].DayText, exact.Points[j].DayText);
+    }
+
+    // A scale of millions of steps (K 34463, n 9999) is laid out as fast as any.
+    std::vector<TBlastCount> huge{{0, 0}, {10, 344595537.0L}};
+    const TGraphScale hs = CalcScale(huge);
+    ASSERT_GT(hs.Steps, 3000000);
+    const TGraphLayout hg = LayoutGraph(huge, hs, 0, 0, 696, 457, Metrics, {});
+    EXPECT_LT(hg.Lines.size(), 40u);
+    ExpectNoOverlap(hg);
 }
 
 // The previous calculation's curve is placed by its days on the current day axis and
