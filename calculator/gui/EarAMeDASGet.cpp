@@ -53,7 +53,7 @@ TFormEarAMeDASGet::TFormEarAMeDASGet(QWidget* parent) : TFormWynBase(parent, TWy
 
     StringGridAMeDAS = new QTableWidget(0, 5, c);
     StringGridAMeDAS->setObjectName(QStringLiteral("StringGridAMeDAS"));
-    StringGridAMeDAS->setGeometry(0, 70, 520, 288);
+    StringGridAMeDAS->setGeometry(0, 70, 520, 268);
     StringGridAMeDAS->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridAMeDAS->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGridAMeDAS->verticalHeader()->setVisible(false);
@@ -67,6 +67,12 @@ TFormEarAMeDASGet::TFormEarAMeDASGet(QWidget* parent) : TFormWynBase(parent, TWy
     const int widths[5] = {120, 38, 53, 57, 40};
     for (int i = 0; i < 5; ++i)
         StringGridAMeDAS->setColumnWidth(i, widths[i]);
+
+    LabelStatus = new QLabel(c);
+    LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
+    LabelStatus->setGeometry(4, 340, 512, 22);
+    LabelStatus->setFont(WynGothicFont(12, true));
+    EarSetTextColor(LabelStatus, Qt::red);
 
     ButtonPrevDay = new TWynButton(QStringLiteral("前日"), c);
     ButtonPrevDay->setGeometry(8, 364, 72, 28);
@@ -151,6 +157,8 @@ TFormEarAMeDASGet::TFormEarAMeDASGet(QWidget* parent) : TFormWynBase(parent, TWy
     connect(ButtonOK, &QAbstractButton::clicked, this, &TFormEarAMeDASGet::SaveSettings);
     connect(ButtonPanelClose, &QAbstractButton::clicked, PanelCalc, &QWidget::hide);
     connect(UpDownNissu, &QSpinBox::valueChanged, this, &TFormEarAMeDASGet::UpDownNissuChanged);
+    for (QLineEdit* edit : {MaskEditSyussiYMD, MaskEditFromYMD, EditKeisu})
+        connect(edit, &QLineEdit::textChanged, this, &TFormEarAMeDASGet::UpdateTakeEnabled);
 
     WynFormCreate();
 }
@@ -184,7 +192,29 @@ void TFormEarAMeDASGet::SetState(const TAMeDASState& st)
         const QSignalBlocker block(UpDownNissu);
         UpDownNissu->setValue(st.Period);
     }
-    EditTeion->setText(Q(st.Coefficient));
+    EarSetEditText(EditTeion, Q(st.Coefficient));
+}
+
+TCoefficientBasis TFormEarAMeDASGet::Basis() const
+{
+    TCoefficientBasis b;
+    b.FileName = S(fileName_);
+    b.HeadingDate = S(MaskEditText(MaskEditSyussiYMD));
+    b.FromDate = S(MaskEditText(MaskEditFromYMD));
+    b.Period = UpDownNissu->value();
+    b.Keisu = S(EditKeisu->text());
+    return b;
+}
+
+void TFormEarAMeDASGet::UpdateTakeEnabled()
+{
+    ButtonOK->setEnabled(basis_ && *basis_ == Basis());
+}
+
+void TFormEarAMeDASGet::ShowStatus(const QString& text)
+{
+    LabelStatus->setToolTip(text);
+    LabelStatus->setText(LabelStatus->fontMetrics().elidedText(text, Qt::ElideMiddle, LabelStatus->width() - 4));
 }
 
 void TFormEarAMeDASGet::LoadSettings()
@@ -193,6 +223,7 @@ void TFormEarAMeDASGet::LoadSettings()
         TAMeDASState st = State();
         LoadAMeDASSettings(EarSettingsPath(), st);
         SetState(st);
+        settingsBasis_ = Basis();
     } catch (const std::exception& e) {
         EarShowException(this, e);
     }
@@ -223,8 +254,13 @@ bool TFormEarAMeDASGet::LoadAMeDASFile()
         EarShowException(this, e);
         return false;
     }
-    if (!load.Loaded)
+    if (!load.Loaded) {
+        if (load.Missing)
+            ShowStatus(Q(Format(EarMsgAMeDASFileMissing, {st.FileName})));
         return true;
+    }
+    temperatureWarning_ = Q(load.Warning);
+    ShowStatus(temperatureWarning_);
     QStringList head;
     for (const std::string& line : load.HeadLines)
         head << Q(line);
@@ -232,12 +268,20 @@ bool TFormEarAMeDASGet::LoadAMeDASFile()
     records_ = std::move(load.Records);
     ShowRecords();
     if (!load.Error.empty()) {
+        // What is shown now is not what any coefficient was computed from.
+        basis_.reset();
+        UpdateTakeEnabled();
+        ShowStatus(Q(load.Error));
         WynShowError(this, Q(load.Error));
         return false;
     }
+    // A coefficient read back with the settings belongs to the file, dates and period
+    // read with it; it can be taken while they are shown.
+    if (!basis_ && load.TakeEnabled && settingsBasis_)
+        basis_ = settingsBasis_;
     SetState(st);
     ButtonCalc->setEnabled(load.CalcEnabled);
-    ButtonOK->setEnabled(load.TakeEnabled);
+    UpdateTakeEnabled();
     return true;
 }
 
@@ -260,6 +304,9 @@ void TFormEarAMeDASGet::ButtonImportClick()
 
 void TFormEarAMeDASGet::CalcCoefficient()
 {
+    if (!temperatureWarning_.isEmpty() &&
+        !EarAskYesNo(this, temperatureWarning_ + QLatin1Char('\n') + QString::fromUtf8(EarMsgAMeDASAskCalc)))
+        return;
     PanelCalc->show();
     PanelCalc->raise();
     ListBoxCalc->clear();
@@ -268,11 +315,15 @@ void TFormEarAMeDASGet::CalcCoefficient()
     for (const std::string& line : result.Lines)
         ListBoxCalc->addItem(Q(line));
     if (!result.Error.empty()) {
+        // The coefficient still shown was not computed from what the window shows.
+        basis_.reset();
+        UpdateTakeEnabled();
         WynShowError(this, Q(result.Error));
         return;
     }
-    EditTeion->setText(Q(result.CoefficientText));
-    ButtonOK->setEnabled(true);
+    EarSetEditText(EditTeion, Q(result.CoefficientText));
+    basis_ = Basis();
+    UpdateTakeEnabled();
 }
 
 void TFormEarAMeDASGet::SaveSettings()
@@ -297,7 +348,7 @@ double TFormEarAMeDASGet::GetHeadingDate() const
 void TFormEarAMeDASGet::UpDownNissuChanged()
 {
     // A new period needs a new calculation before its coefficient can be taken.
-    ButtonOK->setEnabled(false);
+    UpdateTakeEnabled();
 }
 
 int TFormEarAMeDASGet::TopRow() const

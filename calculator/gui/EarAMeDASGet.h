@@ -5,7 +5,10 @@
 #include <QString>
 #include <vector>
 
+#include <optional>
+
 #include "EarAMeDAS.h"
+#include "EarCooling.h"
 #include "WynBase.h"
 
 class QFileDialog;
@@ -38,12 +41,17 @@ public:
     // The file chosen with "AMeDASを取り込む" becomes the current file and is read.
     bool ImportFile(const QString& path);
     // "計算": the coefficient, or nothing (after the message) on a conversion error.
+    // When the temperature column holds no temperatures, asks first whether to go on.
     void CalcCoefficient();
     void SaveSettings();
     void ButtonNextDayClick();
     void ButtonPrevDayClick();
     void ButtonImportClick();
     void UpDownNissuChanged();
+    // "係数を取りこむ" is enabled only while the coefficient shown was computed from
+    // the file, dates, period and factor shown (or read back with them).
+    void UpdateTakeEnabled();
+    TCoefficientBasis Basis() const;
 
     // The grid row shown at the top (1 = first record), and making a row the top row.
     int TopRow() const;
@@ -61,6 +69,8 @@ public:
     QSpinBox* UpDownNissu = nullptr;       // the edit EditNissu with its spin buttons
     QLineEdit* EditKeisu = nullptr;
     QLineEdit* EditTeion = nullptr;
+    // One line under the grid: why the grid is empty, or what is wrong with the file.
+    QLabel* LabelStatus = nullptr;
     QFrame* PanelCalc = nullptr;
     QListWidget* ListBoxCalc = nullptr;
     TWynButton* ButtonPanelClose = nullptr;
@@ -78,7 +88,13 @@ protected:
 private:
     void SetState(const TAMeDASState& state);
     void ShowRecords();
+    void ShowStatus(const QString& text);
 
+    // What the coefficient in EditTeion was computed from; none: it may not be taken.
+    std::optional<TCoefficientBasis> basis_;
+    // The file, dates and period read from the settings file with its coefficient.
+    std::optional<TCoefficientBasis> settingsBasis_;
+    QString temperatureWarning_;
     QString fileName_;
     std::vector<TAMeDASRecord> records_;
     QPoint dragStart_;

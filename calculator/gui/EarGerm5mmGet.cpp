@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -84,8 +85,10 @@ TFormEarGerm5mmGet::TFormEarGerm5mmGet(QWidget* parent) : TFormWynBase(parent, T
 
 bool TFormEarGerm5mmGet::Execute()
 {
-    if (!ListResultFolders())
+    if (!ListResultFolders()) {
+        WynShowMessage(this, Unavailable);
         return false;
+    }
     if (!LoadSettings())
         return false;
     return ShowModal() == mrOk;
@@ -94,6 +97,7 @@ bool TFormEarGerm5mmGet::Execute()
 bool TFormEarGerm5mmGet::ListResultFolders()
 {
     const TResultFolders folders = ::ListResultFolders(S(EarProgramDir()));
+    Unavailable = Q(folders.Reason);
     if (!folders.Available)
         return false;
     ExecFolder = Q(folders.ExecFolder);
@@ -144,8 +148,8 @@ bool TFormEarGerm5mmGet::ReadLesionFile()
                                                                 : TLesionLeaves::TopThree);
         // x and y change together, or not at all.
         const std::string y = CalcLesionIndexText(S(Edita->text()), count.XText, S(Editb->text()));
-        Editx->setText(Q(count.XText));
-        Edity->setText(Q(y));
+        EarSetEditText(Editx, Q(count.XText));
+        EarSetEditText(Edity, Q(y));
         SaveSettings();
         return true;
     } catch (const std::exception& e) {
@@ -156,10 +160,16 @@ bool TFormEarGerm5mmGet::ReadLesionFile()
 
 void TFormEarGerm5mmGet::CalcLesionIndex()
 {
+    if (checking_)
+        return;
     try {
-        Edity->setText(Q(CalcLesionIndexText(S(Edita->text()), S(Editx->text()), S(Editb->text()))));
+        EarSetEditText(Edity, Q(CalcLesionIndexText(S(Edita->text()), S(Editx->text()), S(Editb->text()))));
     } catch (const std::exception& e) {
+        // The message box takes the focus from the field that has it now; that is no
+        // new entry to check.
+        checking_ = true;
         EarShowException(this, e);
+        checking_ = false;
     }
 }
 
@@ -180,7 +190,18 @@ bool TFormEarGerm5mmGet::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut &&
         (watched == Edita || watched == Editx || watched == Editb || watched == Edity)) {
-        CalcLesionIndex();
+        // Only the focus moving on within the window ends an entry: not another window
+        // (a message box) or a popup taking it.
+        // The check runs once the focus has moved: a message box shown while the focus
+        // is still moving would get the focus back to the field and lose it again.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !checkPending_) {
+            checkPending_ = true;
+            QMetaObject::invokeMethod(this, [this] {
+                checkPending_ = false;
+                CalcLesionIndex();
+            }, Qt::QueuedConnection);
+        }
     }
     return TFormWynBase::eventFilter(watched, event);
 }

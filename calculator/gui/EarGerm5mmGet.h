@@ -17,12 +17,13 @@ public:
 
     // ListResultFolders, LoadSettings, then shows the window modally; true when it
     // was closed with "病斑数をセット". Without KEVRANOT's settings file or its
-    // execution folder the window does not open and nothing is reported; an error
+    // execution folder the window does not open and a message says why; an error
     // while reading the remembered folder is shown and the window does not open.
     bool Execute();
     // Text of Edity as a number, lowered to 15 (EConvertError when not a number).
     long double GetLesionIndex() const;
 
+    // False when the linkage is not available; Unavailable then says why.
     bool ListResultFolders();
     bool LoadSettings();
     // Reads x of the selected folder; false (after the message) on an error.
@@ -32,6 +33,7 @@ public:
 
     QString ExecFolder;   // with trailing separator
     QString ResultName;   // without ".OXP"
+    QString Unavailable;  // why the window cannot open (ListResultFolders)
 
     QListWidget* ListBoxFiles = nullptr;
     QComboBox* ComboBoxYousu = nullptr;
@@ -45,4 +47,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool checking_ = false;       // a message of CalcLesionIndex is being shown
+    bool checkPending_ = false;   // a field was left; CalcLesionIndex is to run
 };

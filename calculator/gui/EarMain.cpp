@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 #include "EarAMeDASGet.h"
@@ -35,6 +36,15 @@ TFormEarMain::TFormEarMain(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu:
     // Menu: "ファイル(&F)" / "終了(&X)", "ヘルプ(&H)" / "このプログラムについて".
     QMenuBar* bar = AddMenuBar();
     MenuFile = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    MenuCopy = MenuFile->addAction(QStringLiteral("曲線を表としてコピー(&C)"));
+    MenuCsv = MenuFile->addAction(QStringLiteral("曲線をCSVで保存(&S)..."));
+    MenuImage = MenuFile->addAction(QStringLiteral("グラフを画像で保存(&G)..."));
+    MenuPrint = MenuFile->addAction(QStringLiteral("グラフを印刷(&P)"));
+    MenuFile->addSeparator();
+    connect(MenuCopy, &QAction::triggered, this, &TFormEarMain::MenuCopyClick);
+    connect(MenuCsv, &QAction::triggered, this, &TFormEarMain::MenuCsvClick);
+    connect(MenuImage, &QAction::triggered, this, &TFormEarMain::MenuImageClick);
+    connect(MenuPrint, &QAction::triggered, this, &TFormEarMain::MenuPrintClick);
     MenuExit = MenuFile->addAction(QStringLiteral("終了(&X)"));
     MenuExit->setShortcut(QKeySequence(Qt::Key_F9));
     addAction(MenuExit);
@@ -218,15 +228,45 @@ void TFormEarMain::CalcBlastCounts(std::vector<TBlastCount>& list) const
     ::CalcBlastCounts(ParamTexts(), list);
 }
 
+namespace {
+
+bool SameCurve(const std::vector<TBlastCount>& a, const std::vector<TBlastCount>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const TBlastCount& x, const TBlastCount& y) { return x.Day == y.Day && x.Rate == y.Rate; });
+}
+
+}  // namespace
+
+std::unique_ptr<TFormEarGraph> TFormEarMain::MakeGraph()
+{
+    auto graph = std::make_unique<TFormEarGraph>(this);
+    graph->EIL = StrToFloatDefault(S(EditEIL->text()), 0);
+    const TBlastParamTexts texts = ParamTexts();
+    ::CalcBlastCounts(texts, graph->Points());
+    graph->SetTitle(EditTitle->text());
+    graph->HeadingDate = HeadingDate;
+    QStringList warnings;
+    for (const std::string& w : CurveWarnings(texts, graph->Points()))
+        warnings << Q(w);
+    graph->SetWarnings(warnings);
+    const TCurve& previous = SameCurve(graph->Points(), last_.Points) ? beforeLast_ : last_;
+    graph->SetPrevious(previous.Points, previous.Title);
+    graph->SetShowPrevious(ShowPrevious);
+    return graph;
+}
+
 void TFormEarMain::ButtonCalcClick()
 {
     try {
-        auto graph = std::make_unique<TFormEarGraph>(this);
-        graph->EIL = StrToFloatDefault(S(EditEIL->text()), 0);
-        CalcBlastCounts(graph->Points());
-        graph->SetTitle(EditTitle->text());
-        graph->HeadingDate = HeadingDate;
+        auto graph = MakeGraph();
         graph->Execute();
+        if (!graph->PreviousPoints().empty())
+            ShowPrevious = graph->ShowPrevious();
+        if (!SameCurve(graph->Points(), last_.Points)) {
+            beforeLast_ = std::move(last_);
+            last_ = TCurve{graph->Points(), graph->Title()};
+        }
         graph.reset();
         SaveTitle(EarSettingsPath(), S(EditTitle->text()));
     } catch (const std::exception& e) {
@@ -234,12 +274,46 @@ void TFormEarMain::ButtonCalcClick()
     }
 }
 
+void TFormEarMain::WithGraph(void (TFormEarGraph::*command)())
+{
+    std::unique_ptr<TFormEarGraph> graph;
+    try {
+        graph = MakeGraph();
+        graph->CalcScale();
+    } catch (const std::exception& e) {
+        EarShowException(this, e);
+        return;
+    }
+    // The command shows its own dialogs and messages, over this window.
+    ((*graph).*command)();
+}
+
+void TFormEarMain::MenuCopyClick()
+{
+    WithGraph(&TFormEarGraph::ButtonCopyClick);
+}
+
+void TFormEarMain::MenuCsvClick()
+{
+    WithGraph(&TFormEarGraph::ButtonCsvClick);
+}
+
+void TFormEarMain::MenuImageClick()
+{
+    WithGraph(&TFormEarGraph::ButtonImageClick);
+}
+
+void TFormEarMain::MenuPrintClick()
+{
+    WithGraph(&TFormEarGraph::ButtonPrintClick);
+}
+
 void TFormEarMain::SpeedButtonGetKEVRANOTClick()
 {
     try {
         auto lesion = std::make_unique<TFormEarGerm5mmGet>(this);
         if (lesion->Execute())
-            EditZ->setText(Q(LesionIndexText(lesion->GetLesionIndex())));
+            EarSetEditText(EditZ, Q(LesionIndexText(lesion->GetLesionIndex())));
     } catch (const std::exception& e) {
         EarShowException(this, e);
     }
@@ -250,7 +324,7 @@ void TFormEarMain::SpeedButtonAmeDASClick()
     try {
         auto amedas = std::make_unique<TFormEarAMeDASGet>(this);
         if (amedas->Execute()) {
-            Editn->setText(Q(FloatToStr(amedas->GetCoefficient())));
+            EarSetEditText(Editn, Q(FloatToStr(amedas->GetCoefficient())));
             HeadingDate = amedas->GetHeadingDate();
         }
     } catch (const std::exception& e) {

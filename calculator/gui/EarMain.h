@@ -5,10 +5,14 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 #include "EarDamage.h"
 #include "WynBase.h"
 
 class QCheckBox;
+class TFormEarGraph;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -27,8 +31,18 @@ public:
     // when the parameters cannot be used; nothing is appended then).
     void CalcBlastCounts(std::vector<TBlastCount>& list) const;
 
+    // The graph of the parameters in the fields, filled as "計算" fills it (threshold,
+    // points, title, heading date, the warnings beside the result, the previous
+    // calculation's curve), not shown. EWynError when the parameters cannot be used.
+    std::unique_ptr<TFormEarGraph> MakeGraph();
+
     // Handlers.
     void ButtonCalcClick();
+    // The commands of the menu that keep the result of the fields' parameters.
+    void MenuCopyClick();
+    void MenuCsvClick();
+    void MenuImageClick();
+    void MenuPrintClick();
     void SpeedButtonGetKEVRANOTClick();
     void SpeedButtonAmeDASClick();
     void CheckBoxnClick();
@@ -58,6 +72,10 @@ public:
     QLabel* LabelLink = nullptr;
     QLabel* LabelMaker = nullptr;
     QMenu* MenuFile = nullptr;
+    QAction* MenuCopy = nullptr;
+    QAction* MenuCsv = nullptr;
+    QAction* MenuImage = nullptr;
+    QAction* MenuPrint = nullptr;
     QAction* MenuExit = nullptr;
     QMenu* MenuHelp = nullptr;
     QAction* MenuAbout = nullptr;
@@ -70,10 +88,24 @@ public:
 protected:
     bool FormKeyPress(QWidget* target, QKeyEvent* event) override;
 
+    // Whether the graph draws the previous calculation's curve (the graph's toggle,
+    // kept from one calculation to the next).
+    bool ShowPrevious = false;
+
 private:
     void LoadSettings();
     void AddPdfMenu();
+    // Runs one of the graph's commands on the graph of the fields.
+    void WithGraph(void (TFormEarGraph::*command)());
 
+    // The last two different curves calculated, with their titles: the previous curve
+    // of a calculation is the last one, or the one before it when the last is the same.
+    struct TCurve {
+        std::vector<TBlastCount> Points;
+        QString Title;
+    };
+    TCurve last_;
+    TCurve beforeLast_;
     QList<QLineEdit*> numEdits_;
     QList<QLineEdit*> decimalEdits_;
 };

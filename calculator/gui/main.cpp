@@ -1,10 +1,8 @@
 // HALVERIN, the panicle-blast damage calculator.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include "EarStart.h"
+#include "WynBase.h"
 
 int main(int argc, char* argv[])
 {
@@ -12,9 +10,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("KEVRANOT簡易シミュレーション"));
 
     // Texts of the standard dialogs in Japanese.
-    QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    WynInstallQtTranslations();
 
     // The start window is the main window: the program ends when it closes.
     TFormEarStart start;

@@ -54,6 +54,12 @@ const char* const EarDefLesiony = "-1.5007";
 const char* const EarLesionChoices[2] = {"上位３葉", "全ての葉"};
 
 const char* const EarMsgAMeDASFewItems = "指定されたAMeDASデータは項目数が少ないため使用できません";
+const char* const EarMsgAMeDASNoTemperature =
+    "気温の列に気温と見なせる値がありません（すべて 0 か -30～45 ℃ の範囲外です）。列の並びを確かめてください";
+const char* const EarMsgAMeDASFileMissing = "前回のファイルが見つかりません：%s";
+const char* const EarMsgAMeDASAskCalc = "このまま計算しますか？";
+const char* const EarMsgLesionNoKevranotIni = "KEVRANOT の設定ファイルがありません：%s";
+const char* const EarMsgLesionNoExecFolder = "KEVRANOT の設定ファイルに実行条件のフォルダ（[Path] の 実行）がありません：%s";
 const char* const EarMsgLesionNoFile = "指定されたフォルダには5mm病斑数のファイルが存在しません";
 const char* const EarMsgLesionNoThreeLeaves = "指定されたフォルダには３葉分のデータが存在しません";
 const char* const EarMsgLesionUnknown = "指定されたフォルダには5mm病斑数と認識できないデータが存在します";
@@ -65,3 +71,9 @@ const char* const EarMsgDaysWrap =
 const char* const EarMsgBasePositive = "%s は 0 より大きい値にしてください（設定ファイルの値を確かめてください）";
 const char* const EarMsgRateTooLarge =
     "被害籾率の計算結果が大きすぎるためグラフを描けません（係数(a)と定数項(b)を確かめてください）";
+
+const char* const EarMsgNoteEmpty = "%s が空欄のため %s として計算しました";
+const char* const EarMsgNoteNotNumber = "%s の「%s」は数値として読めないため %s として計算しました";
+const char* const EarMsgNoteWrapped = "%s の %s は 65535 を超えるため %s として計算しました";
+const char* const EarMsgRateOver100 =
+    "被害籾率が 100 %% を超えています（最大 %s %%）。入力値を確かめてください";

@@ -60,6 +60,10 @@ constexpr int EarPeriodDefault = 10;
 extern const char* const EarDefKeisu;          // "0.01"
 extern const char* const EarDefTeion;          // "1"
 constexpr int EarMissingTemperature = 999;     // station files' mark of a missing hour
+// Temperatures a growing season can have; a column without any such value (0 aside)
+// is not a temperature column.
+constexpr long double EarTemperatureLow = -30;
+constexpr long double EarTemperatureHigh = 45;
 
 // ---- lesion window ------------------------------------------------------------
 extern const char* const EarDefLesiona;        // "5.0029"
@@ -71,6 +75,11 @@ constexpr long double EarLesionMax = 15.0L;    // highest lesion count handed ov
 
 // ---- messages -----------------------------------------------------------------
 extern const char* const EarMsgAMeDASFewItems;      // "指定されたAMeDASデータは項目数が少ないため使用できません"
+extern const char* const EarMsgAMeDASNoTemperature; // the temperature column holds no temperature
+extern const char* const EarMsgAMeDASFileMissing;   // Format pattern, %s = path of the remembered file
+extern const char* const EarMsgAMeDASAskCalc;       // question after EarMsgAMeDASNoTemperature
+extern const char* const EarMsgLesionNoKevranotIni; // Format pattern, %s = path of kevranot.ini
+extern const char* const EarMsgLesionNoExecFolder;  // Format pattern, %s = path of kevranot.ini
 extern const char* const EarMsgLesionNoFile;        // "指定されたフォルダには5mm病斑数のファイルが存在しません"
 extern const char* const EarMsgLesionNoThreeLeaves; // "指定されたフォルダには３葉分のデータが存在しません"
 extern const char* const EarMsgLesionUnknown;       // "指定されたフォルダには5mm病斑数と認識できないデータが存在します"
@@ -81,3 +90,8 @@ extern const char* const EarMsgIntervalZero;
 extern const char* const EarMsgDaysWrap;
 extern const char* const EarMsgBasePositive;        // Format pattern, %s = field label
 extern const char* const EarMsgRateTooLarge;
+// Warnings beside a result (Format patterns).
+extern const char* const EarMsgNoteEmpty;           // %s label, %s value used
+extern const char* const EarMsgNoteNotNumber;       // %s label, %s text, %s value used
+extern const char* const EarMsgNoteWrapped;         // %s label, %s text, %s value used
+extern const char* const EarMsgRateOver100;         // %s largest rate

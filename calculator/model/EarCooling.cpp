@@ -37,6 +37,9 @@ TCoolingResult CalcCoefficient(const std::vector<TAMeDASRecord>& records,
 {
     TCoolingResult result;
     TCoolingSum sum;
+    auto add = [&sum](const TAMeDASRecord& r) {
+        if (!r.TempMissing) sum.AddHour(r.Temp);
+    };
     try {
         double current = StrToDate(fromDate);
         const double last = current + period - 1;
@@ -44,15 +47,15 @@ TCoolingResult CalcCoefficient(const std::vector<TAMeDASRecord>& records,
             const double d = StrToDate(r.Date);
             const int hour = StrToIntDef(r.Hour, -1);
             if (d == current) {
-                if (hour > 0) sum.AddHour(r.Temp);
+                if (hour > 0) add(r);
             } else if (d > current) {
                 // The midnight value closes the day before its own date, and only that
                 // day: after a gap it belongs to none of the empty days being closed.
-                if (hour == 0 && d == current + 1) sum.AddHour(r.Temp);
+                if (hour == 0 && d == current + 1) add(r);
                 sum.CloseDay(current);
                 current += 1;
                 if (current > last) break;
-                if (d == current && hour > 0) sum.AddHour(r.Temp);
+                if (d == current && hour > 0) add(r);
             }
         }
         if (current <= last) sum.CloseDay(current);   // the data ended inside the period

@@ -47,3 +47,15 @@ struct TCoolingResult {
 TCoolingResult CalcCoefficient(const std::vector<TAMeDASRecord>& records,
                                std::string_view fromDate, int period,
                                std::string_view keisu);
+
+// What a coefficient is computed from: the file, the two dates and the period shown,
+// and the factor k. "係数を取りこむ" hands a coefficient over only while the window
+// still shows the basis it was computed from.
+struct TCoefficientBasis {
+    std::string FileName;
+    std::string HeadingDate;
+    std::string FromDate;
+    int Period = 0;
+    std::string Keisu;
+    bool operator==(const TCoefficientBasis&) const = default;
+};

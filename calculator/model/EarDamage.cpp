@@ -50,6 +50,68 @@ TBlastParams ReadBlastParams(const TBlastParamTexts& t)
     return p;
 }
 
+namespace {
+
+// The note of a field read with a default, or none.
+void NoteNumber(std::vector<std::string>& notes, const char* label, const std::string& text,
+                long double def)
+{
+    long double v = 0;
+    if (TryStrToFloat(text, v)) return;
+    const std::string used = FloatToStr(def);
+    if (TrimBlanks(text).empty())
+        notes.push_back(Format(EarMsgNoteEmpty, {label, used}));
+    else
+        notes.push_back(Format(EarMsgNoteNotNumber, {label, text, used}));
+}
+
+// The note of a 16-bit whole number read with a default or wrapped, or none.
+void NoteWord(std::vector<std::string>& notes, const char* label, const std::string& text,
+              std::uint16_t def)
+{
+    int v = 0;
+    if (!TryStrToInt(text, v)) {
+        const std::string used = IntToStr(def);
+        if (TrimBlanks(text).empty())
+            notes.push_back(Format(EarMsgNoteEmpty, {label, used}));
+        else
+            notes.push_back(Format(EarMsgNoteNotNumber, {label, text, used}));
+    } else if (v < 0 || v > 0xFFFF) {
+        notes.push_back(Format(EarMsgNoteWrapped, {label, TrimBlanks(text), IntToStr(StrToWordDefault(text, def))}));
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> BlastParamNotes(const TBlastParamTexts& t)
+{
+    std::vector<std::string> notes;
+    NoteWord(notes, "被害籾率上限値(K)", t.K, 70);
+    NoteNumber(notes, "係数(a)", t.a, 0.00002L);
+    NoteNumber(notes, "定数項(b)", t.b, 0.9L);
+    NoteWord(notes, "最大日数", t.DayMax, 50);
+    NoteWord(notes, "日付間隔", t.DayInterval, 10);
+    NoteNumber(notes, "閾値", t.EIL, 0);
+    NoteNumber(notes, "病斑数", t.z, 15);
+    NoteNumber(notes, "罹病性系統の混植率比", t.f, 1);
+    NoteNumber(notes, "圃場抵抗性", t.h, 1);
+    NoteNumber(notes, "施肥水準", t.j, 1);
+    NoteNumber(notes, "薬剤散布の効果", t.m, 1);
+    if (t.UseLowTemperature) NoteNumber(notes, "出穂後の低温係数", t.n, 9999);
+    return notes;
+}
+
+std::vector<std::string> CurveWarnings(const TBlastParamTexts& texts,
+                                       const std::vector<TBlastCount>& points)
+{
+    std::vector<std::string> warnings = BlastParamNotes(texts);
+    long double top = 0;
+    for (const TBlastCount& c : points)
+        if (c.Rate > top) top = c.Rate;
+    if (top > 100) warnings.push_back(Format(EarMsgRateOver100, {FormatFloat("#,0.00", top)}));
+    return warnings;
+}
+
 void CheckBlastParams(const TBlastParams& p)
 {
     if (p.Interval == 0) throw EWynError(EarMsgIntervalZero);

@@ -49,6 +49,17 @@ struct TBlastParams {
 // Reads every field with its default and clamp (never fails).
 TBlastParams ReadBlastParams(const TBlastParamTexts& texts);
 
+// What the calculation made of the fields that were not used as typed: a text that
+// is not a number (empty or not) replaced by its default, a whole number that does not
+// fit in 16 bits kept as its low 16 bits. One message per field, in the order of the
+// window; the n field only while the check box is on.
+std::vector<std::string> BlastParamNotes(const TBlastParamTexts& texts);
+
+// The warnings to show beside a result: the notes of the fields, then a rate above
+// 100 % (with the largest rate).
+std::vector<std::string> CurveWarnings(const TBlastParamTexts& texts,
+                                       const std::vector<TBlastCount>& points);
+
 // Refuses parameters the calculation cannot use, raising EWynError with the message
 // to show: an Interval of 0, a MaxDays/Interval pair whose day sequence would wrap
 // past 65535 (it would never end), a or b not above 0.

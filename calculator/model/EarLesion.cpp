@@ -29,9 +29,15 @@ std::string LowerAscii(std::string s)
 TResultFolders ListResultFolders(const std::string& programDir)
 {
     TResultFolders out;
-    if (!KevranotIniExists(programDir)) return out;
+    if (!KevranotIniExists(programDir)) {
+        out.Reason = Format(EarMsgLesionNoKevranotIni, {KevranotIniPath(programDir)});
+        return out;
+    }
     std::string exec = ReadKevranotExecFolder(KevranotIniPath(programDir));
-    if (exec.empty()) return out;
+    if (exec.empty()) {
+        out.Reason = Format(EarMsgLesionNoExecFolder, {KevranotIniPath(programDir)});
+        return out;
+    }
     out.Available = true;
     out.ExecFolder = AddBackslash(exec);
 

@@ -7,8 +7,10 @@
 
 struct TResultFolders {
     // false: "kevranot.ini" missing beside the program, or its execution folder
-    // empty; the lesion window does not open and nothing is reported.
+    // empty; the lesion window does not open.
     bool Available = false;
+    // Why it is not available, in one line for the user (empty when available).
+    std::string Reason;
     std::string ExecFolder;            // with trailing separator
     std::vector<std::string> Names;    // result folders without ".OXP", sorted by name
 };

@@ -201,6 +201,13 @@ TStationFile TStationFile::Parse(const std::vector<std::string>& lines, const st
         file.Fail(row, 0, "見出しの行に「年月日時」の項目がありません");
     }
     file.ItemRow = headings[itemLine].Row;
+    // Below the item names only lines of added columns and sub-items follow, and they
+    // leave column 0 empty; a line there that begins with a text is a record whose date
+    // and hour cannot be read.
+    for (std::size_t h = itemLine + 1; h < headings.size(); ++h)
+        if (!headings[h].Items[0].empty())
+            file.Fail(headings[h].Row, 0,
+                      Format("'%s' は年月日時（yyyy/m/d h:00:00）ではありません", {headings[h].Items[0]}));
 
     std::vector<const THeadingLine*> stationLines;
     for (std::size_t h = 0; h < itemLine; ++h)

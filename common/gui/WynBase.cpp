@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -42,6 +44,21 @@ QFont WynGothicFont(int pixelSize, bool proportional)
     font.setStyleHint(proportional ? QFont::SansSerif : QFont::Monospace);
     font.setPixelSize(pixelSize);
     return font;
+}
+
+bool WynInstallQtTranslations()
+{
+    static QTranslator* texts = nullptr;
+    if (texts)
+        return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(t)) {
+        delete t;
+        return false;
+    }
+    texts = t;
+    return true;
 }
 
 namespace {

@@ -156,6 +156,11 @@ void WynShowMessage(QWidget* parent, const QString& text);
 // Yes / no / cancel with the confirmation icon; returns mrYes, mrNo or mrCancel.
 int WynAskYesNoCancel(QWidget* parent, const QString& text);
 
+// Loads Qt's own Japanese texts (standard dialogs, context menus, buttons:
+// qtbase_ja from Qt's translations folder) into the application, once; true when
+// they are in use.
+bool WynInstallQtTranslations();
+
 // The Gothic font of the windows at the given pixel size (fixed pitch, or the
 // proportional one).
 QFont WynGothicFont(int pixelSize, bool proportional = false);

@@ -20,6 +20,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("いもち病マルチラインシミュレーション"));
     QApplication::setFont(WynGothicFont(16));
+    // Qt's own dialogs and buttons (file chooser, OK/Cancel, context menus) in Japanese.
+    WynInstallQtTranslations();
 
     std::unique_ptr<TDMOrManage> manage;
     try {

@@ -1,5 +1,7 @@
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -171,15 +173,19 @@ void TestEarAMeDASGet::fileWithTooFewItemsKeepsTheWindowClosed()
     TFormEarAMeDASGet w2;
     bool calcEnabled = true;
     int rows = -1;
+    QString status;
     auto opened2 = ModalWatch::On<TFormEarAMeDASGet>([&](TFormEarAMeDASGet* a) {
         calcEnabled = a->ButtonCalc->isEnabled();
         rows = a->StringGridAMeDAS->rowCount();
+        status = a->LabelStatus->toolTip();
         a->ButtonClose->click();
     });
     QVERIFY(!w2.Execute());
     QCOMPARE(opened2->seen, 1);
     QVERIFY(!calcEnabled);
     QCOMPARE(rows, 0);
+    // ... and says why, in one line.
+    QCOMPARE(status, QStringLiteral("前回のファイルが見つかりません：") + dir.filePath(QStringLiteral("gone.csv")));
 }
 
 void TestEarAMeDASGet::keisuKeyFilter()
@@ -198,4 +204,136 @@ void TestEarAMeDASGet::keisuKeyFilter()
     QCOMPARE(w.EditTeion->focusPolicy(), Qt::NoFocus);
     QVERIFY(w.EditTeion->isReadOnly());
     w.close();
+}
+
+void TestEarAMeDASGet::sampleStationFile()
+{
+    // The project's sample: the heading line names the columns, so the grid shows the
+    // temperatures under 気温 and the coefficient is that of a hand calculation
+    // (tests/calculator/model/data/cooling_reference.py: x = 0, c = 1 for June).
+    TFormEarAMeDASGet w;
+    QVERIFY(w.ImportFile(QStringLiteral(KEV_SOURCE_DIR "/samples/import/amedas-sample.csv")));
+    QCOMPARE(w.MemoHead->toPlainText(), QStringLiteral("アメダス時別値 サンプル観測所（架空の地点）"));
+    QCOMPARE(w.StringGridAMeDAS->rowCount(), 121 * 24);
+    QCOMPARE(w.StringGridAMeDAS->item(0, 0)->text(), QStringLiteral("2010/06/01"));
+    QCOMPARE(w.StringGridAMeDAS->item(0, 2)->text(), QStringLiteral("0.0"));    // 降水量
+    QCOMPARE(w.StringGridAMeDAS->item(0, 3)->text(), QStringLiteral("15.9"));   // 気温
+    QCOMPARE(w.LabelStatus->text(), QString());
+    w.MaskEditFromYMD->setText(QStringLiteral("2010/06/01"));
+    w.CalcCoefficient();
+    QCOMPARE(w.ListBoxCalc->count(), 10);
+    QCOMPARE(w.ListBoxCalc->item(0)->text(), QStringLiteral("2010/06/01 487.1/24 20.0"));
+    QCOMPARE(w.ListBoxCalc->item(3)->text(), QStringLiteral("2010/06/04 475.1/24 20.0"));
+    QCOMPARE(w.EditTeion->text(), QStringLiteral("1"));
+    QVERIFY(w.ButtonOK->isEnabled());
+}
+
+void TestEarAMeDASGet::temperatureWarningBeforeComputing()
+{
+    // Precipitation under the heading 気温: all 0.0.
+    QTemporaryDir dir;
+    std::vector<std::string> lines = {"47626,年月日,時,気温,降水量,日照時間"};
+    for (int d = 1; d <= 3; ++d)
+        for (int h = 1; h <= 24; ++h)
+            lines.push_back("47626,2008/08/0" + std::to_string(d) + "," + std::to_string(h) + ",0.0,16.5,0.1");
+    const QString path = dir.filePath(QStringLiteral("rain.csv"));
+    WriteLines(path, lines);
+    TFormEarAMeDASGet w;
+    QVERIFY(w.ImportFile(path));
+    QCOMPARE(w.LabelStatus->toolTip(), QString::fromUtf8(EarMsgAMeDASNoTemperature));
+    QVERIFY(w.ButtonCalc->isEnabled());
+    w.MaskEditFromYMD->setText(QStringLiteral("2008/08/01"));
+
+    // The question comes before the calculation: "いいえ" computes nothing.
+    for (const bool yes : {false, true}) {
+        QString asked;
+        auto watch = ModalWatch::On<QMessageBox>([&](QMessageBox* box) {
+            asked = box->text();
+            box->done(yes ? QMessageBox::Yes : QMessageBox::No);
+        });
+        w.CalcCoefficient();
+        QCOMPARE(watch->seen, 1);
+        QVERIFY(asked.startsWith(QString::fromUtf8(EarMsgAMeDASNoTemperature)));
+        QVERIFY(asked.endsWith(QString::fromUtf8(EarMsgAMeDASAskCalc)));
+        QCOMPARE(w.ListBoxCalc->count(), yes ? 3 : 0);   // the data end on 08/03
+        QCOMPARE(w.ButtonOK->isEnabled(), yes);
+    }
+
+    // A file with temperatures clears the warning; no question then.
+    const QString good = MakeStationFile(dir, 3, {"14.0"});
+    QVERIFY(w.ImportFile(good));
+    QCOMPARE(w.LabelStatus->text(), QString());
+    MessageWatch box;
+    w.CalcCoefficient();
+    QTest::qWait(50);
+    QCOMPARE(box.seen, 0);
+    QCOMPARE(w.EditTeion->text(), QStringLiteral("1.18"));
+}
+
+void TestEarAMeDASGet::onlyTheCoefficientShownCanBeTaken()
+{
+    QTemporaryDir dir;
+    const QString path = MakeStationFile(dir, 12, {"14.0"});
+    TFormEarAMeDASGet w;
+    QVERIFY(w.ImportFile(path));
+    w.MaskEditSyussiYMD->setText(QStringLiteral("2008/08/01"));
+    w.MaskEditFromYMD->setText(QStringLiteral("2008/08/01"));
+    w.CalcCoefficient();
+    QCOMPARE(w.EditTeion->text(), QStringLiteral("1.6"));
+    QVERIFY(w.ButtonOK->isEnabled());
+
+    // Changing what the coefficient came from disables it; changing back enables it.
+    struct Change { QLineEdit* edit; QString text; };
+    for (const Change& c : {Change{w.MaskEditFromYMD, QStringLiteral("2008/08/02")},
+                            Change{w.MaskEditSyussiYMD, QStringLiteral("2008/08/03")},
+                            Change{w.EditKeisu, QStringLiteral("0.02")}}) {
+        const QString before = c.edit->text();
+        c.edit->setText(c.text);
+        QVERIFY2(!w.ButtonOK->isEnabled(), qPrintable(c.edit->objectName()));
+        c.edit->setText(before);
+        QVERIFY2(w.ButtonOK->isEnabled(), qPrintable(c.edit->objectName()));
+    }
+
+    // A calculation that fails leaves the old coefficient shown, but it cannot be taken,
+    // not even once the date is mended: it must be computed again.
+    w.MaskEditFromYMD->setText(QStringLiteral("2008/02/30"));
+    {
+        MessageWatch box;
+        w.CalcCoefficient();
+        QCOMPARE(box.seen, 1);
+    }
+    QCOMPARE(w.EditTeion->text(), QStringLiteral("1.6"));
+    QVERIFY(!w.ButtonOK->isEnabled());
+    w.MaskEditFromYMD->setText(QStringLiteral("2008/08/01"));
+    QVERIFY(!w.ButtonOK->isEnabled());
+    w.CalcCoefficient();
+    QVERIFY(w.ButtonOK->isEnabled());
+
+    // Another file: the coefficient of the first one is not taken with it.
+    WriteLines(dir.filePath(QStringLiteral("other.csv")), {"47626,年月日,時,降水量,気温,日照時間"});
+    QVERIFY(w.ImportFile(dir.filePath(QStringLiteral("other.csv"))));
+    QVERIFY(!w.ButtonOK->isEnabled());
+    QVERIFY(w.ImportFile(path));
+    QVERIFY(w.ButtonOK->isEnabled());   // the file it was computed from, shown again
+
+    // Read back from the settings file with its file, dates and period: it can be
+    // taken; a heading date proposed anew from the data is another basis.
+    w.SaveSettings();
+    {
+        TFormEarAMeDASGet again;
+        again.LoadSettings();
+        QVERIFY(again.LoadAMeDASFile());
+        QCOMPARE(again.EditTeion->text(), QStringLiteral("1.6"));
+        QVERIFY(again.ButtonOK->isEnabled());
+        again.UpDownNissu->setValue(11);
+        QVERIFY(!again.ButtonOK->isEnabled());
+    }
+    TIniFile ini(SettingsPath());
+    ini.WriteString("Params", "出穂日", "");
+    ini.UpdateFile();
+    TFormEarAMeDASGet proposed;
+    proposed.LoadSettings();
+    QVERIFY(proposed.LoadAMeDASFile());
+    QVERIFY(MaskEditText(proposed.MaskEditSyussiYMD) != QStringLiteral("    /  /  "));
+    QVERIFY(!proposed.ButtonOK->isEnabled());
 }

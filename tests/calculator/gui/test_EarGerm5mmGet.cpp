@@ -109,7 +109,8 @@ void TestEarGerm5mmGet::readsTheFixtureResultFolder()
         w.Editx->setFocus();
         w.Editx->setText(QString::fromLatin1(x));
         w.Edita->setFocus();
-        QVERIFY2(w.Edity->text().startsWith(QString::fromLatin1(y)), qPrintable(w.Edity->text()));
+        // The check runs once the focus has moved on.
+        QTRY_VERIFY2(w.Edity->text().startsWith(QString::fromLatin1(y)), qPrintable(w.Edity->text()));
     }
     w.close();
 }
@@ -188,17 +189,78 @@ void TestEarGerm5mmGet::errorsLeaveTheValues()
     QCOMPARE(double(w.GetLesionIndex()), -1.5007);
 }
 
-void TestEarGerm5mmGet::withoutKevranotIniTheWindowDoesNotOpen()
+void TestEarGerm5mmGet::withoutKevranotIniTheWindowSaysWhy()
 {
+    // No kevranot.ini, or none execution folder in it: the window does not open, and a
+    // message of one line says why.
+    struct Case { std::vector<std::string> ini; QString says; };
+    const Case cases[] = {
+        {{}, QStringLiteral("KEVRANOT の設定ファイルがありません：")},
+        {{"[Path]", "実行="}, QStringLiteral("KEVRANOT の設定ファイルに実行条件のフォルダ（[Path] の 実行）がありません：")},
+        {{"[Path]"}, QStringLiteral("KEVRANOT の設定ファイルに実行条件のフォルダ（[Path] の 実行）がありません：")},
+    };
+    for (const Case& c : cases) {
+        ClearProgramDir();
+        if (!c.ini.empty())
+            WriteLines(ProgramDir() + QStringLiteral("/kevranot.ini"), c.ini);
+        TFormEarGerm5mmGet w;
+        auto watch = ModalWatch::On<TFormEarGerm5mmGet>([](TFormEarGerm5mmGet* g) { g->ButtonClose->click(); });
+        MessageWatch box;
+        QVERIFY(!w.Execute());
+        QTest::qWait(30);
+        QCOMPARE(watch->seen, 0);
+        QCOMPARE(box.seen, 1);
+        QVERIFY2(box.text.startsWith(c.says), qPrintable(box.text));
+        QVERIFY(box.text.endsWith(QStringLiteral("kevranot.ini")));
+        QVERIFY(!box.text.contains(QLatin1Char('\n')));
+    }
+}
+
+void TestEarGerm5mmGet::oneMessageForOneBadEntry()
+{
+    QTemporaryDir exec;
+    MakeExecFolder(exec);
     TFormEarGerm5mmGet w;
-    auto watch = ModalWatch::On<TFormEarGerm5mmGet>([](TFormEarGerm5mmGet* g) { g->ButtonClose->click(); });
-    MessageWatch box;
-    QVERIFY(!w.Execute());
-    // An execution folder that is not given: the same, silently.
-    WriteLines(ProgramDir() + QStringLiteral("/kevranot.ini"), {"[Path]", "実行="});
-    TFormEarGerm5mmGet w2;
-    QVERIFY(!w2.Execute());
-    QTest::qWait(50);
-    QCOMPARE(watch->seen, 0);
-    QCOMPARE(box.seen, 0);
+    QVERIFY(w.ListResultFolders());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Edita->setFocus(Qt::TabFocusReason);
+    w.Edita->setText(QStringLiteral("5.00.29"));
+    // Leaving the field checks it once; the message box taking the focus from the next
+    // field is no second entry.
+    MessageWatch boxes(true);
+    w.Editx->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.seen, 1, 2000);
+    QTest::qWait(200);
+    QCOMPARE(boxes.seen, 1);
+    QVERIFY(boxes.text.contains(QStringLiteral("5.00.29")));
+    QCOMPARE(w.Edity->text(), QStringLiteral("-1.5007"));
+    // A good entry computes y without a message.
+    QApplication::setActiveWindow(&w);
+    w.Edita->setText(QStringLiteral("5.0029"));
+    w.Editx->setText(QStringLiteral("6"));
+    w.Editb->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(w.Edity->text().startsWith(QStringLiteral("7.4632")));
+    QCOMPARE(boxes.seen, 1);
+    w.close();
+}
+
+void TestEarGerm5mmGet::longNumbersShowTheirBeginning()
+{
+    QTemporaryDir exec;
+    MakeExecFolder(exec);
+    TFormEarGerm5mmGet w;
+    QVERIFY(w.ListResultFolders());
+    w.ListBoxFiles->setCurrentRow(RowOf(w.ListBoxFiles, QStringLiteral("run1")));
+    // x = 6, y = 5.0029 ln 6 - 1.5007: fifteen digits, wider than the field.
+    QCOMPARE(w.Editx->text(), QStringLiteral("6"));
+    QVERIFY(w.Edity->text().startsWith(QStringLiteral("7.4632")));
+    QVERIFY(w.Edity->fontMetrics().horizontalAdvance(w.Edity->text()) > w.Edity->width());
+    QCOMPARE(w.Edity->cursorPosition(), 0);
+    QCOMPARE(w.Editx->cursorPosition(), 0);
+    // Also after the recalculation of a focus change.
+    w.Editx->setText(QStringLiteral("123456.789012345"));
+    w.CalcLesionIndex();
+    QCOMPARE(w.Edity->cursorPosition(), 0);
 }

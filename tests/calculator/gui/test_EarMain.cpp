@@ -1,12 +1,18 @@
 #include <QAction>
+#include <QClipboard>
+#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QFileDialog>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 #include "EarAMeDASGet.h"
 #include "EarConsts.h"
@@ -350,4 +356,141 @@ void TestEarMain::coefficientFromTheAMeDASWindow()
     QVERIFY(box.text.contains(QStringLiteral("2008/13/01")));
     QCOMPARE(w.Editn->text(), QStringLiteral("1.24"));
     QCOMPARE(w.HeadingDate, EncodeDate(2008, 8, 1));
+}
+
+void TestEarMain::warningsBesideTheResult()
+{
+    struct Case {
+        const char* what;
+        std::function<void(TFormEarMain&)> set;
+        QStringList warnings;
+    };
+    const Case cases[] = {
+        {"design-time values", [](TFormEarMain&) {}, {}},
+        {"empty n with the box on",
+         [](TFormEarMain& w) { w.Editn->clear(); },
+         {QStringLiteral("出穂後の低温係数 が空欄のため 9999 として計算しました"),
+          QStringLiteral("被害籾率が 100 % を超えています（最大 661,968.27 %）。入力値を確かめてください")}},
+        {"K and MaxDays beyond 16 bits",
+         [](TFormEarMain& w) {
+             w.EditK->setText(QStringLiteral("99999"));
+             w.EditMax->setText(QStringLiteral("70000"));
+         },
+         {QStringLiteral("被害籾率上限値(K) の 99999 は 65535 を超えるため 34463 として計算しました"),
+          QStringLiteral("最大日数 の 70000 は 65535 を超えるため 4464 として計算しました"),
+          QStringLiteral("被害籾率が 100 % を超えています（最大 34,463.00 %）。入力値を確かめてください")}},
+    };
+    for (const Case& c : cases) {
+        TFormEarMain w;
+        c.set(w);
+        bool shown = true;
+        QString text;
+        auto watch = ModalWatch::On<TFormEarGraph>([&](TFormEarGraph* g) {
+            shown = g->LabelWarning->isVisible();
+            text = g->LabelWarning->text();
+            g->close();
+        });
+        w.ButtonCalc->click();
+        QCOMPARE(watch->seen, 1);
+        QVERIFY2(shown == !c.warnings.isEmpty(), c.what);
+        QCOMPARE(text, c.warnings.join(QLatin1Char('\n')));
+    }
+}
+
+void TestEarMain::previousCalculationInTheGraph()
+{
+    TFormEarMain w;
+    struct Seen {
+        std::vector<std::string> points, previous;
+        bool enabled = false, on = false;
+    };
+    auto calc = [&](bool turnOn) {
+        Seen seen;
+        auto watch = ModalWatch::On<TFormEarGraph>([&](TFormEarGraph* g) {
+            seen.points = RateTexts(g->Points());
+            seen.previous = RateTexts(g->PreviousPoints());
+            seen.enabled = g->CheckBoxPrevious->isEnabled();
+            seen.on = g->ShowPrevious();
+            if (turnOn)
+                g->CheckBoxPrevious->setChecked(true);
+            g->close();
+        });
+        w.ButtonCalc->click();
+        return seen;
+    };
+    // The first calculation has nothing to compare with.
+    const Seen a = calc(false);
+    QCOMPARE(a.points, DesignTimeCurve);
+    QVERIFY(a.previous.empty());
+    QVERIFY(!a.enabled);
+    // The second has the first, and the user turns it on.
+    w.EditK->setText(QStringLiteral("35"));
+    const Seen b = calc(true);
+    QCOMPARE(b.previous, DesignTimeCurve);
+    QVERIFY(b.enabled);
+    QVERIFY(!b.on);
+    // The third compares with the second, and the toggle stays on.
+    w.EditK->setText(QStringLiteral("50"));
+    const Seen c = calc(false);
+    QCOMPARE(c.previous, b.points);
+    QVERIFY(c.on);
+    // The same curve again still compares with the one before it.
+    const Seen again = calc(false);
+    QCOMPARE(again.points, c.points);
+    QCOMPARE(again.previous, b.points);
+}
+
+void TestEarMain::exportsFromTheMenu()
+{
+    TFormEarMain w;
+    QStringList items;
+    for (QAction* a : w.MenuFile->actions())
+        if (!a->isSeparator())
+            items << a->text();
+    QCOMPARE(items, (QStringList{QStringLiteral("曲線を表としてコピー(&C)"), QStringLiteral("曲線をCSVで保存(&S)..."),
+                                 QStringLiteral("グラフを画像で保存(&G)..."), QStringLiteral("グラフを印刷(&P)"),
+                                 QStringLiteral("終了(&X)")}));
+
+    // The curve of the fields, without a calculation first.
+    QGuiApplication::clipboard()->clear();
+    w.EditMax->setText(QStringLiteral("20"));
+    w.MenuCopy->trigger();
+    const QStringList rows = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0], QStringLiteral("出穂後日数\t被害籾率(%)"));
+    QVERIFY(rows[3].startsWith(QStringLiteral("20\t18.78507")));
+
+    // Parameters that cannot be used: the message, nothing copied.
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    w.EditInt->setText(QStringLiteral("0"));
+    {
+        MessageWatch box;
+        w.MenuCopy->trigger();
+        QCOMPARE(box.seen, 1);
+        QCOMPARE(box.text, QString::fromUtf8(EarMsgIntervalZero));
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    w.EditInt->setText(QStringLiteral("10"));
+
+    // Printing without a printer writes a PDF and says where.
+    EarPrintToPdfOnly = true;
+    MessageWatch box;
+    w.MenuPrint->trigger();
+    EarPrintToPdfOnly = false;
+    QCOMPARE(box.seen, 1);
+    const QString pdf = box.text.section(QLatin1Char('\n'), 1);
+    QVERIFY2(QFile::exists(pdf), qPrintable(box.text));
+    QFile::remove(pdf);
+
+    // The image, through its dialog.
+    QTemporaryDir dir;
+    auto dialog = ModalWatch::On<QFileDialog>([&](QFileDialog* d) {
+        d->selectFile(dir.filePath(QStringLiteral("main.png")));
+        static_cast<QDialog*>(d)->accept();   // as the dialog's own button does
+    });
+    w.MenuImage->trigger();
+    QCOMPARE(dialog->seen, 1);
+    QImage png;
+    QVERIFY(png.load(dir.filePath(QStringLiteral("main.png"))));
+    QCOMPARE(png.size(), QSize(696, 457));   // no title: no title strip
 }

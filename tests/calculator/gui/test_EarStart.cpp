@@ -7,6 +7,7 @@
 #include "EarStart.h"
 #include "VerDisp.h"
 #include "test_support.h"
+#include "WynBase.h"
 #include "tests.h"
 
 void TestEarStart::init()
@@ -89,4 +90,13 @@ void TestEarStart::aboutWindow()
     WriteLines(ProgramDir() + QStringLiteral("/test_earforms.ini"), {"[About]", "Mail= contact@example.org "});
     TFormEarAbout about;
     QCOMPARE(about.MailAddress, QStringLiteral("contact@example.org"));
+}
+
+void TestEarStart::qtTextsInJapanese()
+{
+    // Qt's own dialogs and menus (file chooser, context menus, OK/Cancel) in Japanese.
+    QVERIFY2(WynInstallQtTranslations(), "qtbase_ja.qm is not installed (qt6-translations-l10n)");
+    QVERIFY(WynInstallQtTranslations());   // once is enough; again does no harm
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("アドレス:"));
 }

@@ -31,11 +31,12 @@ void WriteLines(const QString& path, const std::vector<std::string>& lines)
     WriteTextLines(S(path), lines);
 }
 
-MessageWatch::MessageWatch()
+MessageWatch::MessageWatch(bool every)
 {
-    watch = ModalWatch::On<QMessageBox>([this](QMessageBox* box) {
+    auto answer = [this](QMessageBox* box) {
         text = box->text();
         ++seen;
         box->done(QMessageBox::Ok);
-    });
+    };
+    watch = every ? ModalWatch::Every<QMessageBox>(answer) : ModalWatch::On<QMessageBox>(answer);
 }

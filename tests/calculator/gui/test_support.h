@@ -2,6 +2,7 @@
 // What the window tests share: the program's folder and its files, and acting on
 // the next modal window without blocking.
 #include <QApplication>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -38,15 +39,35 @@ public:
         self->timer_.start(10);
         return watch;
     }
+    // Runs the action on every modal window of type T that comes up while this object
+    // lives (each one once).
+    template <class T>
+    static std::unique_ptr<ModalWatch> Every(std::function<void(T*)> action)
+    {
+        auto watch = std::make_unique<ModalWatch>();
+        ModalWatch* self = watch.get();
+        QObject::connect(&self->timer_, &QTimer::timeout, &self->timer_, [self, action] {
+            auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (w && (self->last_.isNull() || w != self->last_.data())) {
+                self->last_ = w;
+                ++self->seen;
+                action(w);
+            }
+        });
+        self->timer_.start(10);
+        return watch;
+    }
     int seen = 0;
 
 private:
     QTimer timer_;
+    QPointer<QWidget> last_;   // the window last acted on, while it exists
 };
 
-// Answers the next message box with OK and keeps its text.
+// Answers the next message box with OK and keeps its text; with every, all message
+// boxes while it lives (seen counts them, text is the last one's).
 struct MessageWatch {
-    MessageWatch();
+    explicit MessageWatch(bool every = false);
     QString text;
     int seen = 0;
     std::unique_ptr<ModalWatch> watch;

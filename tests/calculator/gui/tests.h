@@ -14,6 +14,9 @@ private slots:
     void helpMenuListsPdfFiles();
     void lesionCountFromTheLinkWindow();
     void coefficientFromTheAMeDASWindow();
+    void warningsBesideTheResult();
+    void previousCalculationInTheGraph();
+    void exportsFromTheMenu();
 };
 
 class TestEarAMeDASGet : public QObject {
@@ -26,6 +29,9 @@ private slots:
     void browsingByDay();
     void fileWithTooFewItemsKeepsTheWindowClosed();
     void keisuKeyFilter();
+    void sampleStationFile();
+    void temperatureWarningBeforeComputing();
+    void onlyTheCoefficientShownCanBeTaken();
 };
 
 class TestEarGerm5mmGet : public QObject {
@@ -36,7 +42,9 @@ private slots:
     void readsTheFixtureResultFolder();
     void reopensTheRememberedFolder();
     void errorsLeaveTheValues();
-    void withoutKevranotIniTheWindowDoesNotOpen();
+    void withoutKevranotIniTheWindowSaysWhy();
+    void oneMessageForOneBadEntry();
+    void longNumbersShowTheirBeginning();
 };
 
 class TestEarGraph : public QObject {
@@ -44,6 +52,11 @@ class TestEarGraph : public QObject {
 private slots:
     void drawsFrameThresholdAndCurve();
     void titlePanelOnlyWithATitle();
+    void thresholdOverTheGridLines();
+    void crowdedLabelsThinOut();
+    void previousCurveOverlay();
+    void tableAndCsv();
+    void imagesAndPrintout();
 };
 
 class TestEarStart : public QObject {
@@ -54,6 +67,7 @@ private slots:
     void versionTexts();
     void startOpensMainAndEndsWithIt();
     void aboutWindow();
+    void qtTextsInJapanese();
 };
 
 class TestEarLayout : public QObject {

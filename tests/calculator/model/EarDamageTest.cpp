@@ -211,3 +211,65 @@ TEST(EarDamage, GeneralPower)
     EXPECT_NEAR(static_cast<double>(GeneralPower(2, 0.5L)), std::sqrt(2.0), 1e-15);
     EXPECT_NEAR(static_cast<double>(GeneralPower(0.9L, 50)), std::pow(0.9, 50), 1e-17);
 }
+
+// Every field that was not used as typed says so beside the result.
+TEST(EarDamageWarnings, FieldsNotUsedAsTyped)
+{
+    struct Case { std::string TBlastParamTexts::*field; const char* text; std::string note; };
+    const Case cases[] = {
+        {&TBlastParamTexts::K, "99999", "被害籾率上限値(K) の 99999 は 65535 を超えるため 34463 として計算しました"},
+        {&TBlastParamTexts::DayMax, "70000", "最大日数 の 70000 は 65535 を超えるため 4464 として計算しました"},
+        {&TBlastParamTexts::K, "7a", "被害籾率上限値(K) の「7a」は数値として読めないため 70 として計算しました"},
+        {&TBlastParamTexts::K, "99999999999", "被害籾率上限値(K) の「99999999999」は数値として読めないため 70 として計算しました"},
+        {&TBlastParamTexts::DayInterval, " ", "日付間隔 が空欄のため 10 として計算しました"},
+        {&TBlastParamTexts::n, "", "出穂後の低温係数 が空欄のため 9999 として計算しました"},
+        {&TBlastParamTexts::z, "", "病斑数 が空欄のため 15 として計算しました"},
+        {&TBlastParamTexts::a, "0..1", "係数(a) の「0..1」は数値として読めないため 0.00002 として計算しました"},
+        {&TBlastParamTexts::EIL, "", "閾値 が空欄のため 0 として計算しました"},
+        {&TBlastParamTexts::m, ".", "薬剤散布の効果 の「.」は数値として読めないため 1 として計算しました"},
+    };
+    for (const Case& c : cases) {
+        TBlastParamTexts t;
+        t.*c.field = c.text;
+        EXPECT_EQ(BlastParamNotes(t), std::vector<std::string>{c.note}) << c.text;
+    }
+    // Typed values, clamped ones included, are no news; n only counts with the box on.
+    TBlastParamTexts t;
+    t.z = "20";
+    t.f = "3";
+    t.K = "65535";
+    EXPECT_TRUE(BlastParamNotes(t).empty());
+    t.n = "";
+    t.UseLowTemperature = false;
+    EXPECT_TRUE(BlastParamNotes(t).empty());
+    // Several fields: in the order of the window.
+    t = TBlastParamTexts{};
+    t.m = "";
+    t.K = "";
+    const std::vector<std::string> notes = BlastParamNotes(t);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].rfind("被害籾率上限値(K)", 0), 0u);
+    EXPECT_EQ(notes[1].rfind("薬剤散布の効果", 0), 0u);
+}
+
+TEST(EarDamageWarnings, RatesAbove100)
+{
+    // The design-time curve stays below 100 %: nothing to say.
+    std::vector<TBlastCount> list;
+    CalcBlastCounts(TBlastParamTexts{}, list);
+    EXPECT_TRUE(CurveWarnings(TBlastParamTexts{}, list).empty());
+
+    // An empty n with the box on: n = 9999 and rates beyond 600,000 %.
+    TBlastParamTexts t;
+    t.n = "";
+    list.clear();
+    CalcBlastCounts(t, list);
+    const std::vector<std::string> w = CurveWarnings(t, list);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[0], "出穂後の低温係数 が空欄のため 9999 として計算しました");
+    EXPECT_EQ(w[1], "被害籾率が 100 % を超えています（最大 661,968.27 %）。入力値を確かめてください");
+
+    // Exactly 100 % is still a rate.
+    EXPECT_TRUE(CurveWarnings(TBlastParamTexts{}, {{0, 100}}).empty());
+    EXPECT_EQ(CurveWarnings(TBlastParamTexts{}, {{0, 100.01L}}).size(), 1u);
+}

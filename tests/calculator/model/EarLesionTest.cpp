@@ -44,12 +44,19 @@ TEST_F(EarLesionFolder, ListsResultFoldersOnly)
 
 TEST_F(EarLesionFolder, NoLinkage)
 {
-    EXPECT_FALSE(ListResultFolders(Dir()).Available);   // no kevranot.ini
+    // No kevranot.ini, or no execution folder in it: not available, and why.
+    TResultFolders none = ListResultFolders(Dir());
+    EXPECT_FALSE(none.Available);
+    EXPECT_EQ(none.Reason, "KEVRANOT の設定ファイルがありません：" + Dir() + "kevranot.ini");
     Write("kevranot.ini", {"[Path]", "実行="});
-    EXPECT_FALSE(ListResultFolders(Dir()).Available);   // empty execution folder
+    none = ListResultFolders(Dir());
+    EXPECT_FALSE(none.Available);
+    EXPECT_EQ(none.Reason, "KEVRANOT の設定ファイルに実行条件のフォルダ（[Path] の 実行）がありません：" + Dir() +
+                               "kevranot.ini");
     Write("kevranot.ini", {"[Path]", "実行=" + Dir() + "none"});
     const TResultFolders f = ListResultFolders(Dir());
     EXPECT_TRUE(f.Available);                            // opens with an empty list
+    EXPECT_EQ(f.Reason, "");
     EXPECT_TRUE(f.Names.empty());
 }
 
