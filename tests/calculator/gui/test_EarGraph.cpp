@@ -151,8 +151,7 @@ void SaveThroughDialog(void (TFormEarGraph::*command)(), TFormEarGraph& g, const
 {
     auto watch = ModalWatch::On<QFileDialog>([&](QFileDialog* d) {
         d->selectNameFilter(QString::fromUtf8(filter));
-        d->selectFile(path);
-        static_cast<QDialog*>(d)->accept();   // as the dialog's own button does
+        ChooseFile(d, path);
     });
     (g.*command)();
     QCOMPARE(watch->seen, 1);

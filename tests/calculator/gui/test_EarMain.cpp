@@ -485,8 +485,7 @@ void TestEarMain::exportsFromTheMenu()
     // The image, through its dialog.
     QTemporaryDir dir;
     auto dialog = ModalWatch::On<QFileDialog>([&](QFileDialog* d) {
-        d->selectFile(dir.filePath(QStringLiteral("main.png")));
-        static_cast<QDialog*>(d)->accept();   // as the dialog's own button does
+        ChooseFile(d, dir.filePath(QStringLiteral("main.png")));
     });
     w.MenuImage->trigger();
     QCOMPARE(dialog->seen, 1);

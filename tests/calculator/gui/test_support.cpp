@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include "EarGui.h"
 #include "WynText.h"
@@ -29,6 +32,15 @@ void ClearProgramDir()
 void WriteLines(const QString& path, const std::vector<std::string>& lines)
 {
     WriteTextLines(S(path), lines);
+}
+
+void ChooseFile(QFileDialog* dialog, const QString& path)
+{
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit);
+    edit->setText(path);
+    QCOMPARE(dialog->selectedFiles(), QStringList{path});
+    QMetaObject::invokeMethod(dialog, "accept");   // the dialog's own accept
 }
 
 MessageWatch::MessageWatch(bool every)

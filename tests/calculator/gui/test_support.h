@@ -20,6 +20,14 @@ void WriteLines(const QString& path, const std::vector<std::string>& lines);
 // The calculator's settings file of the test program.
 std::string SettingsPath();
 
+class QFileDialog;
+
+// Chooses the file in the open file dialog as a user would: the whole path typed
+// into the file name field, then the dialog's accept button. (selectFile is not
+// enough: once the dialog's model has read the folder, it can leave the folder
+// itself selected, and the dialog then only changes to it.)
+void ChooseFile(QFileDialog* dialog, const QString& path);
+
 // Runs the action on the next modal window of type T, once. The watch lives as
 // long as this object.
 class ModalWatch {
