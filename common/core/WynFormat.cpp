@@ -4,9 +4,11 @@
 
 #include "WynError.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -148,38 +150,198 @@ std::string FixedText(const Decimal& d, int decimals, bool thousands) {
     return s;
 }
 
-// General form with `precision` significant digits.
-std::string GeneralText(long double value, int precision) {
-    Decimal d = ToDecimal18(value);
-    if (d.special) return d.digits;
-    RoundKeep(d, precision);
-    if (d.digits.empty()) return "0";
+// ---------------------------------------------------------------------------
+// The 15 significant digits of FloatToStr without the C library, for the values of
+// ordinary size (the result files write millions of them). What they must give is the
+// digits of ToDecimal18 followed by RoundKeep(15): the value correctly rounded to 18
+// digits, then rounded half up at the 16th. For 1e-30 <= |x| < 1e15 the value is
+// x = m 2^q (m the 64-bit mantissa) and x 10^k = m 5^k 2^(q+k) with k >= 0, an exact
+// integer product of at most 167 bits: the integer part N (15 digits) and the
+// fraction F are exact. The 18-digit rounding rounds F at three decimals (ties to
+// even), and the result is N + 1 exactly when that rounding reaches 0.500, that is
+// when F >= 0.4995; a carry to 10^15 moves the exponent.
+
+__extension__ typedef unsigned __int128 Uint128;
+
+// Three 64-bit words, least significant first.
+struct Wide {
+    std::uint64_t w[3] = {0, 0, 0};
+};
+
+Wide MultiplyWide(std::uint64_t m, Uint128 p) {
+    const Uint128 lo = static_cast<Uint128>(static_cast<std::uint64_t>(p)) * m;
+    const Uint128 hi = static_cast<Uint128>(static_cast<std::uint64_t>(p >> 64)) * m;
+    Wide r;
+    r.w[0] = static_cast<std::uint64_t>(lo);
+    const Uint128 mid = (lo >> 64) + static_cast<std::uint64_t>(hi);
+    r.w[1] = static_cast<std::uint64_t>(mid);
+    r.w[2] = static_cast<std::uint64_t>((mid >> 64) + (hi >> 64));
+    return r;
+}
+
+// a >> s (s < 192), and the bits shifted out in `low` (a mod 2^s).
+Wide ShiftRight(const Wide& a, int s, Wide& low) {
+    Wide r;
+    low = Wide{};
+    const int words = s / 64;
+    const int bits = s % 64;
+    for (int i = 0; i < 3; ++i) {
+        const int from = i + words;
+        std::uint64_t v = 0;
+        if (from < 3) v = a.w[from] >> bits;
+        if (bits != 0 && from + 1 < 3) v |= a.w[from + 1] << (64 - bits);
+        r.w[i] = v;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (i < words)
+            low.w[i] = a.w[i];
+        else if (i == words)
+            low.w[i] = bits == 0 ? 0 : a.w[i] & ((std::uint64_t{1} << bits) - 1);
+    }
+    return r;
+}
+
+// a * f for a small factor f; false on an overflow of the three words.
+bool MultiplySmall(Wide& a, std::uint64_t f) {
+    Uint128 carry = 0;
+    for (std::uint64_t& word : a.w) {
+        const Uint128 v = static_cast<Uint128>(word) * f + carry;
+        word = static_cast<std::uint64_t>(v);
+        carry = v >> 64;
+    }
+    return carry == 0;
+}
+
+int CompareWide(const Wide& a, const Wide& b) {
+    for (int i = 2; i >= 0; --i) {
+        if (a.w[i] != b.w[i]) return a.w[i] < b.w[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+// 5^k for k = 0..55 (5^55 < 2^128).
+Uint128 PowerOfFive(int k) {
+    static const auto table = [] {
+        std::array<Uint128, 56> t{};
+        t[0] = 1;
+        for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 5;
+        return t;
+    }();
+    return table[static_cast<std::size_t>(k)];
+}
+
+// The general form of the significant digits D1 D2 ... Dcount (count >= 1, no
+// trailing zeros) of the value 0.D1D2... x 10^point.
+std::string GeneralTextOf(const char* digits, int count, int point, bool negative, int precision) {
     std::string s;
-    if (d.negative) s.push_back('-');
-    const int e = d.point - 1;  // value = D1.D2D3... x 10^e
+    s.reserve(static_cast<std::size_t>(count + 8 + std::max(point, -point)));
+    if (negative) s.push_back('-');
+    const int e = point - 1;  // value = D1.D2D3... x 10^e
     if (e >= -5 && e < precision) {
-        if (d.point > 0) {
-            s += IntegerDigits(d);
-            if (static_cast<int>(d.digits.size()) > d.point) {
+        if (point > 0) {
+            for (int i = 0; i < point; ++i) s.push_back(i < count ? digits[i] : '0');
+            if (count > point) {
                 s.push_back('.');
-                s += d.digits.substr(static_cast<size_t>(d.point));
+                s.append(digits + point, static_cast<std::size_t>(count - point));
             }
         } else {
             s += "0.";
-            s.append(static_cast<size_t>(-d.point), '0');
-            s += d.digits;
+            s.append(static_cast<std::size_t>(-point), '0');
+            s.append(digits, static_cast<std::size_t>(count));
         }
     } else {
-        s.push_back(d.digits[0]);
-        if (d.digits.size() > 1) {
+        s.push_back(digits[0]);
+        if (count > 1) {
             s.push_back('.');
-            s += d.digits.substr(1);
+            s.append(digits + 1, static_cast<std::size_t>(count - 1));
         }
         s.push_back('E');
-        s += std::to_string(e);
+        char exponent[8];
+        const auto res = std::to_chars(exponent, exponent + sizeof exponent, e);
+        s.append(exponent, res.ptr);
     }
     return s;
 }
+
+// The general form of rounded digits.
+std::string GeneralTextOf(const Decimal& d, int precision) {
+    if (d.digits.empty()) return "0";
+    return GeneralTextOf(d.digits.data(), static_cast<int>(d.digits.size()), d.point, d.negative, precision);
+}
+
+// The text of the value with 15 significant digits as RoundKeep(ToDecimal18(value), 15)
+// gives them; false when the value is outside the range this handles (the caller
+// then takes the C library's conversion).
+bool FastGeneral15(long double value, std::string& text) {
+    static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended format");
+    if (!std::isfinite(value) || value == 0) return false;
+    const long double a = std::fabs(value);
+    if (!(a >= 1e-30L && a < 1e15L)) return false;
+    int e2 = 0;
+    const long double fr = std::frexp(a, &e2);  // a = fr 2^e2, 0.5 <= fr < 1
+    const std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(fr, 64));  // exact
+    const int q = e2 - 64;  // a = m 2^q
+    constexpr std::uint64_t Low15 = 100000000000000ULL;    // 10^14
+    constexpr std::uint64_t High15 = 1000000000000000ULL;  // 10^15
+    // decimal exponent E of the first digit: a in [10^E, 10^(E+1))
+    int e10 = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398119521L));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int k = 14 - e10;
+        if (k < 0 || k > 55) return false;
+        const Wide product = MultiplyWide(m, PowerOfFive(k));  // a 10^k = product 2^(q+k)
+        const int s = -(q + k);
+        if (s <= 0 || s >= 178) return false;
+        Wide fraction;
+        const Wide integer = ShiftRight(product, s, fraction);
+        if (integer.w[1] != 0 || integer.w[2] != 0) return false;
+        std::uint64_t n = integer.w[0];
+        if (n < Low15) {
+            --e10;
+            continue;
+        }
+        if (n >= High15) {
+            ++e10;
+            continue;
+        }
+        // F >= 0.4995  <=>  10000 fraction >= 4995 2^s
+        Wide lhs = fraction;
+        if (!MultiplySmall(lhs, 10000)) return false;
+        Wide rhs;
+        rhs.w[s / 64] = std::uint64_t{1} << (s % 64);
+        if (!MultiplySmall(rhs, 4995)) return false;
+        if (CompareWide(lhs, rhs) >= 0) ++n;
+        int point = e10 + 1;
+        if (n == High15) {
+            n = Low15;
+            ++point;
+        }
+        char digits[24];
+        const auto res = std::to_chars(digits, digits + sizeof digits, n);
+        int count = static_cast<int>(res.ptr - digits);
+        while (count > 1 && digits[count - 1] == '0') --count;
+        text = GeneralTextOf(digits, count, point, std::signbit(value), 15);
+        return true;
+    }
+    return false;
+}
+
+// General form with `precision` significant digits.
+std::string GeneralText(long double value, int precision) {
+    std::string text;
+    if (precision == 15 && FastGeneral15(value, text)) return text;
+    return GeneralTextByLibrary(value, precision);
+}
+
+}  // namespace
+
+std::string GeneralTextByLibrary(long double value, int precision) {
+    Decimal d = ToDecimal18(value);
+    if (d.special) return d.digits;
+    RoundKeep(d, precision);
+    return GeneralTextOf(d, precision);
+}
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // FormatFloat patterns.
