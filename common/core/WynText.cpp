@@ -401,6 +401,60 @@ void WriteFileBytesAtomic(const std::string& path, std::string_view bytes)
 }
 
 // ---------------------------------------------------------------------------
+// Files written again by every run (result files): buffered, synced once per folder
+
+void WriteTextLinesBuffered(const std::string& path, const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    std::size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + 2;
+    bytes.reserve(size);
+    for (const std::string& line : lines) {
+        // ASCII is the same in CP932; only other text goes through the converter.
+        bool ascii = true;
+        for (const char c : line) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u == 0 || u >= 0x80) {
+                ascii = false;
+                break;
+            }
+        }
+        if (ascii)
+            bytes += line;
+        else
+            bytes += Utf8ToCp932(line);
+        bytes += "\r\n";
+    }
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) ThrowWriteError(path, EISDIR);
+    const std::string temp = TempNameFor(path);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) ThrowWriteError(path, errno);
+    auto fail = [&](int err, bool open) {
+        if (open) ::close(fd);
+        ::unlink(temp.c_str());
+        ThrowWriteError(path, err);
+    };
+    if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) fail(errno, true);
+    if (!WriteAll(fd, bytes)) fail(errno, true);
+    if (::close(fd) != 0) fail(errno, false);
+    if (::rename(temp.c_str(), path.c_str()) != 0) fail(errno, false);
+}
+
+void SyncFolder(const std::string& folder)
+{
+    const std::string dir = folder.empty() ? std::string(".") : folder;
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) ThrowWriteError(dir, errno);
+    // The file system of the folder writes everything it holds, then the folder's entries.
+    const bool done = ::syncfs(fd) == 0 && ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    if (!done) ThrowWriteError(dir, err);
+}
+
+// ---------------------------------------------------------------------------
 // Comma text
 
 namespace {

@@ -30,6 +30,16 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
 // Writes raw bytes the same safe way (temporary file, then rename).
 void WriteFileBytesAtomic(const std::string& path, std::string_view bytes);
 
+// Writes the lines as WriteTextLines does (CP932, CR LF, a temporary file renamed over
+// the target), but leaves them to the system's cache instead of waiting for the disk:
+// for the result files that every run writes again. SyncFolder then makes the files of
+// a folder durable at once.
+void WriteTextLinesBuffered(const std::string& path, const std::vector<std::string>& lines);
+
+// Waits until the files written into the folder and its entries are on the disk.
+// Raises EFileError naming the folder when that fails.
+void SyncFolder(const std::string& folder);
+
 // Splits one line into items:
 //  1. blanks (character codes 1..32) are skipped;
 //  2. an item starting with a double quote runs to the next lone double quote,

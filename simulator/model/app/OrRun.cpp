@@ -48,6 +48,8 @@ void TDMOrManage::RunSimulation(const TExecParams& params, int mode, std::uint16
         view.SetBusyCursor(false);
         if (mode < 1) OutputSet = 0;
         OutputResults(field, mode);
+        // The result files are written without waiting for the disk: here they all are.
+        SyncFolder(ExtractFilePath(params.FileName));
         view.ShowMessage("シミュレーション終了");
     } catch (const ERunCancelled&) {
         view.SetBusyCursor(false);
@@ -75,7 +77,7 @@ void TDMOrManage::OutputResult(TOrGaia& field, int index, bool show, int mode) {
     view.ShowProgress(name + " 作成中");
     std::vector<std::string> lines;
     field.MakeResultTable(lines, RowMode, index);
-    WriteTextLines(path, lines);
+    WriteTextLinesBuffered(path, lines);
     if (!show) return;
     switch (mode) {
         case omTable:

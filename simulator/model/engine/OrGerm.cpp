@@ -631,5 +631,5 @@ void TGerm::SaveDump() const {
         line += ":";
         lines.push_back(line);
     }
-    WriteTextLines(DumpFileName(), lines);
+    WriteTextLinesBuffered(DumpFileName(), lines);
 }
