@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <vector>
@@ -154,9 +155,9 @@ std::string FixedText(const Decimal& d, int decimals, bool thousands) {
 // The 15 significant digits of FloatToStr without the C library, for the values of
 // ordinary size (the result files write millions of them). What they must give is the
 // digits of ToDecimal18 followed by RoundKeep(15): the value correctly rounded to 18
-// digits, then rounded half up at the 16th. For 1e-30 <= |x| < 1e15 the value is
+// digits, then rounded half up at the 16th. For 1e-40 <= |x| < 1e15 the value is
 // x = m 2^q (m the 64-bit mantissa) and x 10^k = m 5^k 2^(q+k) with k >= 0, an exact
-// integer product of at most 167 bits: the integer part N (15 digits) and the
+// integer product of at most 192 bits: the integer part N (15 digits) and the
 // fraction F are exact. The 18-digit rounding rounds F at three decimals (ties to
 // even), and the result is N + 1 exactly when that rounding reaches 0.500, that is
 // when F >= 0.4995; a carry to 10^15 moves the exponent.
@@ -276,11 +277,15 @@ bool FastGeneral15(long double value, std::string& text) {
     static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended format");
     if (!std::isfinite(value) || value == 0) return false;
     const long double a = std::fabs(value);
-    if (!(a >= 1e-30L && a < 1e15L)) return false;
-    int e2 = 0;
-    const long double fr = std::frexp(a, &e2);  // a = fr 2^e2, 0.5 <= fr < 1
-    const std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(fr, 64));  // exact
-    const int q = e2 - 64;  // a = m 2^q
+    if (!(a >= 1e-40L && a < 1e15L)) return false;
+    // The x87 format: the 64-bit mantissa with its leading bit, then the biased exponent.
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &a, sizeof bytes);
+    std::uint64_t m;
+    std::memcpy(&m, bytes, sizeof m);
+    const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
+    const int e2 = biased - 16382;  // a = (m / 2^64) 2^e2
+    const int q = e2 - 64;          // a = m 2^q
     constexpr std::uint64_t Low15 = 100000000000000ULL;    // 10^14
     constexpr std::uint64_t High15 = 1000000000000000ULL;  // 10^15
     // decimal exponent E of the first digit: a in [10^E, 10^(E+1))
@@ -327,6 +332,7 @@ bool FastGeneral15(long double value, std::string& text) {
 
 // General form with `precision` significant digits.
 std::string GeneralText(long double value, int precision) {
+    if (value == 0) return "0";
     std::string text;
     if (precision == 15 && FastGeneral15(value, text)) return text;
     return GeneralTextByLibrary(value, precision);

@@ -181,7 +181,7 @@ private:
 
     // Values only the dump shows are kept in double precision (a half of the memory of
     // the extended format; the dump writes 15 digits).
-    using TDumpValue = long double;
+    using TDumpValue = double;
     // What the dumps and the tables read of a day, from the first day of the leaf on.
     struct TRecord {
         long double Lesions1mm = 0;
