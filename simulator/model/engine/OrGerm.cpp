@@ -46,13 +46,13 @@ TGerm::TGerm(TGermStore* store, int column, int slot, const TRaceParams& race,
       store_(store != nullptr ? *store : *own_),
       column_(column),
       slot_(slot),
+      firstLeafDay_(std::max(firstLeafDay, 0)),
+      firstCohort_(initialLesions != 0 ? 0 : std::numeric_limits<int>::max()),
+      startDate_(race.InfectionDate),
       race_(race),
       lineValue_(lineValue),
       germNo_(germNo),
       count_(count),
-      startDate_(race.InfectionDate),
-      firstCohort_(initialLesions != 0 ? 0 : std::numeric_limits<int>::max()),
-      firstLeafDay_(std::max(firstLeafDay, 0)),
       scale_(std::pow(10.0L, static_cast<long double>(race.MutationExponent))) {
     lengths_.push_back(0.1L);
     rates_.push_back(-1);
@@ -68,6 +68,8 @@ TGerm::TGerm(TGermStore* store, int column, int slot, const TRaceParams& race,
     c.Germ[s] = this;
     TGermDayState& st = c.State[s];
     st = TGermDayState{};
+    st.FirstDay = std::trunc(startDate_);
+    st.Records = recordCount_;
     st.Compatible = Compatible();
     st.DistributionSelf = race_.DistributionSelf;
     st.DistributionOther = race_.DistributionOther;
@@ -92,7 +94,7 @@ const TGermWork& TGerm::Work() const {
 }
 long double TGerm::Wet(int age) const {
     if (age < 0 || age > 7) return 0;
-    return store_.Column(column_).Wet[static_cast<std::size_t>(slot_)][static_cast<std::size_t>(age)];
+    return GermSteps::WetOf(store_.Column(column_), static_cast<std::size_t>(slot_), age);
 }
 
 void TGerm::PrepareDays(double endDate, bool periods) {
@@ -117,6 +119,7 @@ void TGerm::PrepareDays(double endDate, bool periods) {
     }
     // the day is looked up again on the next SetDate
     State().Day = -1;
+    State().Records = recordCount_;
 }
 
 void TGerm::ClearDays(double endDate) {
@@ -127,6 +130,7 @@ void TGerm::ClearDays(double endDate) {
     records_.clear();
     periods_.clear();
     State().Day = -1;
+    State().Records = 0;
 }
 
 long double TGerm::LesionLengthAt(int age) const {
@@ -143,12 +147,16 @@ int TGerm::DayIndexOf(double date) const {
 }
 
 void TGerm::SetDate(double date) {
-    currentDate_ = date;
     TGermColumn& c = store_.Column(column_);
     const std::size_t s = static_cast<std::size_t>(slot_);
+    c.SetDay(s, date);
     TGermDayState& st = c.State[s];
-    st.Day = DayIndexOf(date);
     st.Receives = st.Day >= 0 && LesionLengthAt(st.Day) != 0;
+}
+
+double TGerm::CurrentDate() const {
+    const int d = State().Day;
+    return d < 0 ? 0 : std::trunc(startDate_) + d;
 }
 
 const TGerm::TRecord* TGerm::Record(int index) const {
@@ -215,19 +223,30 @@ void TGerm::CloseCounts() {
         if (TRecord* r = Record(st.CountsDay)) {
             if (today.DryWritten) r->DryAttached = static_cast<TDumpValue>(today.DryAttached);
             if (today.EstablishedWritten) r->Established = today.Established;
-            const TPeriodCounts counts = today.Counts();
-            r->Attached = PeriodSum(counts.Attached);
-            r->Produced = PeriodSum(counts.Produced);
-            r->Released = PeriodSum(counts.Released);
-            r->Outside = PeriodSum(counts.Outside);
+            // the daily sums period by period from the first, as a day record's counts add up
+            long double attached = 0;
+            long double produced = 0;
+            long double released = 0;
+            long double outside = 0;
+            for (const TPeriodValues& v : today.Periods) {
+                attached += v.Attached;
+                produced += v.Produced;
+                released += v.Released;
+                outside += v.Outside;
+            }
+            r->Attached = attached;
+            r->Produced = produced;
+            r->Released = released;
+            r->Outside = outside;
             if (keepPeriods_) {
                 TPeriods& p = periods_[static_cast<std::size_t>(k)];
                 for (std::size_t i = 0; i < 8; ++i) {
-                    p.Attached[i] = static_cast<TDumpValue>(counts.Attached[i]);
-                    p.Produced[i] = static_cast<TDumpValue>(counts.Produced[i]);
-                    p.Released[i] = static_cast<TDumpValue>(counts.Released[i]);
-                    p.Remaining[i] = static_cast<TDumpValue>(counts.Remaining[i]);
-                    p.Outside[i] = static_cast<TDumpValue>(counts.Outside[i]);
+                    const TPeriodValues& v = today.Periods[i];
+                    p.Attached[i] = static_cast<TDumpValue>(v.Attached);
+                    p.Produced[i] = static_cast<TDumpValue>(v.Produced);
+                    p.Released[i] = static_cast<TDumpValue>(v.Released);
+                    p.Remaining[i] = static_cast<TDumpValue>(v.Remaining);
+                    p.Outside[i] = static_cast<TDumpValue>(v.Outside);
                 }
             }
         }
@@ -423,9 +442,10 @@ void TGerm::MarkShape(double date) {
     marked_ = i;
 }
 
-TGerm::TLesionSums TGerm::UpdateLesions(double dateA, double dateB, long double t, bool sunny) {
+TGerm::TLesionSums TGerm::UpdateLesions(double date, double dateA, double dateB, long double t,
+                                        bool sunny) {
     GrowLesions(dateA, dateB, t);
-    if (sunny) MarkShape(currentDate_);
+    if (sunny) MarkShape(date);
     TLesionSums sums;
     Walk(dateB, sums, true, true);
     shapeChanged_ = std::numeric_limits<int>::max();
@@ -441,7 +461,7 @@ void TGerm::Sporulate(int period, long double wetness, long double tempResponse,
     const long double h = wetness >= 1 ? 1.0L : 0.001L;
     long double crowding = 1;
     if (lesionRatio > 0.8L) {
-        double n = std::trunc(currentDate_) - std::trunc(date80);
+        double n = std::trunc(CurrentDate()) - std::trunc(date80);
         if (n > 15) n = 15;
         crowding = std::pow(2.0L, -static_cast<long double>(n));
     }
@@ -529,6 +549,8 @@ void TGerm::Establish(long double leafArea, long double lesionRatio) {
         if (s1 > 0) rec->Lesions1mm = s1;
         if (s5 > 0) rec->Lesions5mm = s5;
     }
+    // The day is over: its counts go into its record.
+    if (st.CountsDay == d) CloseCounts();
 }
 
 long double TGerm::Scaled(long double value) const { return value / scale_; }
@@ -678,6 +700,27 @@ void TGerm::TableValues(TTableValue value, int first, int count, long double* ou
                 break;
         }
     }
+}
+
+void TGerm::PrefetchObject() const {
+    const char* p = reinterpret_cast<const char*>(this);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 128);
+    __builtin_prefetch(&store_.Column(column_).State[static_cast<std::size_t>(slot_)]);
+}
+
+void TGerm::PrefetchDay() const {
+    const int d = State().Day;
+    if (d < 0) return;
+    // the youngest lengths, today's cohort and record
+    if (!lengths_.empty()) {
+        __builtin_prefetch(&lengths_.back());
+        __builtin_prefetch(&rates_.back());
+    }
+    __builtin_prefetch(&cohort_[static_cast<std::size_t>(d)]);
+    if (const TRecord* r = Record(d)) __builtin_prefetch(r);
+    __builtin_prefetch(&store_.Column(column_).Work[static_cast<std::size_t>(slot_)]);
 }
 
 std::string TGerm::DumpFileName() const {

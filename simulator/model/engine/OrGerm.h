@@ -83,7 +83,8 @@ public:
 
     // ---- Day ----
     void SetDate(double date);
-    double CurrentDate() const { return currentDate_; }
+    // The (whole) day of the current record, 0 outside the records.
+    double CurrentDate() const;
     int DayIndex() const { return State().Day; }
     int DayIndexOf(double date) const;
     int RecordCount() const { return recordCount_; }
@@ -119,7 +120,7 @@ public:
         long double Area = 0;
         long double Induced = 0;
     };
-    TLesionSums UpdateLesions(double dateA, double dateB, long double t, bool sunny);
+    TLesionSums UpdateLesions(double date, double dateA, double dateB, long double t, bool sunny);
     // 5. Spore production of the period (3..6).
     void Sporulate(int period, long double wetness, long double tempResponse,
                    long double lesionRatio, double date80);
@@ -168,9 +169,13 @@ public:
     std::string DumpFileName() const;
     void SaveDump() const;
 
-    // Called by the period steps of the store when a count of a new day is written:
-    // the counts of the day before go into its record.
+    // The counts of the day in the store go into their record: at the end of the day
+    // (Establish), or when a count of a later day is written.
     void CloseCounts();
+    // Asks the processor for the population's object, and for what its day's steps
+    // read of its records (the object at hand), ahead of the step.
+    void PrefetchObject() const;
+    void PrefetchDay() const;
 
 private:
     friend struct TEngineTestAccess;  // the tests set up states through it
@@ -217,20 +222,21 @@ private:
     bool Final(int v, double dateA, double dateB) const;
     void Walk(double dateB, TLesionSums& sums, bool keep, bool reuse);
 
+    // The members the daily steps read first, side by side.
     std::unique_ptr<TGermStore> own_;  // a population of its own
     TGermStore& store_;
     int column_;
     int slot_;
-    TRaceParams race_;
-    std::int32_t lineValue_;
-    std::int32_t germNo_;
-    long double count_;
-    double startDate_;
-    double endDate_ = 0;
-    double currentDate_ = 0;
-    std::int32_t inducedUntil_ = 0;
-    std::string filePrefix_;
     int recordCount_ = 1;
+    int firstLeafDay_;
+    int calls_ = 0;
+    int lengthLow_ = 0;
+    int frozen_ = 0;
+    int firstCohort_;  // no cohort before this record
+    int marked_ = 0;   // records of lesion type 1 from the start
+    std::int32_t inducedUntil_ = 0;
+    int shapeChanged_ = std::numeric_limits<int>::max();  // first record marked by the day's MarkShape
+    double startDate_;
     // The lesion lengths by age: the growth curve a lesion follows, one age further
     // with every growth step. Kept by lesion rather than by age: the length of age a
     // after the growth steps so far (calls_) is lengths_[calls_ - a - lengthLow_], so
@@ -239,14 +245,9 @@ private:
     // the length beside it (-1: not known yet).
     std::vector<long double> lengths_;
     mutable std::vector<long double> rates_;
-    int lengthLow_ = 0;
-    int calls_ = 0;
-    int frozen_ = 0;
     // By record index: the lesions established on that day and their type.
     std::vector<long double> cohort_;
     std::vector<std::uint8_t> shape_;
-    int firstCohort_;  // no cohort before this record
-    int marked_ = 0;   // records of lesion type 1 from the start
     // The sums of the daily walk over the cohorts before End, whose lesions no longer
     // change: the next day's walk begins there.
     struct TPrefix {
@@ -261,9 +262,13 @@ private:
         long double Earlier5mm = 0;
     };
     TPrefix prefix_;
-    int shapeChanged_ = std::numeric_limits<int>::max();  // first record marked by the day's MarkShape
+    TRaceParams race_;
+    std::int32_t lineValue_;
+    std::int32_t germNo_;
+    long double count_;
+    double endDate_ = 0;
+    std::string filePrefix_;
     // From record firstLeafDay_ on.
-    int firstLeafDay_;
     std::vector<TRecord> records_;
     bool keepPeriods_ = true;
     std::vector<TPeriods> periods_;

@@ -116,12 +116,17 @@ inline void Dry(TGermColumn& c, std::size_t s, int dryCount) {
 inline void ShiftWet(TGermColumn& c, std::size_t s) {
     if (!Active(c, s)) return;
     TGermWork& w = c.Work[s];
-    auto& wet = c.Wet[s];
-    for (std::size_t k = 7; k >= 1; --k) wet[k] = wet[k - 1];
-    wet[0] = w.Attached + w.DryPool;
-    c.State[s].WetHeld = true;
+    TGermDayState& st = c.State[s];
+    // the ages move up by one: the oldest place takes the spores wet from now on
+    st.WetHead = static_cast<std::uint8_t>((st.WetHead + 7) & 7);
+    c.Wet[s][st.WetHead] = w.Attached + w.DryPool;
+    st.WetHeld = true;
     w.DryPool = 0;
     w.Attached = 0;
+}
+
+inline long double WetOf(const TGermColumn& c, std::size_t s, int age) {
+    return c.Wet[s][static_cast<std::size_t>((c.State[s].WetHead + age) & 7)];
 }
 
 // 10. Penetration of the spores wet for wetAge + 1 periods (wetAge 1..7).
@@ -130,7 +135,7 @@ inline void Penetrate(TGermColumn& c, std::size_t s, int wetAge, long double les
                       long double fertilizer, long double infectionProb,
                       long double maxPenetrationCoef, long double variation) {
     if (!Active(c, s)) return;
-    long double m = c.Wet[s][static_cast<std::size_t>(wetAge)] * infectionProb *
+    long double m = WetOf(c, s, wetAge) * infectionProb *
                     maxPenetrationCoef * variation * agingIndex * tempIndex * lesionIndex *
                     (1 - control) * fertilizer * 0.1L;
     if (m < 0) m = 0;

@@ -7,6 +7,7 @@
 // their parameters and day records and reach their working values through their
 // column and slot.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,6 +38,9 @@ struct TGermWork {
 struct TGermDayState {
     int Day = -1;        // record of the day; -1 when the day lies outside the records
     int CountsDay = -1;  // the day whose counts TGermToday holds; -1 none
+    int Records = 0;     // the population's records, from its first day
+    double FirstDay = 0; // that first day, whole
+    std::uint8_t WetHead = 0;  // Wet[(WetHead + k) % 8] holds the spores wet for k + 1 periods
     bool Compatible = false;
     bool Receives = false;  // spores of other hills attach (the lesion length at the
                             // population's age is not 0)
@@ -75,10 +79,16 @@ struct TGermColumn {
     std::vector<TGerm*> Germ;  // nullptr: the leaf has no population in this column
     std::vector<TGermDayState> State;
     std::vector<TGermWork> Work;
-    std::vector<std::array<long double, 8>> Wet;  // wet spores by wet age
+    std::vector<std::array<long double, 8>> Wet;  // wet spores by wet age (from WetHead on)
     std::vector<TGermToday> Today;
 
     void Resize(std::size_t slots);
+    // The record of the date for the population in the slot (DayIndexOf of TGerm).
+    void SetDay(std::size_t slot, double date) {
+        TGermDayState& st = State[slot];
+        const double n = std::trunc(date) - st.FirstDay;
+        st.Day = (n < -1 || n >= static_cast<double>(st.Records)) ? -1 : static_cast<int>(n);
+    }
 };
 
 class TGermStore {

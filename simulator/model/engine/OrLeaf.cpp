@@ -86,7 +86,9 @@ int TLeaf::DayIndexOf(double date) const {
 void TLeaf::SetDate(double date) {
     currentDate_ = date;
     dayIndex_ = DayIndexOf(date);
-    for (auto& germ : germs_) germ->SetDate(date);
+    // the populations' records of the day, in the store
+    const std::size_t s = static_cast<std::size_t>(slot_);
+    for (std::size_t k = 0; k < germs_.size(); ++k) Column(k).SetDay(s, date);
 }
 
 TLeafDay TLeaf::GetDay(int index) const {
@@ -175,8 +177,10 @@ void TLeaf::UpdateLesions(const TDayWeather& weather) {
     const bool sunny = weather.SunshineSum5 >= 30;
     long double a = 0;
     long double induced = 0;
-    for (auto& germ : germs_) {
-        const TGerm::TLesionSums sums = germ->UpdateLesions(infected70Date_, infected100Date_, t, sunny);
+    for (std::size_t k = 0; k < germs_.size(); ++k) {
+        if (k + 1 < germs_.size()) germs_[k + 1]->PrefetchDay();
+        const TGerm::TLesionSums sums =
+            germs_[k]->UpdateLesions(currentDate_, infected70Date_, infected100Date_, t, sunny);
         a += sums.Area;
         induced += sums.Induced;
     }
@@ -360,7 +364,14 @@ void TLeaf::Penetrate(int wetAge, long double infectionProb, long double maxPene
 void TLeaf::Establish() {
     if (!IsActive()) return;
     const long double ratio = Today().LesionRatio;
-    for (auto& germ : germs_) germ->Establish(leafArea_, ratio);
+    for (std::size_t k = 0; k < germs_.size(); ++k) {
+        if (k + 1 < germs_.size()) germs_[k + 1]->PrefetchDay();
+        germs_[k]->Establish(leafArea_, ratio);
+    }
+}
+
+void TLeaf::PrefetchGerms() const {
+    for (const auto& germ : germs_) germ->PrefetchObject();
 }
 
 long double TLeaf::LesionState(int index, long double& lesionArea, long double& calcArea) const {

@@ -101,6 +101,8 @@ public:
     void Penetrate(int wetAge, long double infectionProb, long double maxPenetrationCoef,
                    long double variation);
     void Establish();
+    // Asks the processor for the populations' objects ahead of the day's steps.
+    void PrefetchGerms() const;
     // The lesion ratio of the day record; its lesion area and the calculation area as
     // out values (0 out of range).
     long double LesionState(int index, long double& lesionArea, long double& calcArea) const;

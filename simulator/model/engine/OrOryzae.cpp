@@ -192,7 +192,11 @@ const TLeaf* TOryzae::FirstActiveLeafOn(double date) const {
 void TOryzae::BeginDay(const TDayWeather& day) {
     SetDate(day.Date);
     topLeaf_ = TopLeafOn(currentDate_);
-    for (int i = 0; i <= topLeaf_ && i < LeafCount(); ++i) LeafAt(i).UpdateLesions(day);
+    if (LeafCount() > 0) LeafAt(0).PrefetchGerms();
+    for (int i = 0; i <= topLeaf_ && i < LeafCount(); ++i) {
+        if (i + 1 <= topLeaf_ && i + 1 < LeafCount()) LeafAt(i + 1).PrefetchGerms();
+        LeafAt(i).UpdateLesions(day);
+    }
 }
 
 // Fungicide in effect: near the full maximum on the spray day, half after the half-life,
@@ -460,7 +464,11 @@ void TOryzae::ComputePenetration(const TDayWeather& day) {
 
 void TOryzae::EndDay() {
     const int top = Top();
-    for (int i = 0; i <= top; ++i) LeafAt(i).Establish();
+    if (top >= 0) LeafAt(0).PrefetchGerms();
+    for (int i = 0; i <= top; ++i) {
+        if (i + 1 <= top) LeafAt(i + 1).PrefetchGerms();
+        LeafAt(i).Establish();
+    }
 }
 
 long double TOryzae::PeriodRatio(int dayIndex, int index) const {

@@ -26,9 +26,12 @@
 // wet run, and a field that announces each population to the other hills.
 struct TEngineTestAccess {
     static TGermWork& Work(TGerm& g) { return g.Working(); }
-    static std::array<long double, 8>& Wet(TGerm& g) {
-        g.State().WetHeld = true;
-        return g.store_.Column(g.column_).Wet[static_cast<std::size_t>(g.slot_)];
+    // The spores wet for age + 1 periods.
+    static void SetWet(TGerm& g, int age, long double value) {
+        TGermDayState& st = g.State();
+        st.WetHeld = true;
+        g.store_.Column(g.column_).Wet[static_cast<std::size_t>(g.slot_)][static_cast<std::size_t>((st.WetHead + age) & 7)] =
+            value;
     }
     static TRaceParams& Race(TGerm& g) { return g.race_; }
     // The lesion length of an age, before the growth steps that read it.

@@ -306,7 +306,7 @@ TEST(OrGerm, WashOffDryingWettingAndPenetration) {
         TGerm& d = *dp;
         d.SetDate(Date(7, 1));
         Access::Work(d).Attached = 1000;
-        Access::Wet(d)[3] = 5;
+        Access::SetWet(d, 3, 5);
         d.Dry(0, count);
         EXPECT_NEAR(static_cast<double>(d.Work().DryPool), static_cast<double>(1000 * factor), 1e-12);
         EXPECT_EQ(d.Work().Attached, 0);
