@@ -170,10 +170,15 @@ void TOrGaia::BuildPlants(const TExecParams& p, TFieldConditions& conditions,
         plant->SetConditions(&conditions.Env, &conditions.Grow);
         plant->SetLine(stump.LineName(l), stump.LineValue(l));
         plant->SetKeepPeriods(options.WriteDumps);
-        plant->BuildLeaves(weather_);
         plants_.push_back(std::move(plant));
         lines.push_back(l);
     }
+    // Each plant's leaves in slots of their own, side by side; the leaves emerge on all
+    // cores.
+    const int first = store_->AddSlots(OryzaeCount() * TGrowParams::MaxLeaves);
+    for (int i = 0; i < OryzaeCount(); ++i)
+        plants_[static_cast<std::size_t>(i)]->SetSlots(first + i * TGrowParams::MaxLeaves);
+    Workers().Run(plants_.size(), [&](std::size_t i) { plants_[i]->BuildLeaves(weather_); });
     // The races of the lines/races set, looked up here once; those dated after the run
     // take no part.
     raceNames_.clear();

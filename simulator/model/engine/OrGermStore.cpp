@@ -20,10 +20,11 @@ void TGermColumn::Resize(std::size_t slots) {
     Today.resize(slots);
 }
 
-int TGermStore::AddSlot() {
-    ++slots_;
+int TGermStore::AddSlots(int count) {
+    const int first = slots_;
+    slots_ += count;
     for (auto& column : columns_) column->Resize(static_cast<std::size_t>(slots_));
-    return slots_ - 1;
+    return first;
 }
 
 void TGermStore::EnsureColumns(int count) {

@@ -95,8 +95,10 @@ class TGermStore {
 public:
     int Slots() const { return slots_; }
     int Columns() const { return static_cast<int>(columns_.size()); }
-    // A slot for a new leaf; every column grows by it.
-    int AddSlot();
+    // A slot for a new leaf; every column grows by it. AddSlots: `count` slots side by
+    // side, the first returned.
+    int AddSlot() { return AddSlots(1); }
+    int AddSlots(int count);
     // Columns 0..count-1 exist afterwards. Only while nothing else uses the store (a
     // column is added while the run's steps are not running on several threads).
     void EnsureColumns(int count);

@@ -23,11 +23,11 @@ TGermStore& OwnStore(std::unique_ptr<TGermStore>& own) {
 
 }  // namespace
 
-TLeaf::TLeaf(TGermStore& store, int leafNo, double startDate, long double startLeafAge,
+TLeaf::TLeaf(TGermStore& store, int slot, int leafNo, double startDate, long double startLeafAge,
              long double leafArea, std::int32_t lineValue, long double areaRatio,
              long double calcArea)
     : store_(store),
-      slot_(store.AddSlot()),
+      slot_(slot),
       leafNo_(leafNo),
       startLeafAge_(startLeafAge),
       leafArea_(leafArea),
@@ -61,16 +61,17 @@ long double TLeaf::CalcAreaOf(std::int64_t dynamicsValue, long double leafArea,
 
 void TLeaf::PrepareDays(double endDate) {
     if (endDate < startDate_) throw EWynError("計算終了日が開始日より前です");
-    days_.clear();
     endDate_ = std::trunc(endDate);
     dayCount_ = static_cast<std::int32_t>(std::trunc(endDate) - std::trunc(startDate_) + 1);
-    days_.resize(static_cast<std::size_t>(dayCount_));
-    for (int i = 0; i < dayCount_; ++i) days_[static_cast<std::size_t>(i)].Date = startDate_ + i;
+    states_.assign(static_cast<std::size_t>(dayCount_), TState{});
+    dumps_.clear();
+    if (keepPeriods_) dumps_.resize(static_cast<std::size_t>(dayCount_));
     dayIndex_ = DayIndexOf(currentDate_);
 }
 
 void TLeaf::ClearDays(double endDate) {
-    days_.clear();
+    states_.clear();
+    dumps_.clear();
     endDate_ = std::trunc(endDate);
     dayCount_ = 0;
     dayIndex_ = -1;
@@ -79,8 +80,8 @@ void TLeaf::ClearDays(double endDate) {
 int TLeaf::DayIndexOf(double date) const {
     const double n = std::trunc(date) - std::trunc(startDate_);
     if (n < -1) return -1;
-    if (n < static_cast<double>(days_.size())) return static_cast<int>(n);
-    return static_cast<int>(days_.size()) - 1;
+    if (n < static_cast<double>(states_.size())) return static_cast<int>(n);
+    return static_cast<int>(states_.size()) - 1;
 }
 
 void TLeaf::SetDate(double date) {
@@ -92,8 +93,31 @@ void TLeaf::SetDate(double date) {
 }
 
 TLeafDay TLeaf::GetDay(int index) const {
-    if (index < 0 || index >= RecordCount()) return TLeafDay{};
-    return days_[static_cast<std::size_t>(index)];
+    TLeafDay day;
+    if (index < 0 || index >= RecordCount()) return day;
+    const TState& st = states_[static_cast<std::size_t>(index)];
+    day.Date = startDate_ + index;
+    day.Stage = st.Stage;
+    day.LesionArea = st.LesionArea;
+    day.LesionRatio = st.LesionRatio;
+    day.Control = st.Control;
+    day.LesionIndex = st.LesionIndex;
+    day.AgingIndex = st.AgingIndex;
+    day.TempIndex = st.TempIndex;
+    if (!dumps_.empty()) {
+        const TDump& d = dumps_[static_cast<std::size_t>(index)];
+        day.RemainingArea = d.RemainingArea;
+        day.InducedArea = d.InducedArea;
+        day.InfectableArea = d.InfectableArea;
+        day.DryAttached = d.DryAttached;
+        day.Established = d.Established;
+        day.LeafAge = d.LeafAge;
+        day.Attached = d.Attached;
+        day.Conidia = d.Conidia;
+        day.ReleasedSpores = d.ReleasedSpores;
+        day.Remaining = d.Remaining;
+    }
+    return day;
 }
 
 TGerm* TLeaf::Germ(int index) const {
@@ -131,7 +155,7 @@ bool TLeaf::AddGerm(const TRaceParams& race, long double count, long double init
     // The plant index and the leaf number are kept apart, so that plant 1 leaf 10 and
     // plant 11 leaf 0 do not share a file name.
     added.SetFilePrefix(filePrefix_ + "-" + std::to_string(leafNo_));
-    if (days_.empty()) {
+    if (states_.empty()) {
         // A run without simulated days: nothing is placed on the leaf.
         added.ClearDays(endDate_);
         return true;
@@ -143,7 +167,7 @@ bool TLeaf::AddGerm(const TRaceParams& race, long double count, long double init
             throw EWynError(
                 Format("%s に菌が付着する設定になっていますがその時点では葉が生成されていません",
                        {OrEngineText::DateText(currentDate_)}));
-        Today().Established = Today().Established + initialLesions;
+        if (TDump* dump = TodayDump()) dump->Established = dump->Established + initialLesions;
     }
     return true;
 }
@@ -151,21 +175,22 @@ bool TLeaf::AddGerm(const TRaceParams& race, long double count, long double init
 // 3. Leaf age of the period, elongation stage and dates.
 void TLeaf::SetLeafAge(int period, long double leafAge) {
     if (!Active(period)) return;
-    TLeafDay& day = Today();
+    TState& day = Today();
+    const double date = startDate_ + dayIndex_;
     const long double s = std::trunc(startLeafAge_);
-    day.LeafAge[static_cast<std::size_t>(period)] = leafAge;
+    if (TDump* dump = TodayDump()) dump->LeafAge[static_cast<std::size_t>(period)] = leafAge;
     if (leafAge - s >= 0.5L) {
-        if (halfElongationDate_ == 0) halfElongationDate_ = day.Date;
+        if (halfElongationDate_ == 0) halfElongationDate_ = date;
         day.Stage = 5;
     } else if (leafNo_ > 0) {
         day.Stage = 1;
     }
     if (leafAge - s > 1.0L) {
-        fullElongationDate_ = day.Date;
+        fullElongationDate_ = date;
         day.Stage = 10;
         const std::size_t next = static_cast<std::size_t>(dayIndex_) + 1;
-        if (!(next < days_.size() && days_[next].Stage == 10))
-            for (std::size_t i = next; i < days_.size(); ++i) days_[i].Stage = 10;
+        if (!(next < states_.size() && states_[next].Stage == 10))
+            for (std::size_t i = next; i < states_.size(); ++i) states_[i].Stage = 10;
     }
 }
 
@@ -184,13 +209,15 @@ void TLeaf::UpdateLesions(const TDayWeather& weather) {
         a += sums.Area;
         induced += sums.Induced;
     }
-    TLeafDay& day = Today();
+    TState& day = Today();
     lesionArea_ = a;
     day.LesionArea = a;
-    day.InducedArea = induced;
     remainingArea_ = (calcArea_ - (a + induced) / 100) / env_->HorizontalDiffusion();
     if (remainingArea_ < 0) remainingArea_ = 0;
-    day.RemainingArea = remainingArea_;
+    if (TDump* dump = TodayDump()) {
+        dump->InducedArea = induced;
+        dump->RemainingArea = remainingArea_;
+    }
     long double ratio = a / 100 / calcArea_;
     if (ratio > 1.2L) ratio = 1.2L;
     day.LesionRatio = ratio;
@@ -201,7 +228,7 @@ void TLeaf::UpdateLesions(const TDayWeather& weather) {
 
 void TLeaf::AddControl(long double value) {
     if (!IsActive()) return;
-    TLeafDay& day = Today();
+    TState& day = Today();
     day.Control = day.Control + value;
     if (day.Control > 1) day.Control = 1;
 }
@@ -209,7 +236,7 @@ void TLeaf::AddControl(long double value) {
 // 5. Susceptibility indices of the day.
 void TLeaf::UpdateSusceptibility(long double agingFactor, long double temperatureFactor) {
     if (!IsActive()) return;
-    TLeafDay& day = Today();
+    TState& day = Today();
     day.TempIndex = env_->LeafPositionFactor(leafNo_) * temperatureFactor;
     const long double d = env_->InfectableDays();
     const float phi = NormalCdfOf(
@@ -222,7 +249,7 @@ void TLeaf::UpdateSusceptibility(long double agingFactor, long double temperatur
 // 6. Spore production at night, on days after the leaf has begun to elongate.
 void TLeaf::Sporulate(const TDayWeather& weather, int period) {
     if (!Active(period) || period < 3 || period > 6) return;
-    TLeafDay& day = Today();
+    TState& day = Today();
     if (day.Stage == 0) return;
     const long double wetness = weather.WetnessCodeSum;
     const long double p = (period == 4 || period == 5) ? 0.35L : 0.15L;
@@ -235,13 +262,13 @@ void TLeaf::Sporulate(const TDayWeather& weather, int period) {
         crowding = std::pow(2.0L, -static_cast<long double>(n));
     }
     const std::size_t s = static_cast<std::size_t>(slot_);
-    long double sum = 0;
-    for (std::size_t k = 0; k < germs_.size(); ++k) {
-        TGermColumn& c = Column(k);
-        GermSteps::Sporulate(c, s, period, factor, crowding);
-        sum += c.Work[s].Produced;
+    for (std::size_t k = 0; k < germs_.size(); ++k) GermSteps::Sporulate(Column(k), s, period, factor, crowding);
+    // the spores the leaf produced, for its dump
+    if (TDump* dump = TodayDump()) {
+        long double sum = 0;
+        for (std::size_t k = 0; k < germs_.size(); ++k) sum += Column(k).Work[s].Produced;
+        dump->Conidia[static_cast<std::size_t>(period)] = sum;
     }
-    day.Conidia[static_cast<std::size_t>(period)] = sum;
 }
 
 // 7. Spores of this leaf's populations towards one leaf of the same hill.
@@ -273,10 +300,12 @@ void TLeaf::ReceiveSpores(int period, const TGerm& source, bool reduced, long do
 
 void TLeaf::SumAttached(int period) {
     if (!Active(period)) return;
+    TDump* dump = TodayDump();
+    if (dump == nullptr) return;  // the sum is for the dump
     const std::size_t s = static_cast<std::size_t>(slot_);
     long double sum = 0;
     for (std::size_t k = 0; k < germs_.size(); ++k) sum += Column(k).Work[s].Attached;
-    Today().Attached[static_cast<std::size_t>(period)] = sum;
+    dump->Attached[static_cast<std::size_t>(period)] = sum;
 }
 
 // 8. Spores released on another hill; the population is found by race mask.
@@ -298,41 +327,46 @@ void TLeaf::ReceiveOutsideSpores(int period, int sourceLeafNo, const TGerm& sour
 void TLeaf::Release(int period, long double releaseRatio) {
     if (!Active(period)) return;
     const std::size_t s = static_cast<std::size_t>(slot_);
+    TDump* dump = TodayDump();
     long double released = 0;
     long double pool = 0;
     for (std::size_t k = 0; k < germs_.size(); ++k) {
         TGermColumn& c = Column(k);
         GermSteps::Release(c, s, period, releaseRatio);
+        if (dump == nullptr) continue;
         released += c.Work[s].Released;
         pool += c.Work[s].Pool;
     }
-    TLeafDay& day = Today();
-    day.ReleasedSpores[static_cast<std::size_t>(period)] = released;
-    day.Remaining[static_cast<std::size_t>(period)] = pool;
+    if (dump != nullptr) {
+        dump->ReleasedSpores[static_cast<std::size_t>(period)] = released;
+        dump->Remaining[static_cast<std::size_t>(period)] = pool;
+    }
 }
 
 void TLeaf::WashOff(int period, long double factor) {
     if (!Active(period)) return;
     const std::size_t s = static_cast<std::size_t>(slot_);
+    TDump* dump = TodayDump();
     long double sum = 0;
     for (std::size_t k = 0; k < germs_.size(); ++k) {
         TGermColumn& c = Column(k);
         GermSteps::WashOff(c, s, period, factor);
-        sum += c.Work[s].Attached;
+        if (dump != nullptr) sum += c.Work[s].Attached;
     }
-    Today().Attached[static_cast<std::size_t>(period)] = sum;
+    if (dump != nullptr) dump->Attached[static_cast<std::size_t>(period)] = sum;
 }
 
 void TLeaf::DryPeriod(int period, int dryCount) {
     if (!Active(period)) return;
     const std::size_t s = static_cast<std::size_t>(slot_);
+    TDump* dump = TodayDump();
     long double sum = 0;
     for (std::size_t k = 0; k < germs_.size(); ++k) {
         TGermColumn& c = Column(k);
         GermSteps::Dry(c, s, dryCount);
-        sum += c.Work[s].DryPool;
+        if (dump != nullptr) sum += c.Work[s].DryPool;
     }
-    Today().DryAttached = sum;
+    if (dump != nullptr) dump->DryAttached = sum;
 }
 
 void TLeaf::ShiftWet() {
@@ -345,8 +379,9 @@ void TLeaf::ShiftWet() {
 void TLeaf::Penetrate(int wetAge, long double infectionProb, long double maxPenetrationCoef,
                       long double variation) {
     if (!IsActive()) return;
-    TLeafDay& day = Today();
+    const TState& day = Today();
     const std::size_t s = static_cast<std::size_t>(slot_);
+    TDump* dump = TodayDump();
     const bool age = wetAge >= 0 && wetAge <= 7;
     long double sum = 0;
     for (std::size_t k = 0; k < germs_.size(); ++k) {
@@ -355,10 +390,12 @@ void TLeaf::Penetrate(int wetAge, long double infectionProb, long double maxPene
             GermSteps::Penetrate(c, s, wetAge, day.LesionIndex, day.Control, day.TempIndex,
                                  day.AgingIndex, env_->FertilizerLevel, infectionProb,
                                  maxPenetrationCoef, variation);
-        sum += c.Work[s].Established;
+        if (dump != nullptr) sum += c.Work[s].Established;
     }
-    if (!germs_.empty()) day.InfectableArea = day.TempIndex * calcArea_ * day.AgingIndex;
-    day.Established = sum;
+    if (dump != nullptr) {
+        if (!germs_.empty()) dump->InfectableArea = day.TempIndex * calcArea_ * day.AgingIndex;
+        dump->Established = sum;
+    }
 }
 
 void TLeaf::Establish() {
@@ -380,7 +417,7 @@ long double TLeaf::LesionState(int index, long double& lesionArea, long double& 
         calcArea = 0;
         return 0;
     }
-    const TLeafDay& day = days_[static_cast<std::size_t>(index)];
+    const TState& day = states_[static_cast<std::size_t>(index)];
     lesionArea = day.LesionArea;
     calcArea = calcArea_;
     return day.LesionRatio;
@@ -393,7 +430,7 @@ std::string TLeaf::DumpFileName() const {
 void TLeaf::SaveDump() const {
     using namespace OrEngineText;
     std::vector<std::string> lines;
-    lines.reserve(days_.size() + 3);
+    lines.reserve(states_.size() + 3);
     lines.emplace_back(LeafHeader);
     std::string line;
     AddItem(line, FormatFloat("0.00", startLeafAge_));
@@ -409,11 +446,12 @@ void TLeaf::SaveDump() const {
     AddItem(line, IntText(GermCount()));
     AddItem(line, FormatFloat("0.0", areaRatio_));
     AddItem(line, Num(calcArea_));
-    line += days_.empty() ? std::string("1899/12/31") : DateText(days_.front().Date);
+    line += states_.empty() ? std::string("1899/12/31") : DateText(startDate_);
     line += ",:";
     lines.push_back(line);
     lines.emplace_back(LeafRecordHeader);
-    for (const TLeafDay& rec : days_) {
+    for (int i = 0; i < RecordCount(); ++i) {
+        const TLeafDay rec = GetDay(i);
         line.clear();
         AddItem(line, DateText(rec.Date));
         AddItem(line, IntText(rec.Stage));

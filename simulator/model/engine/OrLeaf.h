@@ -39,7 +39,7 @@ struct TLeafDay {
 class TLeaf {
 public:
     // A leaf of a hill, in a slot of the hill's store.
-    TLeaf(TGermStore& store, int leafNo, double startDate, long double startLeafAge,
+    TLeaf(TGermStore& store, int slot, int leafNo, double startDate, long double startLeafAge,
           long double leafArea, std::int32_t lineValue, long double areaRatio,
           long double calcArea);
     // A leaf of its own (its own store).
@@ -55,7 +55,8 @@ public:
                                   long double areaRatio);
 
     void SetConditions(const TEnvParams* env) { env_ = env; }
-    // Whether the populations founded here keep their period counts (the dumps).
+    // Whether the leaf keeps what only its dump shows, and its populations their period
+    // counts of past days (the dumps); before PrepareDays.
     void SetKeepPeriods(bool keep) { keepPeriods_ = keep; }
     void SetFilePrefix(const std::string& prefix) { filePrefix_ = prefix; }
 
@@ -67,7 +68,7 @@ public:
     void SetDate(double date);
     int DayIndexOf(double date) const;
     TLeafDay GetDay(int index) const;  // a zero record out of range
-    int RecordCount() const { return static_cast<int>(days_.size()); }
+    int RecordCount() const { return static_cast<int>(states_.size()); }
     // The leaf has a day record for its current date.
     bool IsActive() const { return dayIndex_ >= 0 && dayIndex_ < RecordCount(); }
 
@@ -136,9 +137,34 @@ public:
 private:
     friend struct TEngineTestAccess;  // the tests set up states through it
 
+    // What the steps and the tables read of a day, and what only the dump shows.
+    struct TState {
+        long double LesionArea = 0;
+        long double LesionRatio = 0;
+        long double Control = 0;
+        long double LesionIndex = 0;
+        long double AgingIndex = 0;
+        long double TempIndex = 0;
+        std::uint8_t Stage = 0;
+    };
+    struct TDump {
+        long double RemainingArea = 0;
+        long double InducedArea = 0;
+        long double InfectableArea = 0;
+        long double DryAttached = 0;
+        long double Established = 0;
+        std::array<long double, 8> LeafAge{};
+        std::array<long double, 8> Attached{};
+        std::array<long double, 8> Conidia{};
+        std::array<long double, 8> ReleasedSpores{};
+        std::array<long double, 8> Remaining{};
+    };
+
     bool Active(int period) const { return IsActive() && period >= 0 && period <= 7; }
-    TLeafDay& Today() { return days_[static_cast<std::size_t>(dayIndex_)]; }
-    const TLeafDay& Today() const { return days_[static_cast<std::size_t>(dayIndex_)]; }
+    TState& Today() { return states_[static_cast<std::size_t>(dayIndex_)]; }
+    const TState& Today() const { return states_[static_cast<std::size_t>(dayIndex_)]; }
+    // the day's dump values, nullptr without dumps
+    TDump* TodayDump() { return dumps_.empty() ? nullptr : &dumps_[static_cast<std::size_t>(dayIndex_)]; }
     TGermColumn& Column(std::size_t k) const { return store_.Column(static_cast<int>(k)); }
     std::uint8_t InfectionLeafHere() const;
 
@@ -146,7 +172,8 @@ private:
     TGermStore& store_;
     int slot_;
     std::vector<std::unique_ptr<TGerm>> germs_;
-    std::vector<TLeafDay> days_;
+    std::vector<TState> states_;
+    std::vector<TDump> dumps_;
     const TEnvParams* env_ = nullptr;
     bool keepPeriods_ = true;
     int leafNo_;

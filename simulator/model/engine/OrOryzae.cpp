@@ -79,15 +79,16 @@ TOryzaeDay TOryzae::GetDayRecord(int index) const {
 }
 
 void TOryzae::AddLeaf(int number, double date, long double startAge, long double area) {
-    auto leaf = std::make_unique<TLeaf>(store_, number, date, startAge, area, lineValue_, areaRatio_,
+    const int slot = firstSlot_ >= 0 && number < TGrowParams::MaxLeaves ? firstSlot_ + number : store_.AddSlot();
+    auto leaf = std::make_unique<TLeaf>(store_, slot, number, date, startAge, area, lineValue_, areaRatio_,
                                         TLeaf::CalcAreaOf(dynamicsValue_, area, areaRatio_));
     leaf->SetFilePrefix(resultDir_ + std::to_string(index_));
+    leaf->SetKeepPeriods(keepPeriods_);
     if (days_ == 0)
         leaf->ClearDays(endDate_);  // nothing is simulated: the leaf has no day record
     else
         leaf->PrepareDays(endDate_);
     leaf->SetConditions(env_);
-    leaf->SetKeepPeriods(keepPeriods_);
     leaf->SetDate(currentDate_);
     leaves_.push_back(std::move(leaf));
     interval_ = static_cast<int>(std::trunc(grow_->LeafInterval(LeafCount() - 1) + 0.5L));

@@ -52,8 +52,11 @@ public:
     void SetConditions(const TEnvParams* env, const TGrowParams* grow);
     void SetLine(const std::string& name, std::int32_t value);
     void SetResultDir(const std::string& dir) { resultDir_ = dir; }
-    // Whether the populations keep their period counts of past days (the dumps).
+    // Whether the leaves and populations keep what only the dumps show.
     void SetKeepPeriods(bool keep) { keepPeriods_ = keep; }
+    // The slots of the leaves in the store: from `first` on, one per leaf number
+    // (TGrowParams::MaxLeaves of them); without, each leaf adds its slot.
+    void SetSlots(int first) { firstSlot_ = first; }
 
     int DayIndexOf(double date) const;
     // The plant's, its leaves' and their populations' day.
@@ -155,6 +158,7 @@ private:
     std::int32_t index_;
     std::string resultDir_;
     bool keepPeriods_ = true;
+    int firstSlot_ = -1;
     std::int32_t dryCount_ = 0;
     std::int32_t wetCount_ = 0;
     std::int32_t wetCodeSum_ = 0;
