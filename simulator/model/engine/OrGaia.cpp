@@ -316,12 +316,21 @@ void TOrGaia::Incoming(int period, std::size_t from, std::size_t to) {
     const std::vector<THillSpores>& sent = sent_[static_cast<std::size_t>(period % 2)];
     const std::size_t plants = plants_.size();
     const std::size_t leaves = static_cast<std::size_t>(leaves_);
-    std::vector<long double> before(leaves);
-    std::vector<long double> after(leaves * (to - from));
-    std::vector<long double> running(leaves);
+    // the working values of this block of plants (each block its own)
+    thread_local std::vector<long double> before;
+    thread_local std::vector<long double> after;
+    thread_local std::vector<long double> running;
+    before.resize(leaves);
+    after.resize(leaves * (to - from));
+    running.resize(leaves);
     for (std::size_t k = 0; k < static_cast<std::size_t>(columns_); ++k) {
         int total = 0;
         for (std::size_t s = 0; s < plants; ++s) total += sent[s].Senders[k];
+        if (total == 0) {
+            // nothing was sent: nothing arrives anywhere
+            for (std::size_t s = from; s < to; ++s) fromOthers_[s][k] = 0;
+            continue;
+        }
         std::fill(before.begin(), before.end(), 0.0L);
         for (std::size_t s = 0; s < from; ++s)
             for (std::size_t j = 0; j < leaves; ++j) before[j] = before[j] + sent[s].Sum[k * leaves + j];

@@ -261,35 +261,33 @@ void TOryzae::SpreadPositional(int period, const TDispersalKernel& kernel) {
         const bool reduced = static_cast<int>(i) == topLeaf_;
         const long double area = target.RemainingArea();
         const std::size_t s = static_cast<std::size_t>(target.Slot());
-        // the target's populations that receive (those whose day it is)
-        std::size_t receiving = 0;
         for (std::size_t k = 0; k < races; ++k) {
-            TGermColumn& c = store_.Column(static_cast<int>(k));
-            if (!GermSteps::Active(c, s)) continue;
-            targets_[receiving] = k;
-            attached_[receiving] = c.Work[s].Attached;
-            rates_[receiving] = c.State[s].DistributionSelf;
-            ++receiving;
+            const TGermColumn& c = store_.Column(static_cast<int>(k));
+            targets_[k] = GermSteps::Active(c, s);
+            attached_[k] = c.Work[s].Attached;
+            rates_[k] = c.State[s].DistributionSelf;
         }
         // Sender after sender, each population's series as AttachSelfSeries forms it
-        // (the amounts by the dispersal kernel's Amount); the populations side by side.
+        // (the amounts by the dispersal kernel's Amount); the populations side by side
+        // (those not active today are left as they are below).
         for (std::size_t a = 0; a < m; ++a) {
             const std::size_t j = static_cast<std::size_t>(active_[a]);
             const long double distance = kernel.Distance(static_cast<int>(i > j ? i - j : j - i));
             const long double* f = &factors_[a * races];
-            for (std::size_t r = 0; r < receiving; ++r) {
-                const long double factor = f[targets_[r]];
+            for (std::size_t k = 0; k < races; ++k) {
+                const long double factor = f[k];
                 if (factor != 0) {
                     const long double amount = area * (factor * distance);
-                    if (amount != 0) attached_[r] = attached_[r] + amount * rates_[r];
+                    if (amount != 0) attached_[k] = attached_[k] + amount * rates_[k];
                 }
-                if (reduced) attached_[r] = attached_[r] * TopLeafRetention;
+                if (reduced) attached_[k] = attached_[k] * TopLeafRetention;
             }
         }
-        for (std::size_t r = 0; r < receiving; ++r) {
-            TGermColumn& c = store_.Column(static_cast<int>(targets_[r]));
-            c.Work[s].Attached = attached_[r];
-            GermSteps::Today(c, s).Periods[static_cast<std::size_t>(period)].Attached = attached_[r];
+        for (std::size_t k = 0; k < races; ++k) {
+            if (!targets_[k]) continue;
+            TGermColumn& c = store_.Column(static_cast<int>(k));
+            c.Work[s].Attached = attached_[k];
+            GermSteps::Today(c, s).Periods[static_cast<std::size_t>(period)].Attached = attached_[k];
         }
     }
     for (std::size_t i = 0; i < n; ++i) leaves_[i]->SumAttached(period);

@@ -171,5 +171,5 @@ private:
     std::vector<char> active_;
     std::vector<long double> attached_;
     std::vector<long double> rates_;
-    std::vector<std::size_t> targets_;
+    std::vector<char> targets_;
 };
