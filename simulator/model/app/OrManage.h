@@ -14,6 +14,7 @@
 
 class TExecParams;
 class TOrGaia;
+class TResultTables;
 struct TFieldConditions;
 class TResultPresenter;
 
@@ -111,7 +112,7 @@ public:
 
 private:
     void OutputResults(TOrGaia& field, int mode, TResultPresenter& view);
-    void OutputResult(TOrGaia& field, int index, bool show, int mode, TResultPresenter& view);
+    void OutputResult(TResultTables& tables, int index, bool show, int mode, TResultPresenter& view);
     void PrintConditions(int mode, TResultPresenter& view);
 
     std::string settingsPath_;

@@ -86,16 +86,17 @@ void TDMOrManage::RunSimulation(const TExecParams& params, int mode, std::uint16
 void TDMOrManage::OutputResults(TOrGaia& field, int mode, TResultPresenter& view) {
     TProgressGuard progress(view);
     if (OutputSet & 1u) PrintConditions(mode, view);
+    TResultTables tables(field, RowMode);
     for (int index = 1; index <= TableKindCount; ++index)
-        OutputResult(field, index, ((OutputSet >> index) & 1u) != 0, mode, view);
+        OutputResult(tables, index, ((OutputSet >> index) & 1u) != 0, mode, view);
 }
 
-void TDMOrManage::OutputResult(TOrGaia& field, int index, bool show, int mode, TResultPresenter& view) {
+void TDMOrManage::OutputResult(TResultTables& tables, int index, bool show, int mode, TResultPresenter& view) {
     const TTableKind& kind = TableKinds[static_cast<std::size_t>(index)];
     const std::string name = kind.Stem;
     const std::string path = ExtractFilePath(ExecParams->FileName) + name + ".CSV";
     view.ShowProgress(name + " 作成中");
-    WriteTextLinesBuffered(path, MakeResultTable(field, RowMode, index));
+    WriteTextLinesBuffered(path, tables.Make(index));
     if (!show) return;
     switch (mode) {
         case omTable:

@@ -702,6 +702,54 @@ void TGerm::TableValues(TTableValue value, int first, int count, long double* ou
     }
 }
 
+void TGerm::AddTableValues(int first, int count, long double* out, std::size_t kindStride,
+                           std::size_t dayStride) const {
+    const TGermColumn& c = store_.Column(column_);
+    const std::size_t s = static_cast<std::size_t>(slot_);
+    const int bufferDay = c.State[s].CountsDay;
+    const bool compatible = Compatible();
+    auto at = [&](TTableValue value, int i) -> long double& {
+        return out[static_cast<std::size_t>(static_cast<int>(value) - static_cast<int>(TTableValue::Produced)) *
+                       kindStride +
+                   static_cast<std::size_t>(i) * dayStride];
+    };
+    // the days with records
+    const int from = std::max(0, std::max(std::max(first, firstLeafDay_), 0) - first);
+    const int to = std::min(count, std::min(RecordCount(), firstLeafDay_ + static_cast<int>(records_.size())) - first);
+    for (int i = from; i < to; ++i) {
+        const int d = first + i;
+        const TRecord& r = records_[static_cast<std::size_t>(d - firstLeafDay_)];
+        if (d == bufferDay) {
+            const TPeriodCounts& today = c.Today[s].Counts();
+            at(TTableValue::Produced, i) += PeriodSum(today.Produced);
+            at(TTableValue::Released, i) += PeriodSum(today.Released);
+            at(TTableValue::Attached, i) += PeriodSum(today.Attached);
+            at(TTableValue::Outside, i) += PeriodSum(today.Outside);
+            at(TTableValue::Established, i) += c.Today[s].EstablishedWritten ? c.Today[s].Established : r.Established;
+        } else {
+            at(TTableValue::Produced, i) += r.Produced;
+            at(TTableValue::Released, i) += r.Released;
+            at(TTableValue::Attached, i) += r.Attached;
+            at(TTableValue::Outside, i) += r.Outside;
+            at(TTableValue::Established, i) += r.Established;
+        }
+        const TRecord* before = d == 0 ? nullptr : Record(d - 1);
+        const long double new1 = d == 0 ? r.Lesions1mm : r.Lesions1mm - (before ? before->Lesions1mm : 0);
+        const long double new5 = d == 0 ? r.Lesions5mm : r.Lesions5mm - (before ? before->Lesions5mm : 0);
+        if (compatible) {
+            at(TTableValue::Lesions1mm, i) += r.Lesions1mm;
+            at(TTableValue::Lesions5mm, i) += r.Lesions5mm;
+            at(TTableValue::NewLesions1mm, i) += new1;
+            at(TTableValue::NewLesions5mm, i) += new5;
+        } else {
+            at(TTableValue::ResistantLesions1mm, i) += Scaled(r.Lesions1mm);
+            at(TTableValue::ResistantLesions5mm, i) += Scaled(r.Lesions5mm);
+            at(TTableValue::ResistantNewLesions1mm, i) += Scaled(new1);
+            at(TTableValue::ResistantNewLesions5mm, i) += new5 > 0 ? Scaled(new5) : new5;
+        }
+    }
+}
+
 void TGerm::PrefetchObject() const {
     const char* p = reinterpret_cast<const char*>(this);
     __builtin_prefetch(p);

@@ -164,6 +164,12 @@ public:
     // `first` on, into out[0], out[stride], ...
     void TableValues(TTableValue value, int first, int count, long double* out,
                      std::size_t stride) const;
+    // The values of all those tables (Produced to ResistantLesions5mm, in that order) added
+    // to out[kind * kindStride + i * dayStride] for the records of days first + i,
+    // i < count; a day without a record, and a value the population does not have
+    // (compatible or not), adds nothing.
+    void AddTableValues(int first, int count, long double* out, std::size_t kindStride,
+                        std::size_t dayStride) const;
 
     // "<FilePrefix>TGerm<GermNo>.CSV"
     std::string DumpFileName() const;

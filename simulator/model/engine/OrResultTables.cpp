@@ -44,10 +44,71 @@ struct TLineDay {
     TValues Area{};
 };
 
+// The populations' kinds of value, in the order of TTableValue from Produced on.
+constexpr int GermKinds = static_cast<int>(TTableValue::ResistantLesions5mm) - static_cast<int>(TTableValue::Produced) + 1;
+
+int GermKindIndex(TTableValue value) { return static_cast<int>(value) - static_cast<int>(TTableValue::Produced); }
+
+// The values of race r on each leaf of the plant (the population of the race's name, the
+// first of it) for every day, read population by population (each one's records in a
+// row): raceDays[d][j].
+void RaceDays(const TOrGaia& field, const TOryzae& plant, const std::string& race, TTableValue value,
+              std::vector<std::array<long double, 15>>& raceDays) {
+    std::fill(raceDays.begin(), raceDays.end(), std::array<long double, 15>{});
+    const int leafCount = std::min(plant.LeafCount(), 15);
+    for (int j = 0; j < leafCount; ++j) {
+        const TLeaf& leaf = *plant.Leaf(j);
+        const int g = leaf.IndexOfGerm(race);
+        if (g < 0) continue;
+        const TGerm& germ = *leaf.Germ(g);
+        // the germ's record of the run's first day (before its own first: negative)
+        const int first = static_cast<int>(std::trunc(field.StartDate()) - std::trunc(germ.StartDate()));
+        germ.TableValues(value, first, field.Days(), &raceDays[0][static_cast<std::size_t>(j)], 15);
+    }
+}
+
 }  // namespace
 
-std::vector<std::string> MakeResultTable(TOrGaia& field, int rowMode, int kind) {
+TResultTables::TResultTables(TOrGaia& field, int rowMode) : field_(field), rowMode_(rowMode) {
     if (!field.HasRun()) throw EWynError("ExecParams (実行条件)オブジェクトが設定されていません");
+}
+
+TResultTables::~TResultTables() = default;
+
+// Without race rows a table needs of the populations only the sums over the races: they
+// are formed for every kind in one reading of the records (plant by plant, on all
+// cores), race after race as each table adds them.
+void TResultTables::SumRaces() {
+    const std::size_t plants = static_cast<std::size_t>(field_.OryzaeCount());
+    const std::size_t days = static_cast<std::size_t>(std::max(0, field_.Days()));
+    const std::vector<std::string>& races = field_.RaceNames();
+    raceSums_.assign(static_cast<std::size_t>(GermKinds) * plants * days * 15, 0.0L);
+    const std::size_t kindStride = plants * days * 15;
+    field_.Workers().Run(plants, [&](std::size_t i) {
+        const TOryzae& plant = *field_.Oryzae(static_cast<int>(i));
+        const int leafCount = std::min(plant.LeafCount(), 15);
+        long double* sums = &raceSums_[i * days * 15];
+        for (const std::string& race : races) {
+            for (int j = 0; j < leafCount; ++j) {
+                const TLeaf& leaf = *plant.Leaf(j);
+                const int g = leaf.IndexOfGerm(race);
+                if (g < 0) continue;
+                const TGerm& germ = *leaf.Germ(g);
+                const int first = static_cast<int>(std::trunc(field_.StartDate()) - std::trunc(germ.StartDate()));
+                germ.AddTableValues(first, static_cast<int>(days), sums + j, kindStride, 15);
+            }
+        }
+    });
+    summed_ = true;
+}
+
+std::vector<std::string> MakeResultTable(TOrGaia& field, int rowMode, int kind) {
+    return TResultTables(field, rowMode).Make(kind);
+}
+
+std::vector<std::string> TResultTables::Make(int kind) {
+    TOrGaia& field = field_;
+    const int rowMode = rowMode_;
     std::vector<std::string> lines;
     if (field.OryzaeCount() == 0) {
         lines.emplace_back();
@@ -111,6 +172,7 @@ std::vector<std::string> MakeResultTable(TOrGaia& field, int rowMode, int kind) 
         return s;
     };
 
+    if (!raceRows && !ratio && !penetration && !summed_) SumRaces();
     // Plant by plant, on all cores: the race and line rows and the plant's sums of
     // every day (each plant's rows and sums have their own places).
     std::vector<std::vector<TRow>> rows(plants + 1);
@@ -120,21 +182,21 @@ std::vector<std::string> MakeResultTable(TOrGaia& field, int rowMode, int kind) 
         const int leafCount = std::min(plant.LeafCount(), 15);
         std::vector<TRow>& out = rows[i];
         lineDays[i].resize(static_cast<std::size_t>(days));
-        // Race by race: the values of the race on each leaf (the population of the race's
-        // name, the first of it) for every day, read population by population (each
-        // one's records in a row), then the race's rows and its part of the line's sums.
+        // Race by race: the race's rows and its part of the line's sums (without race
+        // rows the line's sums formed for all tables at once).
         std::vector<TValues> raceDays(static_cast<std::size_t>(days));
-        for (std::size_t r = 0; r < races.size() && leafCount > 0; ++r) {
-            std::fill(raceDays.begin(), raceDays.end(), TValues{});
-            for (int j = 0; j < leafCount && !ratio && !penetration; ++j) {
-                const TLeaf& leaf = *plant.Leaf(j);
-                const int g = leaf.IndexOfGerm(races[r]);
-                if (g < 0) continue;
-                const TGerm& germ = *leaf.Germ(g);
-                // the germ's record of the run's first day (before its own first: negative)
-                const int first = static_cast<int>(std::trunc(field.StartDate()) - std::trunc(germ.StartDate()));
-                germ.TableValues(value, first, days, &raceDays[0][static_cast<std::size_t>(j)], 15);
-            }
+        if (!raceRows && !ratio && !penetration) {
+            const long double* sums =
+                &raceSums_[((static_cast<std::size_t>(GermKindIndex(value)) * plants + i) * static_cast<std::size_t>(days)) * 15];
+            for (int d = 0; d < days; ++d)
+                for (std::size_t k = 0; k < 15; ++k)
+                    lineDays[i][static_cast<std::size_t>(d)].Sum[k] = sums[static_cast<std::size_t>(d) * 15 + k];
+        }
+        for (std::size_t r = 0; r < races.size() && leafCount > 0 && (raceRows || ratio || penetration); ++r) {
+            if (ratio || penetration)
+                std::fill(raceDays.begin(), raceDays.end(), TValues{});
+            else
+                RaceDays(field, plant, races[r], value, raceDays);
             for (int d = 0; d < days; ++d) {
                 const TValues& raceValues = raceDays[static_cast<std::size_t>(d)];
                 TLineDay& line = lineDays[i][static_cast<std::size_t>(d)];

@@ -65,7 +65,28 @@ bool RowModeHasRaceRows(int rowMode);
 bool RowModeHasLineRows(int rowMode);
 bool RowModeHasFieldRow(int rowMode);
 
-// The lines of table `kind` (1..15) with the rows of the row mode (0..6), from the
-// records of a field that has run ("ExecParams (実行条件)オブジェクトが設定されていません"
-// for one that has not).
+// The tables of a field that has run, with the rows of the row mode (0..6): a field that
+// has not run raises "ExecParams (実行条件)オブジェクトが設定されていません". The tables read
+// the run's records; what several tables share is read once.
+class TResultTables {
+public:
+    TResultTables(TOrGaia& field, int rowMode);
+    ~TResultTables();
+    TResultTables(const TResultTables&) = delete;
+    TResultTables& operator=(const TResultTables&) = delete;
+
+    // The lines of table `kind` (1..15).
+    std::vector<std::string> Make(int kind);
+
+private:
+    void SumRaces();
+
+    TOrGaia& field_;
+    int rowMode_;
+    // the populations' values summed over the races, per kind, plant, day and leaf
+    bool summed_ = false;
+    std::vector<long double> raceSums_;
+};
+
+// One table of the field (a TResultTables for it alone).
 std::vector<std::string> MakeResultTable(TOrGaia& field, int rowMode, int kind);
