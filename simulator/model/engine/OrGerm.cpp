@@ -111,11 +111,13 @@ void TGerm::PrepareDays(double endDate, bool periods) {
         count > static_cast<std::size_t>(firstLeafDay_) ? count - static_cast<std::size_t>(firstLeafDay_) : 0;
     records_.resize(kept);
     keepPeriods_ = periods;
+    periodBlocks_.clear();
+    periodArrays_ = 0;
     if (periods) {
-        periods_.resize(kept);
+        periodIndex_.assign(kept, 0);
     } else {
-        periods_.clear();
-        periods_.shrink_to_fit();
+        periodIndex_.clear();
+        periodIndex_.shrink_to_fit();
     }
     // the day is looked up again on the next SetDate
     State().Day = -1;
@@ -128,7 +130,9 @@ void TGerm::ClearDays(double endDate) {
     cohort_.clear();
     shape_.clear();
     records_.clear();
-    periods_.clear();
+    periodIndex_.clear();
+    periodBlocks_.clear();
+    periodArrays_ = 0;
     State().Day = -1;
     State().Records = 0;
 }
@@ -201,16 +205,42 @@ TPeriodCounts TGerm::GetPeriods(int index) const {
     const std::size_t s = static_cast<std::size_t>(slot_);
     if (c.State[s].CountsDay == index) return c.Today[s].Counts();
     const int k = index - firstLeafDay_;
-    if (!keepPeriods_ || k < 0 || k >= static_cast<int>(periods_.size())) return counts;
-    const TPeriods& p = periods_[static_cast<std::size_t>(k)];
-    for (std::size_t i = 0; i < 8; ++i) {
-        counts.Attached[i] = p.Attached[i];
-        counts.Produced[i] = p.Produced[i];
-        counts.Released[i] = p.Released[i];
-        counts.Remaining[i] = p.Remaining[i];
-        counts.Outside[i] = p.Outside[i];
+    if (!keepPeriods_ || k < 0 || k >= static_cast<int>(periodIndex_.size())) return counts;
+    const std::uint32_t kept = periodIndex_[static_cast<std::size_t>(k)];
+    std::uint32_t next = kept & PeriodNumberMask;
+    std::array<long double, 8>* const kinds[5] = {&counts.Attached, &counts.Produced, &counts.Released,
+                                                   &counts.Remaining, &counts.Outside};
+    for (std::uint32_t kind = 0; kind < 5; ++kind) {
+        if ((kept & (1u << (PeriodKindShift + kind))) == 0) continue;
+        const TPeriodArray& a = periodBlocks_[next / PeriodChunk][next % PeriodChunk];
+        ++next;
+        for (std::size_t i = 0; i < 8; ++i) (*kinds[kind])[i] = a[i];
     }
     return counts;
+}
+
+void TGerm::KeepPeriods(int k, const TGermToday& today) {
+    long double TPeriodValues::*const kinds[5] = {&TPeriodValues::Attached, &TPeriodValues::Produced,
+                                                  &TPeriodValues::Released, &TPeriodValues::Remaining,
+                                                  &TPeriodValues::Outside};
+    std::uint32_t index = periodArrays_;
+    for (std::uint32_t kind = 0; kind < 5; ++kind) {
+        TPeriodArray a;
+        bool zero = true;
+        for (std::size_t i = 0; i < 8; ++i) {
+            a[i] = static_cast<TDumpValue>(today.Periods[i].*kinds[kind]);
+            // (a -0 is kept: its text is not that of 0)
+            zero = zero && a[i] == 0 && !std::signbit(a[i]);
+        }
+        if (zero) continue;
+        if (periodArrays_ > PeriodNumberMask) throw EWynError("菌集団の記録が多すぎます");
+        if (periodArrays_ % PeriodChunk == 0) periodBlocks_.emplace_back(new TPeriodArray[PeriodChunk]);
+        periodBlocks_.back()[periodArrays_ % PeriodChunk] = a;
+        ++periodArrays_;
+        index |= 1u << (PeriodKindShift + kind);
+    }
+    // (a day closed again keeps the arrays of its last closing)
+    periodIndex_[static_cast<std::size_t>(k)] = index;
 }
 
 void TGerm::CloseCounts() {
@@ -238,17 +268,7 @@ void TGerm::CloseCounts() {
             r->Produced = produced;
             r->Released = released;
             r->Outside = outside;
-            if (keepPeriods_) {
-                TPeriods& p = periods_[static_cast<std::size_t>(k)];
-                for (std::size_t i = 0; i < 8; ++i) {
-                    const TPeriodValues& v = today.Periods[i];
-                    p.Attached[i] = static_cast<TDumpValue>(v.Attached);
-                    p.Produced[i] = static_cast<TDumpValue>(v.Produced);
-                    p.Released[i] = static_cast<TDumpValue>(v.Released);
-                    p.Remaining[i] = static_cast<TDumpValue>(v.Remaining);
-                    p.Outside[i] = static_cast<TDumpValue>(v.Outside);
-                }
-            }
+            if (keepPeriods_) KeepPeriods(k, today);
         }
     }
     today = TGermToday{};

@@ -205,14 +205,13 @@ private:
         TDumpValue DryAttached = 0;  // for the dump only
         TDumpValue LesionArea = 0;
     };
-    // The period counts of a past day, for the dump.
-    struct TPeriods {
-        std::array<TDumpValue, 8> Attached{};
-        std::array<TDumpValue, 8> Produced{};
-        std::array<TDumpValue, 8> Released{};
-        std::array<TDumpValue, 8> Remaining{};
-        std::array<TDumpValue, 8> Outside{};
-    };
+    // The eight period counts of one kind (attached, produced, released, remaining,
+    // outside) of a past day, for the dump.
+    using TPeriodArray = std::array<TDumpValue, 8>;
+    static constexpr std::size_t PeriodChunk = 32;  // arrays per block of the store
+    static constexpr std::uint32_t PeriodKindShift = 27;
+    static constexpr std::uint32_t PeriodNumberMask = (1u << PeriodKindShift) - 1;
+    void KeepPeriods(int k, const TGermToday& today);
 
     TGermDayState& State();
     const TGermDayState& State() const;
@@ -277,6 +276,12 @@ private:
     // From record firstLeafDay_ on.
     std::vector<TRecord> records_;
     bool keepPeriods_ = true;
-    std::vector<TPeriods> periods_;
+    // The period counts of past days, only the kinds of a day that are not all 0: per
+    // record (from firstLeafDay_ on) the kinds kept (bits 27 to 31, attached first) and
+    // the number of the first of its arrays (bits 0 to 26), the arrays in blocks of
+    // PeriodChunk in the order the days closed.
+    std::vector<std::uint32_t> periodIndex_;
+    std::vector<std::unique_ptr<TPeriodArray[]>> periodBlocks_;
+    std::uint32_t periodArrays_ = 0;
     long double scale_;  // 10^MutationExponent
 };

@@ -70,10 +70,18 @@ struct TEngineTestAccess {
         long double sum = 0;
         for (long double v : counts) sum += v;
         r->Attached = sum;
-        if (g.keepPeriods_)
+        if (g.keepPeriods_) {
+            // the other counts of the day as they are
+            const TPeriodCounts kept = g.GetPeriods(day);
+            TGermToday today;
             for (std::size_t p = 0; p < 8; ++p)
-                g.periods_.at(static_cast<std::size_t>(day - g.firstLeafDay_)).Attached[p] =
-                    static_cast<TGerm::TDumpValue>(counts[p]);
+                today.Periods[p] = {counts[p], kept.Produced[p], kept.Released[p], kept.Remaining[p], kept.Outside[p]};
+            g.KeepPeriods(day - g.firstLeafDay_, today);
+        }
+    }
+    // The period counts of a past day as its closing keeps them.
+    static void KeepPeriods(TGerm& g, int day, const TGermToday& today) {
+        g.KeepPeriods(day - g.firstLeafDay_, today);
     }
     static void SetRemainingArea(TLeaf& leaf, long double area) { leaf.remainingArea_ = area; }
     static void SetTopLeaf(TOryzae& plant, int top) { plant.topLeaf_ = top; }

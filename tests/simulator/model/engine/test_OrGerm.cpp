@@ -403,6 +403,51 @@ TEST(OrGerm, CountersSplitCompatibleAndResistantAlsoForTheSignBit) {
     EXPECT_EQ(r->ResistantLesions1mm(-1), 0);
 }
 
+TEST(OrGerm, PastPeriodCountsKeepEveryKindAndSignOverManyDays) {
+    auto gp = MakeGerm(0, 1, 1, 40);
+    TGerm& g = *gp;
+    // a kind all 0 is not stored: it reads as 0; a -0 is kept as it is
+    TGermToday sparse;
+    sparse.Periods[3].Produced = 2;
+    sparse.Periods[0].Remaining = -0.0L;
+    Access::KeepPeriods(g, 1, sparse);
+    const TPeriodCounts one = g.GetPeriods(1);
+    for (std::size_t p = 0; p < 8; ++p) {
+        EXPECT_EQ(one.Attached[p], 0);
+        EXPECT_EQ(one.Produced[p], p == 3 ? 2 : 0);
+        EXPECT_EQ(one.Released[p], 0);
+        EXPECT_EQ(one.Outside[p], 0);
+        EXPECT_EQ(std::signbit(one.Remaining[p]), p == 0) << p;
+    }
+    // every kind of every day, beyond the first block of the store
+    auto full = [](int day) {
+        TGermToday today;
+        for (std::size_t p = 0; p < 8; ++p)
+            today.Periods[p] = {day + p * 0.125L, day + 0.5L, -1.0L * day - p, 0.25L * p + 1, day * 8.0L + p + 1};
+        return today;
+    };
+    for (int day = 2; day <= 40; ++day) Access::KeepPeriods(g, day, full(day));
+    // a day closed again keeps the counts of its last closing
+    Access::KeepPeriods(g, 5, sparse);
+    EXPECT_EQ(g.GetPeriods(5).Produced[3], 2);
+    EXPECT_EQ(g.GetPeriods(5).Attached[7], 0);
+    for (int day = 2; day <= 40; ++day) {
+        if (day == 5) continue;
+        const TPeriodCounts c = g.GetPeriods(day);
+        const TGermToday want = full(day);
+        for (std::size_t p = 0; p < 8; ++p) {
+            EXPECT_EQ(c.Attached[p], want.Periods[p].Attached) << day;
+            EXPECT_EQ(c.Produced[p], want.Periods[p].Produced) << day;
+            EXPECT_EQ(c.Released[p], want.Periods[p].Released) << day;
+            EXPECT_EQ(c.Remaining[p], want.Periods[p].Remaining) << day;
+            EXPECT_EQ(c.Outside[p], want.Periods[p].Outside) << day;
+        }
+    }
+    // a day never closed has none
+    EXPECT_EQ(g.GetPeriods(0).Attached[0], 0);
+    EXPECT_EQ(g.GetPeriods(0).Remaining[0], 0);
+}
+
 TEST_F(OrGermFiles, DumpLayout) {
     auto gp = MakeGerm(10);
     TGerm& g = *gp;
