@@ -232,10 +232,8 @@ Uint128 PowerOfFive(int k) {
 }
 
 // The general form of the significant digits D1 D2 ... Dcount (count >= 1, no
-// trailing zeros) of the value 0.D1D2... x 10^point.
-std::string GeneralTextOf(const char* digits, int count, int point, bool negative, int precision) {
-    std::string s;
-    s.reserve(static_cast<std::size_t>(count + 8 + std::max(point, -point)));
+// trailing zeros) of the value 0.D1D2... x 10^point, appended to s.
+void AppendGeneralTextOf(std::string& s, const char* digits, int count, int point, bool negative, int precision) {
     if (negative) s.push_back('-');
     const int e = point - 1;  // value = D1.D2D3... x 10^e
     if (e >= -5 && e < precision) {
@@ -261,6 +259,12 @@ std::string GeneralTextOf(const char* digits, int count, int point, bool negativ
         const auto res = std::to_chars(exponent, exponent + sizeof exponent, e);
         s.append(exponent, res.ptr);
     }
+}
+
+std::string GeneralTextOf(const char* digits, int count, int point, bool negative, int precision) {
+    std::string s;
+    s.reserve(static_cast<std::size_t>(count + 8 + std::max(point, -point)));
+    AppendGeneralTextOf(s, digits, count, point, negative, precision);
     return s;
 }
 
@@ -275,31 +279,57 @@ std::string GeneralTextOf(const Decimal& d, int precision) {
 // then takes the C library's conversion).
 bool FastGeneral15(long double value, std::string& text) {
     static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended format");
-    if (!std::isfinite(value) || value == 0) return false;
-    const long double a = std::fabs(value);
-    if (!(a >= 1e-40L && a < 1e15L)) return false;
-    // The x87 format: the 64-bit mantissa with its leading bit, then the biased exponent.
+    // The x87 format: the 64-bit mantissa with its leading bit, then the sign and the
+    // biased exponent; all read off the bits (no x87 arithmetic).
     unsigned char bytes[sizeof(long double)];
-    std::memcpy(bytes, &a, sizeof bytes);
+    std::memcpy(bytes, &value, sizeof bytes);
     std::uint64_t m;
     std::memcpy(&m, bytes, sizeof m);
+    const bool negative = (bytes[9] & 0x80) != 0;
     const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
-    const int e2 = biased - 16382;  // a = (m / 2^64) 2^e2
+    const int e2 = biased - 16382;  // |value| = a = (m / 2^64) 2^e2
+    // 0, denormals, infinities and NaNs, and values far outside 1e-40 to 1e15: the
+    // library's (2^-134 < 1e-40 and 2^50 > 1e15; the exact bounds follow below)
+    if ((m >> 63) == 0 || e2 < -134 || e2 > 50) return false;
     const int q = e2 - 64;          // a = m 2^q
     constexpr std::uint64_t Low15 = 100000000000000ULL;    // 10^14
     constexpr std::uint64_t High15 = 1000000000000000ULL;  // 10^15
-    // decimal exponent E of the first digit: a in [10^E, 10^(E+1))
-    int e10 = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398119521L));
+    // decimal exponent E of the first digit: a in [10^E, 10^(E+1)), first guessed as
+    // floor((e2 - 1) log10 2) (78913 / 2^18 = log10 2 to six digits)
+    int e10 = ((e2 - 1) * 78913) >> 18;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int k = 14 - e10;
         if (k < 0 || k > 55) return false;
-        const Wide product = MultiplyWide(m, PowerOfFive(k));  // a 10^k = product 2^(q+k)
         const int s = -(q + k);
         if (s <= 0 || s >= 178) return false;
-        Wide fraction;
-        const Wide integer = ShiftRight(product, s, fraction);
-        if (integer.w[1] != 0 || integer.w[2] != 0) return false;
-        std::uint64_t n = integer.w[0];
+        std::uint64_t n;
+        bool up;
+        if (k <= 27 && s <= 113) {
+            // 5^k < 2^63: the product fits in 128 bits, and 10000 times the fraction too
+            const Uint128 product = static_cast<Uint128>(m) * static_cast<std::uint64_t>(PowerOfFive(k));
+            const Uint128 integer = product >> s;
+            if ((integer >> 64) != 0) return false;
+            n = static_cast<std::uint64_t>(integer);
+            const Uint128 fraction = product & ((Uint128{1} << s) - 1);
+            up = fraction * 10000 >= (Uint128{4995} << s);
+        } else {
+            const Wide product = MultiplyWide(m, PowerOfFive(k));  // a 10^k = product 2^(q+k)
+            Wide fraction;
+            const Wide integer = ShiftRight(product, s, fraction);
+            if (integer.w[1] != 0 || integer.w[2] != 0) return false;
+            n = integer.w[0];
+            if (n >= Low15 && n < High15) {
+                // F >= 0.4995  <=>  10000 fraction >= 4995 2^s
+                Wide lhs = fraction;
+                if (!MultiplySmall(lhs, 10000)) return false;
+                Wide rhs;
+                rhs.w[s / 64] = std::uint64_t{1} << (s % 64);
+                if (!MultiplySmall(rhs, 4995)) return false;
+                up = CompareWide(lhs, rhs) >= 0;
+            } else {
+                up = false;
+            }
+        }
         if (n < Low15) {
             --e10;
             continue;
@@ -308,23 +338,30 @@ bool FastGeneral15(long double value, std::string& text) {
             ++e10;
             continue;
         }
-        // F >= 0.4995  <=>  10000 fraction >= 4995 2^s
-        Wide lhs = fraction;
-        if (!MultiplySmall(lhs, 10000)) return false;
-        Wide rhs;
-        rhs.w[s / 64] = std::uint64_t{1} << (s % 64);
-        if (!MultiplySmall(rhs, 4995)) return false;
-        if (CompareWide(lhs, rhs) >= 0) ++n;
+        // a < 1e-40 (a >= 1e15 has k < 0 above)
+        if (e10 < -40) return false;
+        if (up) ++n;
         int point = e10 + 1;
         if (n == High15) {
             n = Low15;
             ++point;
         }
-        char digits[24];
-        const auto res = std::to_chars(digits, digits + sizeof digits, n);
-        int count = static_cast<int>(res.ptr - digits);
+        // the 15 digits of n, two at a time from the last
+        static constexpr char Pairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
+        char digits[16];
+        for (int i = 13; i >= 1; i -= 2) {
+            const std::uint64_t pair = n % 100;
+            n /= 100;
+            digits[i] = Pairs[2 * pair];
+            digits[i + 1] = Pairs[2 * pair + 1];
+        }
+        digits[0] = static_cast<char>('0' + n);
+        int count = 15;
         while (count > 1 && digits[count - 1] == '0') --count;
-        text = GeneralTextOf(digits, count, point, std::signbit(value), 15);
+        AppendGeneralTextOf(text, digits, count, point, negative, 15);
         return true;
     }
     return false;
@@ -336,6 +373,18 @@ std::string GeneralText(long double value, int precision) {
     std::string text;
     if (precision == 15 && FastGeneral15(value, text)) return text;
     return GeneralTextByLibrary(value, precision);
+}
+
+// FloatToStr's text appended to `text`.
+void AppendGeneral15(std::string& text, long double value) {
+    if (value == 0) {
+        text.push_back('0');
+        return;
+    }
+    const std::size_t size = text.size();
+    if (FastGeneral15(value, text)) return;
+    text.resize(size);
+    text += GeneralTextByLibrary(value, 15);
 }
 
 }  // namespace
@@ -733,6 +782,8 @@ size_t Cp932Width(std::string_view s, size_t maxColumns, size_t* bytesWithin = n
 // ===========================================================================
 
 std::string FloatToStr(long double value) { return GeneralText(value, 15); }
+
+void AppendFloatToStr(std::string& text, long double value) { AppendGeneral15(text, value); }
 
 std::string FormatFloat(std::string_view pattern, long double value) {
     if (pattern.empty()) return FloatToStr(value);

@@ -403,28 +403,36 @@ void WriteFileBytesAtomic(const std::string& path, std::string_view bytes)
 // ---------------------------------------------------------------------------
 // Files written again by every run (result files): buffered, synced once per folder
 
+void AppendTextLine(std::string& bytes, std::string_view line)
+{
+    // ASCII is the same in CP932; only other text goes through the converter.
+    bool ascii = true;
+    for (const char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == 0 || u >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        bytes += line;
+    else
+        bytes += Utf8ToCp932(line);
+    bytes += "\r\n";
+}
+
 void WriteTextLinesBuffered(const std::string& path, const std::vector<std::string>& lines)
 {
     std::string bytes;
     std::size_t size = 0;
     for (const std::string& line : lines) size += line.size() + 2;
     bytes.reserve(size);
-    for (const std::string& line : lines) {
-        // ASCII is the same in CP932; only other text goes through the converter.
-        bool ascii = true;
-        for (const char c : line) {
-            const auto u = static_cast<unsigned char>(c);
-            if (u == 0 || u >= 0x80) {
-                ascii = false;
-                break;
-            }
-        }
-        if (ascii)
-            bytes += line;
-        else
-            bytes += Utf8ToCp932(line);
-        bytes += "\r\n";
-    }
+    for (const std::string& line : lines) AppendTextLine(bytes, line);
+    WriteBytesBuffered(path, bytes);
+}
+
+void WriteBytesBuffered(const std::string& path, std::string_view bytes)
+{
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) ThrowWriteError(path, EISDIR);
@@ -438,6 +446,9 @@ void WriteTextLinesBuffered(const std::string& path, const std::vector<std::stri
     };
     if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) fail(errno, true);
     if (!WriteAll(fd, bytes)) fail(errno, true);
+    // The disk may begin writing the file now (without waiting for it): the folder's
+    // sync at the end then has less left to wait for.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::close(fd) != 0) fail(errno, false);
     if (::rename(temp.c_str(), path.c_str()) != 0) fail(errno, false);
 }

@@ -35,6 +35,10 @@ void WriteFileBytesAtomic(const std::string& path, std::string_view bytes);
 // for the result files that every run writes again. SyncFolder then makes the files of
 // a folder durable at once.
 void WriteTextLinesBuffered(const std::string& path, const std::vector<std::string>& lines);
+// The same for lines gathered with AppendTextLine: the line in CP932 and CR LF appended
+// to bytes; WriteBytesBuffered writes the bytes as they are.
+void AppendTextLine(std::string& bytes, std::string_view line);
+void WriteBytesBuffered(const std::string& path, std::string_view bytes);
 
 // Waits until the files written into the folder and its entries are on the disk.
 // Raises EFileError naming the folder when that fails.

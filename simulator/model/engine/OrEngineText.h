@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "WynFormat.h"
+
 namespace OrEngineText {
 
 inline constexpr const char* PlantHeader1 =
@@ -32,9 +34,14 @@ inline void AddItem(std::string& line, const std::string& item) {
     line += item;
     line += ',';
 }
+// Appends Num(value) followed by a comma.
+inline void AddNum(std::string& line, long double value) {
+    AppendFloatToStr(line, value);
+    line += ',';
+}
 template <std::size_t N>
 void AddItems(std::string& line, const std::array<long double, N>& values) {
-    for (long double v : values) AddItem(line, Num(v));
+    for (long double v : values) AddNum(line, v);
 }
 
 }  // namespace OrEngineText

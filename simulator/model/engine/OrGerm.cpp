@@ -797,48 +797,49 @@ std::string TGerm::DumpFileName() const {
 
 void TGerm::SaveDump() const {
     using namespace OrEngineText;
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(RecordCount()) + 3);
-    lines.emplace_back(GermHeader);
+    // the file's text gathered line by line in a buffer each thread keeps
+    thread_local std::string bytes;
+    bytes.clear();
+    AppendTextLine(bytes, GermHeader);
     std::string line;
     AddItem(line, DateText(startDate_));
     AddItem(line, CommaItem(race_.Name));
     AddItem(line, IntText(race_.Value));
-    AddItem(line, Num(count_));
+    AddNum(line, count_);
     AddItem(line, DateText(race_.InfectionDate));
     AddItem(line, IntText(race_.InfectionLeaf));
     AddItem(line, IntText(0));  // the initial share, never set
-    AddItem(line, Num(race_.InducedArea));
-    AddItem(line, Num(race_.InducedLesionLength));
+    AddNum(line, race_.InducedArea);
+    AddNum(line, race_.InducedLesionLength);
     AddItem(line, IntText(race_.InducedDays));
     AddItem(line, IntText(race_.MutationExponent));
-    AddItem(line, Num(race_.DistributionSelf));
-    AddItem(line, Num(race_.DistributionOther));
-    AddItem(line, Num(race_.Stabilizing));
+    AddNum(line, race_.DistributionSelf);
+    AddNum(line, race_.DistributionOther);
+    AddNum(line, race_.Stabilizing);
     AddItem(line, IntText(RecordCount()));
     line += ":";
-    lines.push_back(line);
-    lines.emplace_back(GermRecordHeader);
+    AppendTextLine(bytes, line);
+    AppendTextLine(bytes, GermRecordHeader);
     for (int d = 0; d < RecordCount(); ++d) {
         const TGermDay rec = GetDay(d);
         const TPeriodCounts per = GetPeriods(d);
         line.clear();
         AddItem(line, DateText(rec.Date));
-        AddItem(line, Num(rec.LesionLength));
-        AddItem(line, Num(rec.Cohort));
+        AddNum(line, rec.LesionLength);
+        AddNum(line, rec.Cohort);
         AddItem(line, IntText(rec.Shape));
-        AddItem(line, Num(rec.DryAttached));
-        AddItem(line, Num(rec.Established));
-        AddItem(line, Num(rec.LesionArea));
-        AddItem(line, Num(rec.Lesions1mm));
-        AddItem(line, Num(rec.Lesions5mm));
+        AddNum(line, rec.DryAttached);
+        AddNum(line, rec.Established);
+        AddNum(line, rec.LesionArea);
+        AddNum(line, rec.Lesions1mm);
+        AddNum(line, rec.Lesions5mm);
         AddItems(line, per.Attached);
         AddItems(line, per.Produced);
         AddItems(line, per.Released);
         AddItems(line, per.Remaining);
         AddItems(line, per.Outside);
         line += ":";
-        lines.push_back(line);
+        AppendTextLine(bytes, line);
     }
-    WriteTextLinesBuffered(DumpFileName(), lines);
+    WriteBytesBuffered(DumpFileName(), bytes);
 }

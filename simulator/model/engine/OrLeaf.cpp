@@ -429,9 +429,10 @@ std::string TLeaf::DumpFileName() const {
 
 void TLeaf::SaveDump() const {
     using namespace OrEngineText;
-    std::vector<std::string> lines;
-    lines.reserve(states_.size() + 3);
-    lines.emplace_back(LeafHeader);
+    // the file's text gathered line by line in a buffer each thread keeps
+    thread_local std::string bytes;
+    bytes.clear();
+    AppendTextLine(bytes, LeafHeader);
     std::string line;
     AddItem(line, FormatFloat("0.00", startLeafAge_));
     AddItem(line, FormatFloat("0.000000", leafArea_));
@@ -445,35 +446,35 @@ void TLeaf::SaveDump() const {
     AddItem(line, IntText(RecordCount()));
     AddItem(line, IntText(GermCount()));
     AddItem(line, FormatFloat("0.0", areaRatio_));
-    AddItem(line, Num(calcArea_));
+    AddNum(line, calcArea_);
     line += states_.empty() ? std::string("1899/12/31") : DateText(startDate_);
     line += ",:";
-    lines.push_back(line);
-    lines.emplace_back(LeafRecordHeader);
+    AppendTextLine(bytes, line);
+    AppendTextLine(bytes, LeafRecordHeader);
     for (int i = 0; i < RecordCount(); ++i) {
         const TLeafDay rec = GetDay(i);
         line.clear();
         AddItem(line, DateText(rec.Date));
         AddItem(line, IntText(rec.Stage));
-        AddItem(line, Num(rec.LesionArea));
-        AddItem(line, Num(rec.LesionRatio));
-        AddItem(line, Num(rec.RemainingArea));
-        AddItem(line, Num(rec.InducedArea));
-        AddItem(line, Num(rec.Control));
-        AddItem(line, Num(rec.LesionIndex));
-        AddItem(line, Num(rec.AgingIndex));
-        AddItem(line, Num(rec.TempIndex));
-        AddItem(line, Num(rec.InfectableArea));
-        AddItem(line, Num(rec.DryAttached));
-        AddItem(line, Num(rec.Established));
+        AddNum(line, rec.LesionArea);
+        AddNum(line, rec.LesionRatio);
+        AddNum(line, rec.RemainingArea);
+        AddNum(line, rec.InducedArea);
+        AddNum(line, rec.Control);
+        AddNum(line, rec.LesionIndex);
+        AddNum(line, rec.AgingIndex);
+        AddNum(line, rec.TempIndex);
+        AddNum(line, rec.InfectableArea);
+        AddNum(line, rec.DryAttached);
+        AddNum(line, rec.Established);
         AddItems(line, rec.LeafAge);
         AddItems(line, rec.Conidia);
         AddItems(line, rec.Attached);
         AddItems(line, rec.ReleasedSpores);
         AddItems(line, rec.Remaining);
         line += ":";
-        lines.push_back(line);
+        AppendTextLine(bytes, line);
     }
-    WriteTextLinesBuffered(DumpFileName(), lines);
+    WriteBytesBuffered(DumpFileName(), bytes);
     for (const auto& germ : germs_) germ->SaveDump();
 }

@@ -503,7 +503,7 @@ void TOryzae::WriteResults(bool dumps) const {
     for (const TOryzaeDay& rec : records_) {
         line.clear();
         AddItem(line, DateText(rec.Date));
-        AddItem(line, Num(rec.Variation));
+        AddNum(line, rec.Variation);
         AddItems(line, rec.PenetrationRate);
         AddItems(line, rec.MaxPenetrationCoef);
         AddItems(line, rec.PenetrationRatio);
@@ -519,7 +519,7 @@ void TOryzae::WriteResults(bool dumps) const {
         AddItem(line, DateText(rec.Date));
         long double sum = 0;
         for (long double v : rec.PenetrationRatio) sum += v;
-        AddItem(line, Num(sum));
+        AddNum(line, sum);
         AddItems(line, rec.PenetrationRatio);
         line += ":";
         lines.push_back(line);

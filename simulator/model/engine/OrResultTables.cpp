@@ -155,10 +155,10 @@ std::vector<std::string> TResultTables::Make(int kind) {
         text += copied[static_cast<std::size_t>(d)];
         text += ',';
         for (int i = 0; i < valueCount; ++i) {
-            text += FloatToStr(values[static_cast<std::size_t>(i)]);
+            AppendFloatToStr(text, values[static_cast<std::size_t>(i)]);
             text += ',';
         }
-        if (withTotal) text += FloatToStr(total);
+        if (withTotal) AppendFloatToStr(text, total);
         rows.push_back({a, b, d + 1, std::move(text)});
     };
     auto sumOf = [&](const TValues& values) {

@@ -131,6 +131,17 @@ TEST(WynFormatFloatToStr, OwnDigitsAreTheLibrarysDigits) {
     EXPECT_GT(checked, 400000u);
 }
 
+TEST(WynFormatFloatToStr, AppendedTextIsTheSame) {
+    for (const long double v : {0.0L, -0.0L, 1.0L, -0.0218122675696762L, 123456789012345.0L, 1e15L, 1e20L,
+                                1e-50L, 5e-41L, std::numeric_limits<long double>::infinity(),
+                                std::numeric_limits<long double>::quiet_NaN(),
+                                static_cast<long double>(0.1), std::numeric_limits<long double>::denorm_min()}) {
+        std::string text = "a,";
+        AppendFloatToStr(text, v);
+        EXPECT_EQ(text, "a," + FloatToStr(v)) << std::hexfloat << v;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // FormatFloat
 
