@@ -69,7 +69,16 @@ void RaceDays(const TOrGaia& field, const TOryzae& plant, const std::string& rac
 
 }  // namespace
 
-TResultTables::TResultTables(TOrGaia& field, int rowMode) : field_(field), rowMode_(rowMode) {
+// Per plant (and the field after the plants) its rows and its sums of every day, and the
+// values of one race.
+struct TResultTables::TBuffers {
+    std::vector<std::vector<TRow>> Rows;
+    std::vector<std::vector<TLineDay>> LineDays;
+    std::vector<std::vector<TValues>> RaceDays;
+};
+
+TResultTables::TResultTables(TOrGaia& field, int rowMode)
+    : field_(field), rowMode_(rowMode), buffers_(std::make_unique<TBuffers>()) {
     if (!field.HasRun()) throw EWynError("ExecParams (実行条件)オブジェクトが設定されていません");
 }
 
@@ -175,16 +184,21 @@ std::vector<std::string> TResultTables::Make(int kind) {
     if (!raceRows && !ratio && !penetration && !summed_) SumRaces();
     // Plant by plant, on all cores: the race and line rows and the plant's sums of
     // every day (each plant's rows and sums have their own places).
-    std::vector<std::vector<TRow>> rows(plants + 1);
-    std::vector<std::vector<TLineDay>> lineDays(plants);
+    std::vector<std::vector<TRow>>& rows = buffers_->Rows;
+    std::vector<std::vector<TLineDay>>& lineDays = buffers_->LineDays;
+    rows.resize(plants + 1);
+    lineDays.resize(plants);
+    buffers_->RaceDays.resize(plants);
+    for (std::vector<TRow>& r : rows) r.clear();
     field.Workers().Run(plants, [&](std::size_t i) {
         const TOryzae& plant = *field.Oryzae(static_cast<int>(i));
         const int leafCount = std::min(plant.LeafCount(), 15);
         std::vector<TRow>& out = rows[i];
-        lineDays[i].resize(static_cast<std::size_t>(days));
+        lineDays[i].assign(static_cast<std::size_t>(days), TLineDay{});
         // Race by race: the race's rows and its part of the line's sums (without race
         // rows the line's sums formed for all tables at once).
-        std::vector<TValues> raceDays(static_cast<std::size_t>(days));
+        std::vector<TValues>& raceDays = buffers_->RaceDays[i];
+        raceDays.resize(static_cast<std::size_t>(days));
         if (!raceRows && !ratio && !penetration) {
             const long double* sums =
                 &raceSums_[((static_cast<std::size_t>(GermKindIndex(value)) * plants + i) * static_cast<std::size_t>(days)) * 15];

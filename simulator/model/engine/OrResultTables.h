@@ -4,6 +4,7 @@
 // and the printout show, the value it takes of each population, leaf or plant), and
 // the builder of a table's lines. The run driver writes each as "<stem>.CSV".
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ private:
     // the populations' values summed over the races, per kind, plant, day and leaf
     bool summed_ = false;
     std::vector<long double> raceSums_;
+    // the working memory of a table, kept for the next
+    struct TBuffers;
+    std::unique_ptr<TBuffers> buffers_;
 };
 
 // One table of the field (a TResultTables for it alone).
