@@ -451,11 +451,21 @@ TEST_F(OrGaiaRun, AFieldWithoutPlantsGivesAnEmptyHeaderLine) {
 
 // Names with quotes, commas and blanks come back unchanged from every file that holds
 // them: the lines/races and rice-hill sets, the execution conditions, the plant files,
-// the population dumps and the I rows of the tables.
+// the population dumps and the I rows of all fifteen tables. One table of names serves
+// as line names, race names and data-set titles.
 TEST_F(OrGaiaRun, NamesComeBackUnchangedFromEveryFile) {
-    const std::vector<std::string> lineNames = {"\"系統1", "系\"統2", "系統3\"", "a\"\"b",
-                                                "\"系統2\""};
-    const std::vector<std::string> raceNames = {"レース\"002", "a,b", " 前後に空白 ", "R\"", "\"R"};
+    const std::vector<std::string> names = {
+        "\"系統1",          // a quote at the start
+        "系\"統2",          // in the middle
+        "系統3\"",          // at the end
+        "a\"\"b",           // two in a row
+        "\"系統5\"",        // quoted as a whole
+        "a,b",             // a comma
+        " 前後に空白 ",    // leading and trailing blanks
+        "いもち\",\"病",    // a quote, a comma and a quote
+    };
+    const std::vector<std::string>& lineNames = names;
+    const std::vector<std::string>& raceNames = names;
     Lines.clear();
     for (std::size_t l = 0; l < lineNames.size(); ++l)
         Lines.push_back({lineNames[l], 1 << l, l == 0 ? 10.0L : 0.0L});
@@ -464,8 +474,9 @@ TEST_F(OrGaiaRun, NamesComeBackUnchangedFromEveryFile) {
     WriteEnv();
     std::vector<std::pair<std::string, double>> races;
     for (const std::string& r : raceNames) races.emplace_back(r, Date(7, 1));
-    const std::string stumpTitle = "株\"情報";
-    const std::string inheritTitle = "系統\"表";
+    // Titles become file names: every name of the table a path may hold.
+    const std::string stumpTitle = names[1] + names[5];
+    const std::string inheritTitle = names[3] + names[6];
     WriteStump(races, 6, 4, stumpTitle, inheritTitle);
     WriteExec(3);
     Exec->StumpTitle = stumpTitle;
@@ -501,22 +512,25 @@ TEST_F(OrGaiaRun, NamesComeBackUnchangedFromEveryFile) {
             EXPECT_EQ(SplitCommaText(germ[1]).at(1), raceNames[r]) << germ[1];
         }
     }
-    std::vector<std::string> expected;
+    std::vector<std::string> lineRows;
     for (const std::string& line : lineNames) {
         for (const std::string& race : raceNames)
-            expected.push_back("同質遺伝子系統:" + line + "、 いもち病菌レース:" + race);
-        expected.push_back("同質遺伝子系統:" + line + "、 いもち病菌レース:合計");
+            lineRows.push_back("同質遺伝子系統:" + line + "、 いもち病菌レース:" + race);
+        lineRows.push_back("同質遺伝子系統:" + line + "、 いもち病菌レース:合計");
     }
-    expected.push_back("同質遺伝子系統:総合計");
-    for (const char* table : {"分生胞子数.CSV", "病斑数5mm累計.CSV", "病斑面積率.CSV"}) {
+    std::vector<std::string> withField = lineRows;
+    withField.push_back("同質遺伝子系統:総合計");
+    for (int kind = 1; kind < static_cast<int>(OutputNames.size()); ++kind) {
+        const std::string table = std::string(OutputNames[kind]) + ".CSV";
         std::vector<std::string> headings;
         for (const std::string& line : Result(table)) {
             const std::vector<std::string> items = SplitCommaText(line);
             if (!items.empty() && items[0] == "I") {
-                EXPECT_EQ(items.size(), 2u) << line;
+                EXPECT_EQ(items.size(), 2u) << table << ": " << line;
                 headings.push_back(items.at(1));
             }
         }
-        EXPECT_EQ(headings, expected) << table;
+        // The penetration ratio has line rows only; every other table ends with the field.
+        EXPECT_EQ(headings, kind == 15 ? lineRows : withField) << table;
     }
 }
