@@ -283,6 +283,7 @@ int CommandWeatherDew(const std::vector<std::string>& args, const TCliEnvironmen
     const auto manage = OpenManage(a, env);
     const std::string& title = a.Positional[0];
     const std::string& file = a.Positional[1];
+    CheckTitle(title);
     TWeather weather(*manage);
     weather.LoadFromFile(manage->WeatherFileName(title));
     CheckFileExists(file);
@@ -303,6 +304,8 @@ int CommandWeatherMerge(const std::vector<std::string>& args, const TCliEnvironm
     const auto manage = OpenManage(a, env);
     const std::string& title = a.Positional[0];
     const std::string& sourceTitle = a.Positional[1];
+    CheckTitle(title);
+    CheckTitle(sourceTitle);
 
     TWeather target(*manage);
     target.LoadFromFile(manage->WeatherFileName(title));
