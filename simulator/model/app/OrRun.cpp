@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "OrEngineText.h"
 #include "OrEnvPa.h"
 #include "OrExecPa.h"
 #include "OrGaia.h"
@@ -84,7 +85,7 @@ void TDMOrManage::OutputResult(TOrGaia& field, int index, bool show, int mode) {
     view.ShowProgress(name + " 作成中");
     std::vector<std::string> lines;
     field.MakeResultTable(lines, RowMode, index);
-    WriteTextLines(path, lines);
+    OrEngineText::WriteResultLines(path, lines);
     if (!show) return;
     switch (mode) {
         case omTable:

@@ -407,6 +407,7 @@ TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
     CheckTitle(execTitle);
     CheckTitle(prefix);
     RequireFolder(manage.ExecDir, "実行条件データフォルダ");
+    CheckFileNameLength(VariantListFileName(manage, prefix));
 
     TVaryPlan plan;
     plan.BaseTitle = execTitle;
@@ -474,6 +475,10 @@ TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
         exists(manage.ResultFolderName(v.Title));
         if (plan.ChangesEnv) exists(manage.EnvFileName(v.Title));
         if (plan.ChangesStump) exists(manage.StumpFileName(v.Title));
+        // Names the file system cannot hold are refused before the first file is written.
+        CheckFileNameLength(manage.ExecFileName(v.Title));
+        if (plan.ChangesEnv) CheckFileNameLength(manage.EnvFileName(v.Title));
+        if (plan.ChangesStump) CheckFileNameLength(manage.StumpFileName(v.Title));
         plan.Variants.push_back(std::move(v));
     }
     return plan;

@@ -19,6 +19,7 @@
 
 #include "OrCli.h"
 #include "OrRunLock.h"
+#include "WynFunc.h"
 #include "WynFormat.h"
 #include "WynText.h"
 
@@ -318,6 +319,101 @@ TEST_F(CliInputTest, DaysWithoutWeatherAreNamedBeforeTheRun)
                                  "気象データ 「サンプル気象」（06/01～07/31）にないため、"
                                  "気温 0 ℃で雨・風・日照・結露のない日として計算されます\n");
     EXPECT_TRUE(Contains(r.Out, "シミュレーション終了"));
+}
+
+// ---- Operations that would change nothing ---------------------------------------------
+
+// An empty MORVICAN file gives no weather set (it would be one no load accepts and its
+// title would block a good import); merges and dew imports that would change nothing
+// say so and fail.
+TEST_F(CliInputTest, ImportsAndMergesThatChangeNothingFail)
+{
+    const std::string empty = Dir + "morvican/空.SAV";
+    std::ofstream(empty, std::ios::binary).flush();
+    const TResult morvican = Cli({"weather", "morvican", empty, "--title", "地点"});
+    EXPECT_EQ(morvican.Status, CliExitFailed);
+    EXPECT_EQ(morvican.Err, empty + " には気象データがありません\n");
+    EXPECT_FALSE(fs::exists(Weather("地点")));
+    ASSERT_EQ(Cli({"weather", "morvican", Dir + "morvican/サンプル地点.SAV", "--title", "地点"}).Status, CliExitOk);
+
+    const std::string target = ReadBytes(Weather("サンプル気象"));
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"weather", "merge", "サンプル気象", "空", "--morvican", "--at", "09/01", "--from", "07/01", "--to", "07/05"},
+         empty + " には気象データがありません\n"},
+        // the source (地点) holds 1 July .. 31 August
+        {{"weather", "merge", "サンプル気象", "地点", "--at", "09/01", "--from", "09/05", "--to", "09/10"},
+         "コピー元の気象データ 「地点」 （07/01～08/31） には 09/05～09/10 の日がないため何もコピーされません\n"},
+        {{"weather", "merge", "サンプル気象", "地点", "--at", "09/01", "--from", "06/01", "--to", "06/20"},
+         "コピー元の気象データ 「地点」 （07/01～08/31） には 06/01～06/20 の日がないため何もコピーされません\n"},
+        {{"weather", "merge", "サンプル気象", "地点", "--at", "09/01", "--from", "07/10", "--to", "07/05"},
+         "コピー開始日 07/10 がコピー終了日 07/05 より後のため何もコピーされません\n"},
+        {{"weather", "dew", "サンプル気象", Dir + "import/dew-late.csv"},
+         "結露ファイル " + Dir + "import/dew-late.csv には気象データ 「サンプル気象」 （06/01～09/29） の日の結露情報がないため何も変わりません\n"},
+    };
+    WriteTextLines(Dir + "import/dew-late.csv",
+                   {"年月日,結露1,多量1,消失1,結露2,多量2,消失2,結露3,多量3,消失3,結露4,多量4,消失4,結露5,多量5,消失5",
+                    "2010/11/01,20.5,22.9,6.7,0,0,0,0,0,0,0,0,0,0,0,0"});
+    for (const auto& c : cases) {
+        const TResult r = Cli(c.args);
+        EXPECT_EQ(r.Status, CliExitFailed) << c.args[1] << " " << c.args[3];
+        EXPECT_EQ(r.Err, c.message);
+        EXPECT_EQ(ReadBytes(Weather("サンプル気象")), target);
+    }
+    // With --clear the dew times of the set are cleared: that is a change.
+    EXPECT_EQ(Cli({"weather", "dew", "サンプル気象", Dir + "import/dew-late.csv", "--clear"}).Status, CliExitOk);
+    // A merge that copies part of its range copies that part.
+    EXPECT_EQ(Cli({"weather", "merge", "サンプル気象", "地点", "--at", "09/01", "--from", "08/30", "--to", "09/05"}).Status,
+              CliExitOk);
+}
+
+// ---- Long titles ------------------------------------------------------------------------
+
+// A title is saved whenever its file name fits the file system (255 bytes of the UTF-8
+// name here), whatever its length; a longer one is refused up front, naming the whole
+// file name, and nothing is written.
+TEST_F(CliInputTest, TitlesUpToTheFileSystemsLimitAreSavedLongerOnesRefused)
+{
+    const long limit = pathconf((Dir + "気象").c_str(), _PC_NAME_MAX);
+    ASSERT_GT(limit, 0);
+    std::string kanji;
+    while (static_cast<long>(kanji.size() + 3 + 4) <= limit) kanji += "気";  // three bytes each
+    const struct {
+        std::string title;
+        bool fits;
+    } cases[] = {
+        {std::string(240, 't'), true},
+        {std::string(static_cast<std::size_t>(limit) - 4, 'u'), true},
+        {kanji, true},
+        {std::string(static_cast<std::size_t>(limit) - 3, 'v'), false},
+        {kanji + "気", false},
+    };
+    for (const auto& c : cases) {
+        const TResult r = Cli({"weather", "new", "--from", "05/01", "--to", "05/03", "--title", c.title});
+        const std::string file = c.title + ".OWE";
+        if (c.fits) {
+            EXPECT_EQ(r.Status, CliExitOk) << file.size() << ": " << r.Err;
+            EXPECT_EQ(ReadTextLines(Weather(c.title)).size(), 4u) << file.size();
+        } else {
+            EXPECT_EQ(r.Status, CliExitFailed) << file.size();
+            EXPECT_TRUE(Contains(r.Err, "ファイル名 " + file + " は " + std::to_string(file.size()) + " バイトあり、")) << r.Err;
+            EXPECT_TRUE(Contains(r.Err, std::to_string(limit) + " バイトまで")) << r.Err;
+            std::error_code ec;
+            EXPECT_FALSE(fs::exists(Weather(c.title), ec));
+        }
+    }
+    for (const auto& e : fs::directory_iterator(Dir + "気象"))
+        EXPECT_FALSE(IsSaveTempName(e.path().filename().string())) << e.path();
+
+    // Variants whose titles would not fit are refused before the first one is written.
+    const std::string prefix(static_cast<std::size_t>(limit) - 4 - 2, 'p');
+    const TResult vary = Cli({"vary", ExecTitle, "--set", "h-diff=300,1000", "--prefix", prefix});
+    EXPECT_EQ(vary.Status, CliExitFailed);
+    EXPECT_TRUE(Contains(vary.Err, "バイトまで")) << vary.Err;
+    for (const auto& e : fs::directory_iterator(Dir + "実行"))
+        EXPECT_NE(e.path().filename().string().rfind("pp", 0), 0u) << e.path();
 }
 
 // ---- Values no field has -------------------------------------------------------------
