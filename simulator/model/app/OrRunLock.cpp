@@ -17,10 +17,16 @@
 namespace {
 
 std::mutex registryMutex;
-// The locks this process holds, by folder.
+// The locks this process holds, by folder. A forked process starts without any: the
+// locks it inherited are its parent's.
 std::map<std::string, std::weak_ptr<TRunLock>>& Registry()
 {
     static std::map<std::string, std::weak_ptr<TRunLock>> registry;
+    static pid_t owner = ::getpid();
+    if (owner != ::getpid()) {
+        registry.clear();
+        owner = ::getpid();
+    }
     return registry;
 }
 
@@ -59,7 +65,7 @@ std::shared_ptr<TRunLock> TRunLock::Take(const std::string& folder, const std::s
         struct stat held {}, named {};
         if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
             held.st_ino == named.st_ino) {
-            std::shared_ptr<TRunLock> lock(new TRunLock(path, fd));
+            std::shared_ptr<TRunLock> lock(new TRunLock(path, fd, static_cast<int>(::getpid())));
             registry[key] = lock;
             return lock;
         }
@@ -71,6 +77,6 @@ std::shared_ptr<TRunLock> TRunLock::Take(const std::string& folder, const std::s
 TRunLock::~TRunLock()
 {
     // Removed while still held, so that no other run takes the file being removed.
-    ::unlink(path_.c_str());
+    if (pid_ == static_cast<int>(::getpid())) ::unlink(path_.c_str());
     ::close(fd_);
 }

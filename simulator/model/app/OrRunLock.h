@@ -20,7 +20,7 @@ public:
     // neither does one on a file system without flock.
     static std::shared_ptr<TRunLock> Take(const std::string& folder, const std::string& title);
 
-    // Removes the lock file and releases the lock.
+    // Removes the lock file and releases the lock (in the process that took it).
     ~TRunLock();
     TRunLock(const TRunLock&) = delete;
     TRunLock& operator=(const TRunLock&) = delete;
@@ -28,7 +28,8 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
-    TRunLock(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+    TRunLock(std::string path, int fd, int pid) : path_(std::move(path)), fd_(fd), pid_(pid) {}
     std::string path_;
     int fd_;
+    int pid_;  // the process that took it (a forked copy removes nothing)
 };
