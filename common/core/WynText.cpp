@@ -4,6 +4,9 @@
 #include "WynError.h"
 
 #include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -348,20 +351,52 @@ bool SaveProcessGone(long long pid)
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+// The temporary files of saves a folder held when it was last searched: searching the
+// folder before every save would make writing a folder of many files slow, so a folder
+// is searched again only when its last search is a few seconds old.
+struct TTempScan {
+    std::chrono::steady_clock::time_point When;
+    std::vector<std::string> Names;
+};
+
+std::mutex tempScanMutex;
+std::map<std::string, TTempScan>& TempScans()
+{
+    static std::map<std::string, TTempScan> scans;
+    return scans;
+}
+
 // Removes the temporary files of earlier saves of the target whose process has ended
 // and that no process holds (a save holds its own with flock while it writes).
 void RemoveStaleTemps(const std::string& folder, const std::string& name)
 {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return;
     std::vector<std::string> stale;
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string_view entry(e->d_name);
-        if (entry.find(TempTail) == std::string_view::npos && entry.find(OldTempMark) == std::string_view::npos)
-            continue;
-        if (SaveProcessGone(TempPidFor(entry, name))) stale.emplace_back(entry);
+    {
+        std::lock_guard<std::mutex> guard(tempScanMutex);
+        TTempScan& scan = TempScans()[folder];
+        const auto now = std::chrono::steady_clock::now();
+        if (scan.When == std::chrono::steady_clock::time_point{} || now - scan.When > std::chrono::seconds(2)) {
+            scan.Names.clear();
+            scan.When = now;
+            if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
+                while (const dirent* e = ::readdir(dir)) {
+                    const std::string_view entry(e->d_name);
+                    if (entry.find(TempTail) != std::string_view::npos ||
+                        entry.find(OldTempMark) != std::string_view::npos)
+                        scan.Names.emplace_back(entry);
+                }
+                ::closedir(dir);
+            }
+        }
+        for (auto it = scan.Names.begin(); it != scan.Names.end();) {
+            if (SaveProcessGone(TempPidFor(*it, name))) {
+                stale.push_back(*it);
+                it = scan.Names.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
-    ::closedir(dir);
     for (const std::string& entry : stale) {
         const std::string path = folder + entry;
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
