@@ -4,18 +4,18 @@
 #include "WynError.h"
 
 #include <atomic>
-#include <chrono>
-#include <map>
-#include <mutex>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <climits>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
-#include <iconv.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iconv.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -504,9 +504,9 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
 
 void WriteFileBytesAtomic(const std::string& path, std::string_view bytes)
 {
+    CheckFileNameLength(path);
     // Keep the permission bits of the file being replaced; a new file gets the
     // usual default (0666 less the umask).
-    CheckFileNameLength(path);
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) ThrowWriteError(path, EISDIR);

@@ -1,7 +1,6 @@
 #include "OrCondRange.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "OrEnvPa.h"
 #include "OrGrowPa.h"
