@@ -1,13 +1,17 @@
 // The run driver of the data module: clears the result folder, runs the field model,
 // writes the fifteen result tables and hands the selected ones to the presenter.
 #include <exception>
+#include <memory>
 
+#include "OrEngineText.h"
 #include "OrEnvPa.h"
 #include "OrExecPa.h"
 #include "OrGaia.h"
 #include "OrGrowPa.h"
 #include "OrManage.h"
 #include "OrPresent.h"
+#include "OrRunCheck.h"
+#include "OrRunLock.h"
 #include "OrStumPa.h"
 #include "WynFunc.h"
 #include "WynText.h"
@@ -39,9 +43,15 @@ void TDMOrManage::RunSimulation(const TExecParams& params, int mode, std::uint16
     ExecParams = &params;
     try {
         // Conditions the run could not compute with are refused before anything of
-        // the earlier run is deleted.
+        // the earlier run is deleted: titles that are no file names, a run longer than
+        // a year, another run of the same data set in progress (whose lock is held
+        // until this run ends).
+        CheckRunTitles(*this, params);
+        CheckRunDays(params);
+        const std::string folder = ResultFolderName(params.Title);
+        const std::shared_ptr<TRunLock> lock = TRunLock::Take(folder, params.Title);
         TOrGaia(*this).CheckConditions(params);
-        DeleteFilesExcept(ResultFolderName(params.Title), "OXP");
+        DeleteFilesExcept(folder, "OXP", RunLockFileName);
         TOrGaia field(*this);
         field.OnProgress = OnProgress;
         field.Run(ExecParams);
@@ -75,7 +85,7 @@ void TDMOrManage::OutputResult(TOrGaia& field, int index, bool show, int mode) {
     view.ShowProgress(name + " 作成中");
     std::vector<std::string> lines;
     field.MakeResultTable(lines, RowMode, index);
-    WriteTextLines(path, lines);
+    OrEngineText::WriteResultLines(path, lines);
     if (!show) return;
     switch (mode) {
         case omTable:

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace OrEngineText {
 
@@ -26,6 +27,11 @@ std::string DateText(double date);
 // General float form (up to 15 significant digits).
 std::string Num(long double value);
 std::string IntText(long long value);
+
+// Writes a result file (WriteTextLines) unless one of its values is not finite: an item
+// "INF", "-INF" or "NAN" stops the run with a message naming the file, the line and
+// the item instead of being written.
+void WriteResultLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Appends the item followed by a comma.
 inline void AddItem(std::string& line, const std::string& item) {

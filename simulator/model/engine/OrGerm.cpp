@@ -631,5 +631,5 @@ void TGerm::SaveDump() const {
         line += ":";
         lines.push_back(line);
     }
-    WriteTextLines(DumpFileName(), lines);
+    OrEngineText::WriteResultLines(DumpFileName(), lines);
 }

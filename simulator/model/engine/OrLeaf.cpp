@@ -427,6 +427,6 @@ void TLeaf::SaveDump() const {
         line += ":";
         lines.push_back(line);
     }
-    WriteTextLines(DumpFileName(), lines);
+    OrEngineText::WriteResultLines(DumpFileName(), lines);
     for (const auto& germ : Germs) germ->SaveDump();
 }

@@ -491,7 +491,7 @@ void TOryzae::WriteResults(bool dumps) const {
         line += ":";
         lines.push_back(line);
     }
-    WriteTextLines(PlantFileName(), lines);
+    OrEngineText::WriteResultLines(PlantFileName(), lines);
 
     lines.clear();
     lines.emplace_back(RatioHeader);
@@ -505,7 +505,7 @@ void TOryzae::WriteResults(bool dumps) const {
         line += ":";
         lines.push_back(line);
     }
-    WriteTextLines(RatioFileName(), lines);
+    OrEngineText::WriteResultLines(RatioFileName(), lines);
 
     if (!dumps) return;
     for (const auto& leaf : Leaves) leaf->SaveDump();

@@ -494,6 +494,7 @@ void TWeather::ComputeWetness(int index)
 
 void TWeather::SaveToFile(const std::string& path) const
 {
+    if (Days.empty()) throw EWynError(Format("日が 1 日もない気象データは保存できません（%s）", {path}));
     std::vector<std::string> lines;
     lines.reserve(Days.size() + 1);
     lines.emplace_back(WeatherFileHeader);
@@ -931,9 +932,10 @@ void TWeather::ImportMorvican(const std::string& path)
 // ---------------------------------------------------------------------------------
 // Dew file
 
-void TWeather::ImportDew(const std::string& path, int dateColumn, int onsetColumn, int heavyColumn,
-                         int endColumn, bool clear)
+int TWeather::ImportDew(const std::string& path, int dateColumn, int onsetColumn, int heavyColumn,
+                        int endColumn, bool clear)
 {
+    int applied = 0;
     CheckFileExists(path);
     const std::pair<const char*, int> columns[] = {
         {"年月日", dateColumn}, {"結露", onsetColumn}, {"多量", heavyColumn}, {"消失", endColumn}};
@@ -966,7 +968,9 @@ void TWeather::ImportDew(const std::string& path, int dateColumn, int onsetColum
             d.DewEnd[q] = TextToFloatDef(line.Text(endColumn + 3 * k), 0);
         }
         ComputeWetness(index);
+        ++applied;
     }
+    return applied;
 }
 
 // ---------------------------------------------------------------------------------

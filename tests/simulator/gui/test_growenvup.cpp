@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -248,6 +249,41 @@ private slots:
         TFormOrGrowUp e(*m);
         QVERIFY(!e.ExecuteUpdate(QString()));
         QVERIFY(!e.ExecuteDelete(QString()));
+    }
+
+    // The condition editors refuse a title that would lead out of their folder when
+    // they open it and when its field is left.
+    void titlesThatLeaveTheFolderAreRefused()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        m->GrowDir = Folder(dir, "生育");
+        m->EnvDir = Folder(dir, "栽培");
+        GrowSample("g").SaveToFile(m->GrowFileName("g"));
+        const QString outside = QStringLiteral("../生育/g");
+        const QString message = QStringLiteral("タイトル「../生育/g」には「/」や「\\」は使えません");
+        const auto thrown = [](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const std::exception& e) {
+                return QString::fromUtf8(e.what());
+            }
+            return QString();
+        };
+        {
+            TFormOrGrowUp e(*m);
+            QCOMPARE(thrown([&] { e.ExecuteUpdate(outside); }), message);
+            QCOMPARE(thrown([&] { e.ExecuteDelete(outside); }), message);
+            QVERIFY(fs::exists(m->GrowFileName("g")));  // not deleted through the other path
+            QVERIFY(!e.isVisible());
+        }
+        TFormOrEnvUp e(*m);
+        e.show();
+        guitest::ModalWatcher w;
+        e.EditTitle->setText(QStringLiteral("a\\b"));
+        QVERIFY(!e.EditTitleExit());
+        QCOMPARE(w.Messages, QStringList({QStringLiteral("タイトル「a\\b」には「/」や「\\」は使えません")}));
+        e.hide();
     }
 
     void newCultivationDataSetBothArraysSaved()
