@@ -4,6 +4,10 @@
 // file (OWE) and the imports that fill the set (AMeDAS station files, MORVICAN saved
 // weather files, dew files), the hand-made new set and the merging of sets.
 //
+// One class, implemented in one file per concern: OrWeath.cpp (records, cursor, own
+// file, new set, merging, the editors' day table), OrWeatFactor.cpp (the derived
+// quantities), OrWeatAmedas.cpp, OrWeatMorvican.cpp and OrWeatDew.cpp (the imports).
+//
 // Periods of a day are 0..7 and stand for 12, 15, 18, 21, 24, 3, 6 and 9 o'clock; a
 // day runs from noon of its date to noon of the next date. Dates are day counts since
 // 1899-12-30 (double), whole days, always in the season year given at construction.

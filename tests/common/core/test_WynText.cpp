@@ -433,7 +433,9 @@ TEST_F(TextFileTest, TemporaryFilesOfKilledSavesGoAtTheNextSaveOfTheirTarget)
     ASSERT_EQ(all.size(), 4u);
     for (const std::string& n : all) {
         EXPECT_TRUE(IsSaveTempName(n)) << n;  // so no data list shows them
-        if (n.find(".tmp~") == std::string::npos) EXPECT_LT(n.size(), 40u) << n;  // short names
+        if (n.find(".tmp~") == std::string::npos) {
+            EXPECT_LT(n.size(), 40u) << n;  // short names
+        }
     }
     EXPECT_FALSE(IsSaveTempName("気象.OWE"));
     EXPECT_FALSE(IsSaveTempName("run.tmp"));
