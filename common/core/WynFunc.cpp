@@ -108,7 +108,7 @@ void CopyFileTo(const std::string& source, const std::string& target)
     WriteFileBytesAtomic(target, content.str());
 }
 
-void DeleteFilesExcept(const std::string& folder, std::string_view ext)
+void DeleteFilesExcept(const std::string& folder, std::string_view ext, std::string_view keepName)
 {
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(fs::path(folder), ec)) return;
@@ -118,6 +118,7 @@ void DeleteFilesExcept(const std::string& folder, std::string_view ext)
         std::error_code e2;
         if (entry.is_directory(e2)) continue;
         const std::string name = entry.path().filename().string();
+        if (!keepName.empty() && name == keepName) continue;
         const auto dot = name.rfind('.');
         const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
         if (extension != keep) doomed.push_back(entry.path());

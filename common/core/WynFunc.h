@@ -31,8 +31,9 @@ bool FileExists(const std::string& path);
 // otherwise the target is created or replaced with the whole content of the source.
 void CopyFileTo(const std::string& source, const std::string& target);
 // Deletes every file (not folder) directly in the folder whose extension, compared
-// byte for byte, differs from "." + ext. A missing folder deletes nothing.
-void DeleteFilesExcept(const std::string& folder, std::string_view ext);
+// byte for byte, differs from "." + ext, except the file named `keepName` when one is
+// given. A missing folder deletes nothing.
+void DeleteFilesExcept(const std::string& folder, std::string_view ext, std::string_view keepName = {});
 bool DirectoryExists(const std::string& path);
 // File name of a path without folder; and without its extension.
 std::string ExtractFileName(std::string_view path);

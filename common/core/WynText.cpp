@@ -5,11 +5,19 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <iconv.h>
+#include <map>
+#include <mutex>
+#include <string>
+#include <dirent.h>
 #include <fcntl.h>
+#include <iconv.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -273,10 +281,138 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
-std::string TempNameFor(const std::string& path)
+// ---------------------------------------------------------------------------
+// Temporary files of saves. A save writes ".~<hash>-<pid>-<n>.tmp" beside its target,
+// <hash> naming the target's file name, so that the name stays short whatever the
+// target's length. Earlier versions wrote "<target>.tmp~<pid>-<n>"; those are
+// recognised as well.
+
+constexpr std::string_view TempLead = ".~";
+constexpr std::string_view TempTail = ".tmp";
+constexpr std::string_view OldTempMark = ".tmp~";
+
+std::string NameHash(std::string_view name)
+{
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    char buf[9];
+    std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(h));
+    return buf;
+}
+
+bool AllDigits(std::string_view s)
+{
+    if (s.empty() || s.size() > 18) return false;
+    for (const char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// "<pid>-<n>": the pid, or -1.
+long long PidOf(std::string_view text)
+{
+    const size_t dash = text.find('-');
+    if (dash == std::string_view::npos || !AllDigits(text.substr(0, dash)) || !AllDigits(text.substr(dash + 1)))
+        return -1;
+    return std::stoll(std::string(text.substr(0, dash)));
+}
+
+// The pid of the save that made the temporary file `name` of the target `target`; -1
+// when it is none of the target's.
+long long TempPidFor(std::string_view name, std::string_view target)
+{
+    const std::string lead = std::string(TempLead) + NameHash(target) + "-";
+    if (name.size() > lead.size() + TempTail.size() && name.substr(0, lead.size()) == lead &&
+        name.substr(name.size() - TempTail.size()) == TempTail)
+        return PidOf(name.substr(lead.size(), name.size() - lead.size() - TempTail.size()));
+    const size_t old = target.size() + OldTempMark.size();
+    if (name.size() > old && name.substr(0, target.size()) == target &&
+        name.substr(target.size(), OldTempMark.size()) == OldTempMark)
+        return PidOf(name.substr(old));
+    return -1;
+}
+
+// The folder part of a path with its separator ("" for a bare name) and the name.
+void SplitPath(const std::string& path, std::string& folder, std::string& name)
+{
+    const size_t slash = path.find_last_of('/');
+    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// True when no running process can be writing the file any more: its process has
+// ended (a pid of this process is a save of its own, running or not).
+bool SaveProcessGone(long long pid)
+{
+    if (pid <= 0 || pid > 0x7fffffff || pid == ::getpid()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// The temporary files of saves a folder held when it was last searched: searching the
+// folder before every save would make writing a folder of many files slow, so a folder
+// is searched again only when its last search is a few seconds old.
+struct TTempScan {
+    std::chrono::steady_clock::time_point When;
+    std::vector<std::string> Names;
+};
+
+std::mutex tempScanMutex;
+std::map<std::string, TTempScan>& TempScans()
+{
+    static std::map<std::string, TTempScan> scans;
+    return scans;
+}
+
+// Removes the temporary files of earlier saves of the target whose process has ended
+// and that no process holds (a save holds its own with flock while it writes).
+void RemoveStaleTemps(const std::string& folder, const std::string& name)
+{
+    std::vector<std::string> stale;
+    {
+        std::lock_guard<std::mutex> guard(tempScanMutex);
+        TTempScan& scan = TempScans()[folder];
+        const auto now = std::chrono::steady_clock::now();
+        if (scan.When == std::chrono::steady_clock::time_point{} || now - scan.When > std::chrono::seconds(2)) {
+            scan.Names.clear();
+            scan.When = now;
+            if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
+                while (const dirent* e = ::readdir(dir)) {
+                    const std::string_view entry(e->d_name);
+                    if (entry.find(TempTail) != std::string_view::npos ||
+                        entry.find(OldTempMark) != std::string_view::npos)
+                        scan.Names.emplace_back(entry);
+                }
+                ::closedir(dir);
+            }
+        }
+        for (auto it = scan.Names.begin(); it != scan.Names.end();) {
+            if (SaveProcessGone(TempPidFor(*it, name))) {
+                stale.push_back(*it);
+                it = scan.Names.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const std::string& entry : stale) {
+        const std::string path = folder + entry;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
+std::string TempNameFor(const std::string& folder, const std::string& name)
 {
     static std::atomic<unsigned> counter{0};
-    return path + ".tmp~" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    return folder + std::string(TempLead) + NameHash(name) + "-" + std::to_string(::getpid()) + "-" +
+           std::to_string(counter.fetch_add(1)) + std::string(TempTail);
 }
 
 }  // namespace
@@ -368,15 +504,22 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
 
 void WriteFileBytesAtomic(const std::string& path, std::string_view bytes)
 {
+    CheckFileNameLength(path);
     // Keep the permission bits of the file being replaced; a new file gets the
     // usual default (0666 less the umask).
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) ThrowWriteError(path, EISDIR);
 
-    const std::string temp = TempNameFor(path);
+    std::string folder, name;
+    SplitPath(path, folder, name);
+    RemoveStaleTemps(folder, name);
+    const std::string temp = TempNameFor(folder, name);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) ThrowWriteError(path, errno);
+    // Held until the file is renamed or removed: a later save then knows it is no
+    // leftover (a file system without flock leaves the check to the pid alone).
+    ::flock(fd, LOCK_EX | LOCK_NB);
 
     auto fail = [&](int err, bool open) {
         if (open) ::close(fd);
@@ -398,6 +541,44 @@ void WriteFileBytesAtomic(const std::string& path, std::string_view bytes)
         ::fsync(dfd);
         ::close(dfd);
     }
+}
+
+void CheckFileNameLength(const std::string& path)
+{
+    std::string folder, name;
+    SplitPath(path, folder, name);
+    // The limit of the nearest folder that exists (the folder itself may be made later).
+    long limit = -1;
+    std::string probe = folder.empty() ? std::string(".") : folder;
+    for (int depth = 0; depth < 64 && limit <= 0; ++depth) {
+        errno = 0;
+        limit = ::pathconf(probe.c_str(), _PC_NAME_MAX);
+        if (limit > 0) break;
+        while (probe.size() > 1 && probe.back() == '/') probe.pop_back();
+        const size_t slash = probe.find_last_of('/');
+        if (probe == "/" || probe == ".") break;
+        probe = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : probe.substr(0, slash));
+    }
+    if (limit <= 0) limit = NAME_MAX;
+    if (name.size() > static_cast<size_t>(limit))
+        throw EFileError("ファイル名 " + name + " は " + std::to_string(name.size()) +
+                         " バイトあり、このフォルダに置ける長さ（" + std::to_string(limit) +
+                         " バイトまで）を超えています。タイトルを短くしてください（" + path + "）");
+}
+
+bool IsSaveTempName(std::string_view name)
+{
+    if (name.size() > TempLead.size() + 8 + TempTail.size() && name.substr(0, TempLead.size()) == TempLead &&
+        name.substr(name.size() - TempTail.size()) == TempTail) {
+        const std::string_view hash = name.substr(TempLead.size(), 8);
+        const bool hex = hash.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+        const std::string_view rest = name.substr(TempLead.size() + 8);
+        if (hex && rest.size() > TempTail.size() + 1 && rest[0] == '-' &&
+            PidOf(rest.substr(1, rest.size() - 1 - TempTail.size())) >= 0)
+            return true;
+    }
+    const size_t mark = name.rfind(OldTempMark);
+    return mark != std::string_view::npos && mark > 0 && PidOf(name.substr(mark + OldTempMark.size())) >= 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -433,12 +614,17 @@ void WriteTextLinesBuffered(const std::string& path, const std::vector<std::stri
 
 void WriteBytesBuffered(const std::string& path, std::string_view bytes)
 {
+    CheckFileNameLength(path);
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) ThrowWriteError(path, EISDIR);
-    const std::string temp = TempNameFor(path);
+    // (no search for stale temporary files: a run clears its result folder first)
+    std::string folder, name;
+    SplitPath(path, folder, name);
+    const std::string temp = TempNameFor(folder, name);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) ThrowWriteError(path, errno);
+    ::flock(fd, LOCK_EX | LOCK_NB);
     auto fail = [&](int err, bool open) {
         if (open) ::close(fd);
         ::unlink(temp.c_str());

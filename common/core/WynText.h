@@ -27,7 +27,11 @@ std::vector<std::string> ReadTextLines(const std::string& path);
 // EWynError before anything is written; any failure leaves an existing file unchanged.
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
 
-// Writes raw bytes the same safe way (temporary file, then rename).
+// Writes raw bytes the same safe way (temporary file, then rename). Before anything is
+// written the file name is checked (CheckFileNameLength), and the temporary files of
+// earlier saves of the same target that were killed while they wrote are removed: those
+// whose process has ended and that no process holds. A save holds its temporary file
+// (flock) until it is renamed.
 void WriteFileBytesAtomic(const std::string& path, std::string_view bytes);
 
 // Writes the lines as WriteTextLines does (CP932, CR LF, a temporary file renamed over
@@ -43,6 +47,15 @@ void WriteBytesBuffered(const std::string& path, std::string_view bytes);
 // Waits until the files written into the folder and its entries are on the disk.
 // Raises EFileError naming the folder when that fails.
 void SyncFolder(const std::string& folder);
+
+// Raises EFileError when the file name of the path (its last part, counted in the bytes
+// it has on disk) is longer than the file system of its folder takes (the limit of the
+// nearest existing folder, NAME_MAX where none can be asked); the message names the
+// whole file name, its length and the limit.
+void CheckFileNameLength(const std::string& path);
+
+// True for the name of a temporary file of a save (never a data set of its own).
+bool IsSaveTempName(std::string_view name);
 
 // Splits one line into items:
 //  1. blanks (character codes 1..32) are skipped;

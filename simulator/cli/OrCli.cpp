@@ -179,6 +179,12 @@ void SaveWeather(TWeather& weather, const TDMOrManage& manage, const std::string
     weather.SaveAsTitle(manage, title);
 }
 
+// "mm/dd～mm/dd" of a weather set's days.
+std::string SpanText(const TWeather& weather)
+{
+    return DateToMonthDay(weather.StartDate) + "～" + DateToMonthDay(weather.EndDate);
+}
+
 // Column entries: the chooser's proposal, overridden by the entries given.
 std::vector<int> ChooseColumns(std::vector<int> columns, const std::vector<std::string>& names,
                                const TParsedArgs& a, const std::string& form)
@@ -271,6 +277,7 @@ int CommandWeatherMorvican(const std::vector<std::string>& args, const TCliEnvir
     const auto manage = OpenManage(a, env);
     TWeather weather(*manage);
     weather.ImportMorvican(a.Positional[0]);
+    if (weather.DayCount() == 0) throw EWynError(Format("%s には気象データがありません", {a.Positional[0]}));
     weather.Title = CreatedWeatherTitle(env.Now, weather.Title);
     SaveWeather(weather, *manage, a.Value("--title"));
     return CliExitOk;
@@ -284,12 +291,16 @@ int CommandWeatherDew(const std::vector<std::string>& args, const TCliEnvironmen
     const auto manage = OpenManage(a, env);
     const std::string& title = a.Positional[0];
     const std::string& file = a.Positional[1];
+    CheckTitle(title);
     TWeather weather(*manage);
     weather.LoadFromFile(manage->WeatherFileName(title));
     CheckFileExists(file);
     const TImportPreview preview = LoadImportPreview(file);
     const std::vector<int> c = ChooseColumns(ProposeColumns(preview, DewItemNames), DewItemNames, a, "D,O,H,E");
-    weather.ImportDew(file, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, a.Flags.count("--clear") != 0);
+    const bool clear = a.Flags.count("--clear") != 0;
+    if (weather.ImportDew(file, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, clear) == 0 && !clear)
+        throw EWynError(Format("結露ファイル %s には気象データ 「%s」 （%s） の日の結露情報がないため何も変わりません",
+                               {file, title, SpanText(weather)}));
     SaveWeather(weather, *manage, title);
     return CliExitOk;
 }
@@ -304,18 +315,30 @@ int CommandWeatherMerge(const std::vector<std::string>& args, const TCliEnvironm
     const auto manage = OpenManage(a, env);
     const std::string& title = a.Positional[0];
     const std::string& sourceTitle = a.Positional[1];
+    CheckTitle(title);
+    CheckTitle(sourceTitle);
 
     TWeather target(*manage);
     target.LoadFromFile(manage->WeatherFileName(title));
     TWeather source(*manage);
-    if (a.Flags.count("--morvican"))
-        source.ImportMorvican(manage->MorvicanFileName(sourceTitle));
+    const bool morvican = a.Flags.count("--morvican") != 0;
+    const std::string sourcePath = morvican ? manage->MorvicanFileName(sourceTitle) : manage->WeatherFileName(sourceTitle);
+    if (morvican)
+        source.ImportMorvican(sourcePath);
     else
-        source.LoadFromFile(manage->WeatherFileName(sourceTitle));
+        source.LoadFromFile(sourcePath);
+    if (source.DayCount() == 0) throw EWynError(Format("%s には気象データがありません", {sourcePath}));
 
     const double at = StrToDate(manage->YearPrefix + a.Value("--at"));
     double first = StrToDate(manage->YearPrefix + a.Value("--from"));
     double last = StrToDate(manage->YearPrefix + a.Value("--to"));
+    // A merge that would copy nothing says so instead of saving the set unchanged.
+    if (first > last)
+        throw EWynError(Format("コピー開始日 %s がコピー終了日 %s より後のため何もコピーされません",
+                               {DateToMonthDay(first), DateToMonthDay(last)}));
+    if (last < source.StartDate || first > source.EndDate)
+        throw EWynError(Format("コピー元の気象データ 「%s」 （%s） には %s～%s の日がないため何もコピーされません",
+                               {sourceTitle, SpanText(source), DateToMonthDay(first), DateToMonthDay(last)}));
     // As the merge window does when its range fields are left: the range is kept
     // inside the source's span.
     if (first < source.StartDate) first = source.StartDate;

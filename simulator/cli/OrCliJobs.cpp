@@ -4,6 +4,7 @@
 #include "OrManage.h"
 #include "WynError.h"
 #include "WynFormat.h"
+#include "WynFunc.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -180,9 +181,11 @@ int RunJobs(const TDMOrManage& manage, const std::vector<std::string>& titles, c
         // The days only size the progress line; a title that cannot be read fails in
         // its own run with its own message.
         try {
+            CheckTitle(titles[i]);
             TExecParams params(manage);
             params.LoadFromFile(manage.ExecFileName(titles[i]));
-            jobs[i].Days = std::max(params.Days, 0);
+            // a run longer than a year is refused at once
+            jobs[i].Days = params.Days > ExecMaxDays ? 0 : std::max(params.Days, 0);
         } catch (const std::exception&) {
             jobs[i].Days = 0;
         }

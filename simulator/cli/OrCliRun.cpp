@@ -4,12 +4,15 @@
 #include "OrExecPa.h"
 #include "OrManage.h"
 #include "OrPresent.h"
+#include "OrRunCheck.h"
+#include "OrRunLock.h"
 #include "WynError.h"
 #include "WynFunc.h"
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -57,13 +60,21 @@ bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRun
     std::unique_ptr<TProgressBar> bar;
     try {
         if (title.empty()) throw EWynError("タイトルが入力されていないと登録できません");
+        CheckTitle(title);
         const std::string path = manage.ExecFileName(title);
         CheckFileExists(path);
         TExecParams params(manage);
         params.LoadFromFile(path);
+        CheckRunTitles(manage, params);
+        CheckRunDays(params);
+        // Held from before the save to the end of the run: another run of the data set
+        // stops this one here, before its file is written or anything is deleted.
+        const std::shared_ptr<TRunLock> lock = TRunLock::Take(manage.ResultFolderName(title), title);
         // The execution editor saves the data set before it runs it; so does the command
         // (the stored year becomes the season year, as after a run from the editor).
         params.SaveToFile(path);
+        const std::string warning = WeatherSpanWarning(manage, params);
+        if (!warning.empty()) err << title << ": 警告: " << warning << '\n' << std::flush;
 
         int started = 0;
         if (options.ProgressTerminal) {

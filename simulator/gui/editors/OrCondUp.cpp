@@ -75,11 +75,19 @@ bool TFormOrCondUp::eventFilter(QObject* watched, QEvent* event)
 bool TFormOrCondUp::EditTitleExit()
 {
     const std::string title = S(EditTitle->text());
-    if (EditMode == 2 || !isVisible() || title.empty() || title == LoadedTitle() ||
-        !FileExists(DataFileName(title)))
+    if (EditMode == 2 || !isVisible() || title.empty() || title == LoadedTitle())
         return true;
+    QString message;
+    try {
+        CheckTitle(title);  // the title becomes a file name
+        if (!FileExists(DataFileName(title)))
+            return true;
+        message = QStringLiteral("同じ名前のタイトルが存在します");
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    }
     titleCheckBusy_ = true;
-    WynShowError(this, QStringLiteral("同じ名前のタイトルが存在します"));
+    WynShowError(this, message);
     EditTitle->setFocus();
     titleCheckBusy_ = false;
     return false;
@@ -100,6 +108,7 @@ bool TFormOrCondUp::ExecuteUpdate(const QString& title)
 {
     if (title.isEmpty())
         return false;
+    CheckTitle(S(title));  // a title that would lead out of the kind's folder
     FilePath = Q(DataFileName(S(title)));
     EditMode = 1;
     setWindowTitle(BaseCaption + QStringLiteral(" (修正)"));
@@ -115,6 +124,7 @@ bool TFormOrCondUp::ExecuteDelete(const QString& title)
 {
     if (title.isEmpty())
         return false;
+    CheckTitle(S(title));  // a title that would lead out of the kind's folder
     FilePath = Q(DataFileName(S(title)));
     EditMode = 2;
     setWindowTitle(BaseCaption + QStringLiteral(" (削除)"));

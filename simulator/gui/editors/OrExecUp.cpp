@@ -12,6 +12,8 @@
 #include "OrGuiUtil.h"
 #include "OrManage.h"
 #include "OrMsg.h"
+#include "OrRunCheck.h"
+#include "OrRunLock.h"
 #include "OrSimuRun.h"
 #include "OrStumLS.h"
 #include "OrStumUp.h"
@@ -20,6 +22,7 @@
 #include "WynError.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
+#include "WynText.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -38,6 +41,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 TFormOrExecUp::TFormOrExecUp(TDMOrManage& manage, QWidget* parent)
     : TFormWynBase(parent), Params(std::make_unique<TExecParams>(manage)), manage_(manage)
@@ -246,7 +250,14 @@ bool TFormOrExecUp::RefuseField(QLineEdit* field, const QString& message)
 bool TFormOrExecUp::EditTitleExit()
 {
     const std::string title = S(EditTitle->text());
-    if (EditMode == 2 || title == Params->Title || title.empty() || !FileExists(manage_.ExecFileName(title)))
+    if (EditMode == 2 || title == Params->Title || title.empty())
+        return true;
+    try {
+        CheckTitle(title);  // the title becomes the name of the data set's folder
+    } catch (const std::exception& e) {
+        return RefuseField(EditTitle, QString::fromUtf8(e.what()));
+    }
+    if (!FileExists(manage_.ExecFileName(title)))
         return true;
     return RefuseField(EditTitle, QStringLiteral("同じ名前のタイトルが存在します"));
 }
@@ -294,6 +305,7 @@ bool TFormOrExecUp::ExecuteUpdate(const QString& title)
 {
     if (title.isEmpty())
         return false;
+    CheckTitle(S(title));
     FilePath = Q(manage_.ExecFileName(S(title)));
     EditMode = 1;
     setWindowTitle(BaseCaption + QStringLiteral(" (修正)"));
@@ -307,6 +319,7 @@ bool TFormOrExecUp::ExecuteDelete(const QString& title)
 {
     if (title.isEmpty())
         return false;
+    CheckTitle(S(title));
     FilePath = Q(manage_.ExecFileName(S(title)));
     EditMode = 2;
     setWindowTitle(BaseCaption + QStringLiteral(" (削除)"));
@@ -359,8 +372,21 @@ void TFormOrExecUp::SaveData()
     const std::int32_t days = ExecDaysOf(S(EditCalcDays->text()));
     if (startDate > 0)
         CheckExecPeriod(startDate, days);
+    // The four titles become file names when the data set runs.
+    const std::pair<const char*, QLineEdit*> named[] = {
+        {"気象データ", EditWeather}, {"栽培条件", EditEnv}, {"生育条件", EditGrow}, {"株情報", EditStump}};
+    for (const auto& [kind, field] : named) {
+        if (field->text().isEmpty())
+            continue;
+        try {
+            CheckTitle(S(field->text()));
+        } catch (const std::exception& e) {
+            throw EWynError(std::string(kind) + ": " + e.what());
+        }
+    }
     const std::string folder = manage_.ResultFolderName(title);
     const std::string file = manage_.ExecFileName(title);
+    CheckFileNameLength(file);  // the folder bears the same name
     if (!DirectoryExists(folder)) {
         std::error_code ec;
         std::filesystem::create_directory(folder, ec);  // a failure shows when the file is written
@@ -401,6 +427,8 @@ void TFormOrExecUp::DeleteDataSet(TDMOrManage& manage, const QString& title)
 {
     const std::string t = S(title);
     CheckTitle(t);  // a title that could reach outside the execution folder is refused
+    // Not while a run of the data set (in another process) writes into the folder.
+    const std::shared_ptr<TRunLock> lock = TRunLock::Take(manage.ResultFolderName(t), t);
     RemoveExecFolder(manage.ResultFolderName(t));
 }
 
@@ -462,7 +490,24 @@ void TFormOrExecUp::IroBtnSimuExecuteClick()
 {
     if (Running())
         return;
-    if (!OrGuarded(this, [this] { SaveData(); }))
+    // The data set's lock is taken before it is saved (another run of it, also in
+    // another program, stops this one here) and held until the run has ended.
+    std::shared_ptr<TRunLock> lock;
+    if (!OrGuarded(this, [&] {
+            const std::string typed = S(EditTitle->text());
+            if (!typed.empty()) {
+                CheckTitle(typed);
+                lock = TRunLock::Take(manage_.ResultFolderName(typed), typed);
+            }
+            SaveData();
+            if (!lock)
+                lock = TRunLock::Take(manage_.ResultFolderName(Params->Title), Params->Title);
+        }))
+        return;
+    // Days the weather set does not hold run as days of 0 degrees without rain: asked
+    // before the run starts.
+    const std::string warning = WeatherSpanWarning(manage_, *Params);
+    if (!warning.empty() && !OrAskYesNo(this, Q(warning) + QStringLiteral("\n\nこのまま計算しますか？")))
         return;
     HideSideWindows();
     ProgressBar1->setValue(0);
@@ -473,6 +518,7 @@ void TFormOrExecUp::IroBtnSimuExecuteClick()
         ShowSideWindows();
         return;
     }
+    runLock_ = std::move(lock);
     SetRunning(true);
 }
 
@@ -523,6 +569,7 @@ void TFormOrExecUp::SetRunning(bool running)
 void TFormOrExecUp::RunFinished(int outcome, const QString& message)
 {
     const bool closing = run_->ClosingAfterRun();
+    runLock_.reset();
     SetRunning(false);
     if (outcome == TOrSimuRun::Succeeded)
         Ran = true;

@@ -20,6 +20,7 @@ class TFormOrMsg;
 class TIroBtn;
 class TOrGuiPresenter;
 class TOrSimuRun;
+class TRunLock;
 
 class TFormOrExecUp : public TFormWynBase {
     Q_OBJECT
@@ -116,5 +117,6 @@ private:
     bool fieldCheckPending_ = false;  // a field's check waits for the focus to settle
     bool running_ = false;
     std::unique_ptr<TFormOrMsg> runMsg_;
-    std::unique_ptr<TOrSimuRun> run_;  // after presenter_: goes first
+    std::shared_ptr<TRunLock> runLock_;  // the result folder's, while the run lasts
+    std::unique_ptr<TOrSimuRun> run_;  // after presenter_ and runLock_: goes first
 };

@@ -259,6 +259,7 @@ void TFormOrWeatMG::IroBtnSelectClick()
 
 void TFormOrWeatMG::LoadSource(const QString& title, bool morvican)
 {
+    CheckTitle(S(title));
     auto source = std::make_unique<TWeather>(manage_);
     if (morvican)
         source->ImportMorvican(manage_.MorvicanFileName(S(title)));

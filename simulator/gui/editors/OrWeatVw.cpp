@@ -167,6 +167,7 @@ bool TFormOrWeatVw::MakeNewSet(int tag, const TFormOrWeatNw& chooser, std::strin
         TFormOrBltmLS list(manage_, this);
         if (!list.SelectTitle())
             return false;
+        CheckTitle(S(list.SelectedTitle));
         fresh->ImportMorvican(manage_.MorvicanFileName(S(list.SelectedTitle)));
         if (fresh->DayCount() == 0)
             throw EWynError(Format("%s には気象データがありません", {manage_.MorvicanFileName(S(list.SelectedTitle))}));
@@ -177,6 +178,7 @@ bool TFormOrWeatVw::MakeNewSet(int tag, const TFormOrWeatNw& chooser, std::strin
         TFormOrWeatLS list(manage_, this);
         if (!list.SelectTitle())
             return false;
+        CheckTitle(S(list.SelectedTitle));
         fresh->LoadFromFile(manage_.WeatherFileName(S(list.SelectedTitle)));
         fresh->Title = CreatedWeatherTitle(Today(), fresh->Title);
         break;
@@ -204,6 +206,7 @@ bool TFormOrWeatVw::ExecuteUpdate(const QString& title)
 {
     if (title.isEmpty())
         return false;
+    CheckTitle(S(title));
     FilePath = Q(manage_.WeatherFileName(S(title)));
     Weather = std::make_unique<TWeather>(manage_);
     Weather->LoadFromFile(S(FilePath));
@@ -217,6 +220,7 @@ bool TFormOrWeatVw::ExecuteDelete(const QString& title)
 {
     if (title.isEmpty())
         return false;
+    CheckTitle(S(title));
     FilePath = Q(manage_.WeatherFileName(S(title)));
     Weather = std::make_unique<TWeather>(manage_);
     Weather->LoadFromFile(S(FilePath));
@@ -327,10 +331,19 @@ void TFormOrWeatVw::SaveData()
 bool TFormOrWeatVw::EditTitleExit()
 {
     const std::string title = S(EditTitle->text());
-    if (EditMode == 2 || title == ownTitle_ || title.empty() || !FileExists(manage_.WeatherFileName(title)))
+    if (EditMode == 2 || title == ownTitle_ || title.empty())
         return true;
+    QString message;
+    try {
+        CheckTitle(title);  // the title becomes a file name
+        if (!FileExists(manage_.WeatherFileName(title)))
+            return true;
+        message = QStringLiteral("同じ名前のタイトルが存在します");
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    }
     titleCheckBusy_ = true;
-    WynShowError(this, QStringLiteral("同じ名前のタイトルが存在します"));
+    WynShowError(this, message);
     EditTitle->setFocus();
     titleCheckBusy_ = false;
     return false;

@@ -1,6 +1,7 @@
 #include "OrDataList.h"
 
 #include "WynFunc.h"
+#include "WynText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -49,7 +50,7 @@ std::vector<TDataSetEntry> ListDataSets(const std::string& folder, std::string_v
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
         std::string stem, e;
-        if (!SplitExt(name, stem, e) || e != ext) continue;
+        if (!SplitExt(name, stem, e) || e != ext || IsSaveTempName(name)) continue;
         std::error_code e2;
         const auto status = entry.symlink_status(e2);
         if (e2) continue;

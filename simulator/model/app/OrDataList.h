@@ -19,8 +19,9 @@ enum class TDataListKind {
 // Lists the folder. Files: every regular file named <title>.<ext> (extension compared
 // as written). ExecFolders: every folder named <title>.<ext> that is a plain folder:
 // not a link, name not beginning with ".", writable by its owner (a read-only folder
-// is not a plain one). A missing or empty folder gives no entry. Sorted by title,
-// case-insensitively (ASCII letters), ties in byte order.
+// is not a plain one). The temporary files of saves are never listed. A missing or
+// empty folder gives no entry. Sorted by title, case-insensitively (ASCII letters),
+// ties in byte order.
 std::vector<TDataSetEntry> ListDataSets(const std::string& folder, std::string_view ext,
                                         TDataListKind kind);
 

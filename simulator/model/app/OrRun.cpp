@@ -4,6 +4,8 @@
 #include <exception>
 #include <memory>
 
+#include "OrCondRange.h"
+#include "OrEngineText.h"
 #include "OrEnvPa.h"
 #include "OrExecPa.h"
 #include "OrGaia.h"
@@ -11,6 +13,8 @@
 #include "OrManage.h"
 #include "OrPresent.h"
 #include "OrResultTables.h"
+#include "OrRunCheck.h"
+#include "OrRunLock.h"
 #include "OrStumPa.h"
 #include "WynFunc.h"
 #include "WynText.h"
@@ -52,17 +56,25 @@ void TDMOrManage::RunSimulation(const TExecParams& params, int mode, std::uint16
     view.SetBusyCursor(true);
     ExecParams = &params;
     try {
-        // Conditions the run could not compute with are refused before anything of the
-        // earlier run is deleted; a data set that cannot be loaded is reported by its
-        // loader after the deletion, as the run loads it.
+        // Conditions the run could not compute with are refused before anything of
+        // the earlier run is deleted: titles that are no file names, a run longer than
+        // a year, another run of the same data set in progress (whose lock is held
+        // until this run ends), values no field has. A data set that cannot be loaded
+        // otherwise is reported by its loader after the deletion, as the run loads it.
+        CheckRunTitles(*this, params);
+        CheckRunDays(params);
+        const std::string folder = ResultFolderName(params.Title);
+        const std::shared_ptr<TRunLock> lock = TRunLock::Take(folder, params.Title);
         std::unique_ptr<TFieldConditions> conditions;
         try {
             conditions = LoadRunConditions(params);
+        } catch (const EValueRange&) {
+            throw;
         } catch (const std::exception&) {
             conditions.reset();
         }
         if (conditions) TOrGaia::CheckConditions(params, *conditions);
-        DeleteFilesExcept(ResultFolderName(params.Title), "OXP");
+        DeleteFilesExcept(folder, "OXP", RunLockFileName);
         if (!conditions) conditions = LoadRunConditions(params);
         TOrGaia field;
         field.Run(ExecParams, *conditions, options);
@@ -96,7 +108,7 @@ void TDMOrManage::OutputResult(TResultTables& tables, int index, bool show, int 
     const std::string name = kind.Stem;
     const std::string path = ExtractFilePath(ExecParams->FileName) + name + ".CSV";
     view.ShowProgress(name + " 作成中");
-    WriteTextLinesBuffered(path, tables.Make(index));
+    OrEngineText::WriteResultLines(path, tables.Make(index));
     if (!show) return;
     switch (mode) {
         case omTable:

@@ -1,5 +1,6 @@
 #include "OrVary.h"
 
+#include "OrCondRange.h"
 #include "OrEnvPa.h"
 #include "OrExecPa.h"
 #include "OrManage.h"
@@ -63,16 +64,17 @@ const std::vector<TRule>& Rules()
     using V = TValueKind;
     static const std::vector<TRule> rules = {
         // Cultivation conditions: the file keeps the coefficients and the fertilizer
-        // level with one decimal; the editor refuses coefficients <= 0 and 0 days.
+        // level with one decimal; the editor refuses coefficients <= 0 and 0 days. The
+        // upper limits are those a run takes (OrCondRange.h).
         {MakeKey("h-diff", {"水平拡散係数", "水平拡散係数(標準：2826)"}, T::Env, S::None,
-                 "0 より大きい数（小数第1位まで）", "栽培条件の水平拡散係数"),
-         TField::HDiff, V::Decimal, 0, NoLimit, true, 1},
+                 "0 より大きく 100000 以下の数（小数第1位まで）", "栽培条件の水平拡散係数"),
+         TField::HDiff, V::Decimal, 0, orrange::HorizontalDiffusion.Max, true, 1},
         {MakeKey("v-diff", {"垂直拡散係数", "垂直拡散係数(標準：3.0)"}, T::Env, S::None,
-                 "0 より大きい数（小数第1位まで）", "栽培条件の垂直拡散係数"),
-         TField::VDiff, V::Decimal, 0, NoLimit, true, 1},
+                 "0 より大きく 1000 以下の数（小数第1位まで）", "栽培条件の垂直拡散係数"),
+         TField::VDiff, V::Decimal, 0, orrange::VerticalDiffusion.Max, true, 1},
         {MakeKey("fertilizer", {"施肥水準", "施肥水準(小数第一位)"}, T::Env, S::None,
-                 "0 以上の数（小数第1位まで）", "栽培条件の施肥水準"),
-         TField::Fertilizer, V::Decimal, 0, NoLimit, false, 1},
+                 "0 以上 100 以下の数（小数第1位まで）", "栽培条件の施肥水準"),
+         TField::Fertilizer, V::Decimal, 0, orrange::Fertilizer.Max, false, 1},
         {MakeKey("infect-days", {"葉身の感染可能日数", "感染可能日数"}, T::Env, S::None,
                  "1 から 65535 までの整数", "栽培条件の葉身の感染可能日数"),
          TField::InfectDays, V::Integer, 1, 65535},
@@ -91,24 +93,24 @@ const std::vector<TRule>& Rules()
                  "株情報のレースの感染葉"),
          TField::InfectionLeaf, V::Integer, 1, 255},
         // Per race and line; the editor's limits for mutation, days and stabilizing.
-        {MakeKey("lesions", {"感染数", "病斑数"}, T::Stump, S::RaceLines, "0 以上の数",
+        {MakeKey("lesions", {"感染数", "病斑数"}, T::Stump, S::RaceLines, "0 以上 1000000 以下の数",
                  "株情報のレースの初期病斑数（感染数）"),
-         TField::Lesions, V::Decimal, 0},
-        {MakeKey("self-rate", {"分配率(自)", "分配率自"}, T::Stump, S::RaceLines, "0 以上の数",
+         TField::Lesions, V::Decimal, 0, orrange::Lesions.Max},
+        {MakeKey("self-rate", {"分配率(自)", "分配率自"}, T::Stump, S::RaceLines, "0 以上 100 以下の数",
                  "株情報のレースの分配率（自株）"),
-         TField::SelfRate, V::Decimal, 0},
-        {MakeKey("other-rate", {"分配率(他)", "分配率他"}, T::Stump, S::RaceLines, "0 以上の数",
+         TField::SelfRate, V::Decimal, 0, orrange::Distribution.Max},
+        {MakeKey("other-rate", {"分配率(他)", "分配率他"}, T::Stump, S::RaceLines, "0 以上 100 以下の数",
                  "株情報のレースの分配率（他株）"),
-         TField::OtherRate, V::Decimal, 0},
+         TField::OtherRate, V::Decimal, 0, orrange::Distribution.Max},
         {MakeKey("mutation", {"突然変異"}, T::Stump, S::RaceLines, "0 から 100 までの整数",
                  "株情報のレースの突然変異（べき数）"),
          TField::Mutation, V::Integer, 0, 100},
-        {MakeKey("induced-area", {"誘導面積"}, T::Stump, S::RaceLines, "0 以上の数",
+        {MakeKey("induced-area", {"誘導面積"}, T::Stump, S::RaceLines, "0 以上 100 以下の数",
                  "株情報のレースの誘導面積"),
-         TField::InducedArea, V::Decimal, 0},
-        {MakeKey("induced-length", {"誘導病斑長径", "誘導長径"}, T::Stump, S::RaceLines, "0 以上の数",
+         TField::InducedArea, V::Decimal, 0, orrange::InducedArea.Max},
+        {MakeKey("induced-length", {"誘導病斑長径", "誘導長径"}, T::Stump, S::RaceLines, "0 以上 1000 以下の数",
                  "株情報のレースの誘導病斑長径"),
-         TField::InducedLength, V::Decimal, 0},
+         TField::InducedLength, V::Decimal, 0, orrange::InducedLength.Max},
         {MakeKey("induced-days", {"誘導持続日数", "誘導日数"}, T::Stump, S::RaceLines,
                  "0 から 100 までの整数", "株情報のレースの誘導持続日数"),
          TField::InducedDays, V::Integer, 0, 100},
@@ -407,6 +409,7 @@ TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
     CheckTitle(execTitle);
     CheckTitle(prefix);
     RequireFolder(manage.ExecDir, "実行条件データフォルダ");
+    CheckFileNameLength(VariantListFileName(manage, prefix));
 
     TVaryPlan plan;
     plan.BaseTitle = execTitle;
@@ -474,6 +477,10 @@ TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
         exists(manage.ResultFolderName(v.Title));
         if (plan.ChangesEnv) exists(manage.EnvFileName(v.Title));
         if (plan.ChangesStump) exists(manage.StumpFileName(v.Title));
+        // Names the file system cannot hold are refused before the first file is written.
+        CheckFileNameLength(manage.ExecFileName(v.Title));
+        if (plan.ChangesEnv) CheckFileNameLength(manage.EnvFileName(v.Title));
+        if (plan.ChangesStump) CheckFileNameLength(manage.StumpFileName(v.Title));
         plan.Variants.push_back(std::move(v));
     }
     return plan;

@@ -87,7 +87,9 @@ void TEnvParams::SetMaxControlValue(int index, std::int32_t value) {
 
 void TEnvParams::SetHalfLife(int index, std::uint16_t value) {
     if (!InSprays(index)) return;
-    CheckHalfLife(value);
+    // Entries beyond the spray count are kept without effect (a set with one spray holds
+    // four empty ones), so only the sprays counted need a half-life.
+    if (index < SprayCount) CheckHalfLife(value);
     HalfLives[index] = value;
 }
 

@@ -50,7 +50,7 @@ public:
     void SetSprayDate(int index, double value);
     void SetAdhesionDate(int index, double value);
     void SetMaxControlValue(int index, std::int32_t value);
-    void SetHalfLife(int index, std::uint16_t value);  // CheckHalfLife first
+    void SetHalfLife(int index, std::uint16_t value);  // CheckHalfLife first for index < SprayCount
 
     // The checks raise Format("%s は 0 以上の値を入力してください", name).
     void CheckInfectableDays(std::uint16_t value) const;        // value = 0

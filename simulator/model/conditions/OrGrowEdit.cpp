@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "OrCondRange.h"
 #include "OrEditField.h"
+#include "WynError.h"
 #include "WynFormat.h"
 
 using oredit::FieldFloat;
@@ -26,6 +28,10 @@ TGrowParams TGrowForm::Apply(const TGrowParams& base) const {
     TGrowParams p = base;
     p.Title = Title;
     p.StartLeafAge = FieldFloat(StartLeafAge, "計算開始時の葉令");
+    // The loader bounds the leaf age: a value it would refuse is not saved.
+    if (!(p.StartLeafAge >= orrange::StartLeafAge.Min && p.StartLeafAge <= orrange::StartLeafAge.Max))
+        throw EWynError(Format("%s には %s の数値を入力してください（入力: %s）",
+                               {"計算開始時の葉令", RangeText(orrange::StartLeafAge), StartLeafAge}));
     p.LeafCount = static_cast<std::int32_t>(
         FieldInt(LeafCount, "あと何枚葉が出るか", 1, TGrowParams::MaxLeaves));
     for (int i = 0; i < p.LeafCount; ++i) {

@@ -1,6 +1,7 @@
 #include "OrGrowPa.h"
 
 #include "OrCondFile.h"
+#include "OrCondRange.h"
 #include "WynError.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
@@ -60,6 +61,10 @@ void TGrowParams::LoadFromFile(const std::string& path) {
     if (items.size() < ValueItems) orcond::RaiseFormat(KindName);
     StartLeafAge = orcond::ItemFloat(items[0], path);
     LeafCount = orcond::ItemInt(items[1], path);
+    // The plant model turns both into leaf numbers: bounded where they are read.
+    const std::string where = "生育条件 「" + Title + "」";
+    CheckRange(where, "計算開始葉令", StartLeafAge, orrange::StartLeafAge);
+    CheckRange(where, "生育葉数", LeafCount, orrange::LeafCount);
     for (int i = 0; i < MaxLeaves; ++i) LeafIntervals[i] = orcond::ItemFloat(items[2 + i], path);
     for (int i = 0; i < MaxLeaves; ++i) LeafAreas[i] = orcond::ItemFloat(items[17 + i], path);
     for (int i = 0; i < CoefficientCount; ++i) {

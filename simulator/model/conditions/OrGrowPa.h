@@ -36,7 +36,8 @@ public:
     // Sets FileName and Title from the path and reads the file. Fewer than two lines or
     // fewer than 38 items on the value line raise
     // "このファイルは イネ生育条件 の形式ではありません"; a number that does not convert
-    // raises EConvertError naming the text and the file.
+    // raises EConvertError naming the text and the file. A start leaf age or a leaf
+    // count outside its range (OrCondRange.h) raises EValueRange.
     void LoadFromFile(const std::string& path);
     // Writes the file; the file title of the path goes through CheckTitle first.
     void SaveToFile(const std::string& path) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "OrCondRange.h"
 #include "OrEngineText.h"
 #include "OrExecPa.h"
 #include "OrParallel.h"
@@ -79,6 +80,9 @@ void TOrGaia::CheckConditions(const TExecParams& p, TFieldConditions& conditions
     if (env.VerticalDiffusion() <= 0)
         throw EWynError(Format("%s の垂直拡散係数 %s は 0 以下のため計算できません",
                                {envName, FloatToStr(env.VerticalDiffusion())}));
+    CheckGrowRanges(grow);
+    CheckEnvRanges(env, grow.LeafCount);
+    CheckStumpRanges(stump);
 
     stump.EnsureInherit();
     const TInherit* inherit = stump.Inherit();
@@ -131,6 +135,7 @@ void TOrGaia::CheckConditions(const TExecParams& p, TFieldConditions& conditions
             if (day.Wind[pk] < 0 || day.Wind[pk] > 5) refuse("風力" + period, IntToStr(day.Wind[pk]));
         }
     }
+    CheckWeatherRanges(weather, p.StartDate, p.Days);
 }
 
 void TOrGaia::Run(const TExecParams* params, TFieldConditions& conditions,

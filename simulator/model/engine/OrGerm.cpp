@@ -800,7 +800,9 @@ void TGerm::SaveDump() const {
     // the file's text gathered line by line in a buffer each thread keeps
     thread_local std::string bytes;
     bytes.clear();
-    AppendTextLine(bytes, GermHeader);
+    const std::string path = DumpFileName();
+    std::size_t number = 0;
+    AddResultLine(bytes, path, ++number, GermHeader);
     std::string line;
     AddItem(line, DateText(startDate_));
     AddItem(line, CommaItem(race_.Name));
@@ -818,8 +820,8 @@ void TGerm::SaveDump() const {
     AddNum(line, race_.Stabilizing);
     AddItem(line, IntText(RecordCount()));
     line += ":";
-    AppendTextLine(bytes, line);
-    AppendTextLine(bytes, GermRecordHeader);
+    AddResultLine(bytes, path, ++number, line);
+    AddResultLine(bytes, path, ++number, GermRecordHeader);
     for (int d = 0; d < RecordCount(); ++d) {
         const TGermDay rec = GetDay(d);
         const TPeriodCounts per = GetPeriods(d);
@@ -839,7 +841,7 @@ void TGerm::SaveDump() const {
         AddItems(line, per.Remaining);
         AddItems(line, per.Outside);
         line += ":";
-        AppendTextLine(bytes, line);
+        AddResultLine(bytes, path, ++number, line);
     }
-    WriteBytesBuffered(DumpFileName(), bytes);
+    WriteBytesBuffered(path, bytes);
 }

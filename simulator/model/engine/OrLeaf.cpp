@@ -432,7 +432,9 @@ void TLeaf::SaveDump() const {
     // the file's text gathered line by line in a buffer each thread keeps
     thread_local std::string bytes;
     bytes.clear();
-    AppendTextLine(bytes, LeafHeader);
+    const std::string path = DumpFileName();
+    std::size_t number = 0;
+    AddResultLine(bytes, path, ++number, LeafHeader);
     std::string line;
     AddItem(line, FormatFloat("0.00", startLeafAge_));
     AddItem(line, FormatFloat("0.000000", leafArea_));
@@ -449,8 +451,8 @@ void TLeaf::SaveDump() const {
     AddNum(line, calcArea_);
     line += states_.empty() ? std::string("1899/12/31") : DateText(startDate_);
     line += ",:";
-    AppendTextLine(bytes, line);
-    AppendTextLine(bytes, LeafRecordHeader);
+    AddResultLine(bytes, path, ++number, line);
+    AddResultLine(bytes, path, ++number, LeafRecordHeader);
     for (int i = 0; i < RecordCount(); ++i) {
         const TLeafDay rec = GetDay(i);
         line.clear();
@@ -473,8 +475,8 @@ void TLeaf::SaveDump() const {
         AddItems(line, rec.ReleasedSpores);
         AddItems(line, rec.Remaining);
         line += ":";
-        AppendTextLine(bytes, line);
+        AddResultLine(bytes, path, ++number, line);
     }
-    WriteBytesBuffered(DumpFileName(), bytes);
+    WriteBytesBuffered(path, bytes);
     for (const auto& germ : germs_) germ->SaveDump();
 }

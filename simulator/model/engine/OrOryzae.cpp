@@ -510,7 +510,7 @@ void TOryzae::WriteResults(bool dumps) const {
         line += ":";
         lines.push_back(line);
     }
-    WriteTextLinesBuffered(PlantFileName(), lines);
+    OrEngineText::WriteResultLines(PlantFileName(), lines);
 
     lines.clear();
     lines.emplace_back(RatioHeader);
@@ -524,7 +524,7 @@ void TOryzae::WriteResults(bool dumps) const {
         line += ":";
         lines.push_back(line);
     }
-    WriteTextLinesBuffered(RatioFileName(), lines);
+    OrEngineText::WriteResultLines(RatioFileName(), lines);
 
     if (!dumps) return;
     for (const auto& leaf : leaves_) leaf->SaveDump();

@@ -4,6 +4,10 @@
 // file (OWE) and the imports that fill the set (AMeDAS station files, MORVICAN saved
 // weather files, dew files), the hand-made new set and the merging of sets.
 //
+// One class, implemented in one file per concern: OrWeath.cpp (records, cursor, own
+// file, new set, merging, the editors' day table), OrWeatFactor.cpp (the derived
+// quantities), OrWeatAmedas.cpp, OrWeatMorvican.cpp and OrWeatDew.cpp (the imports).
+//
 // Periods of a day are 0..7 and stand for 12, 15, 18, 21, 24, 3, 6 and 9 o'clock; a
 // day runs from noon of its date to noon of the next date. Dates are day counts since
 // 1899-12-30 (double), whole days, always in the season year given at construction.
@@ -141,7 +145,8 @@ public:
     // line of fewer than 42 items: "指定されたファイルは保存気象ファイルではありません".
     // Wetness codes are recomputed from the dew times and rain flags.
     void LoadFromFile(const std::string& path);
-    // Writes the set; FileName and Title are not changed.
+    // Writes the set; FileName and Title are not changed. A set without days is never
+    // written (no load would take the file): EWynError.
     void SaveToFile(const std::string& path) const;
     // Checks the title (CheckTitle), sets Title and saves to WeatherFileName(title).
     void SaveAsTitle(const TDMOrManage& manage, std::string_view title);
@@ -165,9 +170,10 @@ public:
     // An empty file leaves the set as it was.
     void ImportMorvican(const std::string& path);
     // Dew times of a dew file into the days of the set; columns 0-based; clear first
-    // empties the dew times of every day (wetness codes are kept).
-    void ImportDew(const std::string& path, int dateColumn, int onsetColumn, int heavyColumn,
-                   int endColumn, bool clear);
+    // empties the dew times of every day (wetness codes are kept). Returns the number
+    // of dew lines that fell on a day of the set.
+    int ImportDew(const std::string& path, int dateColumn, int onsetColumn, int heavyColumn,
+                  int endColumn, bool clear);
 
     // ---- New set and merging ----
     // A blank set over two "mm/dd" texts of the season year, titled with `now`

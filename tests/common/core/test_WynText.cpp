@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include <filesystem>
@@ -305,6 +310,152 @@ TEST_F(TextFileTest, WriteFailureNamesThePathAndLeavesNoTemporaryFile)
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(GetBytes(folder + "/inner"), "z");
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"sub"});
+}
+
+// A file name within the folder's limit (255 bytes of the UTF-8 name here) is written
+// whatever its length, the temporary name being short; a longer one is refused before
+// anything is written, the message naming the whole file name and the limit.
+TEST_F(TextFileTest, LongFileNamesAreWrittenUpToTheLimitOfTheFolder)
+{
+    const long limit = pathconf(dir_.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(limit, 0);
+    const std::string ki = "気";  // three bytes in UTF-8
+    const struct {
+        std::string name;
+        bool fits;
+    } cases[] = {
+        {std::string(240, 'a') + ".OWE", true},
+        {std::string(static_cast<std::size_t>(limit) - 4, 'b') + ".OWE", true},
+        {std::string(static_cast<std::size_t>(limit) - 3, 'c') + ".OWE", false},
+        {[&] { std::string t; for (long i = 0; i < (limit - 4) / 3; ++i) t += ki; return t + ".OGP"; }(), true},
+        {[&] { std::string t; for (long i = 0; i <= (limit - 4) / 3; ++i) t += ki; return t + ".OGP"; }(), false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Path(c.name);
+        if (c.fits) {
+            EXPECT_NO_THROW(WriteTextLines(path, {"x"})) << c.name.size();
+            EXPECT_EQ(GetBytes(path), "x\r\n") << c.name.size();
+            EXPECT_NO_THROW(WriteTextLines(path, {"y"})) << c.name.size();  // replaced as well
+            EXPECT_EQ(GetBytes(path), "y\r\n") << c.name.size();
+        } else {
+            try {
+                WriteTextLines(path, {"x"});
+                ADD_FAILURE() << "no exception for " << c.name.size() << " bytes";
+            } catch (const EFileError& e) {
+                const std::string msg = e.what();
+                EXPECT_NE(msg.find(c.name), std::string::npos) << msg;
+                EXPECT_NE(msg.find(std::to_string(c.name.size()) + " バイト"), std::string::npos) << msg;
+                EXPECT_NE(msg.find(std::to_string(limit) + " バイトまで"), std::string::npos) << msg;
+            }
+        }
+    }
+    std::size_t files = 0;
+    for (const std::string& n : DirEntries()) {
+        EXPECT_LE(n.size(), static_cast<std::size_t>(limit));
+        ++files;
+    }
+    EXPECT_EQ(files, 3u);  // the three that fit, nothing else left behind
+}
+
+// A save killed while it writes leaves its temporary file. The next save of the same
+// target removes it, unless the process that made it still runs; the temporary files
+// of other targets stay, and no data list shows any of them.
+namespace {
+
+// A child that saves `bytes` to `path` with the file size limited to `limit` bytes:
+// the write beyond the limit raises SIGXFSZ, which either kills the child (the save
+// killed) or, with `hold`, stops it for good inside the save (a save still running).
+pid_t SaveInChild(const std::string& path, std::size_t size, rlim_t limit, bool hold)
+{
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (hold) {
+        struct sigaction sa {};
+        sa.sa_handler = [](int) {
+            for (;;) pause();
+        };
+        sigaction(SIGXFSZ, &sa, nullptr);
+    }
+    const rlimit lim{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &lim);
+    try {
+        WriteFileBytesAtomic(path, std::string(size, 'z'));
+    } catch (...) {
+    }
+    _exit(0);
+}
+
+}  // namespace
+
+TEST_F(TextFileTest, TemporaryFilesOfKilledSavesGoAtTheNextSaveOfTheirTarget)
+{
+    const std::string target = Path("気象.OWE");
+    const std::string other = Path("other.OWE");
+    PutBytes(target, "old");
+    const auto temps = [&] {
+        std::vector<std::string> rest;
+        for (const std::string& n : DirEntries())
+            if (n != "気象.OWE" && n != "other.OWE") rest.push_back(n);
+        std::sort(rest.begin(), rest.end());
+        return rest;
+    };
+    const auto killedSave = [&](const std::string& path) {
+        const pid_t child = SaveInChild(path, 100000, 1000, false);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    };
+    const auto added = [](const std::vector<std::string>& before, const std::vector<std::string>& after) {
+        std::vector<std::string> out;
+        for (const std::string& n : after)
+            if (std::find(before.begin(), before.end(), n) == before.end()) out.push_back(n);
+        return out;
+    };
+
+    killedSave(other);
+    const std::vector<std::string> otherTemp = temps();
+    ASSERT_EQ(otherTemp.size(), 1u);
+
+    // A save of the target still in progress in another process.
+    const pid_t running = SaveInChild(target, 100000, 1000, true);
+    for (int i = 0; i < 500 && temps().size() < 2; ++i) usleep(10000);
+    const std::vector<std::string> runningTemp = added(otherTemp, temps());
+    ASSERT_EQ(runningTemp.size(), 1u);
+
+    // A save of the target killed meanwhile, and the file an earlier version's killed
+    // save left (named after the target).
+    killedSave(target);
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    PutBytes(target + ".tmp~" + std::to_string(gone) + "-0", "half");
+    const std::vector<std::string> all = temps();
+    ASSERT_EQ(all.size(), 4u);
+    for (const std::string& n : all) {
+        EXPECT_TRUE(IsSaveTempName(n)) << n;  // so no data list shows them
+        if (n.find(".tmp~") == std::string::npos) {
+            EXPECT_LT(n.size(), 40u) << n;  // short names
+        }
+    }
+    EXPECT_FALSE(IsSaveTempName("気象.OWE"));
+    EXPECT_FALSE(IsSaveTempName("run.tmp"));
+    EXPECT_EQ(GetBytes(target), "old");
+
+    // The next save of the target removes its killed saves' files, nothing else.
+    WriteTextLines(target, {"new"});
+    EXPECT_EQ(GetBytes(target), "new\r\n");
+    std::vector<std::string> kept = otherTemp;
+    kept.push_back(runningTemp[0]);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(temps(), kept);
+
+    // Once the running save has ended without finishing, its file goes too.
+    kill(running, SIGKILL);
+    ASSERT_EQ(waitpid(running, nullptr, 0), running);
+    WriteTextLines(target, {"again"});
+    EXPECT_EQ(temps(), otherTemp);
+    WriteTextLines(other, {"o"});
+    EXPECT_EQ(temps(), std::vector<std::string>{});
 }
 
 TEST_F(TextFileTest, RawBytesAreWrittenAsGiven)

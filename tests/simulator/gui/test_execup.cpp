@@ -10,6 +10,7 @@
 #include "OrGrid.h"
 #include "OrGuiUtil.h"
 #include "OrPrintUtil.h"
+#include "WynError.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
 #include "WynText.h"
@@ -253,6 +254,61 @@ private slots:
             QCOMPARE(QString::fromStdString(DateToMonthDay(a.StartDate)), QStringLiteral("05/01"));
             QCOMPARE(QString::fromStdString(DateToMonthDay(b.StartDate)), QStringLiteral("06/02"));
         }
+    }
+
+    // Every title that becomes a path in this window goes through the title check: the
+    // data set's own (when its field is left, when saved, when opened) and the four it
+    // names (when saved and when their contents are shown); nothing outside the folders
+    // is read or written.
+    void titlesThatLeaveTheirFoldersAreRefused()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir, 2010);
+        if (!LayOutSample(dir, *m))
+            QSKIP("sample data set not present");
+        const std::string file = m->ExecFileName("サンプル実行");
+        const std::string before = ReadTextLines(file)[1];
+        const QString outside = QStringLiteral("../気象/サンプル気象");  // names the real file from outside
+        {
+            TFormOrExecUp e(*m);
+            e.FilePath = QString::fromStdString(file);
+            e.EditMode = 1;
+            e.LoadData();
+            QLineEdit* fields[] = {e.EditWeather, e.EditEnv, e.EditGrow, e.EditStump};
+            const char* kinds[] = {"気象データ", "栽培条件", "生育条件", "株情報"};
+            for (int i = 0; i < 4; ++i) {
+                const QString kept = fields[i]->text();
+                fields[i]->setText(outside);
+                QCOMPARE(ThrownBy(e), QString::fromUtf8(kinds[i]) +
+                                          QStringLiteral(": タイトル「../気象/サンプル気象」には「/」や「\\」は使えません"));
+                // "内容表示" opens no editor on it.
+                guitest::ModalWatcher w;
+                int windows = 0;
+                w.OnModal = [&](QWidget* win) {
+                    ++windows;
+                    win->close();
+                };
+                e.IroBtnViewClick(i);
+                QCOMPARE(windows, 0);
+                QCOMPARE(w.Messages, QStringList({QStringLiteral("タイトル「../気象/サンプル気象」には「/」や「\\」は使えません")}));
+                fields[i]->setText(kept);
+            }
+            QCOMPARE(ReadTextLines(file)[1], before);
+
+            guitest::ModalWatcher w;
+            e.EditTitle->setText(QStringLiteral("a/b"));
+            QVERIFY(!e.EditTitleExit());
+            QCOMPARE(w.Messages, QStringList({QStringLiteral("タイトル「a/b」には「/」や「\\」は使えません")}));
+        }
+        TFormOrExecUp e(*m);
+        bool refused = false;
+        try {
+            e.ExecuteUpdate(QStringLiteral("../実行/サンプル実行"));
+        } catch (const EWynError&) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QVERIFY(!e.isVisible());
     }
 
     void closingWithChangesAsksDiscardNever()

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -250,6 +251,41 @@ private slots:
         QVERIFY(!e.ExecuteDelete(QString()));
     }
 
+    // The condition editors refuse a title that would lead out of their folder when
+    // they open it and when its field is left.
+    void titlesThatLeaveTheFolderAreRefused()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        m->GrowDir = Folder(dir, "生育");
+        m->EnvDir = Folder(dir, "栽培");
+        GrowSample("g").SaveToFile(m->GrowFileName("g"));
+        const QString outside = QStringLiteral("../生育/g");
+        const QString message = QStringLiteral("タイトル「../生育/g」には「/」や「\\」は使えません");
+        const auto thrown = [](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const std::exception& e) {
+                return QString::fromUtf8(e.what());
+            }
+            return QString();
+        };
+        {
+            TFormOrGrowUp e(*m);
+            QCOMPARE(thrown([&] { e.ExecuteUpdate(outside); }), message);
+            QCOMPARE(thrown([&] { e.ExecuteDelete(outside); }), message);
+            QVERIFY(fs::exists(m->GrowFileName("g")));  // not deleted through the other path
+            QVERIFY(!e.isVisible());
+        }
+        TFormOrEnvUp e(*m);
+        e.show();
+        guitest::ModalWatcher w;
+        e.EditTitle->setText(QStringLiteral("a\\b"));
+        QVERIFY(!e.EditTitleExit());
+        QCOMPARE(w.Messages, QStringList({QStringLiteral("タイトル「a\\b」には「/」や「\\」は使えません")}));
+        e.hide();
+    }
+
     void newCultivationDataSetBothArraysSaved()
     {
         QTemporaryDir dir;
@@ -305,6 +341,78 @@ private slots:
         // The unset spray dates are saved as day 0 and come back in the season year.
         const auto lines = ReadTextLines(m->EnvFileName("新しい栽培"));
         QCOMPARE(QString::fromStdString(SplitCommaText(lines[1])[22]), QStringLiteral("1899/12/30"));
+    }
+
+    // Update from the list: the changed fields are saved, every other value of the file
+    // stays (the second array, the spray); delete from the list removes only that file.
+    void cultivationUpdateAndDeleteFromTheList()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir, 2026);
+        m->EnvDir = Folder(dir, "栽培");
+        TEnvParams p(*m);
+        p.LeafCount = 3;
+        p.FertilizerLevel = 1;
+        p.SetInfectableDays(30);
+        p.SetVerticalDiffusion(3);
+        p.SetHorizontalDiffusion(300);
+        p.UseFieldResistance = 0;
+        p.SprayCount = 1;
+        p.SetHalfLife(0, 7);
+        p.SetMaxControlValue(0, 60);
+        p.SetSprayDate(0, EncodeDate(2026, 7, 10));
+        for (int i = 0; i < 15; ++i) {
+            p.SetSusceptibility(i, 0.9L);
+            p.SetFieldResistance(i, 0.25L);
+        }
+        p.SaveToFile(m->EnvFileName("a"));
+        p.SaveToFile(m->EnvFileName("b"));
+        const std::string bBytes = Bytes(m->EnvFileName("b"));
+
+        TFormOrEnvLS list(*m);
+        list.ListFiles();
+        QCOMPARE(list.Titles(), QStringList({"a", "b"}));
+        list.StringGridTitle->setCurrentCell(0, 0);
+        guitest::ModalWatcher w;
+        w.OnModal = [&](QWidget* win) {
+            auto* e = qobject_cast<TFormOrEnvUp*>(win);
+            if (!e) return;
+            QTimer::singleShot(0, e, [e] {
+                e->EditSehi->setText(QStringLiteral("2.5"));
+                e->EditHoriNum->setText(QStringLiteral("1000"));
+                e->StringGridSensib->item(0, 1)->setText(QStringLiteral("0.4"));
+                e->MenuSave->trigger();
+                if (e->isVisible()) e->MenuExit->trigger();  // a refused save: the test fails below
+            });
+        };
+        list.MenuUpdateClick();
+        QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(" / ")));
+        TEnvParams a(*m);
+        a.LoadFromFile(m->EnvFileName("a"));
+        QCOMPARE(static_cast<double>(a.FertilizerLevel), 2.5);
+        QCOMPARE(static_cast<double>(a.HorizontalDiffusion()), 1000.0);
+        QCOMPARE(static_cast<double>(a.SusceptibilityAt(1)), 0.4);
+        QCOMPARE(static_cast<double>(a.SusceptibilityAt(0)), 0.9);
+        QCOMPARE(static_cast<double>(a.FieldResistanceAt(2)), 0.25);
+        QCOMPARE(a.UseFieldResistance, 0);
+        QCOMPARE(a.InfectableDays(), 30);
+        QCOMPARE(a.SprayCount, 1);
+        QCOMPARE(a.HalfLife(0), 7);
+        QCOMPARE(a.MaxControlValue(0), 60);
+        QCOMPARE(a.SprayDate(0), EncodeDate(2026, 7, 10));
+
+        guitest::ModalWatcher d(QMessageBox::AcceptRole);
+        d.OnModal = [&](QWidget* win) {
+            auto* e = qobject_cast<TFormOrEnvUp*>(win);
+            if (!e) return;
+            QTimer::singleShot(0, e, [e] { e->MenuSave->trigger(); });
+        };
+        list.StringGridTitle->setCurrentCell(0, 0);
+        list.MenuDeleteClick();
+        QCOMPARE(d.Messages, QStringList({"削除して良いですか？"}));
+        QVERIFY(!fs::exists(m->EnvFileName("a")));
+        QCOMPARE(Bytes(m->EnvFileName("b")), bBytes);
+        QCOMPARE(list.Titles(), QStringList({"b"}));
     }
 
     void cultivationUpdateAndTheDisplayFromTheExecutionEditor()

@@ -10,7 +10,9 @@
 #include "OrExecUp.h"
 #include "OrMain.h"
 #include "OrMsg.h"
+#include "OrRunLock.h"
 #include "WynFunc.h"
+#include "WynText.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -20,7 +22,16 @@
 #include <QProgressBar>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -43,6 +54,12 @@ bool LayOutSample(const QTemporaryDir& dir, TDMOrManage& m)
     m.ExecDir = (root / "実行").string() + "/";
     m.LoadFungusDynamics();
     return true;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> FolderFiles(const std::string& folder)
@@ -227,6 +244,112 @@ private slots:
             QVERIFY(!e.Running());
             QCOMPARE(ended.count(), 1);
             QCOMPARE(w.Messages.size(), 1);  // the question only: no end message, no notice
+        }
+    }
+
+    // Another program running the data set holds its result folder's lock: the run
+    // stops at once with the message naming the data set, before the conditions are
+    // saved or anything is deleted; the lock goes with that program.
+    void aRunOfTheDataSetInAnotherProgramStopsTheRunBeforeItSaves()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        if (!LayOutSample(dir, *m))
+            QSKIP("sample data set not present");
+        const std::string folder = m->ResultFolderName("サンプル実行");
+        {
+            TFormOrExecUp e(*m);
+            OpenSample(e, *m, 2);
+            guitest::ModalWatcher w;
+            e.IroBtnSimuExecuteClick();
+            QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
+        }
+        const std::vector<std::string> files = FolderFiles(folder);
+        const std::string conditions = ReadBytes(folder + "/サンプル実行.OXP");
+
+        // The other program: only system calls after the fork (this one has threads).
+        const std::string lockPath = folder + "/" + RunLockFileName;
+        int ready[2];
+        QCOMPARE(pipe(ready), 0);
+        const pid_t holder = fork();
+        if (holder == 0) {
+            const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT, 0666);
+            const bool locked = fd >= 0 && flock(fd, LOCK_EX) == 0;
+            [[maybe_unused]] const ssize_t n = write(ready[1], locked ? "y" : "n", 1);
+            for (;;) pause();
+        }
+        char got = 0;
+        QCOMPARE(read(ready[0], &got, 1), static_cast<ssize_t>(1));
+        close(ready[0]);
+        close(ready[1]);
+        QCOMPARE(got, 'y');
+
+        TFormOrExecUp e(*m);
+        OpenSample(e, *m, 3);
+        guitest::ModalWatcher w;
+        e.IroBtnSimuExecuteClick();
+        QVERIFY(!e.Running());
+        QCOMPARE(w.Messages.size(), 1);
+        QVERIFY2(w.Messages[0].startsWith(
+                     QStringLiteral("実行条件データ 「サンプル実行」 は別のシミュレーションが実行中のため実行できません")),
+                 qPrintable(w.Messages[0]));
+        QCOMPARE(ReadBytes(folder + "/サンプル実行.OXP"), conditions);  // 3 days not saved
+        std::vector<std::string> now = FolderFiles(folder);
+        now.erase(std::remove(now.begin(), now.end(), std::string(RunLockFileName)), now.end());
+        QCOMPARE(now, files);
+
+        kill(holder, SIGKILL);
+        waitpid(holder, nullptr, 0);
+        w.Messages.clear();
+        e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
+        QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
+        QVERIFY(!fs::exists(lockPath));  // a run leaves no lock file
+    }
+
+    // Days the weather set does not hold run as days of 0 degrees without rain, as they
+    // always have; the window asks first, before the run starts.
+    void daysWithoutWeatherAreAskedAboutBeforeTheRun()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir, 2010);
+        if (!LayOutSample(dir, *m))
+            QSKIP("sample data set not present");
+        const std::string weather = m->WeatherFileName("サンプル気象");
+        std::vector<std::string> lines = ReadTextLines(weather);
+        lines.resize(1 + 50);  // 1 June .. 20 July
+        WriteTextLines(weather, lines);
+        const std::string folder = m->ResultFolderName("サンプル実行");
+        const QString question = QStringLiteral(
+            "計算期間 06/10～07/29 のうち 07/21～07/29（9 日）は気象データ 「サンプル気象」（06/01～07/20）にないため、"
+            "気温 0 ℃で雨・風・日照・結露のない日として計算されます\n\nこのまま計算しますか？");
+        {
+            TFormOrExecUp e(*m);
+            OpenSample(e, *m, 50);
+            guitest::ModalWatcher w(QMessageBox::NoRole);
+            e.IroBtnSimuExecuteClick();
+            QVERIFY(!e.Running());
+            QCOMPARE(w.Messages, QStringList({question}));
+            QCOMPARE(FolderFiles(folder), std::vector<std::string>{"サンプル実行.OXP"});
+            QVERIFY(e.IroBtnSimuExecute->isEnabled());
+        }
+        {
+            TFormOrExecUp e(*m);
+            OpenSample(e, *m, 50);
+            guitest::ModalWatcher w(QMessageBox::YesRole);
+            e.IroBtnSimuExecuteClick();
+            QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
+            QCOMPARE(w.Messages, QStringList({question, "シミュレーション終了"}));
+            QVERIFY(fs::exists(folder + "/病斑数5mm累計.CSV"));
+        }
+        {
+            // Within the weather: nothing asked.
+            TFormOrExecUp e(*m);
+            OpenSample(e, *m, 20);
+            guitest::ModalWatcher w(QMessageBox::NoRole);
+            e.IroBtnSimuExecuteClick();
+            QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
+            QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
         }
     }
 };

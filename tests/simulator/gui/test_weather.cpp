@@ -241,6 +241,42 @@ private slots:
         QVERIFY(fs::exists(m->WeatherFileName("w3")));
     }
 
+    // Titles that would lead out of the weather folder are refused where they become a
+    // path: opening a set, leaving the title field, the source of a merge.
+    void titlesThatLeaveTheWeatherFolderAreRefused()
+    {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        m->WeatherDir = SubDir(dir, "気象");
+        WriteSet(*m, "w1");
+        const QString outside = QStringLiteral("../気象/w1");  // the real file, named from outside
+        const QString message = QStringLiteral("タイトル「../気象/w1」には「/」や「\\」は使えません");
+        const auto thrown = [](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const std::exception& e) {
+                return QString::fromUtf8(e.what());
+            }
+            return QString();
+        };
+        TFormOrWeatVw hub(*m);
+        QCOMPARE(thrown([&] { hub.ExecuteUpdate(outside); }), message);
+        QCOMPARE(thrown([&] { hub.ExecuteDelete(outside); }), message);
+        QVERIFY(!hub.isVisible());
+        hub.Weather->LoadFromFile(m->WeatherFileName("w1"));
+        {
+            guitest::ModalWatcher w;
+            hub.EditTitle->setText(outside);
+            QVERIFY(!hub.EditTitleExit());
+            QCOMPARE(w.Messages, QStringList({message}));
+        }
+        TWeather target(*m);
+        target.LoadFromFile(m->WeatherFileName("w1"));
+        TFormOrWeatMG mg(*m, target);
+        QCOMPARE(thrown([&] { mg.LoadSource(outside, false); }), message);
+        QVERIFY(!mg.Source);
+    }
+
     void hubAsksOnClosingAndDeletesAfterTheQuestion()
     {
         QTemporaryDir dir;

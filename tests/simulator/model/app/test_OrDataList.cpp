@@ -1,10 +1,15 @@
 // Listing of data sets for the list windows, and removal of an execution data set.
 #include "OrDataList.h"
+#include "WynText.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -56,6 +61,34 @@ TEST_F(DataListTest, FilesOfTheKindSortedCaseInsensitivelyWithDates)
     EXPECT_TRUE(DataTitleLess("a", "B"));
     EXPECT_FALSE(DataTitleLess("B", "a"));
     EXPECT_TRUE(DataTitleLess("ab", "ABC"));
+}
+
+// The temporary files a killed save leaves behind are never data sets, whatever the
+// extension the list asks for (the MORVICAN extension is a setting).
+TEST_F(DataListTest, TemporaryFilesOfSavesAreNotListed)
+{
+    Touch(root / "a.tmp");
+    Touch(root / "b.OWE");
+    // As saves of a.tmp and b.OWE killed while they wrote leave them.
+    for (const std::string target : {"a.tmp", "b.OWE"}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const rlimit lim{100, 100};
+            setrlimit(RLIMIT_FSIZE, &lim);
+            try {
+                WriteFileBytesAtomic((root / target).string(), std::string(10000, 'x'));
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+    }
+    std::size_t files = 0;
+    for (const auto& e : fs::directory_iterator(root)) files += e.is_regular_file() ? 1 : 0;
+    ASSERT_EQ(files, 4u);
+    EXPECT_EQ(Titles(ListDataSets(Dir(), "tmp", TDataListKind::Files)), std::vector<std::string>{"a"});
+    EXPECT_EQ(Titles(ListDataSets(Dir(), "OWE", TDataListKind::Files)), std::vector<std::string>{"b"});
 }
 
 TEST_F(DataListTest, ExecutionFoldersArePlainOxpFoldersOnly)

@@ -260,7 +260,8 @@ TEST_F(VaryTest, RefusalsComeBeforeAnythingIsWritten)
     } cases[] = {
         {{"diffusion=1"}, "不明な項目です: diffusion（kevranot-cli vary --list-keys で一覧を表示します）"},
         {{"h-diff"}, "--set は 項目=値1,値2,… の形で指定します: h-diff"},
-        {{"h-diff=300,0"}, "h-diff の値 0 は範囲外です（0 より大きい数（小数第1位まで））"},
+        {{"h-diff=300,0"}, "h-diff の値 0 は範囲外です（0 より大きく 100000 以下の数（小数第1位まで））"},
+        {{"h-diff=100000.1"}, "h-diff の値 100000.1 は範囲外です"},  // a run would refuse it
         {{"h-diff=300.25"}, "h-diff の値 300.25 はファイルに小数第1位までしか保存できません"},
         {{"h-diff=abc"}, "h-diff の値 abc は数値ではありません"},
         {{"fertilizer=-0.5"}, "fertilizer の値 -0.5 は範囲外です"},
@@ -277,7 +278,9 @@ TEST_F(VaryTest, RefusalsComeBeforeAnythingIsWritten)
         {{"lesions:4=3"}, "株情報 サンプル株 にレース 4 はありません"},
         {{"lesions:R-A:L9=3"}, "株情報 サンプル株 に系統 L9 はありません"},
         {{"lesions:R-A:L1-Pia:x=3"}, "lesions の指定が多すぎます"},
-        {{"lesions:R-A=-1"}, "lesions:R-A の値 -1 は範囲外です（0 以上の数）"},
+        {{"lesions:R-A=-1"}, "lesions:R-A の値 -1 は範囲外です（0 以上 1000000 以下の数）"},
+        {{"lesions:R-A=1e7"}, "lesions:R-A の値 1e7 は範囲外です"},
+        {{"fertilizer=100.5"}, "fertilizer の値 100.5 は範囲外です（0 以上 100 以下の数（小数第1位まで））"},
         {{"stabilizing:R-A=1.5"}, "stabilizing:R-A の値 1.5 は範囲外です（0 以上 1 以下の数）"},
         {{"mutation:R-A=101"}, "mutation:R-A の値 101 は範囲外です"},
         {{"area-ratio:L1-Pia=0"}, "area-ratio:L1-Pia の値 0 は範囲外です（0 より大きく 100 以下の数）"},

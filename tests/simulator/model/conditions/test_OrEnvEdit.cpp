@@ -86,6 +86,30 @@ TEST_F(EnvEditTest, ANewDataSetWithoutSpraysIsAccepted) {
     EXPECT_EQ(saved.HorizontalDiffusion(), 2826);
 }
 
+// A set with one spray (the panel closed to input) saves as loaded: the four sprays
+// beyond the count keep their empty entries.
+TEST_F(EnvEditTest, ASetWithOneSprayIsSavedAsLoaded) {
+    TEnvParams p(*Manage);
+    p.LeafCount = 3;
+    p.SetInfectableDays(30);
+    p.SetVerticalDiffusion(3);
+    p.SetHorizontalDiffusion(300);
+    p.SprayCount = 1;
+    p.SetHalfLife(0, 7);
+    p.SetMaxControlValue(0, 60);
+    p.SetSprayDate(0, EncodeDate(2026, 7, 10));
+    const TEnvForm f = TEnvForm::Of(p);
+    const TEnvParams saved = f.Apply(p, 2026);
+    EXPECT_EQ(saved.SprayCount, 1);
+    EXPECT_EQ(saved.HalfLife(0), 7);
+    EXPECT_EQ(saved.SprayDate(0), EncodeDate(2026, 7, 10));
+    for (int i = 1; i < TEnvParams::MaxSprays; ++i) EXPECT_EQ(saved.HalfLife(i), 0);
+    // The counted spray still needs its half-life.
+    TEnvForm g = f;
+    g.HalfLives[0] = "0";
+    EXPECT_RAISES_MESSAGE(g.Apply(p, 2026), "半減期 は 0 以上の値を入力してください");
+}
+
 TEST_F(EnvEditTest, SavingRefusesWithTheMessageOfTheFirstBadField) {
     struct Case {
         const char* what;

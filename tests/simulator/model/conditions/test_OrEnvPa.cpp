@@ -213,6 +213,11 @@ TEST_F(EnvParamsTest, SetterChecksRefuseAndStoreNothing) {
     EXPECT_RAISES_MESSAGE(e.SetHalfLife(0, 0), "半減期 は 0 以上の値を入力してください");
     EXPECT_EQ(e.HalfLife(0), 9);
     EXPECT_NO_THROW(e.SetHalfLife(5, 0));  // out of range: nothing, no check
+    // Sprays beyond the count take no part: their empty entries are stored unchecked.
+    e.SetHalfLife(2, 4);
+    EXPECT_NO_THROW(e.SetHalfLife(2, 0));
+    EXPECT_EQ(e.HalfLife(2), 0);
+    EXPECT_RAISES_MESSAGE(e.SetHalfLife(1, 0), "半減期 は 0 以上の値を入力してください");
 }
 
 TEST_F(EnvParamsTest, OutOfRangeIndexesGiveZeroAndStoreNothing) {

@@ -57,6 +57,12 @@ TEST(GrowEdit, SavingRefusesWithTheMessageOfTheFirstBadField) {
          "一枚当たり葉面積（3 枚目） には数値を入力してください（入力: 1..2）"},
         {"leaf age not a number", [](TGrowForm& f) { f.StartLeafAge = "x"; },
          "計算開始時の葉令 には数値を入力してください（入力: x）"},
+        // The file would hold a leaf age no load takes back.
+        {"leaf age above 100", [](TGrowForm& f) { f.StartLeafAge = "2147483647"; },
+         "計算開始時の葉令 には 0 から 100 の数値を入力してください（入力: 2147483647）"},
+        {"negative leaf age", [](TGrowForm& f) { f.StartLeafAge = "-0.5"; },
+         "計算開始時の葉令 には 0 から 100 の数値を入力してください（入力: -0.5）"},
+        {"leaf age 100", [](TGrowForm& f) { f.StartLeafAge = "100"; }, nullptr},
         {"leaf count 0", [](TGrowForm& f) { f.LeafCount = "0"; },
          "あと何枚葉が出るか には 1 から 15 の整数を入力してください（入力: 0）"},
         {"leaf count 16", [](TGrowForm& f) { f.LeafCount = "16"; },

@@ -84,6 +84,35 @@ TEST_F(GrowParamsTest, CoefficientKeepsTheLow16Bits) {
     EXPECT_EQ(g.GrowthCoefficient(1), 65535);
 }
 
+// The plant model turns the start leaf age and the leaf count into leaf numbers: the
+// loader refuses values no plant has, naming the data set, the item and the range.
+TEST_F(GrowParamsTest, LeafAgeAndLeafCountAreBoundedWhereTheyAreRead) {
+    const struct {
+        const char* age;
+        const char* count;
+        const char* message;  // nullptr: loads
+    } cases[] = {
+        {"0.0", "0", nullptr},
+        {"100.0", "15", nullptr},
+        {"2147483647", "8", "生育条件 「r」 の計算開始葉令 2147483647 は範囲外です（0 から 100）"},
+        {"1e38", "8", "生育条件 「r」 の計算開始葉令 1E38 は範囲外です（0 から 100）"},
+        {"-0.1", "8", "生育条件 「r」 の計算開始葉令 -0.1 は範囲外です（0 から 100）"},
+        {"7.5", "16", "生育条件 「r」 の生育葉数 16 は範囲外です（0 から 15）"},
+        {"7.5", "-2147483648", "生育条件 「r」 の生育葉数 -2147483648 は範囲外です（0 から 15）"},
+    };
+    for (const auto& c : cases) {
+        std::string values = std::string(c.age) + "," + c.count + ",";
+        for (int i = 0; i < 35; ++i) values += "1,";
+        Write("r.OGP", {GrowHeader, values + ":"});
+        TGrowParams g;
+        if (c.message == nullptr) {
+            EXPECT_NO_THROW(g.LoadFromFile(Path("r.OGP"))) << c.age << " " << c.count;
+        } else {
+            EXPECT_RAISES_MESSAGE(g.LoadFromFile(Path("r.OGP")), c.message);
+        }
+    }
+}
+
 TEST_F(GrowParamsTest, MalformedFilesAreRefusedAndKeepTheOldValues) {
     std::string values37 = "1.0,1,";
     for (int i = 0; i < 35; ++i) values37 += "1,";

@@ -352,6 +352,133 @@ TEST_F(OrGaiaRun, UncomputableConditionsAreRefusedBeforeAnythingIsDeleted) {
     }
 }
 
+// Values no field has (they gave INF and NAN in the tables) are refused before anything
+// is deleted, the message naming the data set, the item, the value and the range; the
+// start leaf age and the leaf count are bounded where they are read (no integer
+// overflow, no float out of an integer's range).
+TEST_F(OrGaiaRun, ValuesOutsideTheirRangesAreRefusedBeforeAnythingIsDeleted) {
+    const auto stump = [](OrGaiaRun& t, const std::function<void(TStumpParams&)>& change) {
+        TStumpParams s(*t.Manage);
+        s.LoadFromFile(t.Manage->StumpFileName("s"));
+        change(s);
+        s.SaveToFile(t.Manage->StumpFileName("s"));
+    };
+    const auto grow = [](std::size_t item, const char* value) {
+        return [item, value](OrGaiaRun& t) { t.PatchItem(t.Manage->GrowFileName("g"), item, value); };
+    };
+    const auto env = [](std::vector<std::pair<std::size_t, const char*>> items) {
+        return [items](OrGaiaRun& t) {
+            for (const auto& [item, value] : items) t.PatchItem(t.Manage->EnvFileName("e"), item, value);
+        };
+    };
+    const auto weather = [](double date, const std::function<void(TWeather&)>& change) {
+        return [date, change](OrGaiaRun& t) {
+            t.Weather->SetCurrentDate(date);
+            change(*t.Weather);
+            t.SaveWeather();
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(OrGaiaRun&)> spoil;
+        std::vector<std::string> inMessage;
+    };
+    const std::vector<Case> cases = {
+        {"start leaf age 2147483647", grow(0, "2147483647"),
+         {"生育条件 「g」 の計算開始葉令 2147483647 は範囲外です（0 から 100）"}},
+        {"start leaf age 1e38", grow(0, "1e38"), {"計算開始葉令 1E38 は範囲外です"}},
+        {"start leaf age -1", grow(0, "-1"), {"計算開始葉令 -1 は範囲外です"}},
+        {"leaf count 2147483647", grow(1, "2147483647"), {"生育葉数 2147483647 は範囲外です（0 から 15）"}},
+        {"interval 1e308", grow(2, "1e308"), {"生育条件 「g」 の出葉間隔(1 枚目) 1E308 は範囲外です（0 から 366）"}},
+        {"leaf area 1e4932", grow(17, "1e4932"), {"葉面積(1 枚目) 1E4932 は範囲外です（0 から 10000）"}},
+        {"fertilizer 1e4932", env({{1, "1e4932"}}), {"栽培条件 「e」 の施肥水準 1E4932 は範囲外です（0 から 100）"}},
+        {"fertilizer -0.5", env({{1, "-0.5"}}), {"施肥水準 -0.5 は範囲外です"}},
+        {"vertical diffusion 1e308", env({{3, "1e308"}}), {"垂直拡散係数 1E308 は範囲外です（0.1 から 1000）"}},
+        {"vertical diffusion 1e-4000", env({{3, "1e-4000"}}), {"垂直拡散係数", "範囲外です"}},
+        {"horizontal diffusion 1e308", env({{4, "1e308"}}), {"水平拡散係数 1E308 は範囲外です（0.1 から 100000）"}},
+        {"horizontal diffusion -3", env({{4, "-3"}}), {"水平拡散係数 -3 は範囲外です"}},
+        {"susceptibility 1e4932", env({{7, "1e4932"}}), {"葉位別感受性(1 枚目) 1E4932 は範囲外です（0 から 100）"}},
+        {"field resistance in use", env({{6, "1"}, {42, "1e4932"}}), {"圃場抵抗性(1 枚目) 1E4932 は範囲外です"}},
+        {"control value of a spray in effect", env({{5, "1"}, {32, "10"}, {37, "1000"}}),
+         {"最大防除価(第 1 回) 1000 は範囲外です（0 から 100）"}},
+        {"area ratio 1e308", [&](OrGaiaRun& t) { stump(t, [](TStumpParams& s) { s.SetAreaRatio(0, 1e308L); }); },
+         {"株情報 「s」 の葉面積比率（L1） 1E308 は範囲外です（0 から 100）"}},
+        {"lesions 1e4932",
+         [&](OrGaiaRun& t) { stump(t, [](TStumpParams& s) { s.SetLesionCount(0, 0, 1e4932L); }); },
+         {"感染数（R1、L1） 1E4932 は範囲外です（0 から 1000000）"}},
+        {"self rate 1e4932",
+         [&](OrGaiaRun& t) { stump(t, [](TStumpParams& s) { s.SetDistributionSelf(1, 0, 1e4932L); }); },
+         {"分配率(自)（R1、L2） 1E4932 は範囲外です（0 から 100）"}},
+        {"other rate 1e4932",
+         [&](OrGaiaRun& t) { stump(t, [](TStumpParams& s) { s.SetDistributionOther(0, 0, 1e4932L); }); },
+         {"分配率(他)（R1、L1） 1E4932 は範囲外です"}},
+        {"induced area 1e4932",
+         [&](OrGaiaRun& t) { stump(t, [](TStumpParams& s) { s.SetInducedArea(0, 0, 1e4932L); }); },
+         {"誘導面積（R1、L1） 1E4932 は範囲外です（0 から 100）"}},
+        {"induced length -1",
+         [&](OrGaiaRun& t) { stump(t, [](TStumpParams& s) { s.SetInducedLesionLength(0, 0, -1); }); },
+         {"誘導病斑長径（R1、L1） -1 は範囲外です（0 から 1000）"}},
+        {"stabilizing 1e4932",
+         [&](OrGaiaRun& t) { stump(t, [](TStumpParams& s) { s.SetStabilizing(0, 0, 1e4932L); }); },
+         {"安定化淘汰（R1、L1） 1E4932 は範囲外です（0 から 1）"}},
+        {"temperature 1e308", weather(Date(7, 2), [](TWeather& w) { w.SetTemperature(2, 1e308L); }),
+         {"気象データ 「w」 の 2010/07/02 の気温(18時) 1E308 は範囲外です（-50 から 60）"}},
+        {"precipitation -1", weather(Date(7, 3), [](TWeather& w) { w.SetPrecipitation(-1); }),
+         {"2010/07/03 の降水量 -1 は範囲外です（0 から 2000）"}},
+        {"sunshine 25", weather(Date(7, 1), [](TWeather& w) { w.SetSunshine(25); }),
+         {"2010/07/01 の日照時間 25 は範囲外です（0 から 24）"}},
+    };
+    for (const Case& c : cases) {
+        WriteAll(3);
+        std::ofstream(ResultDir() + "old.CSV") << "x";
+        c.spoil(*this);
+        Presenter.Calls.clear();
+        const std::string message = RunError();
+        ASSERT_FALSE(message.empty()) << c.what;
+        for (const std::string& part : c.inMessage)
+            EXPECT_NE(message.find(part), std::string::npos) << c.what << ": " << message;
+        EXPECT_TRUE(std::filesystem::exists(ResultDir() + "old.CSV")) << c.what;
+        EXPECT_EQ(Presenter.Calls, std::vector<std::string>{"message シミュレーション異常終了"}) << c.what;
+    }
+    // The largest values of the ranges run and give finite tables.
+    WriteAll(3);
+    stump(*this, [](TStumpParams& s) {
+        s.SetAreaRatio(0, 100);
+        s.SetLesionCount(0, 0, 1000000);
+        s.SetDistributionSelf(0, 0, 100);
+        s.SetDistributionOther(0, 0, 100);
+        s.SetStabilizing(0, 0, 1);
+    });
+    env({{1, "100"}, {7, "100"}})(*this);
+    EXPECT_EQ(RunError(), "");
+    for (const std::string& line : Result("病斑数5mm累計.CSV"))
+        EXPECT_EQ(line.find("INF"), std::string::npos) << line;
+}
+
+// The sunshine of the days before the start is read by the five-day sunshine sum of
+// the first days: a missing mark there is refused as one inside the run; one on a day
+// that no sum reads is not.
+TEST_F(OrGaiaRun, AMissingSunshineBeforeTheStartThatTheRunReadsIsRefused) {
+    for (const int missingDay : {30, 26}) {
+        WriteAll(3);
+        WriteWeather(Date(6, 20), 20, 26);  // the run starts on 7/1, index 11
+        Weather->SetCurrentDate(Date(6, missingDay));
+        Weather->SetSunshine(999);
+        SaveWeather();
+        std::ofstream(ResultDir() + "old.CSV") << "x";
+        Presenter.Calls.clear();
+        const std::string message = RunError();
+        if (missingDay == 30) {
+            EXPECT_NE(message.find("気象データ 「w」 の 2010/06/30 の日照時間が 999 のため計算できません"),
+                      std::string::npos)
+                << message;
+            EXPECT_TRUE(std::filesystem::exists(ResultDir() + "old.CSV"));
+        } else {
+            EXPECT_EQ(message, "") << "06/26 lies before the days the sums read";
+        }
+    }
+}
+
 TEST_F(OrGaiaRun, AMissingConditionFileIsReportedByItsLoaderAfterClearing) {
     for (const bool lines : {false, true}) {
         WriteAll(3);
@@ -458,11 +585,21 @@ TEST_F(OrGaiaRun, AFieldWithoutPlantsGivesAnEmptyHeaderLine) {
 
 // Names with quotes, commas and blanks come back unchanged from every file that holds
 // them: the lines/races and rice-hill sets, the execution conditions, the plant files,
-// the population dumps and the I rows of the tables.
+// the population dumps and the I rows of all fifteen tables. One table of names serves
+// as line names, race names and data-set titles.
 TEST_F(OrGaiaRun, NamesComeBackUnchangedFromEveryFile) {
-    const std::vector<std::string> lineNames = {"\"系統1", "系\"統2", "系統3\"", "a\"\"b",
-                                                "\"系統2\""};
-    const std::vector<std::string> raceNames = {"レース\"002", "a,b", " 前後に空白 ", "R\"", "\"R"};
+    const std::vector<std::string> names = {
+        "\"系統1",          // a quote at the start
+        "系\"統2",          // in the middle
+        "系統3\"",          // at the end
+        "a\"\"b",           // two in a row
+        "\"系統5\"",        // quoted as a whole
+        "a,b",             // a comma
+        " 前後に空白 ",    // leading and trailing blanks
+        "いもち\",\"病",    // a quote, a comma and a quote
+    };
+    const std::vector<std::string>& lineNames = names;
+    const std::vector<std::string>& raceNames = names;
     Lines.clear();
     for (std::size_t l = 0; l < lineNames.size(); ++l)
         Lines.push_back({lineNames[l], 1 << l, l == 0 ? 10.0L : 0.0L});
@@ -471,8 +608,9 @@ TEST_F(OrGaiaRun, NamesComeBackUnchangedFromEveryFile) {
     WriteEnv();
     std::vector<std::pair<std::string, double>> races;
     for (const std::string& r : raceNames) races.emplace_back(r, Date(7, 1));
-    const std::string stumpTitle = "株\"情報";
-    const std::string inheritTitle = "系統\"表";
+    // Titles become file names: every name of the table a path may hold.
+    const std::string stumpTitle = names[1] + names[5];
+    const std::string inheritTitle = names[3] + names[6];
     WriteStump(races, 6, 4, stumpTitle, inheritTitle);
     WriteExec(3);
     Exec->StumpTitle = stumpTitle;
@@ -508,22 +646,25 @@ TEST_F(OrGaiaRun, NamesComeBackUnchangedFromEveryFile) {
             EXPECT_EQ(SplitCommaText(germ[1]).at(1), raceNames[r]) << germ[1];
         }
     }
-    std::vector<std::string> expected;
+    std::vector<std::string> lineRows;
     for (const std::string& line : lineNames) {
         for (const std::string& race : raceNames)
-            expected.push_back("同質遺伝子系統:" + line + "、 いもち病菌レース:" + race);
-        expected.push_back("同質遺伝子系統:" + line + "、 いもち病菌レース:合計");
+            lineRows.push_back("同質遺伝子系統:" + line + "、 いもち病菌レース:" + race);
+        lineRows.push_back("同質遺伝子系統:" + line + "、 いもち病菌レース:合計");
     }
-    expected.push_back("同質遺伝子系統:総合計");
-    for (const char* table : {"分生胞子数.CSV", "病斑数5mm累計.CSV", "病斑面積率.CSV"}) {
+    std::vector<std::string> withField = lineRows;
+    withField.push_back("同質遺伝子系統:総合計");
+    for (int kind = 1; kind < static_cast<int>(OutputNames.size()); ++kind) {
+        const std::string table = std::string(OutputNames[kind]) + ".CSV";
         std::vector<std::string> headings;
         for (const std::string& line : Result(table)) {
             const std::vector<std::string> items = SplitCommaText(line);
             if (!items.empty() && items[0] == "I") {
-                EXPECT_EQ(items.size(), 2u) << line;
+                EXPECT_EQ(items.size(), 2u) << table << ": " << line;
                 headings.push_back(items.at(1));
             }
         }
-        EXPECT_EQ(headings, expected) << table;
+        // The penetration ratio has line rows only; every other table ends with the field.
+        EXPECT_EQ(headings, kind == 15 ? lineRows : withField) << table;
     }
 }

@@ -506,6 +506,30 @@ TEST_F(WeatherFile, MissingOrEmptyFile)
     EXPECT_EQ(w.Title, "empty");
 }
 
+// A set without days would give a file of its header alone, which no load accepts:
+// it is never written, and an earlier file of the title stays.
+TEST_F(WeatherFile, ASetWithoutDaysIsNeverSaved)
+{
+    const std::string path = Path("kept.OWE");
+    Sample().SaveToFile(path);
+    const std::string before = wtest::ReadBytes(path);
+    for (TWeather empty : {TWeather(2010), [] {
+             TWeather w(2010);
+             w.SetStartDate(D(5, 3));
+             w.SetEndDate(D(5, 1));
+             try {
+                 w.GenerateDays();
+             } catch (const EWynError&) {
+             }
+             return w;
+         }()}) {
+        EXPECT_EQ(MessageOf([&] { empty.SaveToFile(path); }), "日が 1 日もない気象データは保存できません（" + path + "）");
+        EXPECT_EQ(MessageOf([&] { empty.SaveToFile(Path("new.OWE")); }).empty(), false);
+    }
+    EXPECT_EQ(wtest::ReadBytes(path), before);
+    EXPECT_FALSE(std::filesystem::exists(Path("new.OWE")));
+}
+
 TEST_F(WeatherFile, DaysThatDoNotAscendFailWithTheSpanMessage)
 {
     const std::string path = Write("desc.OWE", {WeatherFileHeader, BlankLine("2010/05/03"), BlankLine("2010/05/01")});
