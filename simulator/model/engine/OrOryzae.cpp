@@ -273,7 +273,7 @@ void TOryzae::SpreadPositional(int period, const TDispersalKernel& kernel) {
         for (std::size_t a = 0; a < m; ++a) {
             const std::size_t j = static_cast<std::size_t>(active_[a]);
             const long double distance = kernel.Distance(static_cast<int>(i > j ? i - j : j - i));
-            const long double* f = &factors_[a * races];
+            const long double* f = factors_.data() + a * races;
             for (std::size_t k = 0; k < races; ++k) {
                 const long double factor = f[k];
                 if (factor != 0) {

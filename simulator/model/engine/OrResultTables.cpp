@@ -55,6 +55,7 @@ int GermKindIndex(TTableValue value) { return static_cast<int>(value) - static_c
 void RaceDays(const TOrGaia& field, const TOryzae& plant, const std::string& race, TTableValue value,
               std::vector<std::array<long double, 15>>& raceDays) {
     std::fill(raceDays.begin(), raceDays.end(), std::array<long double, 15>{});
+    if (raceDays.empty()) return;  // a run without days
     const int leafCount = std::min(plant.LeafCount(), 15);
     for (int j = 0; j < leafCount; ++j) {
         const TLeaf& leaf = *plant.Leaf(j);
@@ -96,7 +97,7 @@ void TResultTables::SumRaces() {
     field_.Workers().Run(plants, [&](std::size_t i) {
         const TOryzae& plant = *field_.Oryzae(static_cast<int>(i));
         const int leafCount = std::min(plant.LeafCount(), 15);
-        long double* sums = &raceSums_[i * days * 15];
+        long double* sums = raceSums_.data() + i * days * 15;
         for (const std::string& race : races) {
             for (int j = 0; j < leafCount; ++j) {
                 const TLeaf& leaf = *plant.Leaf(j);
@@ -201,7 +202,8 @@ std::vector<std::string> TResultTables::Make(int kind) {
         raceDays.resize(static_cast<std::size_t>(days));
         if (!raceRows && !ratio && !penetration) {
             const long double* sums =
-                &raceSums_[((static_cast<std::size_t>(GermKindIndex(value)) * plants + i) * static_cast<std::size_t>(days)) * 15];
+                raceSums_.data() +
+                ((static_cast<std::size_t>(GermKindIndex(value)) * plants + i) * static_cast<std::size_t>(days)) * 15;
             for (int d = 0; d < days; ++d)
                 for (std::size_t k = 0; k < 15; ++k)
                     lineDays[i][static_cast<std::size_t>(d)].Sum[k] = sums[static_cast<std::size_t>(d) * 15 + k];
