@@ -17,7 +17,10 @@ const char* const Usage =
     "usage: kevranot-bench-gen [--year YYYY] OUTPUT_FOLDER CASE...\n"
     "  CASE: LINESxRACESxDAYS (lines 1..32), e.g. 4x3x120 16x8x120 32x16x153\n"
     "  writes the data sets, kevranot.ini and the fungus-dynamics table into OUTPUT_FOLDER\n"
-    "  and prints the title of each case's execution data set (bench-LINESxRACESxDAYS)\n";
+    "  and prints the title of each case's execution data set (bench-LINESxRACESxDAYS)\n"
+    "  cases of the same lines and races share their lines/races and rice-hill sets\n"
+    "  (bench-LINESxRACES), whose infection dates follow the days: such cases with\n"
+    "  different days need folders of their own\n";
 
 }  // namespace
 
@@ -55,6 +58,14 @@ int main(int argc, char** argv)
         std::cerr << e.what() << "\n" << Usage;
         return 2;
     }
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (cases[i].SetTitle() == cases[j].SetTitle() && cases[i].Days != cases[j].Days) {
+                std::cerr << "kevranot-bench-gen: " << cases[j].Name() << " and " << cases[i].Name()
+                          << " would share the sets " << cases[i].SetTitle()
+                          << ", whose infection dates follow the days: write them into different folders\n";
+                return 2;
+            }
     try {
         WriteBenchFolder(positional[0], year, cases);
         for (const TBenchCase& c : cases) std::cout << c.ExecTitle() << "\n";

@@ -4,11 +4,14 @@
 
 #include "WynError.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <vector>
@@ -148,38 +151,252 @@ std::string FixedText(const Decimal& d, int decimals, bool thousands) {
     return s;
 }
 
-// General form with `precision` significant digits.
-std::string GeneralText(long double value, int precision) {
-    Decimal d = ToDecimal18(value);
-    if (d.special) return d.digits;
-    RoundKeep(d, precision);
-    if (d.digits.empty()) return "0";
-    std::string s;
-    if (d.negative) s.push_back('-');
-    const int e = d.point - 1;  // value = D1.D2D3... x 10^e
+// ---------------------------------------------------------------------------
+// The 15 significant digits of FloatToStr without the C library, for the values of
+// ordinary size (the result files write millions of them). What they must give is the
+// digits of ToDecimal18 followed by RoundKeep(15): the value correctly rounded to 18
+// digits, then rounded half up at the 16th. For 1e-40 <= |x| < 1e15 the value is
+// x = m 2^q (m the 64-bit mantissa) and x 10^k = m 5^k 2^(q+k) with k >= 0, an exact
+// integer product of at most 192 bits: the integer part N (15 digits) and the
+// fraction F are exact. The 18-digit rounding rounds F at three decimals (ties to
+// even), and the result is N + 1 exactly when that rounding reaches 0.500, that is
+// when F >= 0.4995; a carry to 10^15 moves the exponent.
+
+__extension__ typedef unsigned __int128 Uint128;
+
+// Three 64-bit words, least significant first.
+struct Wide {
+    std::uint64_t w[3] = {0, 0, 0};
+};
+
+Wide MultiplyWide(std::uint64_t m, Uint128 p) {
+    const Uint128 lo = static_cast<Uint128>(static_cast<std::uint64_t>(p)) * m;
+    const Uint128 hi = static_cast<Uint128>(static_cast<std::uint64_t>(p >> 64)) * m;
+    Wide r;
+    r.w[0] = static_cast<std::uint64_t>(lo);
+    const Uint128 mid = (lo >> 64) + static_cast<std::uint64_t>(hi);
+    r.w[1] = static_cast<std::uint64_t>(mid);
+    r.w[2] = static_cast<std::uint64_t>((mid >> 64) + (hi >> 64));
+    return r;
+}
+
+// a >> s (s < 192), and the bits shifted out in `low` (a mod 2^s).
+Wide ShiftRight(const Wide& a, int s, Wide& low) {
+    Wide r;
+    low = Wide{};
+    const int words = s / 64;
+    const int bits = s % 64;
+    for (int i = 0; i < 3; ++i) {
+        const int from = i + words;
+        std::uint64_t v = 0;
+        if (from < 3) v = a.w[from] >> bits;
+        if (bits != 0 && from + 1 < 3) v |= a.w[from + 1] << (64 - bits);
+        r.w[i] = v;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (i < words)
+            low.w[i] = a.w[i];
+        else if (i == words)
+            low.w[i] = bits == 0 ? 0 : a.w[i] & ((std::uint64_t{1} << bits) - 1);
+    }
+    return r;
+}
+
+// a * f for a small factor f; false on an overflow of the three words.
+bool MultiplySmall(Wide& a, std::uint64_t f) {
+    Uint128 carry = 0;
+    for (std::uint64_t& word : a.w) {
+        const Uint128 v = static_cast<Uint128>(word) * f + carry;
+        word = static_cast<std::uint64_t>(v);
+        carry = v >> 64;
+    }
+    return carry == 0;
+}
+
+int CompareWide(const Wide& a, const Wide& b) {
+    for (int i = 2; i >= 0; --i) {
+        if (a.w[i] != b.w[i]) return a.w[i] < b.w[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+// 5^k for k = 0..55 (5^55 < 2^128).
+Uint128 PowerOfFive(int k) {
+    static const auto table = [] {
+        std::array<Uint128, 56> t{};
+        t[0] = 1;
+        for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 5;
+        return t;
+    }();
+    return table[static_cast<std::size_t>(k)];
+}
+
+// The general form of the significant digits D1 D2 ... Dcount (count >= 1, no
+// trailing zeros) of the value 0.D1D2... x 10^point, appended to s.
+void AppendGeneralTextOf(std::string& s, const char* digits, int count, int point, bool negative, int precision) {
+    if (negative) s.push_back('-');
+    const int e = point - 1;  // value = D1.D2D3... x 10^e
     if (e >= -5 && e < precision) {
-        if (d.point > 0) {
-            s += IntegerDigits(d);
-            if (static_cast<int>(d.digits.size()) > d.point) {
+        if (point > 0) {
+            for (int i = 0; i < point; ++i) s.push_back(i < count ? digits[i] : '0');
+            if (count > point) {
                 s.push_back('.');
-                s += d.digits.substr(static_cast<size_t>(d.point));
+                s.append(digits + point, static_cast<std::size_t>(count - point));
             }
         } else {
             s += "0.";
-            s.append(static_cast<size_t>(-d.point), '0');
-            s += d.digits;
+            s.append(static_cast<std::size_t>(-point), '0');
+            s.append(digits, static_cast<std::size_t>(count));
         }
     } else {
-        s.push_back(d.digits[0]);
-        if (d.digits.size() > 1) {
+        s.push_back(digits[0]);
+        if (count > 1) {
             s.push_back('.');
-            s += d.digits.substr(1);
+            s.append(digits + 1, static_cast<std::size_t>(count - 1));
         }
         s.push_back('E');
-        s += std::to_string(e);
+        char exponent[8];
+        const auto res = std::to_chars(exponent, exponent + sizeof exponent, e);
+        s.append(exponent, res.ptr);
     }
+}
+
+std::string GeneralTextOf(const char* digits, int count, int point, bool negative, int precision) {
+    std::string s;
+    s.reserve(static_cast<std::size_t>(count + 8 + std::max(point, -point)));
+    AppendGeneralTextOf(s, digits, count, point, negative, precision);
     return s;
 }
+
+// The general form of rounded digits.
+std::string GeneralTextOf(const Decimal& d, int precision) {
+    if (d.digits.empty()) return "0";
+    return GeneralTextOf(d.digits.data(), static_cast<int>(d.digits.size()), d.point, d.negative, precision);
+}
+
+// The text of the value with 15 significant digits as RoundKeep(ToDecimal18(value), 15)
+// gives them; false when the value is outside the range this handles (the caller
+// then takes the C library's conversion).
+bool FastGeneral15(long double value, std::string& text) {
+    static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended format");
+    // The x87 format: the 64-bit mantissa with its leading bit, then the sign and the
+    // biased exponent; all read off the bits (no x87 arithmetic).
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &value, sizeof bytes);
+    std::uint64_t m;
+    std::memcpy(&m, bytes, sizeof m);
+    const bool negative = (bytes[9] & 0x80) != 0;
+    const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
+    const int e2 = biased - 16382;  // |value| = a = (m / 2^64) 2^e2
+    // 0, denormals, infinities and NaNs, and values far outside 1e-40 to 1e15: the
+    // library's (2^-134 < 1e-40 and 2^50 > 1e15; the exact bounds follow below)
+    if ((m >> 63) == 0 || e2 < -134 || e2 > 50) return false;
+    const int q = e2 - 64;          // a = m 2^q
+    constexpr std::uint64_t Low15 = 100000000000000ULL;    // 10^14
+    constexpr std::uint64_t High15 = 1000000000000000ULL;  // 10^15
+    // decimal exponent E of the first digit: a in [10^E, 10^(E+1)), first guessed as
+    // floor((e2 - 1) log10 2) (78913 / 2^18 = log10 2 to six digits)
+    int e10 = ((e2 - 1) * 78913) >> 18;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int k = 14 - e10;
+        if (k < 0 || k > 55) return false;
+        const int s = -(q + k);
+        if (s <= 0 || s >= 178) return false;
+        std::uint64_t n;
+        bool up;
+        if (k <= 27 && s <= 113) {
+            // 5^k < 2^63: the product fits in 128 bits, and 10000 times the fraction too
+            const Uint128 product = static_cast<Uint128>(m) * static_cast<std::uint64_t>(PowerOfFive(k));
+            const Uint128 integer = product >> s;
+            if ((integer >> 64) != 0) return false;
+            n = static_cast<std::uint64_t>(integer);
+            const Uint128 fraction = product & ((Uint128{1} << s) - 1);
+            up = fraction * 10000 >= (Uint128{4995} << s);
+        } else {
+            const Wide product = MultiplyWide(m, PowerOfFive(k));  // a 10^k = product 2^(q+k)
+            Wide fraction;
+            const Wide integer = ShiftRight(product, s, fraction);
+            if (integer.w[1] != 0 || integer.w[2] != 0) return false;
+            n = integer.w[0];
+            if (n >= Low15 && n < High15) {
+                // F >= 0.4995  <=>  10000 fraction >= 4995 2^s
+                Wide lhs = fraction;
+                if (!MultiplySmall(lhs, 10000)) return false;
+                Wide rhs;
+                rhs.w[s / 64] = std::uint64_t{1} << (s % 64);
+                if (!MultiplySmall(rhs, 4995)) return false;
+                up = CompareWide(lhs, rhs) >= 0;
+            } else {
+                up = false;
+            }
+        }
+        if (n < Low15) {
+            --e10;
+            continue;
+        }
+        if (n >= High15) {
+            ++e10;
+            continue;
+        }
+        // a < 1e-40 (a >= 1e15 has k < 0 above)
+        if (e10 < -40) return false;
+        if (up) ++n;
+        int point = e10 + 1;
+        if (n == High15) {
+            n = Low15;
+            ++point;
+        }
+        // the 15 digits of n, two at a time from the last
+        static constexpr char Pairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
+        char digits[16];
+        for (int i = 13; i >= 1; i -= 2) {
+            const std::uint64_t pair = n % 100;
+            n /= 100;
+            digits[i] = Pairs[2 * pair];
+            digits[i + 1] = Pairs[2 * pair + 1];
+        }
+        digits[0] = static_cast<char>('0' + n);
+        int count = 15;
+        while (count > 1 && digits[count - 1] == '0') --count;
+        AppendGeneralTextOf(text, digits, count, point, negative, 15);
+        return true;
+    }
+    return false;
+}
+
+// General form with `precision` significant digits.
+std::string GeneralText(long double value, int precision) {
+    if (value == 0) return "0";
+    std::string text;
+    if (precision == 15 && FastGeneral15(value, text)) return text;
+    return GeneralTextByLibrary(value, precision);
+}
+
+// FloatToStr's text appended to `text`.
+void AppendGeneral15(std::string& text, long double value) {
+    if (value == 0) {
+        text.push_back('0');
+        return;
+    }
+    const std::size_t size = text.size();
+    if (FastGeneral15(value, text)) return;
+    text.resize(size);
+    text += GeneralTextByLibrary(value, 15);
+}
+
+}  // namespace
+
+std::string GeneralTextByLibrary(long double value, int precision) {
+    Decimal d = ToDecimal18(value);
+    if (d.special) return d.digits;
+    RoundKeep(d, precision);
+    return GeneralTextOf(d, precision);
+}
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // FormatFloat patterns.
@@ -565,6 +782,8 @@ size_t Cp932Width(std::string_view s, size_t maxColumns, size_t* bytesWithin = n
 // ===========================================================================
 
 std::string FloatToStr(long double value) { return GeneralText(value, 15); }
+
+void AppendFloatToStr(std::string& text, long double value) { AppendGeneral15(text, value); }
 
 std::string FormatFloat(std::string_view pattern, long double value) {
     if (pattern.empty()) return FloatToStr(value);

@@ -16,6 +16,12 @@
 // General form: at most 15 significant digits, trailing zeros dropped; plain notation
 // for 1e-5 <= |v| < 1e15, otherwise "1.5E20", "1E-6". Zero is "0".
 std::string FloatToStr(long double value);
+// FloatToStr(value) appended to text.
+void AppendFloatToStr(std::string& text, long double value);
+// FloatToStr's text with `precision` significant digits, always through the C library's
+// conversion (to 18 digits, then rounded half up). FloatToStr works out the usual values
+// itself, exactly, and must give the same text.
+std::string GeneralTextByLibrary(long double value, int precision);
 
 // Fixed patterns: '0' required digit, '#' optional digit, '.' decimal point, ','
 // before the point asks for thousands separators ("0.0", "#0.0", "#.0", "#,0",

@@ -582,6 +582,76 @@ bool IsSaveTempName(std::string_view name)
 }
 
 // ---------------------------------------------------------------------------
+// Files written again by every run (result files): buffered, synced once per folder
+
+void AppendTextLine(std::string& bytes, std::string_view line)
+{
+    // ASCII is the same in CP932; only other text goes through the converter.
+    bool ascii = true;
+    for (const char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == 0 || u >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        bytes += line;
+    else
+        bytes += Utf8ToCp932(line);
+    bytes += "\r\n";
+}
+
+void WriteTextLinesBuffered(const std::string& path, const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    std::size_t size = 0;
+    for (const std::string& line : lines) size += line.size() + 2;
+    bytes.reserve(size);
+    for (const std::string& line : lines) AppendTextLine(bytes, line);
+    WriteBytesBuffered(path, bytes);
+}
+
+void WriteBytesBuffered(const std::string& path, std::string_view bytes)
+{
+    CheckFileNameLength(path);
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) ThrowWriteError(path, EISDIR);
+    // (no search for stale temporary files: a run clears its result folder first)
+    std::string folder, name;
+    SplitPath(path, folder, name);
+    const std::string temp = TempNameFor(folder, name);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) ThrowWriteError(path, errno);
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    auto fail = [&](int err, bool open) {
+        if (open) ::close(fd);
+        ::unlink(temp.c_str());
+        ThrowWriteError(path, err);
+    };
+    if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) fail(errno, true);
+    if (!WriteAll(fd, bytes)) fail(errno, true);
+    // The disk may begin writing the file now (without waiting for it): the folder's
+    // sync at the end then has less left to wait for.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (::close(fd) != 0) fail(errno, false);
+    if (::rename(temp.c_str(), path.c_str()) != 0) fail(errno, false);
+}
+
+void SyncFolder(const std::string& folder)
+{
+    const std::string dir = folder.empty() ? std::string(".") : folder;
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) ThrowWriteError(dir, errno);
+    // The file system of the folder writes everything it holds, then the folder's entries.
+    const bool done = ::syncfs(fd) == 0 && ::fsync(fd) == 0;
+    const int err = errno;
+    ::close(fd);
+    if (!done) ThrowWriteError(dir, err);
+}
+
+// ---------------------------------------------------------------------------
 // Comma text
 
 namespace {

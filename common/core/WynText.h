@@ -34,6 +34,20 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
 // (flock) until it is renamed.
 void WriteFileBytesAtomic(const std::string& path, std::string_view bytes);
 
+// Writes the lines as WriteTextLines does (CP932, CR LF, a temporary file renamed over
+// the target), but leaves them to the system's cache instead of waiting for the disk:
+// for the result files that every run writes again. SyncFolder then makes the files of
+// a folder durable at once.
+void WriteTextLinesBuffered(const std::string& path, const std::vector<std::string>& lines);
+// The same for lines gathered with AppendTextLine: the line in CP932 and CR LF appended
+// to bytes; WriteBytesBuffered writes the bytes as they are.
+void AppendTextLine(std::string& bytes, std::string_view line);
+void WriteBytesBuffered(const std::string& path, std::string_view bytes);
+
+// Waits until the files written into the folder and its entries are on the disk.
+// Raises EFileError naming the folder when that fails.
+void SyncFolder(const std::string& folder);
+
 // Raises EFileError when the file name of the path (its last part, counted in the bytes
 // it has on disk) is longer than the file system of its folder takes (the limit of the
 // nearest existing folder, NAME_MAX where none can be asked); the message names the

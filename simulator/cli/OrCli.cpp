@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <memory>
@@ -424,7 +425,7 @@ int CommandList(const std::vector<std::string>& args, std::ostream& out, const T
 int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const TCliEnvironment& env)
 {
-    const TParsedArgs a = ParseArgs(args, {"--rows", "--jobs", "--progress-fd"}, {"--no-dumps"});
+    const TParsedArgs a = ParseArgs(args, {"--rows", "--jobs", "--progress-fd", "--threads"}, {"--no-dumps"});
     if (a.Positional.empty()) throw EUsage("実行条件データのタイトル TITLE を指定してください");
     int rows = 0;
     if (a.Has("--rows") && (!ParseWholeNumber(a.Value("--rows"), rows) || rows > 6))
@@ -435,8 +436,13 @@ int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ost
     int progressFd = -1;
     if (a.Has("--progress-fd") && (!ParseWholeNumber(a.Value("--progress-fd"), progressFd) || progressFd < 3))
         throw EUsage("--progress-fd には 3 以上のファイル記述子を指定します: " + a.Value("--progress-fd"));
+    int threads = 0;
+    if (a.Has("--threads") && (!ParseWholeNumber(a.Value("--threads"), threads) || threads < 1 || threads > MaxCliThreads))
+        throw EUsage("--threads には 1 から " + std::to_string(MaxCliThreads) + " までの数を指定します: " +
+                     a.Value("--threads"));
     const auto manage = OpenManage(a, env);
     TCliRunOptions options;
+    options.Threads = threads;
     options.RowMode = static_cast<std::uint8_t>(rows);
     options.WriteDumps = a.Flags.count("--no-dumps") == 0;
     options.ProgressTerminal = env.ProgressTerminal;
@@ -458,6 +464,10 @@ int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ost
         batch.RunArgs.insert(batch.RunArgs.end(),
                              {"--year", std::to_string(manage->CurrentYear), "run", "--rows", std::to_string(rows)});
         if (!options.WriteDumps) batch.RunArgs.push_back("--no-dumps");
+        // The runs share the processors: without --threads each takes its part of the
+        // threads a single run would take.
+        const int perRun = threads > 0 ? threads : std::max(1, RunThreadCount(manage->RunThreads) / jobs);
+        batch.RunArgs.insert(batch.RunArgs.end(), {"--threads", std::to_string(perRun)});
         return RunJobs(*manage, a.Positional, batch, out, err);
     }
     bool allOk = true;
@@ -473,11 +483,13 @@ std::string CliUsage()
     return
         "使い方: kevranot-cli [--ini PATH] [--year YYYY] COMMAND [引数...]\n"
         "\n"
-        "  run [--rows N] [--no-dumps] TITLE...\n"
+        "  run [--rows N] [--no-dumps] [--threads N] [--jobs N] TITLE...\n"
         "      実行条件データ TITLE を順にシミュレーションします（「なし」での\n"
         "      シミュレーション実行と同じ: 結果フォルダを消去し、結果ファイルをすべて書き出す）。\n"
         "      --rows N     結果表の行 0..6（既定 0: 総合計）\n"
         "      --no-dumps   葉と菌集団のダンプファイルを書かない\n"
+        "      --threads N  計算に使うスレッドの数（既定: 設定ファイルの [Run] Threads、\n"
+        "                   0 か無ければプロセッサの数。結果はスレッドの数によらず同じ）\n"
         "      --jobs N     N 件ずつ別々のプロセスで同時に実行する（結果は 1 件ずつの実行と同じ）\n"
         "      --progress-fd N  日ごとに始めた日数を 1 行ずつファイル記述子 N へ書く（--jobs が使う）\n"
         "  weather amedas FILE --title TITLE [--from yyyy/mm/dd] [--to yyyy/mm/dd]\n"

@@ -57,17 +57,6 @@ bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRun
                     std::ostream& out, std::ostream& err)
 {
     TCliPresenter presenter;
-    TDMOrManage* const managePtr = &manage;
-    // The data module keeps the presenter and the callback only for this run.
-    struct TRestore {
-        TDMOrManage* m;
-        ~TRestore()
-        {
-            m->Presenter = nullptr;
-            m->OnProgress = nullptr;
-        }
-    } restore{managePtr};
-
     std::unique_ptr<TProgressBar> bar;
     try {
         if (title.empty()) throw EWynError("タイトルが入力されていないと登録できません");
@@ -92,8 +81,9 @@ bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRun
             bar = std::make_unique<TProgressBar>(err, title, params.Days);
             bar->Draw(0);
         }
-        manage.Presenter = &presenter;
-        manage.OnProgress = [&] {
+        TRunOptions run;
+        run.Presenter = &presenter;
+        run.OnProgress = [&] {
             // Called at the start of every simulated day.
             if (bar) bar->Draw(started);
             ++started;
@@ -103,8 +93,9 @@ bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRun
                 [[maybe_unused]] const ssize_t n = write(options.ProgressFd, line.data(), line.size());
             }
         };
-        manage.WriteDumps = options.WriteDumps;
-        manage.RunSimulation(params, omNone, 0, options.RowMode);
+        run.WriteDumps = options.WriteDumps;
+        run.Threads = options.Threads;
+        manage.RunSimulation(params, omNone, 0, options.RowMode, run);
         if (bar) bar->Finish(true);
         bar.reset();
 

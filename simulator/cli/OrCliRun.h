@@ -8,9 +8,12 @@
 
 class TDMOrManage;
 
+inline constexpr int MaxCliThreads = 256;
+
 struct TCliRunOptions {
     std::uint8_t RowMode = 0;       // rows of the result tables (0..6)
     bool WriteDumps = true;         // leaf and population dump files
+    int Threads = 0;                // threads of the run; 0: the settings' (or the processors)
     bool ProgressTerminal = false;  // show the progress bar on the error stream
     // When >= 0: at the start of every simulated day the number of days begun, one line
     // each, is written to this file descriptor (the batch of "run --jobs" reads it).

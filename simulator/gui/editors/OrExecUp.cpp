@@ -164,8 +164,6 @@ TFormOrExecUp::TFormOrExecUp(TDMOrManage& manage, QWidget* parent)
 TFormOrExecUp::~TFormOrExecUp()
 {
     run_.reset();  // a run still in progress is stopped and waited for
-    if (manage_.Presenter == presenter_.get())
-        manage_.Presenter = nullptr;
 }
 
 int TFormOrExecUp::PrintIndex() const

@@ -139,8 +139,6 @@ TOrSimuRun::~TOrSimuRun()
         thread_->wait();
         delete thread_;
         thread_ = nullptr;
-        manage_.OnProgress = nullptr;
-        manage_.Presenter = nullptr;
     }
     if (activeRun == this) {
         activeRun = nullptr;
@@ -162,17 +160,19 @@ bool TOrSimuRun::Start(const TExecParams& params, int mode, std::uint16_t set, s
     message_.clear();
     closing_.clear();
     presenter_ = std::make_unique<TWindowPresenter>(*this, presenter);
-    manage_.Presenter = presenter_.get();
-    manage_.OnProgress = [this] {
+    options_ = TRunOptions{};
+    options_.Presenter = presenter_.get();
+    // The stop button and the closing windows set the flag; the run stops at the start
+    // of its next day.
+    options_.Cancel = &cancel_;
+    options_.OnProgress = [this] {
         // Called by the field model on the run's thread at the start of every day.
-        if (cancel_.load())
-            throw ERunCancelled();
         emit DayStarted(++day_);
     };
     const TExecParams* p = &params;
     thread_ = QThread::create([this, p, mode, set, rows] {
         try {
-            manage_.RunSimulation(*p, mode, set, rows);
+            manage_.RunSimulation(*p, mode, set, rows, options_);
         } catch (const ERunCancelled& e) {
             outcome_ = Cancelled;
             message_ = QString::fromUtf8(e.what());
@@ -213,8 +213,6 @@ void TOrSimuRun::ThreadFinished()
     thread_->wait();
     delete thread_;
     thread_ = nullptr;
-    manage_.OnProgress = nullptr;
-    manage_.Presenter = nullptr;
     presenter_.reset();
     if (activeRun == this)
         activeRun = nullptr;

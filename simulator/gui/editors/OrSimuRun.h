@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include "OrRunOptions.h"
+
 class QThread;
 class TDMOrManage;
 class TExecParams;
@@ -30,9 +32,9 @@ public:
     // A run still in progress is stopped and waited for.
     ~TOrSimuRun() override;
 
-    // Starts RunSimulation of the saved conditions on the run's thread with the data
-    // module's progress callback and presenter set for the run (`presenter` is called
-    // on the window thread). False, and nothing started, while a run is in progress.
+    // Starts RunSimulation of the saved conditions on the run's thread with run options
+    // of its own: the day callback, the cancel flag and `presenter` (called on the
+    // window thread). False, and nothing started, while a run is in progress.
     bool Start(const TExecParams& params, int mode, std::uint16_t set, std::uint8_t rows,
                TResultPresenter& presenter);
     bool Running() const { return thread_ != nullptr; }
@@ -60,6 +62,7 @@ private:
 
     TDMOrManage& manage_;
     std::unique_ptr<TWindowPresenter> presenter_;
+    TRunOptions options_;  // of the run in progress
     QThread* thread_ = nullptr;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> abandon_{false};

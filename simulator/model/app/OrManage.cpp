@@ -66,6 +66,8 @@ void TDMOrManage::ReadSettings()
     const int count = ini.ReadInteger("Excel", "Count", 0);
     for (int i = 0; i < count; ++i) ExcelBooks.push_back(ini.ReadString("Excel", "Sheet" + IntToStr(i), ""));
     ExcelDataDir = ini.ReadString("Path", "ExcelData", "");
+    RunThreads = ini.ReadInteger("Run", "Threads", 0);
+    if (RunThreads < 0) RunThreads = 0;
 }
 
 void TDMOrManage::WriteSettings() const

@@ -3,24 +3,20 @@
 // season year and the fungus-dynamics table. The program creates one instance at
 // start-up and hands it by reference to whatever needs it; tests create their own.
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "WynError.h"
 
+#include "OrRunOptions.h"
+
 class TExecParams;
 class TOrGaia;
+class TResultTables;
+struct TFieldConditions;
 class TResultPresenter;
-
-// A run stopped on the user's request, at the start of a day. RunSimulation passes it
-// on as it is, without the failure message; the result folder holds what a failed run
-// leaves behind.
-class ERunCancelled : public EWynError {
-public:
-    ERunCancelled() : EWynError("シミュレーションを中止しました") {}
-};
 
 struct TFungusDynamicsRow {
     std::string Name;
@@ -97,25 +93,27 @@ public:
     // ---- Run driver (OrRun.cpp) ----
     // Runs the simulation of the saved execution conditions and writes every result
     // file into their folder; mode 0 presents nothing, 1..4 present the tables selected
-    // in `set` (bit 0: the conditions report, bit i: table i) through `Presenter`.
-    // Any failure is reported as "シミュレーション異常終了" and passed on; a run cancelled
-    // from the progress callback (ERunCancelled) is passed on without the message.
-    void RunSimulation(const TExecParams& params, int mode, std::uint16_t set,
-                       std::uint8_t rows);
+    // in `set` (bit 0: the conditions report, bit i: table i) through the options'
+    // presenter. Any failure is reported as "シミュレーション異常終了" and passed on; a run
+    // cancelled through the options' flag (ERunCancelled) is passed on without the
+    // message. Threads 0 in the options: RunThreads of the settings.
+    void RunSimulation(const TExecParams& params, int mode, std::uint16_t set, std::uint8_t rows,
+                       const TRunOptions& options = {});
+    // The data sets the execution conditions name, loaded as a run loads them (the
+    // lines/races set of the rice hills with them); the loaders' messages pass on.
+    std::unique_ptr<TFieldConditions> LoadRunConditions(const TExecParams& params) const;
     const TExecParams* ExecParams = nullptr;   // conditions of the last run (not owned)
     std::uint16_t OutputSet = 0;
     std::uint8_t RowMode = 0;
-    std::function<void()> OnProgress;          // once per simulated day
-    TResultPresenter* Presenter = nullptr;     // not owned; nullptr presents nothing
-    // Whether a run writes the leaf and population dump files (the batch command's
-    // sweeps may do without them); the plant files and tables are always written.
-    bool WriteDumps = true;
+    // Threads of a run: key "Threads" of section "Run", read only (a user who wants
+    // another number than the processors writes the key; WriteSettings leaves it as
+    // it is). 0 or missing: as many as the processors.
+    int RunThreads = 0;
 
 private:
-    void OutputResults(TOrGaia& field, int mode);
-    void OutputResult(TOrGaia& field, int index, bool show, int mode);
-    void PrintConditions(int mode);
-    TResultPresenter& presenter() const;
+    void OutputResults(TOrGaia& field, int mode, TResultPresenter& view);
+    void OutputResult(TResultTables& tables, int index, bool show, int mode, TResultPresenter& view);
+    void PrintConditions(int mode, TResultPresenter& view);
 
     std::string settingsPath_;
     std::string programDir_;

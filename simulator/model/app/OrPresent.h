@@ -4,18 +4,25 @@
 // conditions printout. The windows implement it; the model only calls it. The base
 // class presents nothing, which is what a run with mode 0 needs.
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "OrResultTables.h"
+
 // Result outputs 0..15: file-name stem and caption of each table (0: the conditions
-// report, no file), and the decimals the table window and the printout use.
-inline const std::array<const char*, 16> OutputNames = {
-    "",             "分生胞子数",     "離脱胞子数",     "付着胞子数",
-    "侵入定着数",   "別系統侵入",     "病斑面積率",     "病斑数1mm日別",
-    "病斑数1mm累計", "病斑数5mm日別",  "病斑数5mm累計",  "突然変異1mm日別",
-    "突然変異1mm累計", "突然変異5mm日別", "突然変異5mm累計", "侵入率比"};
-inline constexpr std::array<int, 16> OutputDecimals = {0, 0, 0, 0, 2, 0, 4, 2,
-                                                       2, 2, 2, 9, 9, 9, 9, 9};
+// report, no file), and the decimals the table window and the printout use; the table
+// kinds of the engine (OrResultTables.h) hold them.
+inline constexpr std::array<const char*, 16> OutputNames = [] {
+    std::array<const char*, 16> names{};
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = TableKinds[i].Stem;
+    return names;
+}();
+inline constexpr std::array<int, 16> OutputDecimals = [] {
+    std::array<int, 16> decimals{};
+    for (std::size_t i = 0; i < decimals.size(); ++i) decimals[i] = TableKinds[i].Decimals;
+    return decimals;
+}();
 
 // Presentation modes of RunSimulation (the radio group "印刷").
 enum TOutputMode { omNone = 0, omTable = 1, omPrint = 2, omExcel = 3, omGraph = 4 };

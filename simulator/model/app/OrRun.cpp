@@ -1,8 +1,10 @@
-// The run driver of the data module: clears the result folder, runs the field model,
-// writes the fifteen result tables and hands the selected ones to the presenter.
+// The run driver of the data module: clears the result folder, loads the data sets and
+// runs the field model, writes the fifteen result tables and hands the selected ones
+// to the presenter.
 #include <exception>
 #include <memory>
 
+#include "OrCondRange.h"
 #include "OrEngineText.h"
 #include "OrEnvPa.h"
 #include "OrExecPa.h"
@@ -10,6 +12,7 @@
 #include "OrGrowPa.h"
 #include "OrManage.h"
 #include "OrPresent.h"
+#include "OrResultTables.h"
 #include "OrRunCheck.h"
 #include "OrRunLock.h"
 #include "OrStumPa.h"
@@ -27,15 +30,26 @@ struct TProgressGuard {
     TProgressGuard(const TProgressGuard&) = delete;
     TProgressGuard& operator=(const TProgressGuard&) = delete;
 };
+
 }  // namespace
 
-TResultPresenter& TDMOrManage::presenter() const {
-    return Presenter ? *Presenter : static_cast<TResultPresenter&>(nullPresenter);
+// In the order the field model reads them.
+std::unique_ptr<TFieldConditions> TDMOrManage::LoadRunConditions(const TExecParams& p) const {
+    auto conditions = std::make_unique<TFieldConditions>(*this);
+    conditions->Weather.LoadFromFile(WeatherFileName(p.WeatherTitle));
+    conditions->Env.LoadFromFile(EnvFileName(p.EnvTitle));
+    conditions->Grow.LoadFromFile(GrowFileName(p.GrowTitle));
+    conditions->Stump.LoadFromFile(StumpFileName(p.StumpTitle));
+    conditions->Stump.EnsureInherit();
+    for (const TFungusDynamicsRow& row : FungusDynamics) conditions->FungusDynamics.push_back(row.Value);
+    return conditions;
 }
 
 void TDMOrManage::RunSimulation(const TExecParams& params, int mode, std::uint16_t set,
-                                std::uint8_t rows) {
-    TResultPresenter& view = presenter();
+                                std::uint8_t rows, const TRunOptions& runOptions) {
+    TResultPresenter& view = runOptions.Presenter ? *runOptions.Presenter : nullPresenter;
+    TRunOptions options = runOptions;
+    if (options.Threads <= 0) options.Threads = RunThreads;
     RowMode = rows;
     OutputSet = set;
     view.ProcessMessages();
@@ -45,19 +59,30 @@ void TDMOrManage::RunSimulation(const TExecParams& params, int mode, std::uint16
         // Conditions the run could not compute with are refused before anything of
         // the earlier run is deleted: titles that are no file names, a run longer than
         // a year, another run of the same data set in progress (whose lock is held
-        // until this run ends).
+        // until this run ends), values no field has. A data set that cannot be loaded
+        // otherwise is reported by its loader after the deletion, as the run loads it.
         CheckRunTitles(*this, params);
         CheckRunDays(params);
         const std::string folder = ResultFolderName(params.Title);
         const std::shared_ptr<TRunLock> lock = TRunLock::Take(folder, params.Title);
-        TOrGaia(*this).CheckConditions(params);
+        std::unique_ptr<TFieldConditions> conditions;
+        try {
+            conditions = LoadRunConditions(params);
+        } catch (const EValueRange&) {
+            throw;
+        } catch (const std::exception&) {
+            conditions.reset();
+        }
+        if (conditions) TOrGaia::CheckConditions(params, *conditions);
         DeleteFilesExcept(folder, "OXP", RunLockFileName);
-        TOrGaia field(*this);
-        field.OnProgress = OnProgress;
-        field.Run(ExecParams);
+        if (!conditions) conditions = LoadRunConditions(params);
+        TOrGaia field;
+        field.Run(ExecParams, *conditions, options);
         view.SetBusyCursor(false);
         if (mode < 1) OutputSet = 0;
-        OutputResults(field, mode);
+        OutputResults(field, mode, view);
+        // The result files are written without waiting for the disk: here they all are.
+        SyncFolder(ExtractFilePath(params.FileName));
         view.ShowMessage("シミュレーション終了");
     } catch (const ERunCancelled&) {
         view.SetBusyCursor(false);
@@ -70,30 +95,28 @@ void TDMOrManage::RunSimulation(const TExecParams& params, int mode, std::uint16
     view.SetBusyCursor(false);
 }
 
-void TDMOrManage::OutputResults(TOrGaia& field, int mode) {
-    TProgressGuard progress(presenter());
-    if (OutputSet & 1u) PrintConditions(mode);
-    for (int index = 1; index <= 15; ++index)
-        OutputResult(field, index, ((OutputSet >> index) & 1u) != 0, mode);
+void TDMOrManage::OutputResults(TOrGaia& field, int mode, TResultPresenter& view) {
+    TProgressGuard progress(view);
+    if (OutputSet & 1u) PrintConditions(mode, view);
+    TResultTables tables(field, RowMode);
+    for (int index = 1; index <= TableKindCount; ++index)
+        OutputResult(tables, index, ((OutputSet >> index) & 1u) != 0, mode, view);
 }
 
-void TDMOrManage::OutputResult(TOrGaia& field, int index, bool show, int mode) {
-    TResultPresenter& view = presenter();
-    const std::string name = OutputNames[static_cast<std::size_t>(index)];
-    const int decimals = OutputDecimals[static_cast<std::size_t>(index)];
+void TDMOrManage::OutputResult(TResultTables& tables, int index, bool show, int mode, TResultPresenter& view) {
+    const TTableKind& kind = TableKinds[static_cast<std::size_t>(index)];
+    const std::string name = kind.Stem;
     const std::string path = ExtractFilePath(ExecParams->FileName) + name + ".CSV";
     view.ShowProgress(name + " 作成中");
-    std::vector<std::string> lines;
-    field.MakeResultTable(lines, RowMode, index);
-    OrEngineText::WriteResultLines(path, lines);
+    OrEngineText::WriteResultLines(path, tables.Make(index));
     if (!show) return;
     switch (mode) {
         case omTable:
             view.HideProgress();
-            view.ShowTable(path, ExecParams->Title, decimals);
+            view.ShowTable(path, ExecParams->Title, kind.Decimals);
             break;
         case omPrint:
-            view.PrintTable(name, ExecParams->Title, path, decimals);
+            view.PrintTable(name, ExecParams->Title, path, kind.Decimals);
             break;
         case omExcel: {
             CopyFileTo(path, ExcelDataDir + ExtractFileName(path));
@@ -110,8 +133,7 @@ void TDMOrManage::OutputResult(TOrGaia& field, int index, bool show, int mode) {
     }
 }
 
-void TDMOrManage::PrintConditions(int mode) {
-    TResultPresenter& view = presenter();
+void TDMOrManage::PrintConditions(int mode, TResultPresenter& view) {
     view.ShowProgress(std::string("シミュレーション条件") + " 印刷中");
     std::vector<std::string> lines;
     ExecParams->Describe(lines);

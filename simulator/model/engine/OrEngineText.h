@@ -3,7 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "WynFormat.h"
 
 namespace OrEngineText {
 
@@ -28,19 +31,28 @@ std::string DateText(double date);
 std::string Num(long double value);
 std::string IntText(long long value);
 
-// Writes a result file (WriteTextLines) unless one of its values is not finite: an item
-// "INF", "-INF" or "NAN" stops the run with a message naming the file, the line and
-// the item instead of being written.
+// Writes a result file (WriteTextLinesBuffered: the run syncs its folder at the end)
+// unless one of its values is not finite: an item "INF", "-INF" or "NAN" stops the run
+// with a message naming the file, the line and the item instead of being written.
 void WriteResultLines(const std::string& path, const std::vector<std::string>& lines);
+// The same check for line `number` (from 1) of the file at path; AddResultLine then
+// appends it to the file's bytes (AppendTextLine), for WriteBytesBuffered.
+void CheckResultLine(const std::string& path, std::size_t number, std::string_view line);
+void AddResultLine(std::string& bytes, const std::string& path, std::size_t number, std::string_view line);
 
 // Appends the item followed by a comma.
 inline void AddItem(std::string& line, const std::string& item) {
     line += item;
     line += ',';
 }
+// Appends Num(value) followed by a comma.
+inline void AddNum(std::string& line, long double value) {
+    AppendFloatToStr(line, value);
+    line += ',';
+}
 template <std::size_t N>
 void AddItems(std::string& line, const std::array<long double, N>& values) {
-    for (long double v : values) AddItem(line, Num(v));
+    for (long double v : values) AddNum(line, v);
 }
 
 }  // namespace OrEngineText

@@ -1,106 +1,108 @@
 #pragma once
-// The simulated paddy field: one run of the epidemic. Loads the data sets named by the
-// execution conditions, creates one plant per line, steps every plant through every
-// day and period in a fixed order, carries spores between the hills, and builds the
-// fifteen result tables afterwards.
+// The simulated paddy field: one run of the epidemic. Takes the data sets of the run
+// (loaded by the run driver), creates one plant per line, steps every plant through
+// every day and period in a fixed order and carries the spores between the hills.
+// The result tables are built from its records afterwards (OrResultTables.h).
 #include <array>
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "OrDayWeather.h"
+#include "OrDispersal.h"
+#include "OrEnvPa.h"
+#include "OrGrowPa.h"
 #include "OrOryzae.h"
+#include "OrRunOptions.h"
+#include "OrStumPa.h"
 #include "OrWeath.h"
 
 class TDMOrManage;
-class TEnvParams;
 class TExecParams;
-class TGrowParams;
 class TPlantWorkers;
-class TStumpParams;
 
-// Row modes of the result tables: which groups a table has.
-bool RowModeHasRaceRows(int rowMode);
-bool RowModeHasLineRows(int rowMode);
-bool RowModeHasFieldRow(int rowMode);
+// The data sets a run computes with, loaded by the run driver, and the values of the
+// fungus-dynamics table (ten-thousandths, by row).
+struct TFieldConditions {
+    explicit TFieldConditions(const TDMOrManage& manage);
+
+    TWeather Weather;
+    TEnvParams Env;
+    TGrowParams Grow;
+    TStumpParams Stump;  // with its lines/races set (EnsureInherit)
+    std::vector<std::int64_t> FungusDynamics;
+
+    // The value of the row (-10000, that is -1, for a row the table lacks).
+    std::int64_t DynamicsValue(int row) const;
+};
 
 class TOrGaia {
 public:
-    explicit TOrGaia(const TDMOrManage& manage);
+    TOrGaia();
     ~TOrGaia();
     TOrGaia(const TOrGaia&) = delete;
     TOrGaia& operator=(const TOrGaia&) = delete;
 
+    // Refuses, with a message naming the data set and the value, what the run could not
+    // compute with (leaf count, intervals, areas, diffusion coefficients, infectable
+    // days, unknown lines or races, missing or out-of-range weather on a simulated day).
+    static void CheckConditions(const TExecParams& params, TFieldConditions& conditions);
+
     // The whole simulation, ending with the per-plant, per-leaf and per-population files
-    // in the folder of params->FileName. Raises on any error.
-    void Run(const TExecParams* params);
+    // in the folder of params->FileName. Raises on any error; ERunCancelled when the
+    // options' cancel flag is set at the start of a day.
+    void Run(const TExecParams* params, TFieldConditions& conditions,
+             const TRunOptions& options = {});
 
-    // Loads the data sets of the run and refuses, with a message naming the data set and
-    // the value, what the run could not compute with (leaf count, intervals, areas,
-    // diffusion coefficients, infectable days, unknown lines or races, missing or
-    // out-of-range weather on a simulated day). A data set that cannot be loaded is
-    // left for Run to report.
-    void CheckConditions(const TExecParams& params) const;
-
+    // ---- The run's records, for the result tables ----
+    bool HasRun() const { return ran_; }
     TOryzae* Oryzae(int index) const;
-    int OryzaeCount() const { return static_cast<int>(Plants.size()); }
-    void SetPeriodWeather(int period, double date);
-    void DisperseSpores(TGerm& germ, int period, long double amount, int sourceLeafNo,
-                        TOryzae& sender);
-
-    // Appends the table of the kind (1..15) with the rows of the row mode (0..6).
-    void MakeResultTable(std::vector<std::string>& lines, int rowMode, int kind);
-
-    const TDMOrManage& Manage;
-    const TExecParams* ExecParams = nullptr;
-    TWeather Weather;
-    std::vector<std::unique_ptr<TOryzae>> Plants;
-    long double ReleaseRatio = 0;
-    long double DispersalFactor = 0;
-    std::function<void()> OnProgress;
-    // The summed and factorised dispersal steps (see SpreadSummed and
-    // TOryzae::PeriodSpores). Off, every amount is computed and attached one by one, as
-    // a check of the shortcuts; the results agree within rounding.
-    bool Shortcuts = true;
-    // Threads of the per-plant steps (0: as many as the processor has). The results do
-    // not depend on it.
-    int Threads = 0;
+    int OryzaeCount() const { return static_cast<int>(plants_.size()); }
+    // The races of the rice-hill information, in its order (also those that took no part).
+    const std::vector<std::string>& RaceNames() const { return raceNames_; }
+    double StartDate() const { return startDate_; }
+    int Days() const { return days_; }
+    // The weather's mark of a day copied in by a merge, for day d of the run.
+    std::uint8_t CopiedOn(int day) const;
+    // The threads of the run (for the tables).
+    TPlantWorkers& Workers();
 
 private:
-    void LoadConditions(const TExecParams& params, TWeather& weather, TEnvParams& env,
-                        TGrowParams& grow, TStumpParams& stump) const;
-    void Validate(const TExecParams& params, TWeather& weather, const TEnvParams& env,
-                  const TGrowParams& grow, TStumpParams& stump) const;
-    void SimulateDays(const TExecParams& params);
-    // The spores released in the period reach the other hills. SpreadSummed is the
-    // shortcut for a field whose active leaves all carry the same races in the same
-    // order; it gives the sums of the announcements one by one within rounding.
-    void SpreadBetweenHills(int period, double date);
-    bool UniformField() const;
-    void SpreadSummed(int period, double date);
+    friend struct TEngineTestAccess;  // the tests run a field announcing each population
 
-    std::unique_ptr<TEnvParams> env_;
-    std::unique_ptr<TGrowParams> grow_;
+    void BuildPlants(const TExecParams& params, TFieldConditions& conditions,
+                     const TRunOptions& options);
+    void Simulate(const TRunOptions& options, long double verticalDiffusion);
+    bool UniformField(double date) const;
+    void DayInParallel(const TDayWeather& day, const std::array<TDispersalKernel, 8>& kernels);
+    void DayOneByOne(const TDayWeather& day, const std::array<TDispersalKernel, 8>& kernels);
+    void Incoming(int period, std::size_t from, std::size_t to);
 
-    // Working data of the result tables.
-    struct TRow {
-        std::string Key;
-        std::string Text;
-    };
-    std::vector<TRow> rows_;
-    std::vector<long double> tableValues_;
-    std::vector<int> tableGerms_;
-    // Working values of SpreadSummed, per race.
-    struct TSpreadWork {
-        std::vector<long double> Own, Before, After;
-        std::vector<int> Senders;
-    };
-    std::vector<TSpreadWork> spread_;
-    std::vector<long double> distance_;
-    std::vector<int> tops_;
-    // The threads of the per-plant steps and of the tables, made on first use.
-    TPlantWorkers& Workers();
+    bool ran_ = false;
+    double startDate_ = 0;
+    int days_ = 0;
+    std::vector<TDayWeather> weather_;
+    std::unique_ptr<TGermStore> store_;
+    std::vector<std::unique_ptr<TOryzae>> plants_;
+    std::vector<std::string> raceNames_;
     std::unique_ptr<TPlantWorkers> workers_;
-    std::array<long double, 15> GrandSum{}, GrandLesion{}, GrandArea{};
-    std::array<long double, 15> LineSum{}, LineLesion{}, LineArea{};
+    int threads_ = 0;
+    // What each plant sent towards the other hills, for the periods in turn (two
+    // periods' worth: the one received while the next is sent), and what each plant
+    // receives.
+    int columns_ = 0;
+    int leaves_ = 0;
+    std::array<std::vector<THillSpores>, 2> sent_;
+    std::vector<std::vector<long double>> incoming_;
+    std::vector<std::vector<char>> fromOthers_;
+    // Every day as a day of hills with different races (SpreadOneByOne).
+    bool oneByOne_ = false;
 };
+
+// Spores between hills announced one population after the other, in the order of the
+// plants, their active leaves and populations: each reaches every other plant, where
+// it goes to the population of the same race mask on every active leaf (founding it
+// with 0 spores when missing). What the field does in a period when its hills do not
+// all carry the same races.
+void SpreadOneByOne(const std::vector<TOryzae*>& plants, int period, const TDispersalKernel& kernel);

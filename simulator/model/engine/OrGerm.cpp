@@ -2,188 +2,295 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
+#include "OrDispersal.h"
 #include "OrEngineText.h"
+#include "OrGermSteps.h"
+#include "OrResultTables.h"
 #include "WynError.h"
-#include "WynFormat.h"
 #include "WynText.h"
 
 namespace {
+
 long double PeriodSum(const std::array<long double, 8>& values) {
     long double sum = 0;
     for (long double v : values) sum += v;
     return sum;
 }
-}  // namespace
 
-TGerm::TGerm(const std::string& raceName, std::int32_t raceValue, long double count,
-             long double initialLesions, double infectionDate, std::uint8_t infectionLeaf,
-             long double inducedArea, long double inducedLesionLength,
-             std::int32_t inducedDays, std::int32_t mutationExponent,
-             long double distributionSelf, long double distributionOther,
-             long double stabilizing, std::int32_t lineValue, std::int32_t germNo)
-    : StartDate(infectionDate),
-      RaceName(raceName),
-      RaceValue(raceValue),
-      LineValue(lineValue),
-      Count(count),
-      InfectionDate(infectionDate),
-      InfectionLeaf(infectionLeaf),
-      InducedArea(inducedArea),
-      InducedLesionLength(inducedLesionLength),
-      InducedDays(inducedDays),
-      MutationExponent(mutationExponent),
-      DistributionOther(distributionOther),
-      DistributionSelf(distributionSelf),
-      Stabilizing(stabilizing),
-      GermNo(germNo) {
-    TGermDay first;
-    first.Date = infectionDate;
-    LesionLength.push_back(0.1L);
-    Cohort.push_back(initialLesions);
-    Shape.push_back(0);
-    first.Established = initialLesions;
-    Days.push_back(first);
-    Periods.emplace_back();
+// The store of a population of its own: one slot, one column.
+std::unique_ptr<TGermStore> OwnStore() {
+    auto own = std::make_unique<TGermStore>();
+    own->AddSlot();
+    own->EnsureColumns(1);
+    return own;
 }
 
-void TGerm::PrepareDays(double endDate) {
-    if (endDate < StartDate) throw EWynError("計算終了日が開始日より前です");
-    ++version_;
-    EndDate = std::trunc(endDate);
-    const int n = static_cast<int>(std::trunc(endDate) - std::trunc(StartDate));
-    Days.reserve(Days.size() + static_cast<std::size_t>(std::max(n, 0)));
-    for (int k = 1; k <= n; ++k) {
-        TGermDay rec;
-        rec.Date = StartDate + k;
-        Days.push_back(rec);
+}  // namespace
+
+TGerm::TGerm(const TRaceParams& race, long double count, long double initialLesions,
+             std::int32_t lineValue, std::int32_t germNo)
+    : TGerm(nullptr, 0, 0, race, count, initialLesions, lineValue, germNo, 0) {}
+
+TGerm::TGerm(TGermStore& store, int column, int slot, const TRaceParams& race,
+             long double count, long double initialLesions, std::int32_t lineValue,
+             std::int32_t germNo, int firstLeafDay)
+    : TGerm(&store, column, slot, race, count, initialLesions, lineValue, germNo, firstLeafDay) {}
+
+TGerm::TGerm(TGermStore* store, int column, int slot, const TRaceParams& race,
+             long double count, long double initialLesions, std::int32_t lineValue,
+             std::int32_t germNo, int firstLeafDay)
+    : own_(store != nullptr ? nullptr : OwnStore()),
+      store_(store != nullptr ? *store : *own_),
+      column_(column),
+      slot_(slot),
+      firstLeafDay_(std::max(firstLeafDay, 0)),
+      firstCohort_(initialLesions != 0 ? 0 : std::numeric_limits<int>::max()),
+      startDate_(race.InfectionDate),
+      race_(race),
+      lineValue_(lineValue),
+      germNo_(germNo),
+      count_(count),
+      scale_(std::pow(10.0L, static_cast<long double>(race.MutationExponent))) {
+    lengths_.push_back(0.1L);
+    rates_.push_back(-1);
+    cohort_.push_back(initialLesions);
+    shape_.push_back(0);
+    if (firstLeafDay_ == 0) {
+        TRecord first;
+        first.Established = initialLesions;
+        records_.push_back(first);
     }
-    LesionLength.resize(Days.size(), 0.0L);
-    Cohort.resize(Days.size(), 0.0L);
-    Shape.resize(Days.size(), 0);
-    if (KeepPeriods)
-        Periods.resize(Days.size());
-    else
-        DaySums.resize(Days.size());
+    TGermColumn& c = store_.Column(column_);
+    const std::size_t s = static_cast<std::size_t>(slot_);
+    c.Germ[s] = this;
+    TGermDayState& st = c.State[s];
+    st = TGermDayState{};
+    st.FirstDay = std::trunc(startDate_);
+    st.Records = recordCount_;
+    st.Compatible = Compatible();
+    st.DistributionSelf = race_.DistributionSelf;
+    st.DistributionOther = race_.DistributionOther;
+    st.Stabilizing = race_.Stabilizing;
+    c.Work[s] = TGermWork{};
+    c.Wet[s].fill(0);
+    c.Today[s] = TGermToday{};
+}
+
+TGerm::~TGerm() {
+    TGermColumn& c = store_.Column(column_);
+    if (c.Germ[static_cast<std::size_t>(slot_)] == this) c.Germ[static_cast<std::size_t>(slot_)] = nullptr;
+}
+
+TGermDayState& TGerm::State() { return store_.Column(column_).State[static_cast<std::size_t>(slot_)]; }
+const TGermDayState& TGerm::State() const {
+    return store_.Column(column_).State[static_cast<std::size_t>(slot_)];
+}
+TGermWork& TGerm::Working() { return store_.Column(column_).Work[static_cast<std::size_t>(slot_)]; }
+const TGermWork& TGerm::Work() const {
+    return store_.Column(column_).Work[static_cast<std::size_t>(slot_)];
+}
+long double TGerm::Wet(int age) const {
+    if (age < 0 || age > 7) return 0;
+    return GermSteps::WetOf(store_.Column(column_), static_cast<std::size_t>(slot_), age);
+}
+
+void TGerm::PrepareDays(double endDate, bool periods) {
+    if (endDate < startDate_) throw EWynError("計算終了日が開始日より前です");
+    endDate_ = std::trunc(endDate);
+    const int n = static_cast<int>(std::trunc(endDate) - std::trunc(startDate_));
+    const std::size_t count = static_cast<std::size_t>(recordCount_) + static_cast<std::size_t>(std::max(n, 0));
+    recordCount_ = static_cast<int>(count);
+    cohort_.resize(count, 0.0L);
+    shape_.resize(count, 0);
+    lengths_.reserve(count);
+    rates_.reserve(count);
+    const std::size_t kept =
+        count > static_cast<std::size_t>(firstLeafDay_) ? count - static_cast<std::size_t>(firstLeafDay_) : 0;
+    records_.resize(kept);
+    keepPeriods_ = periods;
+    periodBlocks_.clear();
+    periodArrays_ = 0;
+    if (periods) {
+        periodIndex_.assign(kept, 0);
+    } else {
+        periodIndex_.clear();
+        periodIndex_.shrink_to_fit();
+    }
+    // the day is looked up again on the next SetDate
+    State().Day = -1;
+    State().Records = recordCount_;
 }
 
 void TGerm::ClearDays(double endDate) {
-    ++version_;
-    EndDate = std::trunc(endDate);
-    Days.clear();
-    LesionLength.clear();
-    Cohort.clear();
-    Shape.clear();
-    Periods.clear();
-    DaySums.clear();
+    endDate_ = std::trunc(endDate);
+    recordCount_ = 0;
+    cohort_.clear();
+    shape_.clear();
+    records_.clear();
+    periodIndex_.clear();
+    periodBlocks_.clear();
+    periodArrays_ = 0;
+    State().Day = -1;
+    State().Records = 0;
 }
 
-void TGerm::SetDate(double date) {
-    // The steps of a period date every population again and again: the same date on
-    // the same records keeps the index.
-    if (date == CurrentDate && datedStart_ == StartDate && datedSize_ == Days.size() &&
-        datedSize_ != 0)
-        return;
-    CurrentDate = date;
-    DayIndex = DayIndexOf(date);
-    datedStart_ = StartDate;
-    datedSize_ = Days.size();
+long double TGerm::LesionLengthAt(int age) const {
+    if (age < 0) return 0;
+    const int v = calls_ - age;
+    if (v < lengthLow_ || v - lengthLow_ >= static_cast<int>(lengths_.size())) return 0;
+    return lengths_[static_cast<std::size_t>(v - lengthLow_)];
 }
 
 int TGerm::DayIndexOf(double date) const {
-    const double n = std::trunc(date) - std::trunc(StartDate);
-    if (n < -1 || n >= static_cast<double>(Days.size())) return -1;
+    const double n = std::trunc(date) - std::trunc(startDate_);
+    if (n < -1 || n >= static_cast<double>(recordCount_)) return -1;
     return static_cast<int>(n);
 }
 
+void TGerm::SetDate(double date) {
+    TGermColumn& c = store_.Column(column_);
+    const std::size_t s = static_cast<std::size_t>(slot_);
+    c.SetDay(s, date);
+    TGermDayState& st = c.State[s];
+    st.Receives = st.Day >= 0 && LesionLengthAt(st.Day) != 0;
+}
+
+double TGerm::CurrentDate() const {
+    const int d = State().Day;
+    return d < 0 ? 0 : std::trunc(startDate_) + d;
+}
+
+const TGerm::TRecord* TGerm::Record(int index) const {
+    const int k = index - firstLeafDay_;
+    if (index < 0 || k < 0 || k >= static_cast<int>(records_.size())) return nullptr;
+    return &records_[static_cast<std::size_t>(k)];
+}
+
+TGerm::TRecord* TGerm::Record(int index) {
+    return const_cast<TRecord*>(static_cast<const TGerm*>(this)->Record(index));
+}
+
 TGermDay TGerm::GetDay(int index) const {
-    if (index < 0 || index >= RecordCount()) return TGermDay{};
-    return Days[static_cast<std::size_t>(index)];
+    TGermDay day;
+    if (index < 0 || index >= RecordCount()) return day;
+    const std::size_t i = static_cast<std::size_t>(index);
+    day.Date = startDate_ + index;
+    day.LesionLength = LesionLengthAt(index);
+    day.Cohort = cohort_[i];
+    day.Shape = shape_[i];
+    if (const TRecord* r = Record(index)) {
+        day.DryAttached = r->DryAttached;
+        day.Established = r->Established;
+        day.LesionArea = r->LesionArea;
+        day.Lesions1mm = r->Lesions1mm;
+        day.Lesions5mm = r->Lesions5mm;
+    }
+    const TGermColumn& c = store_.Column(column_);
+    const std::size_t s = static_cast<std::size_t>(slot_);
+    if (c.State[s].CountsDay == index) {
+        const TGermToday& today = c.Today[s];
+        if (today.DryWritten) day.DryAttached = today.DryAttached;
+        if (today.EstablishedWritten) day.Established = today.Established;
+    }
+    return day;
 }
 
-TGermPeriods TGerm::GetPeriods(int index) const {
-    if (index < 0 || index >= RecordCount()) return TGermPeriods{};
-    if (!KeepPeriods) {
-        TGermPeriods rec;
-        if (index != currentDay_) return rec;
-        for (std::size_t p = 0; p < 8; ++p) {
-            rec.AttachedByPeriod[p] = today_[p][static_cast<std::size_t>(TCount::Attached)];
-            rec.ProducedByPeriod[p] = today_[p][static_cast<std::size_t>(TCount::Produced)];
-            rec.ReleasedByPeriod[p] = today_[p][static_cast<std::size_t>(TCount::Released)];
-            rec.RemainingByPeriod[p] = today_[p][static_cast<std::size_t>(TCount::Remaining)];
-            rec.OutsideByPeriod[p] = today_[p][static_cast<std::size_t>(TCount::Outside)];
+TPeriodCounts TGerm::GetPeriods(int index) const {
+    TPeriodCounts counts;
+    if (index < 0 || index >= RecordCount()) return counts;
+    const TGermColumn& c = store_.Column(column_);
+    const std::size_t s = static_cast<std::size_t>(slot_);
+    if (c.State[s].CountsDay == index) return c.Today[s].Counts();
+    const int k = index - firstLeafDay_;
+    if (!keepPeriods_ || k < 0 || k >= static_cast<int>(periodIndex_.size())) return counts;
+    const std::uint32_t kept = periodIndex_[static_cast<std::size_t>(k)];
+    std::uint32_t next = kept & PeriodNumberMask;
+    std::array<long double, 8>* const kinds[5] = {&counts.Attached, &counts.Produced, &counts.Released,
+                                                   &counts.Remaining, &counts.Outside};
+    for (std::uint32_t kind = 0; kind < 5; ++kind) {
+        if ((kept & (1u << (PeriodKindShift + kind))) == 0) continue;
+        const TPeriodArray& a = periodBlocks_[next / PeriodChunk][next % PeriodChunk];
+        ++next;
+        for (std::size_t i = 0; i < 8; ++i) (*kinds[kind])[i] = a[i];
+    }
+    return counts;
+}
+
+void TGerm::KeepPeriods(int k, const TGermToday& today) {
+    long double TPeriodValues::*const kinds[5] = {&TPeriodValues::Attached, &TPeriodValues::Produced,
+                                                  &TPeriodValues::Released, &TPeriodValues::Remaining,
+                                                  &TPeriodValues::Outside};
+    std::uint32_t index = periodArrays_;
+    for (std::uint32_t kind = 0; kind < 5; ++kind) {
+        TPeriodArray a;
+        bool zero = true;
+        for (std::size_t i = 0; i < 8; ++i) {
+            a[i] = static_cast<TDumpValue>(today.Periods[i].*kinds[kind]);
+            // (a -0 is kept: its text is not that of 0)
+            zero = zero && a[i] == 0 && !std::signbit(a[i]);
         }
-        return rec;
+        if (zero) continue;
+        if (periodArrays_ > PeriodNumberMask) throw EWynError("菌集団の記録が多すぎます");
+        if (periodArrays_ % PeriodChunk == 0) periodBlocks_.emplace_back(new TPeriodArray[PeriodChunk]);
+        periodBlocks_.back()[periodArrays_ % PeriodChunk] = a;
+        ++periodArrays_;
+        index |= 1u << (PeriodKindShift + kind);
     }
-    return Periods[static_cast<std::size_t>(index)];
+    // (a day closed again keeps the arrays of its last closing)
+    periodIndex_[static_cast<std::size_t>(k)] = index;
 }
 
-void TGerm::SetKeepPeriods(bool keep) {
-    KeepPeriods = keep;
-    if (keep) {
-        Periods.resize(Days.size());
-        DaySums.clear();
-    } else {
-        Periods.clear();
-        Periods.shrink_to_fit();
-        DaySums.assign(Days.size(), TGermDaySums{});
-        currentDay_ = -1;
-    }
-}
-
-void TGerm::SetCount(TCount what, int period, long double value) {
-    const std::size_t p = static_cast<std::size_t>(period);
-    if (KeepPeriods) {
-        TGermPeriods& rec = Periods[static_cast<std::size_t>(DayIndex)];
-        switch (what) {
-            case TCount::Attached: rec.AttachedByPeriod[p] = value; break;
-            case TCount::Produced: rec.ProducedByPeriod[p] = value; break;
-            case TCount::Released: rec.ReleasedByPeriod[p] = value; break;
-            case TCount::Remaining: rec.RemainingByPeriod[p] = value; break;
-            case TCount::Outside: rec.OutsideByPeriod[p] = value; break;
+void TGerm::CloseCounts() {
+    TGermColumn& c = store_.Column(column_);
+    const std::size_t s = static_cast<std::size_t>(slot_);
+    TGermDayState& st = c.State[s];
+    TGermToday& today = c.Today[s];
+    if (st.CountsDay >= 0) {
+        const int k = st.CountsDay - firstLeafDay_;
+        if (TRecord* r = Record(st.CountsDay)) {
+            if (today.DryWritten) r->DryAttached = static_cast<TDumpValue>(today.DryAttached);
+            if (today.EstablishedWritten) r->Established = today.Established;
+            // the daily sums period by period from the first, as a day record's counts add up
+            long double attached = 0;
+            long double produced = 0;
+            long double released = 0;
+            long double outside = 0;
+            for (const TPeriodValues& v : today.Periods) {
+                attached += v.Attached;
+                produced += v.Produced;
+                released += v.Released;
+                outside += v.Outside;
+            }
+            r->Attached = attached;
+            r->Produced = produced;
+            r->Released = released;
+            r->Outside = outside;
+            if (keepPeriods_) KeepPeriods(k, today);
         }
-        return;
     }
-    if (currentDay_ != DayIndex) {
-        // the day before is over: its sums are kept, its counts start again from 0
-        if (currentDay_ >= 0 && currentDay_ < static_cast<int>(DaySums.size())) {
-            TGermDaySums& sums = DaySums[static_cast<std::size_t>(currentDay_)];
-            sums.Attached = TodaySum(TCount::Attached);
-            sums.Produced = TodaySum(TCount::Produced);
-            sums.Released = TodaySum(TCount::Released);
-            sums.Outside = TodaySum(TCount::Outside);
-        }
-        for (auto& counts : today_) counts.fill(0);
-        currentDay_ = DayIndex;
-    }
-    today_[p][static_cast<std::size_t>(what)] = value;
+    today = TGermToday{};
+    st.CountsDay = -1;
 }
 
-long double TGerm::TodaySum(TCount what) const {
-    // period by period from 0, as the sum of a day record's eight counts
-    long double sum = 0;
-    for (const auto& counts : today_) sum += counts[static_cast<std::size_t>(what)];
-    return sum;
+// A length the growth can no longer change in any later step (its next age is
+// `age`): above 25 mm, or its step after the 100 % date, or above 1 mm and its step
+// after the 70 % date.
+bool TGerm::Final(int v, double dateA, double dateB) const {
+    const long double l = lengths_[static_cast<std::size_t>(v - lengthLow_)];
+    const int age = calls_ + 1 - v;
+    if (l > 25) return true;
+    if (dateB > 0 && startDate_ + age > dateB) return true;
+    return l > 1 && dateA > 0 && startDate_ + age > dateA;
 }
 
-long double TGerm::DaySum(std::array<long double, 8> TGermPeriods::*counts, TCount what,
-                          long double TGermDaySums::*sum) const {
-    const std::size_t d = static_cast<std::size_t>(DayIndex);
-    if (KeepPeriods) return PeriodSum(Periods[d].*counts);
-    if (DayIndex == currentDay_) return TodaySum(what);
-    return DaySums[d].*sum;
-}
-
-bool TGerm::Active(int period) const {
-    return DayIndex >= 0 && DayIndex < RecordCount() && period >= 0 && period <= 7;
-}
-
-// 1. Daily lesion growth: each age step reads yesterday's length of the age below.
+// 1. Daily lesion growth: the length of each age from yesterday's length of the age
+// below, lesion by lesion in place.
 void TGerm::GrowLesions(double dateA, double dateB, long double t) {
-    const int d = DayIndex;
+    const int d = State().Day;
     if (d < 1 || d >= RecordCount()) return;
-    ++version_;
-    InducedUntil = 0;
     // The growth factors depend on the day's temperature only.
     const long double tt = t < 26 ? t : 26 + 1.5L * (t - 26);
     long double g2Large = 1 - 0.00694L * (tt - 26) * (tt - 26);
@@ -192,11 +299,30 @@ void TGerm::GrowLesions(double dateA, double dateB, long double t) {
     // lesions then do not grow that day.
     const long double divisor = 19 - 0.54L * t;
     const long double g1Small = divisor > 0 ? 1.1L / divisor : 0.0L;
-    for (int a = d; a >= 1; --a) {
-        long double& length = LesionLength[static_cast<std::size_t>(a)];
-        const long double l = LesionLength[static_cast<std::size_t>(a - 1)];
-        if (dateB > 0 && StartDate + a > dateB) {
-            length = l;
+    // Step k takes the ages 1..d from the lengths of ages 0..d-1: the lesions
+    // k-d .. k-1; the length of age 0 stays as it is, for the lesion k.
+    const int k = calls_ + 1;
+    const int low = k - d;
+    if (low < lengthLow_) {
+        // ages not reached before (on days without a growth step), of length 0
+        const std::size_t more = static_cast<std::size_t>(lengthLow_ - low);
+        lengths_.insert(lengths_.begin(), more, 0.0L);
+        rates_.insert(rates_.begin(), more, -1.0L);
+        lengthLow_ = low;
+        frozen_ = low;
+    }
+    frozen_ = std::max(frozen_, lengthLow_);
+    const long double youngest = LengthOf(k - 1);
+    const long double youngestRate = rates_[static_cast<std::size_t>(k - 1 - lengthLow_)];
+    lengths_.push_back(youngest);
+    rates_.push_back(youngestRate);
+    for (int v = frozen_; v <= k - 1; ++v) {
+        const int a = k - v;
+        long double& length = LengthOf(v);
+        const long double l = length;
+        long double grown;
+        if (dateB > 0 && startDate_ + a > dateB) {
+            grown = l;
         } else {
             long double g1;
             long double g2;
@@ -207,24 +333,85 @@ void TGerm::GrowLesions(double dateA, double dateB, long double t) {
                 g1 = g1Small;
                 g2 = 1;
             }
-            const long double s = (l > 1 && dateA > 0 && StartDate + a > dateA) ? 0.0L : 1.0L;
-            length = l + g1 * g2 * s;
+            const long double s = (l > 1 && dateA > 0 && startDate_ + a > dateA) ? 0.0L : 1.0L;
+            grown = l + g1 * g2 * s;
         }
-        if (length > InducedLesionLength) InducedUntil = InducedDays + a - 1;
+        // the spores per lesion go with the length they were worked out for
+        if (!(grown == l)) rates_[static_cast<std::size_t>(v - lengthLow_)] = -1;
+        length = grown;
     }
+    calls_ = k;
+    while (frozen_ < k && Final(frozen_, dateA, dateB)) ++frozen_;
+    // Resistance is induced up to the youngest age above the induced lesion length.
+    inducedUntil_ = 0;
+    const long double inducedLength = race_.InducedLesionLength;
+    for (int a = 1; a <= d; ++a)
+        if (LesionLengthAt(a) > inducedLength) {
+            inducedUntil_ = race_.InducedDays + a - 1;
+            break;
+        }
 }
 
-// 2. Lesion area of all cohorts of the current day.
-long double TGerm::LesionArea(double date) {
-    const int d = DayIndex;
-    if (d < 0 || d >= RecordCount()) return 0;
+long double TGerm::SporesPerLesion(int v) const {
+    long double& rate = rates_[static_cast<std::size_t>(v - lengthLow_)];
+    if (rate < 0) {
+        const long double x = std::log10(4 * lengths_[static_cast<std::size_t>(v - lengthLow_)] + 6) - 1.5L;
+        long double s = 7000 - 26000 * x * x;
+        if (s < 10) s = 10;
+        rate = s;
+    }
+    return rate;
+}
+
+// 2., 3. and the sums of the day, in one walk over the cohorts (cohorts of 0 add
+// nothing to any sum and are passed over). `keep`: the lesion area goes into the day's
+// record and the sums into the day's state. `reuse`: the walk begins after the cohorts
+// whose sums the last daily walk kept, when nothing of them can have changed, and
+// keeps the sums of those it finds final for the next day.
+void TGerm::Walk(double dateB, TLesionSums& sums, bool keep, bool reuse) {
+    const TGermDayState& st = State();
+    const int d = st.Day;
+    if (d < 0 || d >= RecordCount()) return;
+    const bool induces = !Compatible();
+    const long double inducedLength = race_.InducedLesionLength;
+    const int offset = calls_ - d;  // cohort i has the length lengths_[i + offset - lengthLow_]
+    const int first = std::min(firstCohort_, d + 1);
     long double area = 0;
-    for (int i = 0; i <= d; ++i) {
-        const long double cohort = Cohort[static_cast<std::size_t>(i)];
+    long double induced = 0;
+    long double spores = 0;
+    long double s1 = 0;
+    long double s5 = 0;
+    int start = first;
+    // The cohorts before `final` have lengths the growth no longer changes; their sums
+    // stay unless their lesion type changed or the induced resistance reaches them.
+    const int final = std::max(first, std::min(d, frozen_ - offset));
+    auto quiet = [&](int end) { return !induces || end <= first || d - (end - 1) >= inducedUntil_; };
+    if (reuse && prefix_.Valid && prefix_.First == first && prefix_.Offset == offset &&
+        prefix_.End <= final && !(shapeChanged_ < prefix_.End) && quiet(prefix_.End)) {
+        start = prefix_.End;
+        area = prefix_.Area;
+        induced = prefix_.Induced;
+        spores = prefix_.Spores;
+        s1 = prefix_.Earlier1mm;
+        s5 = prefix_.Earlier5mm;
+    }
+    if (reuse) prefix_.Valid = false;
+    for (int i = start; i <= d; ++i) {
+        if (reuse && i == final && quiet(final)) {
+            prefix_ = TPrefix{true, final, first, offset, area, induced, spores, s1, s5};
+        }
+        const long double cohort = cohort_[static_cast<std::size_t>(i)];
+        if (cohort == 0) continue;
+        const int a = d - i;
+        const int v = i + offset;
+        const long double l = v < lengthLow_ ? 0.0L : lengths_[static_cast<std::size_t>(v - lengthLow_)];
+        if (i < d) {
+            if (l > 1) s1 += cohort;
+            if (l > 5) s5 += cohort;
+        }
         if (!(cohort > 0)) continue;
-        const long double l = LesionLength[static_cast<std::size_t>(d - i)];
         long double w;
-        if (date > 0 && StartDate + i > date)
+        if (dateB > 0 && startDate_ + i > dateB)
             w = 0;
         else if (l < 1)
             w = 0.1L;
@@ -235,244 +422,131 @@ long double TGerm::LesionArea(double date) {
         else
             w = 4.0L;
         area += cohort * l * w;
+        if (induces && a < inducedUntil_ && l > inducedLength) induced += cohort * race_.InducedArea * 10000;
+        if (l >= 1) spores += cohort * SporesPerLesion(v) * (shape_[static_cast<std::size_t>(i)] == 1 ? 0.5L : 1.0L);
     }
-    Days[static_cast<std::size_t>(d)].LesionArea = area;
-    return area;
+    sums.Area = area;
+    sums.Induced = induced;
+    if (!keep) return;
+    if (TRecord* r = Record(d)) r->LesionArea = static_cast<TDumpValue>(area);
+    TGermDayState& state = State();
+    state.SporeSum = spores;
+    state.Earlier1mm = s1;
+    state.Earlier5mm = s5;
 }
 
-// 3. Resistance induced by the lesions of an incompatible race.
+long double TGerm::LesionArea(double dateB) {
+    TLesionSums sums;
+    Walk(dateB, sums, true, false);
+    return sums.Area;
+}
+
 long double TGerm::InducedResistanceArea() const {
-    const int d = DayIndex;
-    if (d < 0 || d >= RecordCount() || Compatible()) return 0;
-    long double sum = 0;
-    for (int i = 0; i <= d; ++i) {
-        const long double cohort = Cohort[static_cast<std::size_t>(i)];
-        const int a = d - i;
-        if (cohort > 0 && a < InducedUntil &&
-            LesionLength[static_cast<std::size_t>(a)] > InducedLesionLength)
-            sum += cohort * InducedArea * 10000;
-    }
-    return sum;
+    TLesionSums sums;
+    // a walk that keeps nothing
+    const_cast<TGerm*>(this)->Walk(0, sums, false, false);
+    return sums.Induced;
 }
 
-// 4. Lesion type of the cohorts born a week or more before the date.
-void TGerm::MarkShape(std::uint8_t value, double date) {
-    ++version_;
-    for (int i = 0; i < RecordCount() && StartDate + i <= date - 7; ++i)
-        Shape[static_cast<std::size_t>(i)] = value;
+void TGerm::SumCohorts(double dateB) {
+    TLesionSums sums;
+    Walk(dateB, sums, true, false);
+}
+
+// 4. Lesion type of the cohorts born a week or more before the date (marked once, the
+// mark stays).
+void TGerm::MarkShape(double date) {
+    int i = marked_;
+    for (; i < RecordCount() && startDate_ + i <= date - 7; ++i) shape_[static_cast<std::size_t>(i)] = 1;
+    if (i > marked_) shapeChanged_ = std::min(shapeChanged_, marked_);
+    marked_ = i;
+}
+
+TGerm::TLesionSums TGerm::UpdateLesions(double date, double dateA, double dateB, long double t,
+                                        bool sunny) {
+    GrowLesions(dateA, dateB, t);
+    if (sunny) MarkShape(date);
+    TLesionSums sums;
+    Walk(dateB, sums, true, true);
+    shapeChanged_ = std::numeric_limits<int>::max();
+    if (State().Day >= 0) State().Receives = LesionLengthAt(State().Day) != 0;
+    return sums;
 }
 
 // 5. Spore production of the period (the leaf calls it for periods 3..6).
-// The day's sums over the cohorts that stay as they are until the day ends, formed in
-// one walk over the records while the lesion update has them at hand: the lesions' part
-// of the spore production and the 1 mm and 5 mm lesions of the cohorts before today.
-void TGerm::PrepareDay() {
-    const int d = DayIndex;
-    if (d < 0 || d >= RecordCount()) return;
-    long double spores = 0;
-    long double s1 = 0;
-    long double s5 = 0;
-    for (int i = 0; i <= d; ++i) {
-        const long double cohort = Cohort[static_cast<std::size_t>(i)];
-        const long double l = LesionLength[static_cast<std::size_t>(d - i)];
-        if (i < d) {
-            if (l > 1) s1 += cohort;
-            if (l > 5) s5 += cohort;
-        }
-        if (!(cohort > 0) || !(l >= 1)) continue;
-        spores += cohort * SporesAtAge(static_cast<std::size_t>(d - i), l) *
-                  (Shape[static_cast<std::size_t>(i)] == 1 ? 0.5L : 1.0L);
-    }
-    sporeSum_ = spores;
-    partial1mm_ = s1;
-    partial5mm_ = s5;
-    preparedDay_ = d;
-    preparedVersion_ = version_;
-}
-
-bool TGerm::Prepared() const { return preparedDay_ == DayIndex && preparedVersion_ == version_; }
-
-// Spores per lesion of the lesions aged `age` days, `length` long. A day's lengths are
-// mostly the lengths of the day before one age lower (lesions that no longer grow), so
-// the value kept for that age is taken when its length is the same. Every kept pair
-// is a length and its value, so the result never depends on what was kept.
-long double TGerm::SporesAtAge(std::size_t age, long double length) {
-    if (sporeLength_.size() != Days.size()) {
-        sporeLength_.assign(Days.size(), -1);
-        sporeRate_.assign(Days.size(), 0);
-    }
-    long double s;
-    if (sporeLength_[age] == length)
-        s = sporeRate_[age];
-    else if (age > 0 && sporeLength_[age - 1] == length)
-        s = sporeRate_[age - 1];
-    else
-        s = SporesPerLesion(length);
-    sporeLength_[age] = length;
-    sporeRate_[age] = s;
-    return s;
-}
-
-long double TGerm::SporesPerLesion(long double length) {
-    const long double x = std::log10(4 * length + 6) - 1.5L;
-    long double s = 7000 - 26000 * x * x;
-    if (s < 10) s = 10;
-    return s;
-}
-
 void TGerm::Sporulate(int period, long double wetness, long double tempResponse,
                       long double lesionRatio, double date80) {
-    if (!Active(period)) return;
+    if (period < 0 || period > 7) return;
     const long double p = (period == 4 || period == 5) ? 0.35L : 0.15L;
     const long double h = wetness >= 1 ? 1.0L : 0.001L;
-    // The lesions' part (cohort, spores per lesion of its length, lesion type) is the
-    // same in the four night periods of a day: it is summed once a day.
-    if (!Prepared()) PrepareDay();
-    const long double sum = sporeSum_ * (tempResponse * p * h * Stabilizing);
-    long double c = 1;
+    long double crowding = 1;
     if (lesionRatio > 0.8L) {
-        double n = std::trunc(CurrentDate) - std::trunc(date80);
+        double n = std::trunc(CurrentDate()) - std::trunc(date80);
         if (n > 15) n = 15;
-        c = std::pow(2.0L, -static_cast<long double>(n));
+        crowding = std::pow(2.0L, -static_cast<long double>(n));
     }
-    Produced = sum * c;
-    SetCount(TCount::Produced, period, Produced);
+    GermSteps::Sporulate(store_.Column(column_), static_cast<std::size_t>(slot_), period,
+                         tempResponse * p * h, crowding);
 }
 
-// 6. Spores reaching a leaf of the same hill; nothing in the population changes.
-long double TGerm::DispersalAmount(int period, int distance, long double coefficient,
-                                   long double exponent, long double base,
+long double TGerm::DispersalAmount(int period, int distance, const TDispersalKernel& kernel,
                                    long double area) const {
-    const long double g = Pool + Produced + Outside;
-    if (!Active(period) || g <= 0) return 0;
-    return area * std::pow(10.0L, exponent * std::log10(coefficient * g /
-                                                         std::pow(base, distance)));
+    if (period < 0 || period > 7) return 0;
+    const long double f =
+        GermSteps::SourceFactor(store_.Column(column_), static_cast<std::size_t>(slot_), kernel);
+    return kernel.Amount(area, f, distance);
 }
 
-long double TGerm::SourceFactor(int period, long double coefficient,
-                                long double exponent) const {
-    const long double g = Pool + Produced + Outside;
-    if (!Active(period) || g <= 0) return 0;
-    return ReleaseFactor(g, coefficient, exponent);
-}
-
-long double TGerm::ReleaseFactor(long double amount, long double coefficient,
-                                 long double exponent) {
-    // (c a)^e; exp2/log2 are the processor's own operations, far quicker than a general
-    // power and as exact in the long double format.
-    return std::exp2(exponent * std::log2(coefficient * amount));
-}
-
-long double TGerm::DistanceFactor(int distance, long double exponent, long double base) {
-    if (distance == 0) return 1;
-    return std::exp2(-exponent * std::log2(std::pow(base, distance)));
-}
-
-// 7. Attachment from the same hill; the top leaf keeps 0.65 of all it holds.
 void TGerm::AttachSelf(int period, bool reduced, long double amount) {
-    if (!Active(period)) return;
-    if (amount != 0) Attached = Attached + amount * DistributionSelf;
-    if (reduced) Attached = Attached * 0.65L;
-    SetCount(TCount::Attached, period, Attached);
+    if (period < 0 || period > 7) return;
+    GermSteps::AttachSelfSeries(store_.Column(column_), static_cast<std::size_t>(slot_), period,
+                                reduced, &amount, 1);
 }
 
-void TGerm::AttachSelfSeries(int period, bool reduced, const long double* amounts,
-                             std::size_t n) {
-    if (!Active(period) || n == 0) return;
-    long double attached = Attached;
-    for (std::size_t j = 0; j < n; ++j) {
-        if (amounts[j] != 0) attached = attached + amounts[j] * DistributionSelf;
-        if (reduced) attached = attached * 0.65L;
-    }
-    Attached = attached;
-    SetCount(TCount::Attached, period, Attached);
-}
-
-// 7. Attachment of spores released on another hill.
 void TGerm::AttachFromOutside(int period, int distance, long double amount,
-                              long double coefficient, long double exponent,
-                              long double base, long double area) {
-    if (!Active(period)) return;
-    if (LesionLength[static_cast<std::size_t>(DayIndex)] == 0 || amount <= 0) return;
-    Outside = Outside + area * std::pow(10.0L, exponent * std::log10(coefficient * amount /
-                                                                      std::pow(base, distance))) *
-                            DistributionOther;
-    SetCount(TCount::Outside, period, Outside);
+                              const TDispersalKernel& kernel, long double area) {
+    if (period < 0 || period > 7 || !(amount > 0)) return;
+    GermSteps::AttachOutside(store_.Column(column_), static_cast<std::size_t>(slot_), period,
+                             kernel.Source(amount) * kernel.Distance(distance), area);
 }
 
-void TGerm::AttachOutsideSum(int period, long double sum, long double area) {
-    if (!Active(period)) return;
-    if (LesionLength[static_cast<std::size_t>(DayIndex)] == 0) return;
-    Outside = Outside + area * sum * DistributionOther;
-    SetCount(TCount::Outside, period, Outside);
-}
-
-// 8. Release from the pool; an incompatible race sends nothing to other hills.
 void TGerm::Release(int period, long double fraction) {
-    if (!Active(period)) return;
-    Pool = Pool + Produced + Outside;
-    Released = Pool * fraction;
-    Pool = Pool - Released;
-    if (!Compatible()) Released = 0;
-    SetCount(TCount::Remaining, period, Pool);
-    SetCount(TCount::Released, period, Released);
-    Produced = 0;
-    Outside = 0;
+    if (period < 0 || period > 7) return;
+    GermSteps::Release(store_.Column(column_), static_cast<std::size_t>(slot_), period, fraction);
 }
 
-// 9. Rain wash-off.
 void TGerm::WashOff(int period, long double factor) {
-    if (!Active(period)) return;
-    Attached = Attached * factor;
-    SetCount(TCount::Attached, period, Attached);
-    Outside = Outside * factor;
-    SetCount(TCount::Outside, period, Outside);
+    if (period < 0 || period > 7) return;
+    GermSteps::WashOff(store_.Column(column_), static_cast<std::size_t>(slot_), period, factor);
 }
 
-// 9. A dry period: the attached spores dry and die off with the length of the dry run.
 void TGerm::Dry(int period, int dryCount) {
-    if (!Active(period)) return;
-    DryPool = DryPool + Attached;
-    Attached = 0;
-    if (dryCount >= 2) DryPool = DryPool * 0.1L;
-    if (dryCount >= 4) DryPool = DryPool * 0.01L;
-    if (dryCount >= 8) DryPool = DryPool * 0.001L;
-    Days[static_cast<std::size_t>(DayIndex)].DryAttached = DryPool;
-    Wet.fill(0);
+    if (period < 0 || period > 7) return;
+    GermSteps::Dry(store_.Column(column_), static_cast<std::size_t>(slot_), dryCount);
 }
 
-// 9. A wet period: the wet spores age by one period.
-void TGerm::ShiftWet() {
-    if (DayIndex < 0 || DayIndex >= RecordCount()) return;
-    for (int k = 7; k >= 1; --k) Wet[static_cast<std::size_t>(k)] = Wet[static_cast<std::size_t>(k - 1)];
-    Wet[0] = Attached + DryPool;
-    DryPool = 0;
-    Attached = 0;
-}
+void TGerm::ShiftWet() { GermSteps::ShiftWet(store_.Column(column_), static_cast<std::size_t>(slot_)); }
 
-// 10. Penetration of the spores that have been wet for wetAge + 1 periods.
 void TGerm::Penetrate(int wetAge, long double lesionIndex, long double control,
                       long double tempIndex, long double agingIndex, long double fertilizer,
                       long double infectionProb, long double maxPenetrationCoef,
                       long double variation) {
-    if (!Active(wetAge)) return;
-    long double m = Wet[static_cast<std::size_t>(wetAge)] * infectionProb * maxPenetrationCoef *
-                    variation * agingIndex * tempIndex * lesionIndex * (1 - control) *
-                    fertilizer * 0.1L;
-    if (m < 0) m = 0;
-    if (m > 0) {
-        Established = Established + m;
-        Days[static_cast<std::size_t>(DayIndex)].Established = Established;
-    }
+    if (wetAge < 0 || wetAge > 7) return;
+    GermSteps::Penetrate(store_.Column(column_), static_cast<std::size_t>(slot_), wetAge,
+                         lesionIndex, control, tempIndex, agingIndex, fertilizer, infectionProb,
+                         maxPenetrationCoef, variation);
 }
 
-// 11. New lesions of the day, limited by the free leaf area.
+// 11. New lesions of the day, limited by the free leaf area; the lesions over 1 and
+// 5 mm from the cohorts before today (summed by the day's lesion update) and today's.
 void TGerm::Establish(long double leafArea, long double lesionRatio) {
-    const int d = DayIndex;
+    TGermDayState& st = State();
+    const int d = st.Day;
     if (d < 0 || d >= RecordCount()) return;
+    TGermWork& w = Working();
     long double r = lesionRatio;
     if (r >= 1) r = 0.9999L;
-    const long double e = Established;
+    const long double e = w.Established;
     const long double q = 10 * e / (leafArea * (1 - r));
     long double n;
     if (q < 1.2L) {
@@ -482,154 +556,292 @@ void TGerm::Establish(long double leafArea, long double lesionRatio) {
         if (f > 500) f = 500;
         n = leafArea * (1 - r) * f / 10;
     }
-    TGermDay& today = Days[static_cast<std::size_t>(d)];
-    // the cohorts before today as summed by PrepareDay, then today's in the same order
-    if (!Prepared()) PrepareDay();
-    ++version_;
-    long double& cohort = Cohort[static_cast<std::size_t>(d)];
+    long double& cohort = cohort_[static_cast<std::size_t>(d)];
     if (n > 0) cohort = cohort + n;
-    Established = 0;
-    long double s1 = partial1mm_;
-    long double s5 = partial5mm_;
-    const long double l = LesionLength[0];
+    if (cohort != 0) firstCohort_ = std::min(firstCohort_, d);
+    w.Established = 0;
+    long double s1 = st.Earlier1mm;
+    long double s5 = st.Earlier5mm;
+    const long double l = LesionLengthAt(0);
     if (l > 1) s1 += cohort;
     if (l > 5) s5 += cohort;
-    if (s1 > 0) today.Lesions1mm = s1;
-    if (s5 > 0) today.Lesions5mm = s5;
-}
-
-long double TGerm::Scaled(long double value) const {
-    if (scaleExponent_ != MutationExponent) {
-        scale_ = std::pow(10.0L, static_cast<long double>(MutationExponent));
-        scaleExponent_ = MutationExponent;
+    if (TRecord* rec = Record(d)) {
+        if (s1 > 0) rec->Lesions1mm = s1;
+        if (s5 > 0) rec->Lesions5mm = s5;
     }
-    return value / scale_;
+    // The day is over: its counts go into its record.
+    if (st.CountsDay == d) CloseCounts();
 }
 
-namespace {
-long double Difference(const std::vector<TGermDay>& days, int d, bool fiveMm) {
-    const TGermDay& today = days[static_cast<std::size_t>(d)];
-    const long double now = fiveMm ? today.Lesions5mm : today.Lesions1mm;
-    if (d == 0) return now;
-    const TGermDay& before = days[static_cast<std::size_t>(d - 1)];
-    return now - (fiveMm ? before.Lesions5mm : before.Lesions1mm);
+long double TGerm::Scaled(long double value) const { return value / scale_; }
+
+long double TGerm::Difference(int day, bool fiveMm) const {
+    const TRecord* today = Record(day);
+    const long double now = today ? (fiveMm ? today->Lesions5mm : today->Lesions1mm) : 0;
+    if (day == 0) return now;
+    const TRecord* before = Record(day - 1);
+    return now - (before ? (fiveMm ? before->Lesions5mm : before->Lesions1mm) : 0);
 }
 
-}  // namespace
-
-long double TGerm::NewLesions1mm() const {
-    if (DayIndex < 0 || DayIndex >= RecordCount() || !Compatible()) return 0;
-    return Difference(Days, DayIndex, false);
+long double TGerm::NewLesions1mm(int day) const {
+    if (day < 0 || day >= RecordCount() || !Compatible()) return 0;
+    return Difference(day, false);
 }
 
-long double TGerm::NewLesions5mm() const {
-    if (DayIndex < 0 || DayIndex >= RecordCount() || !Compatible()) return 0;
-    return Difference(Days, DayIndex, true);
+long double TGerm::NewLesions5mm(int day) const {
+    if (day < 0 || day >= RecordCount() || !Compatible()) return 0;
+    return Difference(day, true);
 }
 
-long double TGerm::Lesions1mm() const {
-    if (DayIndex < 0 || DayIndex >= RecordCount() || !Compatible()) return 0;
-    return Days[static_cast<std::size_t>(DayIndex)].Lesions1mm;
+long double TGerm::Lesions1mm(int day) const {
+    if (day < 0 || day >= RecordCount() || !Compatible()) return 0;
+    const TRecord* r = Record(day);
+    return r ? r->Lesions1mm : 0;
 }
 
-long double TGerm::Lesions5mm() const {
-    if (DayIndex < 0 || DayIndex >= RecordCount() || !Compatible()) return 0;
-    return Days[static_cast<std::size_t>(DayIndex)].Lesions5mm;
+long double TGerm::Lesions5mm(int day) const {
+    if (day < 0 || day >= RecordCount() || !Compatible()) return 0;
+    const TRecord* r = Record(day);
+    return r ? r->Lesions5mm : 0;
 }
 
-long double TGerm::ResistantNewLesions1mm() const {
-    if (DayIndex < 0 || DayIndex >= RecordCount() || Compatible()) return 0;
-    return Scaled(Difference(Days, DayIndex, false));
+long double TGerm::ResistantNewLesions1mm(int day) const {
+    if (day < 0 || day >= RecordCount() || Compatible()) return 0;
+    return Scaled(Difference(day, false));
 }
 
-long double TGerm::ResistantNewLesions5mm() const {
-    if (DayIndex < 0 || DayIndex >= RecordCount() || Compatible()) return 0;
-    const long double diff = Difference(Days, DayIndex, true);
+long double TGerm::ResistantNewLesions5mm(int day) const {
+    if (day < 0 || day >= RecordCount() || Compatible()) return 0;
+    const long double diff = Difference(day, true);
     return diff > 0 ? Scaled(diff) : diff;
 }
 
-long double TGerm::ResistantLesions1mm() const {
-    if (DayIndex < 0 || DayIndex >= RecordCount() || Compatible()) return 0;
-    return Scaled(Days[static_cast<std::size_t>(DayIndex)].Lesions1mm);
+long double TGerm::ResistantLesions1mm(int day) const {
+    if (day < 0 || day >= RecordCount() || Compatible()) return 0;
+    const TRecord* r = Record(day);
+    return Scaled(r ? r->Lesions1mm : 0);
 }
 
-long double TGerm::ResistantLesions5mm() const {
-    if (DayIndex < 0 || DayIndex >= RecordCount() || Compatible()) return 0;
-    return Scaled(Days[static_cast<std::size_t>(DayIndex)].Lesions5mm);
+long double TGerm::ResistantLesions5mm(int day) const {
+    if (day < 0 || day >= RecordCount() || Compatible()) return 0;
+    const TRecord* r = Record(day);
+    return Scaled(r ? r->Lesions5mm : 0);
 }
 
-long double TGerm::AttachedToday() const {
-    if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
-    return DaySum(&TGermPeriods::AttachedByPeriod, TCount::Attached, &TGermDaySums::Attached);
+template <class F>
+long double TGerm::TodayOr(int day, F sum, long double TRecord::*kept) const {
+    if (day < 0 || day >= RecordCount()) return 0;
+    const TGermColumn& c = store_.Column(column_);
+    const std::size_t s = static_cast<std::size_t>(slot_);
+    if (c.State[s].CountsDay == day) return sum(c.Today[s].Counts());
+    const TRecord* r = Record(day);
+    return r ? r->*kept : 0;
 }
 
-long double TGerm::ProducedToday() const {
-    if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
-    return DaySum(&TGermPeriods::ProducedByPeriod, TCount::Produced, &TGermDaySums::Produced);
+long double TGerm::AttachedToday(int day) const {
+    return TodayOr(day, [](const TPeriodCounts& c) { return PeriodSum(c.Attached); }, &TRecord::Attached);
 }
 
-long double TGerm::ReleasedToday() const {
-    if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
-    return DaySum(&TGermPeriods::ReleasedByPeriod, TCount::Released, &TGermDaySums::Released);
+long double TGerm::ProducedToday(int day) const {
+    return TodayOr(day, [](const TPeriodCounts& c) { return PeriodSum(c.Produced); }, &TRecord::Produced);
 }
 
-long double TGerm::OutsideToday() const {
-    if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
-    return DaySum(&TGermPeriods::OutsideByPeriod, TCount::Outside, &TGermDaySums::Outside);
+long double TGerm::ReleasedToday(int day) const {
+    return TodayOr(day, [](const TPeriodCounts& c) { return PeriodSum(c.Released); }, &TRecord::Released);
 }
 
-long double TGerm::EstablishedToday() const {
-    if (DayIndex < 0 || DayIndex >= RecordCount()) return 0;
-    return Days[static_cast<std::size_t>(DayIndex)].Established;
+long double TGerm::OutsideToday(int day) const {
+    return TodayOr(day, [](const TPeriodCounts& c) { return PeriodSum(c.Outside); }, &TRecord::Outside);
+}
+
+long double TGerm::EstablishedToday(int day) const {
+    if (day < 0 || day >= RecordCount()) return 0;
+    return GetDay(day).Established;
+}
+
+void TGerm::TableValues(TTableValue value, int first, int count, long double* out,
+                        std::size_t stride) const {
+    // As the accessors above give them, day after day; a day without a record (before
+    // the leaf's first, outside the records) has none.
+    const TGermColumn& c = store_.Column(column_);
+    const std::size_t s = static_cast<std::size_t>(slot_);
+    const int bufferDay = c.State[s].CountsDay;
+    const bool compatible = Compatible();
+    for (int i = 0; i < count; ++i) {
+        const int d = first + i;
+        long double& v = out[static_cast<std::size_t>(i) * stride];
+        v = 0;
+        const TRecord* r = d >= 0 && d < RecordCount() ? Record(d) : nullptr;
+        if (r == nullptr) continue;
+        switch (value) {
+            case TTableValue::Produced:
+                v = d == bufferDay ? PeriodSum(c.Today[s].Counts().Produced) : r->Produced;
+                break;
+            case TTableValue::Released:
+                v = d == bufferDay ? PeriodSum(c.Today[s].Counts().Released) : r->Released;
+                break;
+            case TTableValue::Attached:
+                v = d == bufferDay ? PeriodSum(c.Today[s].Counts().Attached) : r->Attached;
+                break;
+            case TTableValue::Outside:
+                v = d == bufferDay ? PeriodSum(c.Today[s].Counts().Outside) : r->Outside;
+                break;
+            case TTableValue::Established:
+                v = d == bufferDay && c.Today[s].EstablishedWritten ? c.Today[s].Established : r->Established;
+                break;
+            case TTableValue::Lesions1mm:
+                if (compatible) v = r->Lesions1mm;
+                break;
+            case TTableValue::Lesions5mm:
+                if (compatible) v = r->Lesions5mm;
+                break;
+            case TTableValue::ResistantLesions1mm:
+                if (!compatible) v = Scaled(r->Lesions1mm);
+                break;
+            case TTableValue::ResistantLesions5mm:
+                if (!compatible) v = Scaled(r->Lesions5mm);
+                break;
+            case TTableValue::NewLesions1mm:
+                if (compatible) v = Difference(d, false);
+                break;
+            case TTableValue::NewLesions5mm:
+                if (compatible) v = Difference(d, true);
+                break;
+            case TTableValue::ResistantNewLesions1mm:
+                if (!compatible) v = Scaled(Difference(d, false));
+                break;
+            case TTableValue::ResistantNewLesions5mm:
+                if (!compatible) {
+                    const long double diff = Difference(d, true);
+                    v = diff > 0 ? Scaled(diff) : diff;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void TGerm::AddTableValues(int first, int count, long double* out, std::size_t kindStride,
+                           std::size_t dayStride) const {
+    const TGermColumn& c = store_.Column(column_);
+    const std::size_t s = static_cast<std::size_t>(slot_);
+    const int bufferDay = c.State[s].CountsDay;
+    const bool compatible = Compatible();
+    auto at = [&](TTableValue value, int i) -> long double& {
+        return out[static_cast<std::size_t>(static_cast<int>(value) - static_cast<int>(TTableValue::Produced)) *
+                       kindStride +
+                   static_cast<std::size_t>(i) * dayStride];
+    };
+    // the days with records
+    const int from = std::max(0, std::max(std::max(first, firstLeafDay_), 0) - first);
+    const int to = std::min(count, std::min(RecordCount(), firstLeafDay_ + static_cast<int>(records_.size())) - first);
+    for (int i = from; i < to; ++i) {
+        const int d = first + i;
+        const TRecord& r = records_[static_cast<std::size_t>(d - firstLeafDay_)];
+        if (d == bufferDay) {
+            const TPeriodCounts& today = c.Today[s].Counts();
+            at(TTableValue::Produced, i) += PeriodSum(today.Produced);
+            at(TTableValue::Released, i) += PeriodSum(today.Released);
+            at(TTableValue::Attached, i) += PeriodSum(today.Attached);
+            at(TTableValue::Outside, i) += PeriodSum(today.Outside);
+            at(TTableValue::Established, i) += c.Today[s].EstablishedWritten ? c.Today[s].Established : r.Established;
+        } else {
+            at(TTableValue::Produced, i) += r.Produced;
+            at(TTableValue::Released, i) += r.Released;
+            at(TTableValue::Attached, i) += r.Attached;
+            at(TTableValue::Outside, i) += r.Outside;
+            at(TTableValue::Established, i) += r.Established;
+        }
+        const TRecord* before = d == 0 ? nullptr : Record(d - 1);
+        const long double new1 = d == 0 ? r.Lesions1mm : r.Lesions1mm - (before ? before->Lesions1mm : 0);
+        const long double new5 = d == 0 ? r.Lesions5mm : r.Lesions5mm - (before ? before->Lesions5mm : 0);
+        if (compatible) {
+            at(TTableValue::Lesions1mm, i) += r.Lesions1mm;
+            at(TTableValue::Lesions5mm, i) += r.Lesions5mm;
+            at(TTableValue::NewLesions1mm, i) += new1;
+            at(TTableValue::NewLesions5mm, i) += new5;
+        } else {
+            at(TTableValue::ResistantLesions1mm, i) += Scaled(r.Lesions1mm);
+            at(TTableValue::ResistantLesions5mm, i) += Scaled(r.Lesions5mm);
+            at(TTableValue::ResistantNewLesions1mm, i) += Scaled(new1);
+            at(TTableValue::ResistantNewLesions5mm, i) += new5 > 0 ? Scaled(new5) : new5;
+        }
+    }
+}
+
+void TGerm::PrefetchObject() const {
+    const char* p = reinterpret_cast<const char*>(this);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 128);
+    __builtin_prefetch(&store_.Column(column_).State[static_cast<std::size_t>(slot_)]);
+}
+
+void TGerm::PrefetchDay() const {
+    const int d = State().Day;
+    if (d < 0) return;
+    // the youngest lengths, today's cohort and record
+    if (!lengths_.empty()) {
+        __builtin_prefetch(&lengths_.back());
+        __builtin_prefetch(&rates_.back());
+    }
+    __builtin_prefetch(&cohort_[static_cast<std::size_t>(d)]);
+    if (const TRecord* r = Record(d)) __builtin_prefetch(r);
+    __builtin_prefetch(&store_.Column(column_).Work[static_cast<std::size_t>(slot_)]);
 }
 
 std::string TGerm::DumpFileName() const {
-    return FilePrefix + "TGerm" + std::to_string(GermNo) + "." + "CSV";
+    return filePrefix_ + "TGerm" + std::to_string(germNo_) + "." + "CSV";
 }
 
 void TGerm::SaveDump() const {
     using namespace OrEngineText;
-    std::vector<std::string> lines;
-    lines.emplace_back(GermHeader);
+    // the file's text gathered line by line in a buffer each thread keeps
+    thread_local std::string bytes;
+    bytes.clear();
+    const std::string path = DumpFileName();
+    std::size_t number = 0;
+    AddResultLine(bytes, path, ++number, GermHeader);
     std::string line;
-    AddItem(line, DateText(StartDate));
-    AddItem(line, CommaItem(RaceName));
-    AddItem(line, IntText(RaceValue));
-    AddItem(line, Num(Count));
-    AddItem(line, DateText(InfectionDate));
-    AddItem(line, IntText(InfectionLeaf));
-    AddItem(line, IntText(InitialShare));
-    AddItem(line, Num(InducedArea));
-    AddItem(line, Num(InducedLesionLength));
-    AddItem(line, IntText(InducedDays));
-    AddItem(line, IntText(MutationExponent));
-    AddItem(line, Num(DistributionSelf));
-    AddItem(line, Num(DistributionOther));
-    AddItem(line, Num(Stabilizing));
+    AddItem(line, DateText(startDate_));
+    AddItem(line, CommaItem(race_.Name));
+    AddItem(line, IntText(race_.Value));
+    AddNum(line, count_);
+    AddItem(line, DateText(race_.InfectionDate));
+    AddItem(line, IntText(race_.InfectionLeaf));
+    AddItem(line, IntText(0));  // the initial share, never set
+    AddNum(line, race_.InducedArea);
+    AddNum(line, race_.InducedLesionLength);
+    AddItem(line, IntText(race_.InducedDays));
+    AddItem(line, IntText(race_.MutationExponent));
+    AddNum(line, race_.DistributionSelf);
+    AddNum(line, race_.DistributionOther);
+    AddNum(line, race_.Stabilizing);
     AddItem(line, IntText(RecordCount()));
     line += ":";
-    lines.push_back(line);
-    lines.emplace_back(GermRecordHeader);
-    for (std::size_t d = 0; d < Days.size(); ++d) {
-        const TGermDay& rec = Days[d];
-        const TGermPeriods per = GetPeriods(static_cast<int>(d));
+    AddResultLine(bytes, path, ++number, line);
+    AddResultLine(bytes, path, ++number, GermRecordHeader);
+    for (int d = 0; d < RecordCount(); ++d) {
+        const TGermDay rec = GetDay(d);
+        const TPeriodCounts per = GetPeriods(d);
         line.clear();
         AddItem(line, DateText(rec.Date));
-        AddItem(line, Num(LesionLength[d]));
-        AddItem(line, Num(Cohort[d]));
-        AddItem(line, IntText(Shape[d]));
-        AddItem(line, Num(rec.DryAttached));
-        AddItem(line, Num(rec.Established));
-        AddItem(line, Num(rec.LesionArea));
-        AddItem(line, Num(rec.Lesions1mm));
-        AddItem(line, Num(rec.Lesions5mm));
-        AddItems(line, per.AttachedByPeriod);
-        AddItems(line, per.ProducedByPeriod);
-        AddItems(line, per.ReleasedByPeriod);
-        AddItems(line, per.RemainingByPeriod);
-        AddItems(line, per.OutsideByPeriod);
+        AddNum(line, rec.LesionLength);
+        AddNum(line, rec.Cohort);
+        AddItem(line, IntText(rec.Shape));
+        AddNum(line, rec.DryAttached);
+        AddNum(line, rec.Established);
+        AddNum(line, rec.LesionArea);
+        AddNum(line, rec.Lesions1mm);
+        AddNum(line, rec.Lesions5mm);
+        AddItems(line, per.Attached);
+        AddItems(line, per.Produced);
+        AddItems(line, per.Released);
+        AddItems(line, per.Remaining);
+        AddItems(line, per.Outside);
         line += ":";
-        lines.push_back(line);
+        AddResultLine(bytes, path, ++number, line);
     }
-    OrEngineText::WriteResultLines(DumpFileName(), lines);
+    WriteBytesBuffered(path, bytes);
 }

@@ -3,130 +3,171 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "OrDayWeather.h"
+#include "OrDispersal.h"
 #include "OrEngineText.h"
 #include "OrEnvPa.h"
-#include "OrManage.h"
-#include "OrWeath.h"
+#include "OrGermSteps.h"
+#include "OrNormalCdf.h"
 #include "WynError.h"
 #include "WynFormat.h"
-#include "WynFunc.h"
 #include "WynText.h"
 
-TLeaf::TLeaf(const TDMOrManage& manage, int leafNo, double startDate, long double startLeafAge,
+namespace {
+
+TGermStore& OwnStore(std::unique_ptr<TGermStore>& own) {
+    own = std::make_unique<TGermStore>();
+    own->AddSlot();
+    return *own;
+}
+
+}  // namespace
+
+TLeaf::TLeaf(TGermStore& store, int slot, int leafNo, double startDate, long double startLeafAge,
              long double leafArea, std::int32_t lineValue, long double areaRatio,
-             std::uint8_t dynamicsKind)
-    : StartLeafAge(startLeafAge),
-      LeafArea(leafArea),
-      AreaRatio(areaRatio),
-      CalcArea(CalcAreaOf(manage, leafArea, areaRatio, dynamicsKind)),
-      DynamicsKind(dynamicsKind),
-      StartDate(std::trunc(startDate)),
-      LeafNo(leafNo),
-      LineValue(lineValue) {}
+             long double calcArea)
+    : store_(store),
+      slot_(slot),
+      leafNo_(leafNo),
+      startLeafAge_(startLeafAge),
+      leafArea_(leafArea),
+      areaRatio_(areaRatio),
+      calcArea_(calcArea),
+      lineValue_(lineValue),
+      startDate_(std::trunc(startDate)) {}
+
+TLeaf::TLeaf(int leafNo, double startDate, long double startLeafAge, long double leafArea,
+             std::int32_t lineValue, long double areaRatio, long double calcArea)
+    : store_(OwnStore(own_)),
+      slot_(0),
+      leafNo_(leafNo),
+      startLeafAge_(startLeafAge),
+      leafArea_(leafArea),
+      areaRatio_(areaRatio),
+      calcArea_(calcArea),
+      lineValue_(lineValue),
+      startDate_(std::trunc(startDate)) {}
 
 // 1. The codes 101, 102 and 103 of the fungus-dynamics table; any other value is a
 // percentage of the leaf area (a missing row reads -1).
-long double TLeaf::CalcAreaOf(const TDMOrManage& manage, long double leafArea,
-                              long double areaRatio, std::uint8_t dynamicsKind) {
-    const std::int64_t code = manage.FungusDynamicsValue(dynamicsKind);
-    if (code == 1010000) return leafArea * areaRatio / 100;
-    if (code == 1020000)
+long double TLeaf::CalcAreaOf(std::int64_t dynamicsValue, long double leafArea,
+                              long double areaRatio) {
+    if (dynamicsValue == 1010000) return leafArea * areaRatio / 100;
+    if (dynamicsValue == 1020000)
         return leafArea * (100 - (100 - areaRatio) * (100 - areaRatio) / 100) / 100;
-    if (code == 1030000) return leafArea * 0.75L;
-    return leafArea * manage.FungusDynamicsNumber(dynamicsKind) / 100;
+    if (dynamicsValue == 1030000) return leafArea * 0.75L;
+    return leafArea * Fixed4ToFloat(dynamicsValue) / 100;
 }
 
 void TLeaf::PrepareDays(double endDate) {
-    if (endDate < StartDate) throw EWynError("計算終了日が開始日より前です");
-    Days.clear();
-    EndDate = std::trunc(endDate);
-    DayCount = static_cast<std::int32_t>(std::trunc(endDate) - std::trunc(StartDate) + 1);
-    for (int i = 0; i < DayCount; ++i) {
-        TLeafDay rec;
-        rec.Date = StartDate + i;
-        Days.push_back(rec);
-    }
+    if (endDate < startDate_) throw EWynError("計算終了日が開始日より前です");
+    endDate_ = std::trunc(endDate);
+    dayCount_ = static_cast<std::int32_t>(std::trunc(endDate) - std::trunc(startDate_) + 1);
+    states_.assign(static_cast<std::size_t>(dayCount_), TState{});
+    dumps_.clear();
+    if (keepPeriods_) dumps_.resize(static_cast<std::size_t>(dayCount_));
+    dayIndex_ = DayIndexOf(currentDate_);
 }
 
 void TLeaf::ClearDays(double endDate) {
-    Days.clear();
-    EndDate = std::trunc(endDate);
-    DayCount = 0;
-}
-
-void TLeaf::SetDate(double date) {
-    if (date == CurrentDate && datedStart_ == StartDate && datedSize_ == Days.size() &&
-        datedSize_ != 0)
-        return;
-    CurrentDate = date;
-    DayIndex = DayIndexOf(date);
-    datedStart_ = StartDate;
-    datedSize_ = Days.size();
+    states_.clear();
+    dumps_.clear();
+    endDate_ = std::trunc(endDate);
+    dayCount_ = 0;
+    dayIndex_ = -1;
 }
 
 int TLeaf::DayIndexOf(double date) const {
-    const double n = std::trunc(date) - std::trunc(StartDate);
+    const double n = std::trunc(date) - std::trunc(startDate_);
     if (n < -1) return -1;
-    if (n < static_cast<double>(Days.size())) return static_cast<int>(n);
-    return static_cast<int>(Days.size()) - 1;
+    if (n < static_cast<double>(states_.size())) return static_cast<int>(n);
+    return static_cast<int>(states_.size()) - 1;
+}
+
+void TLeaf::SetDate(double date) {
+    currentDate_ = date;
+    dayIndex_ = DayIndexOf(date);
+    // the populations' records of the day, in the store
+    const std::size_t s = static_cast<std::size_t>(slot_);
+    for (std::size_t k = 0; k < germs_.size(); ++k) Column(k).SetDay(s, date);
 }
 
 TLeafDay TLeaf::GetDay(int index) const {
-    if (index < 0 || index >= RecordCount()) return TLeafDay{};
-    return Days[static_cast<std::size_t>(index)];
+    TLeafDay day;
+    if (index < 0 || index >= RecordCount()) return day;
+    const TState& st = states_[static_cast<std::size_t>(index)];
+    day.Date = startDate_ + index;
+    day.Stage = st.Stage;
+    day.LesionArea = st.LesionArea;
+    day.LesionRatio = st.LesionRatio;
+    day.Control = st.Control;
+    day.LesionIndex = st.LesionIndex;
+    day.AgingIndex = st.AgingIndex;
+    day.TempIndex = st.TempIndex;
+    if (!dumps_.empty()) {
+        const TDump& d = dumps_[static_cast<std::size_t>(index)];
+        day.RemainingArea = d.RemainingArea;
+        day.InducedArea = d.InducedArea;
+        day.InfectableArea = d.InfectableArea;
+        day.DryAttached = d.DryAttached;
+        day.Established = d.Established;
+        day.LeafAge = d.LeafAge;
+        day.Attached = d.Attached;
+        day.Conidia = d.Conidia;
+        day.ReleasedSpores = d.ReleasedSpores;
+        day.Remaining = d.Remaining;
+    }
+    return day;
 }
 
 TGerm* TLeaf::Germ(int index) const {
     if (index < 0 || index >= GermCount()) return nullptr;
-    return Germs[static_cast<std::size_t>(index)].get();
+    return germs_[static_cast<std::size_t>(index)].get();
 }
 
 int TLeaf::IndexOfGerm(const std::string& raceName) const {
     for (int i = 0; i < GermCount(); ++i)
-        if (Germs[static_cast<std::size_t>(i)]->RaceName == raceName) return i;
+        if (germs_[static_cast<std::size_t>(i)]->RaceName() == raceName) return i;
     return -1;
 }
 
-bool TLeaf::Active(int period) const {
-    return DayIndex >= 0 && DayIndex < RecordCount() && period >= 0 && period <= 7;
+int TLeaf::IndexOfMask(std::int32_t raceValue) const {
+    for (int i = 0; i < GermCount(); ++i)
+        if (germs_[static_cast<std::size_t>(i)]->RaceValue() == raceValue) return i;
+    return -1;
 }
 
-void TLeaf::DateGerms() {
-    for (auto& germ : Germs) germ->SetDate(CurrentDate);
+std::uint8_t TLeaf::InfectionLeafHere() const {
+    return static_cast<std::uint8_t>(static_cast<int>(std::trunc(startLeafAge_)) + 1);
 }
-
-long double TLeaf::VerticalDiffusion() const { return Env ? Env->VerticalDiffusion() : 0; }
 
 // 2. A new population; the initial lesions need the leaf to exist on its current date.
-bool TLeaf::AddGerm(const std::string& raceName, std::int32_t raceValue, long double count,
-                    long double initialLesions, double infectionDate,
-                    std::uint8_t infectionLeaf, long double inducedArea,
-                    long double inducedLesionLength, std::int32_t inducedDays,
-                    std::int32_t mutationExponent, long double distributionSelf,
-                    long double distributionOther, long double stabilizing) {
-    auto germ = std::make_unique<TGerm>(raceName, raceValue, count, initialLesions,
-                                        infectionDate, infectionLeaf, inducedArea,
-                                        inducedLesionLength, inducedDays, mutationExponent,
-                                        distributionSelf, distributionOther, stabilizing,
-                                        LineValue, GermCount());
+bool TLeaf::AddGerm(const TRaceParams& race, long double count, long double initialLesions) {
+    const int k = GermCount();
+    store_.EnsureColumns(k + 1);
+    // The population's records begin on its infection date; before the leaf's first
+    // day nothing is written into them.
+    const double firstLeafDay = std::trunc(startDate_) - std::trunc(race.InfectionDate);
+    auto germ = std::make_unique<TGerm>(store_, k, slot_, race, count, initialLesions, lineValue_, k,
+                                        firstLeafDay > 0 ? static_cast<int>(firstLeafDay) : 0);
     TGerm& added = *germ;
-    Germs.push_back(std::move(germ));
+    germs_.push_back(std::move(germ));
     // The plant index and the leaf number are kept apart, so that plant 1 leaf 10 and
     // plant 11 leaf 0 do not share a file name.
-    added.FilePrefix = FilePrefix + "-" + std::to_string(LeafNo);
-    if (Days.empty()) {
+    added.SetFilePrefix(filePrefix_ + "-" + std::to_string(leafNo_));
+    if (states_.empty()) {
         // A run without simulated days: nothing is placed on the leaf.
-        added.ClearDays(EndDate);
+        added.ClearDays(endDate_);
         return true;
     }
-    added.SetKeepPeriods(KeepPeriods);
-    added.PrepareDays(EndDate);
+    added.PrepareDays(endDate_, keepPeriods_);
+    added.SetDate(currentDate_);
     if (initialLesions > 0) {
-        if (DayIndex < 0)
+        if (dayIndex_ < 0)
             throw EWynError(
                 Format("%s に菌が付着する設定になっていますがその時点では葉が生成されていません",
-                       {OrEngineText::DateText(CurrentDate)}));
-        Today().Established = Today().Established + initialLesions;
+                       {OrEngineText::DateText(currentDate_)}));
+        if (TDump* dump = TodayDump()) dump->Established = dump->Established + initialLesions;
     }
     return true;
 }
@@ -134,104 +175,110 @@ bool TLeaf::AddGerm(const std::string& raceName, std::int32_t raceValue, long do
 // 3. Leaf age of the period, elongation stage and dates.
 void TLeaf::SetLeafAge(int period, long double leafAge) {
     if (!Active(period)) return;
-    TLeafDay& day = Today();
-    const long double s = std::trunc(StartLeafAge);
-    day.LeafAge[static_cast<std::size_t>(period)] = leafAge;
+    TState& day = Today();
+    const double date = startDate_ + dayIndex_;
+    const long double s = std::trunc(startLeafAge_);
+    if (TDump* dump = TodayDump()) dump->LeafAge[static_cast<std::size_t>(period)] = leafAge;
     if (leafAge - s >= 0.5L) {
-        if (HalfElongationDate == 0) HalfElongationDate = day.Date;
+        if (halfElongationDate_ == 0) halfElongationDate_ = date;
         day.Stage = 5;
-    } else if (LeafNo > 0) {
+    } else if (leafNo_ > 0) {
         day.Stage = 1;
     }
     if (leafAge - s > 1.0L) {
-        FullElongationDate = day.Date;
+        fullElongationDate_ = date;
         day.Stage = 10;
-        const std::size_t next = static_cast<std::size_t>(DayIndex) + 1;
-        if (!(next < Days.size() && Days[next].Stage == 10))
-            for (std::size_t i = next; i < Days.size(); ++i) Days[i].Stage = 10;
+        const std::size_t next = static_cast<std::size_t>(dayIndex_) + 1;
+        if (!(next < states_.size() && states_[next].Stage == 10))
+            for (std::size_t i = next; i < states_.size(); ++i) states_[i].Stage = 10;
     }
 }
 
-// 4. Once a day: lesion growth, lesion and induced areas, remaining area, ratio.
-void TLeaf::UpdateLesions() {
-    if (DayIndex < 0 || DayIndex >= RecordCount() || Germs.empty()) return;
-    DateGerms();
-    Weather->SetCurrentDate(CurrentDate);
-    const long double t = Weather->DailyMeanTemperature();
-    for (auto& germ : Germs) germ->GrowLesions(Infected70Date, Infected100Date, t);
+// 4. Once a day: lesion growth, lesion and induced areas, remaining area, ratio, the
+// lesion type on sunny days, and the populations' sums of the day.
+void TLeaf::UpdateLesions(const TDayWeather& weather) {
+    if (!IsActive() || germs_.empty()) return;
+    const long double t = weather.DailyMeanTemperature;
+    const bool sunny = weather.SunshineSum5 >= 30;
     long double a = 0;
     long double induced = 0;
-    for (auto& germ : Germs) {
-        a += germ->LesionArea(Infected100Date);
-        induced += germ->InducedResistanceArea();
+    for (std::size_t k = 0; k < germs_.size(); ++k) {
+        if (k + 1 < germs_.size()) germs_[k + 1]->PrefetchDay();
+        const TGerm::TLesionSums sums =
+            germs_[k]->UpdateLesions(currentDate_, infected70Date_, infected100Date_, t, sunny);
+        a += sums.Area;
+        induced += sums.Induced;
     }
-    TLeafDay& day = Today();
-    LesionArea = a;
+    TState& day = Today();
+    lesionArea_ = a;
     day.LesionArea = a;
-    day.InducedArea = induced;
-    RemainingArea = (CalcArea - (a + induced) / 100) / Env->HorizontalDiffusion();
-    if (RemainingArea < 0) RemainingArea = 0;
-    day.RemainingArea = RemainingArea;
-    long double ratio = a / 100 / CalcArea;
+    remainingArea_ = (calcArea_ - (a + induced) / 100) / env_->HorizontalDiffusion();
+    if (remainingArea_ < 0) remainingArea_ = 0;
+    if (TDump* dump = TodayDump()) {
+        dump->InducedArea = induced;
+        dump->RemainingArea = remainingArea_;
+    }
+    long double ratio = a / 100 / calcArea_;
     if (ratio > 1.2L) ratio = 1.2L;
     day.LesionRatio = ratio;
-    if (ratio > 0.7L && Infected70Date == 0) Infected70Date = CurrentDate;
-    if (ratio > 0.8L && Infected80Date == 0) Infected80Date = CurrentDate;
-    if (ratio > 1.0L && Infected100Date == 0) Infected100Date = CurrentDate;
-    if (Weather->SunshineSum5() >= 30)
-        for (auto& germ : Germs) germ->MarkShape(1, CurrentDate);
-    for (auto& germ : Germs) germ->PrepareDay();
+    if (ratio > 0.7L && infected70Date_ == 0) infected70Date_ = currentDate_;
+    if (ratio > 0.8L && infected80Date_ == 0) infected80Date_ = currentDate_;
+    if (ratio > 1.0L && infected100Date_ == 0) infected100Date_ = currentDate_;
 }
 
 void TLeaf::AddControl(long double value) {
-    if (DayIndex < 0 || DayIndex >= RecordCount()) return;
-    TLeafDay& day = Today();
+    if (!IsActive()) return;
+    TState& day = Today();
     day.Control = day.Control + value;
     if (day.Control > 1) day.Control = 1;
 }
 
 // 5. Susceptibility indices of the day.
 void TLeaf::UpdateSusceptibility(long double agingFactor, long double temperatureFactor) {
-    if (DayIndex < 0 || DayIndex >= RecordCount()) return;
-    TLeafDay& day = Today();
-    day.TempIndex = Env->LeafPositionFactor(LeafNo) * temperatureFactor;
-    const long double d = Env->InfectableDays();
-    const float phi = NormalCdf(
-        0.001f, static_cast<float>((CurrentDate - AgingBaseDate - d / 2) / (d / 8)));
+    if (!IsActive()) return;
+    TState& day = Today();
+    day.TempIndex = env_->LeafPositionFactor(leafNo_) * temperatureFactor;
+    const long double d = env_->InfectableDays();
+    const float phi = NormalCdfOf(
+        0.001f, static_cast<float>((currentDate_ - agingBaseDate_ - d / 2) / (d / 8)));
     day.AgingIndex = agingFactor * (1 - static_cast<long double>(phi));
     if (day.AgingIndex < 0) day.AgingIndex = 0;
-    day.LesionIndex = NormalCdf(0.001f, static_cast<float>((0.65L - day.LesionRatio) / 0.0428L));
+    day.LesionIndex = NormalCdfOf(0.001f, static_cast<float>((0.65L - day.LesionRatio) / 0.0428L));
 }
 
 // 6. Spore production at night, on days after the leaf has begun to elongate.
-void TLeaf::Sporulate(int period) {
+void TLeaf::Sporulate(const TDayWeather& weather, int period) {
     if (!Active(period) || period < 3 || period > 6) return;
-    TLeafDay& day = Today();
+    TState& day = Today();
     if (day.Stage == 0) return;
-    DateGerms();
-    Weather->SetCurrentDate(CurrentDate);
-    const long double w = Weather->WetnessCodeSum();
-    const long double r = Weather->TemperatureResponse(period);
-    long double sum = 0;
-    for (auto& germ : Germs) {
-        germ->Sporulate(period, w, r, day.LesionRatio, Infected80Date);
-        sum += germ->Produced;
+    const long double wetness = weather.WetnessCodeSum;
+    const long double p = (period == 4 || period == 5) ? 0.35L : 0.15L;
+    const long double h = wetness >= 1 ? 1.0L : 0.001L;
+    const long double factor = weather.TemperatureResponse[static_cast<std::size_t>(period)] * p * h;
+    long double crowding = 1;
+    if (day.LesionRatio > 0.8L) {
+        double n = std::trunc(currentDate_) - std::trunc(infected80Date_);
+        if (n > 15) n = 15;
+        crowding = std::pow(2.0L, -static_cast<long double>(n));
     }
-    day.Conidia[static_cast<std::size_t>(period)] = sum;
+    const std::size_t s = static_cast<std::size_t>(slot_);
+    for (std::size_t k = 0; k < germs_.size(); ++k) GermSteps::Sporulate(Column(k), s, period, factor, crowding);
+    // the spores the leaf produced, for its dump
+    if (TDump* dump = TodayDump()) {
+        long double sum = 0;
+        for (std::size_t k = 0; k < germs_.size(); ++k) sum += Column(k).Work[s].Produced;
+        dump->Conidia[static_cast<std::size_t>(period)] = sum;
+    }
 }
 
 // 7. Spores of this leaf's populations towards one leaf of the same hill.
-void TLeaf::DisperseTo(int period, int sourceIndex, int targetIndex, long double releaseRatio,
-                       long double dispersalFactor, TLeaf& target, bool isTopTarget) {
+void TLeaf::DisperseTo(int period, int sourceIndex, int targetIndex,
+                       const TDispersalKernel& kernel, TLeaf& target, bool isTopTarget) {
     if (!Active(period)) return;
     const int distance = std::abs(sourceIndex - targetIndex);
-    const long double base = VerticalDiffusion();
-    for (std::size_t i = 0; i < Germs.size(); ++i) {
-        TGerm& germ = *Germs[i];
-        germ.SetDate(CurrentDate);
-        const long double amount = germ.DispersalAmount(period, distance, releaseRatio,
-                                                        dispersalFactor, base,
-                                                        target.RemainingArea);
+    for (std::size_t i = 0; i < germs_.size(); ++i) {
+        const TGerm& germ = *germs_[i];
+        const long double amount = germ.DispersalAmount(period, distance, kernel, target.remainingArea_);
         target.ReceiveSpores(period, germ, isTopTarget, amount);
     }
 }
@@ -240,193 +287,196 @@ void TLeaf::DisperseTo(int period, int sourceIndex, int targetIndex, long double
 // and its spores are not attached in that period.
 void TLeaf::ReceiveSpores(int period, const TGerm& source, bool reduced, long double amount) {
     if (!Active(period)) return;
-    const int index = IndexOfGerm(source.RaceName);
+    const int index = IndexOfGerm(source.RaceName());
     if (index >= 0) {
-        TGerm& germ = *Germs[static_cast<std::size_t>(index)];
-        germ.SetDate(CurrentDate);
-        germ.AttachSelf(period, reduced, amount);
+        germs_[static_cast<std::size_t>(index)]->AttachSelf(period, reduced, amount);
         return;
     }
-    const long double count = reduced ? amount * 0.65L : amount;
-    AddGerm(source.RaceName, source.RaceValue, count, 0, CurrentDate,
-            static_cast<std::uint8_t>(static_cast<int>(std::trunc(StartLeafAge)) + 1),
-            source.InducedArea, source.InducedLesionLength, source.InducedDays,
-            source.MutationExponent, source.DistributionSelf, source.DistributionOther,
-            source.Stabilizing);
-    Germs.back()->SetDate(CurrentDate);
+    TRaceParams race = source.Race();
+    race.InfectionDate = currentDate_;
+    race.InfectionLeaf = InfectionLeafHere();
+    AddGerm(race, reduced ? amount * TopLeafRetention : amount, 0);
 }
 
 void TLeaf::SumAttached(int period) {
     if (!Active(period)) return;
+    TDump* dump = TodayDump();
+    if (dump == nullptr) return;  // the sum is for the dump
+    const std::size_t s = static_cast<std::size_t>(slot_);
     long double sum = 0;
-    for (auto& germ : Germs) sum += germ->Attached;
-    Today().Attached[static_cast<std::size_t>(period)] = sum;
+    for (std::size_t k = 0; k < germs_.size(); ++k) sum += Column(k).Work[s].Attached;
+    dump->Attached[static_cast<std::size_t>(period)] = sum;
 }
 
 // 8. Spores released on another hill; the population is found by race mask.
 void TLeaf::ReceiveOutsideSpores(int period, int sourceLeafNo, const TGerm& source,
-                                 bool /*isTopLeaf*/, long double dispersalFactor,
-                                 long double releaseRatio, long double amount) {
+                                 const TDispersalKernel& kernel, long double amount) {
     if (!Active(period)) return;
-    TGerm* target = nullptr;
-    for (auto& germ : Germs)
-        if (germ->RaceValue == source.RaceValue) {
-            target = germ.get();
-            break;
-        }
-    if (target == nullptr) {
-        AddGerm(source.RaceName, source.RaceValue, 0, 0, CurrentDate,
-                static_cast<std::uint8_t>(static_cast<int>(std::trunc(StartLeafAge)) + 1),
-                source.InducedArea, source.InducedLesionLength, source.InducedDays,
-                source.MutationExponent, source.DistributionSelf, source.DistributionOther,
-                source.Stabilizing);
-        target = Germs.back().get();
+    int index = IndexOfMask(source.RaceValue());
+    if (index < 0) {
+        TRaceParams race = source.Race();
+        race.InfectionDate = currentDate_;
+        race.InfectionLeaf = InfectionLeafHere();
+        AddGerm(race, 0, 0);
+        index = GermCount() - 1;
     }
-    target->SetDate(CurrentDate);
-    target->AttachFromOutside(period, std::abs(sourceLeafNo - LeafNo), amount, releaseRatio,
-                              dispersalFactor, VerticalDiffusion(), RemainingArea);
+    germs_[static_cast<std::size_t>(index)]->AttachFromOutside(
+        period, std::abs(sourceLeafNo - leafNo_), amount, kernel, remainingArea_);
 }
 
 void TLeaf::Release(int period, long double releaseRatio) {
     if (!Active(period)) return;
+    const std::size_t s = static_cast<std::size_t>(slot_);
+    TDump* dump = TodayDump();
     long double released = 0;
     long double pool = 0;
-    for (auto& germ : Germs) {
-        germ->SetDate(CurrentDate);
-        germ->Release(period, releaseRatio);
-        released += germ->Released;
-        pool += germ->Pool;
+    for (std::size_t k = 0; k < germs_.size(); ++k) {
+        TGermColumn& c = Column(k);
+        GermSteps::Release(c, s, period, releaseRatio);
+        if (dump == nullptr) continue;
+        released += c.Work[s].Released;
+        pool += c.Work[s].Pool;
     }
-    TLeafDay& day = Today();
-    day.ReleasedSpores[static_cast<std::size_t>(period)] = released;
-    day.Remaining[static_cast<std::size_t>(period)] = pool;
-}
-
-// Every population is announced, also one that released nothing.
-void TLeaf::NotifyRelease(int period) {
-    if (!Active(period)) return;
-    for (std::size_t i = 0; i < Germs.size(); ++i) {
-        TGerm& germ = *Germs[i];
-        germ.SetDate(CurrentDate);
-        if (OnRelease) OnRelease(germ, period, germ.Released, LeafNo);
+    if (dump != nullptr) {
+        dump->ReleasedSpores[static_cast<std::size_t>(period)] = released;
+        dump->Remaining[static_cast<std::size_t>(period)] = pool;
     }
 }
 
 void TLeaf::WashOff(int period, long double factor) {
     if (!Active(period)) return;
+    const std::size_t s = static_cast<std::size_t>(slot_);
+    TDump* dump = TodayDump();
     long double sum = 0;
-    for (auto& germ : Germs) {
-        germ->SetDate(CurrentDate);
-        germ->WashOff(period, factor);
-        sum += germ->Attached;
+    for (std::size_t k = 0; k < germs_.size(); ++k) {
+        TGermColumn& c = Column(k);
+        GermSteps::WashOff(c, s, period, factor);
+        if (dump != nullptr) sum += c.Work[s].Attached;
     }
-    Today().Attached[static_cast<std::size_t>(period)] = sum;
+    if (dump != nullptr) dump->Attached[static_cast<std::size_t>(period)] = sum;
 }
 
 void TLeaf::DryPeriod(int period, int dryCount) {
     if (!Active(period)) return;
+    const std::size_t s = static_cast<std::size_t>(slot_);
+    TDump* dump = TodayDump();
     long double sum = 0;
-    for (auto& germ : Germs) {
-        germ->SetDate(CurrentDate);
-        germ->Dry(period, dryCount);
-        sum += germ->DryPool;
+    for (std::size_t k = 0; k < germs_.size(); ++k) {
+        TGermColumn& c = Column(k);
+        GermSteps::Dry(c, s, dryCount);
+        if (dump != nullptr) sum += c.Work[s].DryPool;
     }
-    Today().DryAttached = sum;
+    if (dump != nullptr) dump->DryAttached = sum;
 }
 
 void TLeaf::ShiftWet() {
-    if (DayIndex < 0 || DayIndex >= RecordCount()) return;
-    for (auto& germ : Germs) {
-        germ->SetDate(CurrentDate);
-        germ->ShiftWet();
-    }
+    if (!IsActive()) return;
+    const std::size_t s = static_cast<std::size_t>(slot_);
+    for (std::size_t k = 0; k < germs_.size(); ++k) GermSteps::ShiftWet(Column(k), s);
 }
 
 // 9. Penetration of the spores wet for wetAge + 1 periods.
 void TLeaf::Penetrate(int wetAge, long double infectionProb, long double maxPenetrationCoef,
                       long double variation) {
-    if (DayIndex < 0 || DayIndex >= RecordCount()) return;
-    TLeafDay& day = Today();
+    if (!IsActive()) return;
+    const TState& day = Today();
+    const std::size_t s = static_cast<std::size_t>(slot_);
+    TDump* dump = TodayDump();
+    const bool age = wetAge >= 0 && wetAge <= 7;
     long double sum = 0;
-    for (auto& germ : Germs) {
-        germ->SetDate(CurrentDate);
-        germ->Penetrate(wetAge, day.LesionIndex, day.Control, day.TempIndex, day.AgingIndex,
-                        Env->FertilizerLevel, infectionProb, maxPenetrationCoef, variation);
-        sum += germ->Established;
+    for (std::size_t k = 0; k < germs_.size(); ++k) {
+        TGermColumn& c = Column(k);
+        if (age)
+            GermSteps::Penetrate(c, s, wetAge, day.LesionIndex, day.Control, day.TempIndex,
+                                 day.AgingIndex, env_->FertilizerLevel, infectionProb,
+                                 maxPenetrationCoef, variation);
+        if (dump != nullptr) sum += c.Work[s].Established;
     }
-    if (!Germs.empty()) day.InfectableArea = day.TempIndex * CalcArea * day.AgingIndex;
-    day.Established = sum;
+    if (dump != nullptr) {
+        if (!germs_.empty()) dump->InfectableArea = day.TempIndex * calcArea_ * day.AgingIndex;
+        dump->Established = sum;
+    }
 }
 
 void TLeaf::Establish() {
-    if (DayIndex < 0 || DayIndex >= RecordCount()) return;
+    if (!IsActive()) return;
     const long double ratio = Today().LesionRatio;
-    for (auto& germ : Germs) {
-        germ->SetDate(CurrentDate);
-        germ->Establish(LeafArea, ratio);
+    for (std::size_t k = 0; k < germs_.size(); ++k) {
+        if (k + 1 < germs_.size()) germs_[k + 1]->PrefetchDay();
+        germs_[k]->Establish(leafArea_, ratio);
     }
 }
 
-long double TLeaf::LesionState(long double& lesionArea, long double& calcArea) const {
-    if (DayIndex < 0 || DayIndex >= RecordCount()) {
+void TLeaf::PrefetchGerms() const {
+    for (const auto& germ : germs_) germ->PrefetchObject();
+}
+
+long double TLeaf::LesionState(int index, long double& lesionArea, long double& calcArea) const {
+    if (index < 0 || index >= RecordCount()) {
         lesionArea = 0;
         calcArea = 0;
         return 0;
     }
-    lesionArea = Today().LesionArea;
-    calcArea = CalcArea;
-    return Today().LesionRatio;
+    const TState& day = states_[static_cast<std::size_t>(index)];
+    lesionArea = day.LesionArea;
+    calcArea = calcArea_;
+    return day.LesionRatio;
 }
 
 std::string TLeaf::DumpFileName() const {
-    return FilePrefix + "TLeaf" + std::to_string(LeafNo) + "." + "CSV";
+    return filePrefix_ + "TLeaf" + std::to_string(leafNo_) + "." + "CSV";
 }
 
 void TLeaf::SaveDump() const {
     using namespace OrEngineText;
-    std::vector<std::string> lines;
-    lines.emplace_back(LeafHeader);
+    // the file's text gathered line by line in a buffer each thread keeps
+    thread_local std::string bytes;
+    bytes.clear();
+    const std::string path = DumpFileName();
+    std::size_t number = 0;
+    AddResultLine(bytes, path, ++number, LeafHeader);
     std::string line;
-    AddItem(line, FormatFloat("0.00", StartLeafAge));
-    AddItem(line, FormatFloat("0.000000", LeafArea));
-    AddItem(line, DateText(EndDate));
-    AddItem(line, IntText(DayCount));
-    AddItem(line, DateText(HalfElongationDate));
-    AddItem(line, DateText(FullElongationDate));
-    AddItem(line, DateText(Infected70Date));
-    AddItem(line, DateText(Infected80Date));
-    AddItem(line, DateText(Infected100Date));
+    AddItem(line, FormatFloat("0.00", startLeafAge_));
+    AddItem(line, FormatFloat("0.000000", leafArea_));
+    AddItem(line, DateText(endDate_));
+    AddItem(line, IntText(dayCount_));
+    AddItem(line, DateText(halfElongationDate_));
+    AddItem(line, DateText(fullElongationDate_));
+    AddItem(line, DateText(infected70Date_));
+    AddItem(line, DateText(infected80Date_));
+    AddItem(line, DateText(infected100Date_));
     AddItem(line, IntText(RecordCount()));
     AddItem(line, IntText(GermCount()));
-    AddItem(line, FormatFloat("0.0", AreaRatio));
-    AddItem(line, Num(CalcArea));
-    line += Days.empty() ? std::string("1899/12/31") : DateText(Days.front().Date);
+    AddItem(line, FormatFloat("0.0", areaRatio_));
+    AddNum(line, calcArea_);
+    line += states_.empty() ? std::string("1899/12/31") : DateText(startDate_);
     line += ",:";
-    lines.push_back(line);
-    lines.emplace_back(LeafRecordHeader);
-    for (const TLeafDay& rec : Days) {
+    AddResultLine(bytes, path, ++number, line);
+    AddResultLine(bytes, path, ++number, LeafRecordHeader);
+    for (int i = 0; i < RecordCount(); ++i) {
+        const TLeafDay rec = GetDay(i);
         line.clear();
         AddItem(line, DateText(rec.Date));
         AddItem(line, IntText(rec.Stage));
-        AddItem(line, Num(rec.LesionArea));
-        AddItem(line, Num(rec.LesionRatio));
-        AddItem(line, Num(rec.RemainingArea));
-        AddItem(line, Num(rec.InducedArea));
-        AddItem(line, Num(rec.Control));
-        AddItem(line, Num(rec.LesionIndex));
-        AddItem(line, Num(rec.AgingIndex));
-        AddItem(line, Num(rec.TempIndex));
-        AddItem(line, Num(rec.InfectableArea));
-        AddItem(line, Num(rec.DryAttached));
-        AddItem(line, Num(rec.Established));
+        AddNum(line, rec.LesionArea);
+        AddNum(line, rec.LesionRatio);
+        AddNum(line, rec.RemainingArea);
+        AddNum(line, rec.InducedArea);
+        AddNum(line, rec.Control);
+        AddNum(line, rec.LesionIndex);
+        AddNum(line, rec.AgingIndex);
+        AddNum(line, rec.TempIndex);
+        AddNum(line, rec.InfectableArea);
+        AddNum(line, rec.DryAttached);
+        AddNum(line, rec.Established);
         AddItems(line, rec.LeafAge);
         AddItems(line, rec.Conidia);
         AddItems(line, rec.Attached);
         AddItems(line, rec.ReleasedSpores);
         AddItems(line, rec.Remaining);
         line += ":";
-        lines.push_back(line);
+        AddResultLine(bytes, path, ++number, line);
     }
-    OrEngineText::WriteResultLines(DumpFileName(), lines);
-    for (const auto& germ : Germs) germ->SaveDump();
+    WriteBytesBuffered(path, bytes);
+    for (const auto& germ : germs_) germ->SaveDump();
 }

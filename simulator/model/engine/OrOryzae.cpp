@@ -2,103 +2,124 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "OrDayWeather.h"
+#include "OrDispersal.h"
 #include "OrEngineText.h"
 #include "OrEnvPa.h"
+#include "OrGermSteps.h"
 #include "OrGrowPa.h"
-#include "OrManage.h"
-#include "OrWeath.h"
+#include "OrNormalCdf.h"
 #include "WynError.h"
-#include "WynFunc.h"
 #include "WynText.h"
 
-TOryzae::TOryzae(const TDMOrManage& manage, int days, std::uint8_t dynamicsKind,
+void THillSpores::Clear(int columns, int leaves) {
+    Columns = columns;
+    Leaves = leaves;
+    Sum.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(leaves), 0.0L);
+    Senders.assign(static_cast<std::size_t>(columns), 0);
+}
+
+TOryzae::TOryzae(TGermStore& store, int days, std::uint8_t dynamicsKind,
+                 std::int64_t dynamicsValue, long double areaRatio, int index, double startDate)
+    : TOryzae(&store, days, dynamicsKind, dynamicsValue, areaRatio, index, startDate) {}
+
+TOryzae::TOryzae(int days, std::uint8_t dynamicsKind, std::int64_t dynamicsValue,
                  long double areaRatio, int index, double startDate)
-    : Manage(manage),
-      StartDate(startDate),
-      EndDate(startDate + days - 1),
-      Days(days),
-      AreaRatio(areaRatio),
-      DynamicsKind(dynamicsKind),
-      Index(index) {
-    for (int d = 0; d < days; ++d) {
-        TOryzaeDay rec;
-        rec.Date = startDate + d;
-        DayRecords.push_back(rec);
-    }
+    : TOryzae(nullptr, days, dynamicsKind, dynamicsValue, areaRatio, index, startDate) {}
+
+TOryzae::TOryzae(TGermStore* store, int days, std::uint8_t dynamicsKind,
+                 std::int64_t dynamicsValue, long double areaRatio, int index, double startDate)
+    : own_(store != nullptr ? nullptr : std::make_unique<TGermStore>()),
+      store_(store != nullptr ? *store : *own_),
+      startDate_(startDate),
+      endDate_(startDate + days - 1),
+      days_(days),
+      areaRatio_(areaRatio),
+      dynamicsKind_(dynamicsKind),
+      dynamicsValue_(dynamicsValue),
+      index_(index) {
+    records_.resize(static_cast<std::size_t>(std::max(days, 0)));
+    for (int d = 0; d < days; ++d) records_[static_cast<std::size_t>(d)].Date = startDate + d;
+}
+
+
+void TOryzae::SetConditions(const TEnvParams* env, const TGrowParams* grow) {
+    env_ = env;
+    grow_ = grow;
+}
+
+void TOryzae::SetLine(const std::string& name, std::int32_t value) {
+    lineName_ = name;
+    lineValue_ = value;
 }
 
 int TOryzae::DayIndexOf(double date) const {
-    const double n = std::trunc(date) - std::trunc(StartDate);
+    const double n = std::trunc(date) - std::trunc(startDate_);
     if (n < -1) return -1;
-    if (n >= static_cast<double>(DayRecords.size()))
-        return static_cast<int>(DayRecords.size()) - 1;
+    if (n >= static_cast<double>(records_.size())) return static_cast<int>(records_.size()) - 1;
     return static_cast<int>(n);
 }
 
 void TOryzae::SetDate(double date) {
-    CurrentDate = date;
-    DayIndex = DayIndexOf(date);
+    currentDate_ = date;
+    dayIndex_ = DayIndexOf(date);
+    for (auto& leaf : leaves_) leaf->SetDate(date);
 }
 
 TLeaf* TOryzae::Leaf(int index) const {
     if (index < 0 || index >= LeafCount()) return nullptr;
-    return Leaves[static_cast<std::size_t>(index)].get();
+    return leaves_[static_cast<std::size_t>(index)].get();
 }
 
 TOryzaeDay TOryzae::GetDayRecord(int index) const {
-    if (index < 0 || index >= static_cast<int>(DayRecords.size())) return TOryzaeDay{};
-    return DayRecords[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(records_.size())) return TOryzaeDay{};
+    return records_[static_cast<std::size_t>(index)];
 }
 
 void TOryzae::AddLeaf(int number, double date, long double startAge, long double area) {
-    auto leaf = std::make_unique<TLeaf>(Manage, number, date, startAge, area, LineValue,
-                                        AreaRatio, DynamicsKind);
-    leaf->FilePrefix = ResultDir + std::to_string(Index);
-    if (Days == 0)
-        leaf->ClearDays(EndDate);  // nothing is simulated: the leaf has no day record
+    const int slot = firstSlot_ >= 0 && number < TGrowParams::MaxLeaves ? firstSlot_ + number : store_.AddSlot();
+    auto leaf = std::make_unique<TLeaf>(store_, slot, number, date, startAge, area, lineValue_, areaRatio_,
+                                        TLeaf::CalcAreaOf(dynamicsValue_, area, areaRatio_));
+    leaf->SetFilePrefix(resultDir_ + std::to_string(index_));
+    leaf->SetKeepPeriods(keepPeriods_);
+    if (days_ == 0)
+        leaf->ClearDays(endDate_);  // nothing is simulated: the leaf has no day record
     else
-        leaf->PrepareDays(EndDate);
-    leaf->Weather = Weather;
-    leaf->Grow = GrowParams;
-    leaf->Env = EnvParams;
-    leaf->KeepPeriods = Manage.WriteDumps;  // the period counts of past days are for the dumps
-    leaf->OnRelease = [this](TGerm& germ, int period, long double amount, int leafNo) {
-        SporesFromLeaf(germ, period, amount, leafNo);
-    };
-    Leaves.push_back(std::move(leaf));
-    Interval = static_cast<int>(std::trunc(GrowParams->LeafInterval(LeafCount() - 1) + 0.5L));
+        leaf->PrepareDays(endDate_);
+    leaf->SetConditions(env_);
+    leaf->SetDate(currentDate_);
+    leaves_.push_back(std::move(leaf));
+    interval_ = static_cast<int>(std::trunc(grow_->LeafInterval(LeafCount() - 1) + 0.5L));
 }
 
 // Leaf emergence over the simulated days, from the period temperatures. During the
 // emergence the plant's date is the day being looked at, so that each leaf records its
 // age on that day.
-void TOryzae::BuildLeaves() {
-    if (GrowParams == nullptr)
-        throw EWynError("GrowParams (生育条件)オブジェクトが設定されていません");
-    long double age = GrowParams->StartLeafAge;
+void TOryzae::BuildLeaves(const std::vector<TDayWeather>& days) {
+    if (grow_ == nullptr) throw EWynError("GrowParams (生育条件)オブジェクトが設定されていません");
+    long double age = grow_->StartLeafAge;
     const int lastAge = static_cast<int>(std::trunc(age + 0.9999999L)) +
-                        static_cast<std::int16_t>(GrowParams->LeafCount);
-    SetDate(StartDate);
-    AddLeaf(0, StartDate, age, GrowParams->LeafArea(0));
-    for (int d = 0; d < Days; ++d) {
-        const double date = StartDate + d;
+                        static_cast<std::int16_t>(grow_->LeafCount);
+    SetDate(startDate_);
+    AddLeaf(0, startDate_, age, grow_->LeafArea(0));
+    for (int d = 0; d < days_ && d < static_cast<int>(days.size()); ++d) {
+        const double date = startDate_ + d;
         SetDate(date);
-        Weather->SetCurrentDate(date);
+        const TDayWeather& weather = days[static_cast<std::size_t>(d)];
         long long newAge = 0;
         for (int p = 0; p < 8; ++p) {
-            const long double t = Weather->GetTemperature(p);
+            const long double t = weather.Temperature[static_cast<std::size_t>(p)];
             const int cls = t < 16 ? 0 : t < 18 ? 1 : t < 20 ? 2 : t < 25 ? 3 : 4;
             const long long oldAge = static_cast<long long>(std::trunc(age));
-            age = age + static_cast<long double>(GrowParams->GrowthCoefficient(cls)) / Interval / 8 +
-                  0.0001L;
+            age = age + static_cast<long double>(grow_->GrowthCoefficient(cls)) / interval_ / 8 + 0.0001L;
             LeafAt(LeafCount() - 1).SetLeafAge(p, age);
             newAge = static_cast<long long>(std::trunc(age));
             if (newAge <= oldAge) continue;
-            if (LeafCount() >= GrowParams->LeafCount) break;
+            if (LeafCount() >= grow_->LeafCount) break;
             const int number = LeafCount();
-            AddLeaf(number, date, static_cast<long double>(newAge) + 0.1L,
-                    GrowParams->LeafArea(number));
+            AddLeaf(number, date, static_cast<long double>(newAge) + 0.1L, grow_->LeafArea(number));
             LeafAt(LeafCount() - 1).SetLeafAge(p, age);
         }
         if (newAge >= lastAge) break;
@@ -106,289 +127,298 @@ void TOryzae::BuildLeaves() {
 }
 
 int TOryzae::InfectionPosition(const TLeaf& leaf) {
-    return static_cast<int>(std::trunc(leaf.StartLeafAge)) + 1;
+    return static_cast<int>(std::trunc(leaf.StartLeafAge())) + 1;
 }
 
-void TOryzae::AddRace(const std::string& raceName, std::int32_t raceValue,
-                      long double lesionCount, double infectionDate,
-                      std::uint8_t infectionLeaf, long double inducedArea,
-                      long double inducedLesionLength, std::int32_t inducedDays,
-                      std::int32_t mutation, long double distributionSelf,
-                      long double distributionOther, long double stabilizing) {
-    for (auto& leaf : Leaves) {
-        leaf->SetDate(infectionDate);
-        const long double count =
-            InfectionPosition(*leaf) == static_cast<int>(infectionLeaf) ? lesionCount : 0;
-        leaf->AddGerm(raceName, raceValue, count, count, infectionDate, infectionLeaf,
-                      inducedArea, inducedLesionLength, inducedDays, mutation,
-                      distributionSelf, distributionOther, stabilizing);
+void TOryzae::AddRace(const TRaceParams& race, long double lesionCount) {
+    for (auto& leaf : leaves_) {
+        leaf->SetDate(race.InfectionDate);
+        const long double count = InfectionPosition(*leaf) == static_cast<int>(race.InfectionLeaf) ? lesionCount : 0;
+        leaf->AddGerm(race, count, count);
     }
 }
 
-void TOryzae::BeginDay() {
-    TopLeaf = 0;
+int TOryzae::TopLeafOn(double date) const {
+    int top = 0;
     for (int i = 0; i < LeafCount(); ++i) {
-        const TLeaf& leaf = *Leaves[static_cast<std::size_t>(i)];
-        if (leaf.HalfElongationDate > 0 && leaf.HalfElongationDate <= CurrentDate) TopLeaf = i;
+        const double half = LeafAt(i).HalfElongationDate();
+        if (half > 0 && half <= date) top = i;
     }
-    for (int i = 0; i <= TopLeaf && i < LeafCount(); ++i) LeafAt(i).UpdateLesions();
+    return top;
 }
 
-// Fungicide in effect: near the full maximum on the spray day, half after the half-life,
-// nothing beyond twice the half-life. Only the sprays the conditions count act.
-void TOryzae::ApplyControl() {
-    const int count = std::min<int>(EnvParams->SprayCount, 5);
-    for (int s = 0; s < count; ++s) {
-        const double ds = EnvParams->SprayDate(s);
-        const long double h = EnvParams->HalfLife(s);
-        if (!(ds <= CurrentDate) || !(h > 0)) continue;
-        const long double x = std::trunc(static_cast<long double>(CurrentDate) - h - ds);
-        const float f = NormalCdf(0.0001f, static_cast<float>(x / (h / 3.5L)));
-        const long double v =
-            static_cast<long double>(EnvParams->MaxControlValue(s)) * (1 - static_cast<long double>(f)) / 100;
-        for (int i = 0; i <= TopLeaf && i < LeafCount(); ++i) LeafAt(i).AddControl(v);
-    }
-}
-
-bool TOryzae::UniformLeaves(bool masks) const {
-    const int top = std::min(TopLeaf, LeafCount() - 1);
-    // The answer holds as long as the date, the top leaf and the populations stay.
-    std::size_t germs = 0;
-    for (int i = 0; i <= top; ++i) germs += Leaves[static_cast<std::size_t>(i)]->Germs.size();
-    TUniformCheck& check = uniform_[masks ? 1 : 0];
-    if (check.Known && check.Date == CurrentDate && check.Top == top && check.Germs == germs)
-        return check.Result;
-    check.Known = true;
-    check.Date = CurrentDate;
-    check.Top = top;
-    check.Germs = germs;
-    check.Result = CheckUniform(masks);
-    return check.Result;
-}
-
-bool TOryzae::CheckUniform(bool masks) const {
-    const int top = std::min(TopLeaf, LeafCount() - 1);
+bool TOryzae::Uniform(double date, int top, bool masks) const {
     const TLeaf* reference = nullptr;
-    for (int i = 0; i <= top; ++i) {
-        const TLeaf& leaf = *Leaves[static_cast<std::size_t>(i)];
-        if (leaf.DayIndexOf(CurrentDate) < 0 ||
-            leaf.DayIndexOf(CurrentDate) >= leaf.RecordCount())
-            continue;
+    for (int i = 0; i <= top && i < LeafCount(); ++i) {
+        const TLeaf& leaf = LeafAt(i);
+        const int d = leaf.DayIndexOf(date);
+        if (d < 0 || d >= leaf.RecordCount()) continue;
         if (reference == nullptr) {
             reference = &leaf;
             const int n = leaf.GermCount();
             for (int a = 0; a < n; ++a)
                 for (int b = a + 1; b < n; ++b) {
-                    const TGerm& ga = *leaf.Germs[static_cast<std::size_t>(a)];
-                    const TGerm& gb = *leaf.Germs[static_cast<std::size_t>(b)];
-                    if (ga.RaceName == gb.RaceName) return false;
-                    if (masks && ga.RaceValue == gb.RaceValue) return false;
+                    const TGerm& ga = *leaf.Germ(a);
+                    const TGerm& gb = *leaf.Germ(b);
+                    if (ga.RaceName() == gb.RaceName()) return false;
+                    if (masks && ga.RaceValue() == gb.RaceValue()) return false;
                 }
             continue;
         }
         if (leaf.GermCount() != reference->GermCount()) return false;
         for (int k = 0; k < leaf.GermCount(); ++k) {
-            const TGerm& g = *leaf.Germs[static_cast<std::size_t>(k)];
-            const TGerm& r = *reference->Germs[static_cast<std::size_t>(k)];
-            if (g.RaceName != r.RaceName) return false;
-            if (masks && g.RaceValue != r.RaceValue) return false;
+            const TGerm& g = *leaf.Germ(k);
+            const TGerm& r = *reference->Germ(k);
+            if (g.RaceName() != r.RaceName()) return false;
+            if (masks && g.RaceValue() != r.RaceValue()) return false;
         }
     }
     return true;
 }
 
-const TLeaf* TOryzae::FirstActiveLeaf() const {
-    const int top = std::min(TopLeaf, LeafCount() - 1);
-    for (int i = 0; i <= top; ++i) {
-        const TLeaf& leaf = *Leaves[static_cast<std::size_t>(i)];
-        const int d = leaf.DayIndexOf(CurrentDate);
+bool TOryzae::UniformOn(double date, bool masks) const {
+    return Uniform(date, TopLeafOn(date), masks);
+}
+
+const TLeaf* TOryzae::FirstActiveLeafOn(double date) const {
+    const int top = TopLeafOn(date);
+    for (int i = 0; i <= top && i < LeafCount(); ++i) {
+        const TLeaf& leaf = LeafAt(i);
+        const int d = leaf.DayIndexOf(date);
         if (d >= 0 && d < leaf.RecordCount()) return &leaf;
     }
     return nullptr;
 }
 
-const TGerm* TOryzae::ReferenceGerm(int k) const {
-    const TLeaf* leaf = FirstActiveLeaf();
-    return leaf ? leaf->Germ(k) : nullptr;
+void TOryzae::BeginDay(const TDayWeather& day) {
+    SetDate(day.Date);
+    topLeaf_ = TopLeafOn(currentDate_);
+    if (LeafCount() > 0) LeafAt(0).PrefetchGerms();
+    for (int i = 0; i <= topLeaf_ && i < LeafCount(); ++i) {
+        if (i + 1 <= topLeaf_ && i + 1 < LeafCount()) LeafAt(i + 1).PrefetchGerms();
+        LeafAt(i).UpdateLesions(day);
+    }
 }
 
-int TOryzae::ReferenceGermCount() const {
-    const TLeaf* leaf = FirstActiveLeaf();
-    return leaf ? leaf->GermCount() : -1;
+// Fungicide in effect: near the full maximum on the spray day, half after the half-life,
+// nothing beyond twice the half-life. Only the sprays the conditions count act.
+void TOryzae::ApplyControl() {
+    const int count = std::min<int>(env_->SprayCount, 5);
+    for (int s = 0; s < count; ++s) {
+        const double ds = env_->SprayDate(s);
+        const long double h = env_->HalfLife(s);
+        if (!(ds <= currentDate_) || !(h > 0)) continue;
+        const long double x = std::trunc(static_cast<long double>(currentDate_) - h - ds);
+        const float f = NormalCdfOf(0.0001f, static_cast<float>(x / (h / 3.5L)));
+        const long double v =
+            static_cast<long double>(env_->MaxControlValue(s)) * (1 - static_cast<long double>(f)) / 100;
+        for (int i = 0; i <= topLeaf_ && i < LeafCount(); ++i) LeafAt(i).AddControl(v);
+    }
 }
 
 // Spores within the hill: every active leaf sends to every active leaf, the top leaf
-// keeping 0.65 of what it holds after each sender. With the same races on every leaf the
-// amounts are factorised (one power per population and one per distance); otherwise
-// each amount is computed on its own, and a race new to a leaf founds its population.
-void TOryzae::PeriodSpores(int period, long double releaseRatio, long double dispersalFactor) {
-    const int top = std::min(TopLeaf, LeafCount() - 1);
-    for (int i = 0; i <= top; ++i) LeafAt(i).Sporulate(period);
-    if (!Shortcuts || top < 0 || period < 0 || period > 7 || !UniformLeaves(false)) {
-        PeriodSporesPlain(period, releaseRatio, dispersalFactor);
-        return;
-    }
+// keeping TopLeafRetention of what it holds after each sender.
+void TOryzae::PeriodSpores(const TDayWeather& day, int period, const TDispersalKernel& kernel,
+                           bool uniform) {
+    const int top = Top();
+    for (int i = 0; i <= top; ++i) LeafAt(i).Sporulate(day, period);
+    if (top >= 0 && period >= 0 && period <= 7 && (uniform || Uniform(currentDate_, top, false)))
+        SpreadPositional(period, kernel);
+    else
+        SpreadGeneral(period, kernel);
+    for (int i = 0; i <= top; ++i) LeafAt(i).Release(period, kernel.ReleaseRatio());
+}
+
+// With the same races on every active leaf, population k of each leaf sends to
+// population k of each leaf: one dispersal factor per population, the amounts in the
+// order of the sending leaves, as the leaves send one after another.
+void TOryzae::SpreadPositional(int period, const TDispersalKernel& kernel) {
+    const int top = Top();
     const std::size_t n = static_cast<std::size_t>(top) + 1;
-    std::vector<char>& active = active_;
-    active.assign(n, 0);
+    // the active leaves, in leaf order
+    active_.clear();
     std::size_t races = 0;
     for (std::size_t j = 0; j < n; ++j) {
-        TLeaf& leaf = LeafAt(static_cast<int>(j));
+        const TLeaf& leaf = *leaves_[j];
         if (!leaf.IsActive()) continue;
-        active[j] = 1;
-        leaf.SetGermDates();
+        active_.push_back(static_cast<char>(j));
         races = static_cast<std::size_t>(leaf.GermCount());
     }
-    // factors[j * races + k]: population k of leaf j
-    factors_.assign(n * races, 0);
-    for (std::size_t j = 0; j < n; ++j) {
-        if (!active[j]) continue;
-        const TLeaf& leaf = *Leaves[j];
+    const std::size_t m = active_.size();
+    // factors_[a * races + k]: population k of the a-th active leaf
+    factors_.assign(m * races, 0);
+    for (std::size_t a = 0; a < m; ++a) {
+        const std::size_t s = static_cast<std::size_t>(leaves_[static_cast<std::size_t>(active_[a])]->Slot());
         for (std::size_t k = 0; k < races; ++k)
-            factors_[j * races + k] =
-                leaf.Germs[k]->SourceFactor(period, releaseRatio, dispersalFactor);
+            factors_[a * races + k] = GermSteps::SourceFactor(store_.Column(static_cast<int>(k)), s, kernel);
     }
-    const long double base = EnvParams->VerticalDiffusion();
-    if (distance_.size() < n || distanceExponent_ != dispersalFactor || distanceBase_ != base) {
-        distance_.resize(std::max(n, distance_.size()));
-        for (std::size_t d = 0; d < distance_.size(); ++d)
-            distance_[d] = TGerm::DistanceFactor(static_cast<int>(d), dispersalFactor, base);
-        distanceExponent_ = dispersalFactor;
-        distanceBase_ = base;
-    }
-    amounts_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        TLeaf& target = *Leaves[i];
-        if (active[i]) {
-            const bool reduced = static_cast<int>(i) == TopLeaf;
-            const long double area = target.RemainingArea;
+    attached_.resize(races);
+    rates_.resize(races);
+    targets_.resize(races);
+    for (std::size_t b = 0; b < m; ++b) {
+        const std::size_t i = static_cast<std::size_t>(active_[b]);
+        const TLeaf& target = *leaves_[i];
+        const bool reduced = static_cast<int>(i) == topLeaf_;
+        const long double area = target.RemainingArea();
+        const std::size_t s = static_cast<std::size_t>(target.Slot());
+        for (std::size_t k = 0; k < races; ++k) {
+            const TGermColumn& c = store_.Column(static_cast<int>(k));
+            targets_[k] = GermSteps::Active(c, s);
+            attached_[k] = c.Work[s].Attached;
+            rates_[k] = c.State[s].DistributionSelf;
+        }
+        // Sender after sender, each population's series as AttachSelfSeries forms it
+        // (the amounts by the dispersal kernel's Amount); the populations side by side
+        // (those not active today are left as they are below).
+        for (std::size_t a = 0; a < m; ++a) {
+            const std::size_t j = static_cast<std::size_t>(active_[a]);
+            const long double distance = kernel.Distance(static_cast<int>(i > j ? i - j : j - i));
+            const long double* f = factors_.data() + a * races;
             for (std::size_t k = 0; k < races; ++k) {
-                // the senders in leaf order, as the leaves send one after another
-                std::size_t m = 0;
-                for (std::size_t j = 0; j < n; ++j) {
-                    if (!active[j]) continue;
-                    const long double f = factors_[j * races + k];
-                    amounts_[m++] = f == 0 ? 0.0L : area * (f * distance_[i > j ? i - j : j - i]);
+                const long double factor = f[k];
+                if (factor != 0) {
+                    const long double amount = area * (factor * distance);
+                    if (amount != 0) attached_[k] = attached_[k] + amount * rates_[k];
                 }
-                target.Germs[k]->AttachSelfSeries(period, reduced, amounts_.data(), m);
+                if (reduced) attached_[k] = attached_[k] * TopLeafRetention;
             }
         }
-        target.SumAttached(period);
+        for (std::size_t k = 0; k < races; ++k) {
+            if (!targets_[k]) continue;
+            TGermColumn& c = store_.Column(static_cast<int>(k));
+            c.Work[s].Attached = attached_[k];
+            GermSteps::Today(c, s).Periods[static_cast<std::size_t>(period)].Attached = attached_[k];
+        }
     }
-    for (int i = 0; i <= top; ++i) LeafAt(i).Release(period, releaseRatio);
+    for (std::size_t i = 0; i < n; ++i) leaves_[i]->SumAttached(period);
 }
 
-void TOryzae::PeriodSporesPlain(int period, long double releaseRatio,
-                                long double dispersalFactor) {
-    const int top = std::min(TopLeaf, LeafCount() - 1);
+// Each population of each leaf to each leaf by race name, founding a population where
+// the race is new.
+void TOryzae::SpreadGeneral(int period, const TDispersalKernel& kernel) {
+    const int top = Top();
     for (int i = 0; i <= top; ++i) {
-        for (int j = 0; j <= top; ++j) {
-            TLeaf& target = LeafAt(i);
-            LeafAt(j).DisperseTo(period, j, i, releaseRatio, dispersalFactor, target, i == TopLeaf);
-        }
+        for (int j = 0; j <= top; ++j) LeafAt(j).DisperseTo(period, j, i, kernel, LeafAt(i), i == topLeaf_);
         LeafAt(i).SumAttached(period);
     }
-    for (int i = 0; i <= top; ++i) LeafAt(i).Release(period, releaseRatio);
 }
 
-void TOryzae::NotifyPeriod(int period) {
-    const int top = std::min(TopLeaf, LeafCount() - 1);
-    for (int i = 0; i <= top; ++i) LeafAt(i).NotifyRelease(period);
+void TOryzae::SendToHills(const TDispersalKernel& kernel, THillSpores& out) const {
+    const int top = Top();
+    for (int k = 0; k < out.Columns; ++k) {
+        const TGermColumn& c = store_.Column(k);
+        long double* row = out.Sum.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(out.Leaves);
+        for (int i = 0; i <= top; ++i) {
+            const TLeaf& leaf = LeafAt(i);
+            if (!leaf.IsActive() || k >= leaf.GermCount()) continue;
+            const long double amount = c.Work[static_cast<std::size_t>(leaf.Slot())].Released;
+            if (!(amount > 0)) continue;
+            out.Senders[static_cast<std::size_t>(k)] += 1;
+            const long double f = kernel.Source(amount);
+            for (int j = 0; j < out.Leaves; ++j) row[j] += f * kernel.Distance(std::abs(j - i));
+        }
+    }
 }
 
-void TOryzae::SporesFromLeaf(TGerm& germ, int period, long double amount, int sourceLeafNo) {
-    if (OnSpores) OnSpores(germ, period, amount, sourceLeafNo, *this);
+void TOryzae::ReceiveFromHills(int period, const long double* sums, int leaves,
+                               const std::vector<char>& sent) {
+    const int top = Top();
+    for (std::size_t k = 0; k < sent.size(); ++k) {
+        if (!sent[k]) continue;
+        TGermColumn& c = store_.Column(static_cast<int>(k));
+        const long double* row = sums + k * static_cast<std::size_t>(leaves);
+        for (int j = 0; j <= top; ++j) {
+            const TLeaf& leaf = LeafAt(j);
+            if (!leaf.IsActive() || static_cast<int>(k) >= leaf.GermCount()) continue;
+            GermSteps::AttachOutside(c, static_cast<std::size_t>(leaf.Slot()), period, row[j],
+                                     leaf.RemainingArea());
+        }
+    }
 }
 
-void TOryzae::ReceiveSpores(TGerm& germ, int period, long double amount, int sourceLeafNo,
-                            long double releaseRatio, long double dispersalFactor) {
-    const int top = std::min(TopLeaf, LeafCount() - 1);
-    for (int i = 0; i <= top; ++i)
-        LeafAt(i).ReceiveOutsideSpores(period, sourceLeafNo, germ, i == TopLeaf,
-                                       dispersalFactor, releaseRatio, amount);
+void TOryzae::ReceiveSpores(const TGerm& germ, int period, long double amount, int sourceLeafNo,
+                            const TDispersalKernel& kernel) {
+    const int top = Top();
+    for (int i = 0; i <= top; ++i) LeafAt(i).ReceiveOutsideSpores(period, sourceLeafNo, germ, kernel, amount);
 }
 
-void TOryzae::PeriodRain(int period) {
-    if (Weather->GetWetness(period) != 3) return;
-    long double x = 3 * Weather->RainIntensity();
-    if (x < 2) x = 2;
-    const long double w = 1.658L * std::pow(x, -0.73L);
-    const int top = std::min(TopLeaf, LeafCount() - 1);
-    for (int i = 0; i <= top; ++i) LeafAt(i).WashOff(period, w);
+void TOryzae::PeriodRain(const TDayWeather& day, int period) {
+    const std::size_t p = static_cast<std::size_t>(period);
+    if (day.Wetness[p] != 3) return;
+    const int top = Top();
+    for (int i = 0; i <= top; ++i) LeafAt(i).WashOff(period, day.WashOff[p]);
 }
 
-void TOryzae::PeriodWetness(int period) {
-    Weather->SetCurrentDate(CurrentDate);
-    const int code = Weather->GetWetness(period);
-    const int top = std::min(TopLeaf, LeafCount() - 1);
+void TOryzae::PeriodWetness(const TDayWeather& day, int period) {
+    const int code = day.Wetness[static_cast<std::size_t>(period)];
+    const int top = Top();
     if (code == 0) {
-        DryCount += 1;
-        WetCount = 0;
-        WetCodeSum = 0;
-        for (int i = 0; i <= top; ++i) LeafAt(i).DryPeriod(period, DryCount);
-        WetTempSums.fill(0);
+        dryCount_ += 1;
+        wetCount_ = 0;
+        wetCodeSum_ = 0;
+        for (int i = 0; i <= top; ++i) LeafAt(i).DryPeriod(period, dryCount_);
+        wetTempSums_.fill(0);
         return;
     }
-    DryCount = 0;
-    WetCount = std::min(WetCount + 1, 8);
-    WetCodeSum += code;
+    dryCount_ = 0;
+    wetCount_ = std::min(wetCount_ + 1, 8);
+    wetCodeSum_ += code;
     for (int i = 0; i < LeafCount(); ++i) LeafAt(i).ShiftWet();
-    const long double t = Weather->GetTemperature(period);
+    const long double t = day.Temperature[static_cast<std::size_t>(period)];
     for (int k = 7; k >= 1; --k)
-        WetTempSums[static_cast<std::size_t>(k)] = t + WetTempSums[static_cast<std::size_t>(k - 1)];
-    WetTempSums[0] = t;
-    if (WetCount > 1) ComputePenetration();
+        wetTempSums_[static_cast<std::size_t>(k)] = t + wetTempSums_[static_cast<std::size_t>(k - 1)];
+    wetTempSums_[0] = t;
+    if (wetCount_ > 1) ComputePenetration(day);
 }
 
 namespace {
-float Cdf(float eps, long double z) { return NormalCdf(eps, static_cast<float>(z)); }
+float Cdf(float eps, long double z) { return NormalCdfOf(eps, static_cast<float>(z)); }
 }  // namespace
 
 // The infection model of a wet run of WetCount periods.
-void TOryzae::ComputePenetration() {
-    const int n = WetCount;
+void TOryzae::ComputePenetration(const TDayWeather& day) {
+    const int n = wetCount_;
     // 1. Share of the spores completing infection between 3i and 3(i+1) hours.
     long double tm = 0;
     for (int i = 1; i <= n - 1; ++i) {
-        tm = WetTempSums[static_cast<std::size_t>(i)] / (i + 1);
+        tm = wetTempSums_[static_cast<std::size_t>(i)] / (i + 1);
         const long double need = 0.054L * (tm - 24.2L) * (tm - 24.2L) + 12.4L;
         long double prob = Cdf(0.0001f, (3 * (i + 1) - need) / 2.85L);
         if (i > 1) prob = prob - Cdf(0.0001f, (3 * i - need) / 2.85L);
-        InfectionProb[static_cast<std::size_t>(i)] = prob;
+        infectionProb_[static_cast<std::size_t>(i)] = prob;
     }
     // 2. The maximum penetration coefficient, from the mean temperature step 1 ended with.
     for (int i = 1; i <= n - 1; ++i) {
         long double c = 0.0592L * (16.9L - 0.139L * (tm - 23.8L) * (tm - 23.8L));
         if (c < 0) c = 0;
         if (c > 1) c = 1;
-        MaxPenetrationCoef[static_cast<std::size_t>(i)] = c;
+        maxPenetrationCoef_[static_cast<std::size_t>(i)] = c;
     }
-    if (DayIndex < 0 || DayIndex >= static_cast<int>(DayRecords.size())) return;
-    TOryzaeDay& today = DayRecords[static_cast<std::size_t>(DayIndex)];
+    if (dayIndex_ < 0 || dayIndex_ >= static_cast<int>(records_.size())) return;
+    TOryzaeDay& today = records_[static_cast<std::size_t>(dayIndex_)];
     // 3. Variation by the wetness of the run.
-    today.Variation = static_cast<long double>(WetCodeSum) / WetCount < 2 ? 0.1L : 1.0L;
-    const int top = std::min(TopLeaf, LeafCount() - 1);
+    today.Variation = static_cast<long double>(wetCodeSum_) / wetCount_ < 2 ? 0.1L : 1.0L;
+    const int top = Top();
     // 4. Aging.
     long double agingFactor;
-    Weather->SetCurrentDate(CurrentDate);
-    if (DayIndex < 9) {
+    if (dayIndex_ < 9) {
         for (int i = 0; i <= top; ++i) {
             TLeaf& leaf = LeafAt(i);
-            leaf.AgingBaseDate = leaf.HalfElongationDate;
+            leaf.SetAgingBaseDate(leaf.HalfElongationDate());
         }
         agingFactor = 1;
     } else {
-        const long double s9 = Weather->LaggedSunshineMean();
-        const long double s3 = Weather->SunshineMean3();
+        const long double s9 = day.LaggedSunshineMean;
+        const long double s3 = day.SunshineMean3;
         long double m = 5 * static_cast<long double>(Cdf(0.01f, (3 - s9) * 7 / 6));
         if (top >= 0) {
             TLeaf& leaf = LeafAt(top);
-            leaf.AgingBaseDate = leaf.HalfElongationDate;
+            leaf.SetAgingBaseDate(leaf.HalfElongationDate());
         }
         if (m > 0)
             for (int i = 0; i <= top; ++i) {
                 TLeaf& leaf = LeafAt(i);
-                leaf.AgingBaseDate = static_cast<double>(leaf.HalfElongationDate + m);
+                leaf.SetAgingBaseDate(static_cast<double>(leaf.HalfElongationDate() + m));
             }
         m = m / 5;
         if (s9 > 6) {
@@ -397,7 +427,7 @@ void TOryzae::ComputePenetration() {
                 const long double b = a * static_cast<long double>(Cdf(0.01f, (s3 - 9) * 7 / 6));
                 for (int i = 0; i <= top; ++i) {
                     TLeaf& leaf = LeafAt(i);
-                    leaf.AgingBaseDate = static_cast<double>(leaf.HalfElongationDate - b);
+                    leaf.SetAgingBaseDate(static_cast<double>(leaf.HalfElongationDate() - b));
                 }
             }
             agingFactor = 1;
@@ -405,28 +435,13 @@ void TOryzae::ComputePenetration() {
             agingFactor = 0.8L + 0.2L * m * static_cast<long double>(Cdf(0.01f, (s3 - 3) * 7 / 6));
         }
     }
-    // 5. Temperature index.
-    double from;
-    double to;
-    if (DayIndex >= 10) {
-        from = CurrentDate - 9;
-        to = CurrentDate - 5;
-    } else if (DayIndex >= 5) {
-        from = StartDate;
-        to = StartDate + 4;
-    } else {
-        from = StartDate;
-        to = CurrentDate;
-    }
-    const long double t1 = Weather->MeanTemperature(from, to);
-    const long double q = Cdf(0.001f, (19 - t1) * 7 / 2);
+    // 5. Temperature index, from the mean temperatures the day's weather holds.
+    const long double q = Cdf(0.001f, (19 - day.IndexMeanBefore) * 7 / 2);
     long double u;
-    if (DayIndex < 5) {
+    if (dayIndex_ < 5)
         u = 1;
-    } else {
-        const long double t2 = Weather->MeanTemperature(to + 1, CurrentDate);
-        u = Cdf(0.001f, (22 - t2) * 7 / 8);
-    }
+    else
+        u = Cdf(0.001f, (22 - day.IndexMeanAfter) * 7 / 8);
     long double tempIndex;
     if (u >= 0.5L) {
         tempIndex = 0.7L - 0.7L * u * q;
@@ -440,29 +455,33 @@ void TOryzae::ComputePenetration() {
         leaf.UpdateSusceptibility(agingFactor, tempIndex);
         for (int i = 1; i <= n - 1; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);
-            leaf.Penetrate(i, InfectionProb[k], MaxPenetrationCoef[k], today.Variation);
-            today.PenetrationRatio[k] = today.Variation * InfectionProb[k] * MaxPenetrationCoef[k];
+            leaf.Penetrate(i, infectionProb_[k], maxPenetrationCoef_[k], today.Variation);
+            today.PenetrationRatio[k] = today.Variation * infectionProb_[k] * maxPenetrationCoef_[k];
         }
     }
 }
 
 void TOryzae::EndDay() {
-    const int top = std::min(TopLeaf, LeafCount() - 1);
-    for (int i = 0; i <= top; ++i) LeafAt(i).Establish();
+    const int top = Top();
+    if (top >= 0) LeafAt(0).PrefetchGerms();
+    for (int i = 0; i <= top; ++i) {
+        if (i + 1 <= top) LeafAt(i + 1).PrefetchGerms();
+        LeafAt(i).Establish();
+    }
 }
 
-long double TOryzae::PeriodRatio(int index) const {
+long double TOryzae::PeriodRatio(int dayIndex, int index) const {
     if (index < 0 || index > 7) return 0;
-    if (DayIndex < 0 || DayIndex >= static_cast<int>(DayRecords.size())) return 0;
-    return DayRecords[static_cast<std::size_t>(DayIndex)].PenetrationRatio[static_cast<std::size_t>(index)];
+    if (dayIndex < 0 || dayIndex >= static_cast<int>(records_.size())) return 0;
+    return records_[static_cast<std::size_t>(dayIndex)].PenetrationRatio[static_cast<std::size_t>(index)];
 }
 
 std::string TOryzae::PlantFileName() const {
-    return ResultDir + std::to_string(Index) + "TOryzae" + ".CSV";
+    return resultDir_ + std::to_string(index_) + "TOryzae" + ".CSV";
 }
 
 std::string TOryzae::RatioFileName() const {
-    return ResultDir + "侵入率比" + std::to_string(Index) + ".CSV";
+    return resultDir_ + "侵入率比" + std::to_string(index_) + ".CSV";
 }
 
 void TOryzae::WriteResults(bool dumps) const {
@@ -470,21 +489,21 @@ void TOryzae::WriteResults(bool dumps) const {
     std::vector<std::string> lines;
     lines.emplace_back(PlantHeader1);
     std::string line;
-    AddItem(line, DateText(StartDate));
-    AddItem(line, DateText(EndDate));
-    AddItem(line, IntText(Days));
-    AddItem(line, IntText(TopLeaf));
-    AddItem(line, QuoteItem(LineName));
-    AddItem(line, IntText(LineValue));
-    AddItem(line, IntText(static_cast<long long>(DayRecords.size())));
+    AddItem(line, DateText(startDate_));
+    AddItem(line, DateText(endDate_));
+    AddItem(line, IntText(days_));
+    AddItem(line, IntText(topLeaf_));
+    AddItem(line, QuoteItem(lineName_));
+    AddItem(line, IntText(lineValue_));
+    AddItem(line, IntText(static_cast<long long>(records_.size())));
     AddItem(line, IntText(LeafCount()));
     line += ":";
     lines.push_back(line);
     lines.emplace_back(PlantHeader3);
-    for (const TOryzaeDay& rec : DayRecords) {
+    for (const TOryzaeDay& rec : records_) {
         line.clear();
         AddItem(line, DateText(rec.Date));
-        AddItem(line, Num(rec.Variation));
+        AddNum(line, rec.Variation);
         AddItems(line, rec.PenetrationRate);
         AddItems(line, rec.MaxPenetrationCoef);
         AddItems(line, rec.PenetrationRatio);
@@ -495,12 +514,12 @@ void TOryzae::WriteResults(bool dumps) const {
 
     lines.clear();
     lines.emplace_back(RatioHeader);
-    for (const TOryzaeDay& rec : DayRecords) {
+    for (const TOryzaeDay& rec : records_) {
         line.clear();
         AddItem(line, DateText(rec.Date));
         long double sum = 0;
         for (long double v : rec.PenetrationRatio) sum += v;
-        AddItem(line, Num(sum));
+        AddNum(line, sum);
         AddItems(line, rec.PenetrationRatio);
         line += ":";
         lines.push_back(line);
@@ -508,5 +527,5 @@ void TOryzae::WriteResults(bool dumps) const {
     OrEngineText::WriteResultLines(RatioFileName(), lines);
 
     if (!dumps) return;
-    for (const auto& leaf : Leaves) leaf->SaveDump();
+    for (const auto& leaf : leaves_) leaf->SaveDump();
 }

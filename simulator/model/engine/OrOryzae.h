@@ -1,21 +1,21 @@
 #pragma once
 // The rice plant (hill) of one isogenic line: leaf emergence, the daily and per-period
 // steps over its active leaves, the infection (penetration) model of wet runs, and its
-// result files.
+// result files. Every step is given the day's weather (TDayWeather) and, for the
+// spores, the period's dispersal kernel.
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "OrLeaf.h"
 
-class TDMOrManage;
+class TDispersalKernel;
 class TEnvParams;
 class TGrowParams;
-class TWeather;
-class TOryzae;
+struct TDayWeather;
 
 struct TOryzaeDay {
     double Date = 0;
@@ -25,108 +25,151 @@ struct TOryzaeDay {
     std::array<long double, 8> PenetrationRatio{};
 };
 
-// (source population, period, amount, source leaf number, sending plant)
-using TSporesEvent = std::function<void(TGerm&, int, long double, int, TOryzae&)>;
+// What the leaves of a hill send towards the other hills in one period, by the
+// dispersal law (OrDispersal.h): for column k and leaf number j, the sum over the
+// sending leaves i of Source(released) x Distance(|j - i|) (Sum[k * Leaves + j]), and
+// the number of leaves that sent (Senders[k]).
+struct THillSpores {
+    int Columns = 0;
+    int Leaves = 0;
+    std::vector<long double> Sum;
+    std::vector<int> Senders;
+    void Clear(int columns, int leaves);
+};
 
 class TOryzae {
 public:
-    TOryzae(const TDMOrManage& manage, int days, std::uint8_t dynamicsKind,
+    // A plant of a field, its leaves in the field's store.
+    TOryzae(TGermStore& store, int days, std::uint8_t dynamicsKind, std::int64_t dynamicsValue,
             long double areaRatio, int index, double startDate);
+    // A plant of its own (its own store).
+    TOryzae(int days, std::uint8_t dynamicsKind, std::int64_t dynamicsValue,
+            long double areaRatio, int index, double startDate);
+    TOryzae(const TOryzae&) = delete;
+    TOryzae& operator=(const TOryzae&) = delete;
+
+    // ---- Set up before BuildLeaves ----
+    void SetConditions(const TEnvParams* env, const TGrowParams* grow);
+    void SetLine(const std::string& name, std::int32_t value);
+    void SetResultDir(const std::string& dir) { resultDir_ = dir; }
+    // Whether the leaves and populations keep what only the dumps show.
+    void SetKeepPeriods(bool keep) { keepPeriods_ = keep; }
+    // The slots of the leaves in the store: from `first` on, one per leaf number
+    // (TGrowParams::MaxLeaves of them); without, each leaf adds its slot.
+    void SetSlots(int first) { firstSlot_ = first; }
 
     int DayIndexOf(double date) const;
+    // The plant's, its leaves' and their populations' day.
     void SetDate(double date);
     TLeaf* Leaf(int index) const;
-    int LeafCount() const { return static_cast<int>(Leaves.size()); }
+    int LeafCount() const { return static_cast<int>(leaves_.size()); }
     TOryzaeDay GetDayRecord(int index) const;
 
-    void BuildLeaves();
-    void AddRace(const std::string& raceName, std::int32_t raceValue, long double lesionCount,
-                 double infectionDate, std::uint8_t infectionLeaf, long double inducedArea,
-                 long double inducedLesionLength, std::int32_t inducedDays,
-                 std::int32_t mutation, long double distributionSelf,
-                 long double distributionOther, long double stabilizing);
+    // Leaf emergence over the days of the run (day d at index d).
+    void BuildLeaves(const std::vector<TDayWeather>& days);
+    // The race on every leaf, its initial lesions on the leaf of its infection leaf
+    // position.
+    void AddRace(const TRaceParams& race, long double lesionCount);
     // Leaf position of a leaf as AddRace places the initial lesions.
     static int InfectionPosition(const TLeaf& leaf);
 
-    void BeginDay();
+    // The youngest leaf half elongated by the date (0 when none is).
+    int TopLeafOn(double date) const;
+    // The active leaves on the date (leaves 0..TopLeafOn(date) with a day record) carry
+    // populations of the same races in the same order, with distinct names and, with
+    // `masks`, distinct race masks: spores then go from population k of one leaf to
+    // population k of another, and no population is founded.
+    bool UniformOn(double date, bool masks) const;
+    // The first active leaf on the date, nullptr when none is.
+    const TLeaf* FirstActiveLeafOn(double date) const;
+
+    void BeginDay(const TDayWeather& day);
     void ApplyControl();
-    void PeriodSpores(int period, long double releaseRatio, long double dispersalFactor);
-    void NotifyPeriod(int period);
-    void ReceiveSpores(TGerm& germ, int period, long double amount, int sourceLeafNo,
-                       long double releaseRatio, long double dispersalFactor);
-    void PeriodRain(int period);
-    void PeriodWetness(int period);
-    void ComputePenetration();
+    // Sporulation, the spores within the hill, release. `uniform`: the caller knows
+    // UniformOn(date, false) to hold.
+    void PeriodSpores(const TDayWeather& day, int period, const TDispersalKernel& kernel,
+                      bool uniform = false);
+    // What the released spores bring to the other hills (after PeriodSpores).
+    void SendToHills(const TDispersalKernel& kernel, THillSpores& out) const;
+    // The sums of the other hills' THillSpores for this plant's leaf numbers
+    // (sums[k * leaves + j]); columns whose `sent` is false received nothing.
+    void ReceiveFromHills(int period, const long double* sums, int leaves,
+                          const std::vector<char>& sent);
+    // One population of another hill announcing its released spores.
+    void ReceiveSpores(const TGerm& germ, int period, long double amount, int sourceLeafNo,
+                       const TDispersalKernel& kernel);
+    void PeriodRain(const TDayWeather& day, int period);
+    void PeriodWetness(const TDayWeather& day, int period);
+    void ComputePenetration(const TDayWeather& day);
     void EndDay();
-    long double PeriodRatio(int index) const;
-    void SporesFromLeaf(TGerm& germ, int period, long double amount, int sourceLeafNo);
+    long double PeriodRatio(int dayIndex, int index) const;
 
     // "<ResultDir><Index>TOryzae.CSV", "<ResultDir>侵入率比<Index>.CSV"
     std::string PlantFileName() const;
     std::string RatioFileName() const;
     // Writes the plant and ratio files and, with dumps, every leaf and population dump.
-    void WriteResults(bool dumps = true) const;
+    void WriteResults(bool dumps) const;
 
-    const TDMOrManage& Manage;
-    TWeather* Weather = nullptr;
-    const TEnvParams* EnvParams = nullptr;
-    const TGrowParams* GrowParams = nullptr;
-    std::vector<TOryzaeDay> DayRecords;
-    std::vector<std::unique_ptr<TLeaf>> Leaves;
-    double StartDate = 0;
-    double EndDate = 0;
-    std::int32_t Days = 0;
-    std::int32_t TopLeaf = 0;
-    long double AreaRatio = 0;
-    std::uint8_t DynamicsKind = 0;
-    std::string LineName;
-    std::int32_t LineValue = 0;
-    double CurrentDate = 0;
-    std::int32_t DayIndex = 0;
-    std::int32_t Index = 0;
-    std::string ResultDir;
-    std::int32_t DryCount = 0;
-    std::int32_t WetCount = 0;
-    std::int32_t WetCodeSum = 0;
-    std::array<long double, 8> WetTempSums{};
-    std::array<long double, 8> InfectionProb{};
-    std::array<long double, 8> MaxPenetrationCoef{};
-    TSporesEvent OnSpores;
-    bool Shortcuts = true;  // the factorised dispersal within the hill (TOrGaia::Shortcuts)
-
-    // Leaves 0..TopLeaf that have a day record carry populations of the same races in
-    // the same order, with distinct names (so = by name) and, with masks, distinct race
-    // masks. Spores then go from population k to population k of every leaf, and no
-    // population is founded: the shortcuts of the dispersal steps hold.
-    bool UniformLeaves(bool masks) const;
-    // Population k of every active leaf, for the dispersal between hills
-    // (UniformLeaves(true)); their number, -1 without an active leaf.
-    const TGerm* ReferenceGerm(int k) const;
-    int ReferenceGermCount() const;
+    std::int32_t Index() const { return index_; }
+    const std::string& LineName() const { return lineName_; }
+    std::int32_t LineValue() const { return lineValue_; }
+    double StartDate() const { return startDate_; }
+    double EndDate() const { return endDate_; }
+    std::int32_t Days() const { return days_; }
+    double CurrentDate() const { return currentDate_; }
+    int DayIndex() const { return dayIndex_; }
+    int TopLeaf() const { return topLeaf_; }
+    std::int32_t DryCount() const { return dryCount_; }
+    std::int32_t WetCount() const { return wetCount_; }
+    std::int32_t WetCodeSum() const { return wetCodeSum_; }
+    long double WetTempSum(int k) const { return wetTempSums_[static_cast<std::size_t>(k)]; }
+    long double MaxPenetrationCoef(int k) const { return maxPenetrationCoef_[static_cast<std::size_t>(k)]; }
 
 private:
-    void PeriodSporesPlain(int period, long double releaseRatio, long double dispersalFactor);
+    friend struct TEngineTestAccess;  // the tests set up states through it
+
+    // store nullptr: a store of its own.
+    TOryzae(TGermStore* store, int days, std::uint8_t dynamicsKind, std::int64_t dynamicsValue,
+            long double areaRatio, int index, double startDate);
     void AddLeaf(int number, double date, long double startAge, long double area);
-    TLeaf& LeafAt(int i) {
-        TLeaf& leaf = *Leaves[static_cast<std::size_t>(i)];
-        leaf.SetDate(CurrentDate);
-        return leaf;
-    }
-    int Interval = 0;
-    std::vector<long double> factors_;   // working values of PeriodSpores
-    std::vector<long double> distance_;
-    std::vector<long double> amounts_;
+    TLeaf& LeafAt(int i) const { return *leaves_[static_cast<std::size_t>(i)]; }
+    int Top() const { return std::min(topLeaf_, LeafCount() - 1); }
+    bool Uniform(double date, int top, bool masks) const;
+    void SpreadPositional(int period, const TDispersalKernel& kernel);
+    void SpreadGeneral(int period, const TDispersalKernel& kernel);
+
+    std::unique_ptr<TGermStore> own_;
+    TGermStore& store_;
+    const TEnvParams* env_ = nullptr;
+    const TGrowParams* grow_ = nullptr;
+    std::vector<TOryzaeDay> records_;
+    std::vector<std::unique_ptr<TLeaf>> leaves_;
+    double startDate_;
+    double endDate_;
+    std::int32_t days_;
+    std::int32_t topLeaf_ = 0;
+    long double areaRatio_;
+    std::uint8_t dynamicsKind_;
+    std::int64_t dynamicsValue_;
+    std::string lineName_;
+    std::int32_t lineValue_ = 0;
+    double currentDate_ = 0;
+    std::int32_t dayIndex_ = 0;
+    std::int32_t index_;
+    std::string resultDir_;
+    bool keepPeriods_ = true;
+    int firstSlot_ = -1;
+    std::int32_t dryCount_ = 0;
+    std::int32_t wetCount_ = 0;
+    std::int32_t wetCodeSum_ = 0;
+    std::array<long double, 8> wetTempSums_{};
+    std::array<long double, 8> infectionProb_{};
+    std::array<long double, 8> maxPenetrationCoef_{};
+    int interval_ = 0;
+    // working values of the spores within the hill
+    std::vector<long double> factors_;
     std::vector<char> active_;
-    long double distanceExponent_ = 0;  // what distance_ was computed for
-    long double distanceBase_ = 0;
-    bool CheckUniform(bool masks) const;
-    const TLeaf* FirstActiveLeaf() const;  // of leaves 0..TopLeaf at the current date
-    struct TUniformCheck {
-        bool Known = false;
-        double Date = 0;
-        int Top = 0;
-        std::size_t Germs = 0;
-        bool Result = false;
-    };
-    mutable std::array<TUniformCheck, 2> uniform_{};
+    std::vector<long double> attached_;
+    std::vector<long double> rates_;
+    std::vector<char> targets_;
 };

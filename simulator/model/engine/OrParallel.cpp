@@ -1,12 +1,45 @@
 #include "OrParallel.h"
 
 #include <algorithm>
+#include <chrono>
+
+#include "OrRunOptions.h"
+
+#include <sched.h>
+
+int RunThreadCount(int threads) {
+    if (threads > 0) return threads;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return n;
+    }
+    const unsigned hw = std::thread::hardware_concurrency();
+    return hw == 0 ? 1 : static_cast<int>(hw);
+}
+
+namespace {
+
+// How long a thread spins for the next step before it sleeps.
+constexpr auto SpinTime = std::chrono::microseconds(200);
+
+template <class Ready>
+bool SpinFor(Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + SpinTime;
+    for (int i = 0;; ++i) {
+        if (ready()) return true;
+        if ((i & 63) == 63 && std::chrono::steady_clock::now() > until) return false;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+}
+
+}  // namespace
 
 TPlantWorkers::TPlantWorkers(int threads) {
-    if (threads <= 0) {
-        const unsigned hw = std::thread::hardware_concurrency();
-        threads = static_cast<int>(std::clamp(hw == 0 ? 1u : hw, 1u, 8u));
-    }
+    threads = RunThreadCount(threads);
     errors_.resize(static_cast<std::size_t>(threads));
     for (int w = 1; w < threads; ++w)
         workers_.emplace_back([this, w] { Work(static_cast<std::size_t>(w)); });
@@ -21,11 +54,11 @@ TPlantWorkers::~TPlantWorkers() {
     for (std::thread& t : workers_) t.join();
 }
 
-void TPlantWorkers::Block(std::size_t block, std::size_t blocks) {
-    const std::size_t from = count_ * block / blocks;
-    const std::size_t to = count_ * (block + 1) / blocks;
+void TPlantWorkers::Block(std::size_t block) {
+    const std::size_t from = count_ * block / blocks_;
+    const std::size_t to = count_ * (block + 1) / blocks_;
     try {
-        for (std::size_t i = from; i < to; ++i) (*step_)(i);
+        if (from < to) (*step_)(from, to);
     } catch (...) {
         errors_[block] = std::current_exception();
     }
@@ -34,46 +67,53 @@ void TPlantWorkers::Block(std::size_t block, std::size_t blocks) {
 void TPlantWorkers::Work(std::size_t worker) {
     unsigned long seen = 0;
     for (;;) {
-        std::size_t blocks;
-        {
+        if (!SpinFor([&] { return stop_.load() || generation_.load() != seen; })) {
             std::unique_lock<std::mutex> lock(mutex_);
-            start_.wait(lock, [&] { return stop_ || generation_ != seen; });
-            if (stop_) return;
-            seen = generation_;
-            blocks = blocks_;
+            start_.wait(lock, [&] { return stop_.load() || generation_.load() != seen; });
         }
-        if (worker < blocks) Block(worker, blocks);
-        {
+        if (stop_.load()) return;
+        seen = generation_.load();
+        if (worker < blocks_) Block(worker);
+        if (pending_.fetch_sub(1) == 1) {
             std::lock_guard<std::mutex> lock(mutex_);
-            --pending_;
+            done_.notify_one();
         }
-        done_.notify_one();
     }
 }
 
-void TPlantWorkers::Run(std::size_t count, const std::function<void(std::size_t)>& step) {
+void TPlantWorkers::RunBlocks(std::size_t count,
+                              const std::function<void(std::size_t, std::size_t)>& block) {
     const std::size_t threads = workers_.size() + 1;
     const std::size_t blocks = std::min(threads, count);
     if (blocks <= 1) {
-        for (std::size_t i = 0; i < count; ++i) step(i);
+        if (count > 0) block(0, count);
         return;
     }
     std::fill(errors_.begin(), errors_.end(), nullptr);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        step_ = &step;
+        step_ = &block;
         count_ = count;
         blocks_ = blocks;
         pending_ = workers_.size();
-        ++generation_;
+        generation_.fetch_add(1);
     }
     start_.notify_all();
-    Block(0, blocks);
-    {
+    Block(0);
+    if (!SpinFor([&] { return pending_.load() == 0; })) {
         std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [&] { return pending_ == 0; });
+        done_.wait(lock, [&] { return pending_.load() == 0; });
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
         step_ = nullptr;
     }
     for (const std::exception_ptr& e : errors_)
         if (e) std::rethrow_exception(e);
+}
+
+void TPlantWorkers::Run(std::size_t count, const std::function<void(std::size_t)>& step) {
+    RunBlocks(count, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) step(i);
+    });
 }

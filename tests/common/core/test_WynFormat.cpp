@@ -10,6 +10,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,57 @@ TEST(WynFormatFloatToStr, RoundsHalfAwayAtFifteenDigits) {
     EXPECT_EQ(FloatToStr(StrToFloat("1.00000000000000050")), "1");
     EXPECT_EQ(FloatToStr(StrToFloat("-1.00000000000000500")), "-1.00000000000001");
     EXPECT_EQ(FloatToStr(StrToFloat("9.99999999999999500")), "10");
+}
+
+// FloatToStr works out the digits of ordinary values (1e-40 to 1e15) with integer
+// arithmetic; they must be the C library's digits, also where the 16th to 18th digits
+// decide the rounding (near ...4995 and ...5, and where a carry moves the exponent).
+TEST(WynFormatFloatToStr, OwnDigitsAreTheLibrarysDigits) {
+    std::mt19937_64 random(20101);
+    std::vector<long double> values;
+    for (int e = -44; e <= 16; ++e) {
+        const long double scale = std::pow(10.0L, static_cast<long double>(e));
+        for (int i = 0; i < 4000; ++i) {
+            const long double unit = static_cast<long double>(random() >> 11) / 9007199254740992.0L;
+            values.push_back(scale * (1 + 9 * unit));
+        }
+        values.push_back(scale);
+        values.push_back(std::nextafter(scale, 0.0L));
+        values.push_back(std::nextafter(scale, std::numeric_limits<long double>::infinity()));
+    }
+    // Around the rounding boundary of the 15th digit: N.4995 and N.5 in units of it.
+    for (int e = -40; e <= 14; ++e) {
+        for (int i = 0; i < 300; ++i) {
+            const long double n = 100000000000000.0L + static_cast<long double>(random() % 900000000000000ULL);
+            for (const long double f : {0.4995L, 0.5L, 0.9995L, 0.0L}) {
+                const long double v = (n + f) * std::pow(10.0L, static_cast<long double>(e - 14));
+                long double w = v;
+                for (int step = 0; step < 4; ++step) w = std::nextafter(w, 0.0L);
+                for (int step = 0; step < 8; ++step, w = std::nextafter(w, std::numeric_limits<long double>::infinity())) values.push_back(w);
+            }
+        }
+    }
+    for (long double k = 1; k < 1e15L; k = k * 3 + 1) values.push_back(k);
+    for (const long double v : {0.1L, 0.3L, 2.0L / 3.0L, 5e-41L, 1e-40L, 9.99999999999999e14L}) values.push_back(v);
+    std::size_t checked = 0;
+    for (const long double v : values) {
+        for (const long double signed_v : {v, -v}) {
+            ASSERT_EQ(FloatToStr(signed_v), GeneralTextByLibrary(signed_v, 15)) << std::hexfloat << signed_v;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 400000u);
+}
+
+TEST(WynFormatFloatToStr, AppendedTextIsTheSame) {
+    for (const long double v : {0.0L, -0.0L, 1.0L, -0.0218122675696762L, 123456789012345.0L, 1e15L, 1e20L,
+                                1e-50L, 5e-41L, std::numeric_limits<long double>::infinity(),
+                                std::numeric_limits<long double>::quiet_NaN(),
+                                static_cast<long double>(0.1), std::numeric_limits<long double>::denorm_min()}) {
+        std::string text = "a,";
+        AppendFloatToStr(text, v);
+        EXPECT_EQ(text, "a," + FloatToStr(v)) << std::hexfloat << v;
+    }
 }
 
 // ---------------------------------------------------------------------------

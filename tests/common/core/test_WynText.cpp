@@ -466,6 +466,40 @@ TEST_F(TextFileTest, RawBytesAreWrittenAsGiven)
     EXPECT_EQ(GetBytes(path), bytes);
 }
 
+// The buffered writer (result files) writes the bytes WriteTextLines writes, ASCII
+// lines and others alike, and fails the same way; the folder is synced afterwards.
+TEST_F(TextFileTest, BufferedWriteGivesTheSameBytesAndSyncFolderNamesAMissingFolder)
+{
+    const Lines lines = {"D,2010/07/01,0,1.5E-7,", "", "I,\"同質遺伝子系統:総合計\"", "a\0b"s,
+                         "~\\", "ｼﾐｭﾚｰｼｮﾝ", std::string(70000, 'x')};
+    const std::string safe = Path("safe.csv");
+    const std::string buffered = Path("buffered.csv");
+    WriteTextLines(safe, lines);
+    PutBytes(buffered, "an older and longer content\r\n");
+    WriteTextLinesBuffered(buffered, lines);
+    EXPECT_EQ(GetBytes(buffered), GetBytes(safe));
+    EXPECT_EQ(ReadTextLines(buffered), lines);
+    SyncFolder(dir_.string());
+
+    EXPECT_THROW(WriteTextLinesBuffered(buffered, {"new", "😀"}), EWynError);
+    EXPECT_EQ(ReadTextLines(buffered), lines);
+    std::vector<std::string> entries = DirEntries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"buffered.csv", "safe.csv"}));
+    try {
+        WriteTextLinesBuffered(Path("無い/out.csv"), {"a"});
+        FAIL() << "no exception";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(Path("無い/out.csv") + " に書き込めません", 0), 0u) << e.what();
+    }
+    try {
+        SyncFolder(Path("無い"));
+        FAIL() << "no exception";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(Path("無い") + " に書き込めません", 0), 0u) << e.what();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Comma text
 

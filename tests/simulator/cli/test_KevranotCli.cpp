@@ -134,6 +134,9 @@ TEST_F(CliTest, UsageErrorsGiveStatus2WithTheReasonAndTheUsage)
         {{"run", "--rows", "x", ExecTitle}, "--rows には 0 から 6"},
         {{"run", "--fast", ExecTitle}, "不明なオプションです: --fast"},
         {{"run", "--no-dumps=1", ExecTitle}, "--no-dumps は値を取りません"},
+        {{"run", "--threads", "0", ExecTitle}, "--threads には 1 から 256 までの数を指定します: 0"},
+        {{"run", "--threads", "two", ExecTitle}, "--threads には 1 から 256 までの数を指定します: two"},
+        {{"run", "--threads", "257", ExecTitle}, "--threads には 1 から 256"},
         {{"list"}, "種類 KIND"},
         {{"list", "weathers"}, "不明な種類です: weathers"},
         {{"list", "weather", "growth"}, "余分な引数があります: growth"},
@@ -330,6 +333,19 @@ TEST_F(CliTest, NoDumpsKeepsTablesAndPlantFilesButNoLeafOrPopulationDumps)
     EXPECT_EQ(tables, 15);
     EXPECT_EQ(ReadBytes(ResultDir() + "病斑数5mm累計.CSV"),
               ReadBytes(std::string(KEV_TEST_DATA) + "/sample-run/病斑数5mm累計.CSV"));
+    // The same run on one thread and on three writes the same bytes.
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(ResultDir())) files[e.path().filename().string()] = ReadBytes(e.path().string());
+    for (const char* threads : {"1", "3"}) {
+        const TResult again = Cli({"run", "--rows", "6", "--no-dumps", "--threads", threads, ExecTitle});
+        ASSERT_EQ(again.Status, CliExitOk) << again.Err;
+        std::size_t same = 0;
+        for (const auto& [name, bytes] : files) {
+            EXPECT_EQ(ReadBytes(ResultDir() + name), bytes) << name << " with " << threads << " threads";
+            ++same;
+        }
+        EXPECT_EQ(same, 4u + 4u + 15u + 1u);
+    }
 }
 
 TEST_F(CliTest, ProgressBarOnATerminalAndTheNextTitleAfterAFailure)

@@ -77,6 +77,30 @@ TEST_F(ManageTest, ReadsAUsersFileByProfileRules)
     EXPECT_EQ(m.MorvicanFileName("a"), "/m/a.");
 }
 
+// The threads of a run: key "Threads" of section "Run", read and never written (a file
+// without it stays without it); 0, a negative or a missing value leaves the number to
+// the processors.
+TEST_F(ManageTest, RunThreadsAreReadFromTheRunSectionAndLeftAsTheUserWroteThem)
+{
+    struct Case {
+        const char* text;
+        int threads;
+    };
+    for (const Case& c : {Case{"[Run]\r\nThreads=3\r\n", 3}, Case{"[run]\r\nthreads = 12\r\n", 12},
+                          Case{"[Run]\r\nThreads=-2\r\n", 0}, Case{"[Run]\r\nThreads=x\r\n", 0},
+                          Case{"[Path]\r\n", 0}}) {
+        std::ofstream(Path("k.ini"), std::ios::binary) << c.text;
+        TDMOrManage m = Make(Path("k.ini"));
+        EXPECT_EQ(m.RunThreads, c.threads) << c.text;
+        m.WriteSettings();
+        const std::string written = ReadBytes(Path("k.ini"));
+        EXPECT_EQ(written.find("[Run]") != std::string::npos || written.find("[run]") != std::string::npos,
+                  std::string(c.text).find("un]") != std::string::npos)
+            << c.text;
+        EXPECT_EQ(Make(Path("k.ini")).RunThreads, c.threads) << c.text;
+    }
+}
+
 TEST_F(ManageTest, PathBuilders)
 {
     TDMOrManage m = Make(Path("k.ini"));

@@ -13,6 +13,7 @@
 #include "OrManage.h"
 #include "OrRunCheck.h"
 #include "OrRunLock.h"
+#include "OrRunOptions.h"
 #include "WynError.h"
 
 namespace fs = std::filesystem;
@@ -24,9 +25,10 @@ class RunCheckTest : public enginetest::RunTest {
 protected:
     std::string RunError(const TExecParams& exec)
     {
-        Manage->Presenter = &Presenter;
+        TRunOptions options;
+        options.Presenter = &Presenter;
         try {
-            Manage->RunSimulation(exec, 0, 0, 6);
+            Manage->RunSimulation(exec, 0, 0, 6, options);
         } catch (const EWynError& e) {
             return e.what();
         }

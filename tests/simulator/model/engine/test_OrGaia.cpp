@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "OrDayWeather.h"
 #include "OrGaia.h"
 #include "OrManage.h"
 #include "RunTestUtil.h"
@@ -22,8 +23,8 @@ namespace {
 class OrGaiaRun : public enginetest::RunTest {
 protected:
     void Run(int mode = 0, std::uint16_t set = 0, std::uint8_t rows = 6) {
-        Manage->Presenter = &Presenter;
-        Manage->RunSimulation(*Exec, mode, set, rows);
+        Options.Presenter = &Presenter;
+        Manage->RunSimulation(*Exec, mode, set, rows, Options);
     }
     std::string RunError() {
         try {
@@ -34,6 +35,7 @@ protected:
         return "";
     }
     enginetest::RecordingPresenter Presenter;
+    TRunOptions Options;
 };
 
 std::vector<long double> Numbers(const std::string& line, std::size_t from) {
@@ -57,7 +59,7 @@ void ExpectClose(long double actual, long double expected, const std::string& wh
 TEST_F(OrGaiaRun, DryTwoHillRunMatchesTheWorkedRecords) {
     WriteAll();
     int progress = 0;
-    Manage->OnProgress = [&] { ++progress; };
+    Options.OnProgress = [&] { ++progress; };
     Run();
     EXPECT_EQ(progress, 7);
     EXPECT_EQ(Presenter.Calls, std::vector<std::string>{"message シミュレーション終了"});
@@ -202,7 +204,7 @@ TEST_F(OrGaiaRun, RowModesAndTheCopiedMark) {
 TEST_F(OrGaiaRun, RunWithoutDaysBuildsThePlantsAndWritesHeadersOnly) {
     WriteAll(0);
     int progress = 0;
-    Manage->OnProgress = [&] { ++progress; };
+    Options.OnProgress = [&] { ++progress; };
     Run(0, 0, 6);
     EXPECT_EQ(progress, 0);
     const std::vector<std::string> plant = Result("0TOryzae.CSV");
@@ -523,9 +525,10 @@ TEST_F(OrGaiaRun, PresentationByMode) {
 }
 
 TEST_F(OrGaiaRun, FieldWithoutExecutionConditions) {
-    TOrGaia field(*Manage);
+    TOrGaia field;
+    TFieldConditions conditions(*Manage);
     try {
-        field.Run(nullptr);
+        field.Run(nullptr, conditions);
         FAIL() << "no exception";
     } catch (const EWynError& e) {
         EXPECT_STREQ(e.what(), "ExecParams (実行条件)オブジェクトが設定されていません");
@@ -533,19 +536,20 @@ TEST_F(OrGaiaRun, FieldWithoutExecutionConditions) {
 }
 
 TEST_F(OrGaiaRun, PeriodWeatherReleaseRatioAndDispersalFactor) {
-    TOrGaia field(*Manage);
-    field.Weather.SetStartDate(Date(7, 1));
-    field.Weather.SetEndDate(Date(7, 1));
-    field.Weather.GenerateDays();
-    field.Weather.SetCurrentDate(Date(7, 1));
-    field.Weather.SetWind(0, 0);   // 12 o'clock, dry, no rain
-    field.Weather.SetWind(4, 4);   // 24 o'clock, heavy dew with rain
-    field.Weather.SetWetness(4, 3);
-    field.Weather.SetWind(6, 5);   // 6 o'clock, dew: capped at 1
-    field.Weather.SetWetness(6, 1);
-    field.Weather.SetWind(7, 5);   // 9 o'clock, dry
-    field.Weather.SetWind(3, 2);   // 21 o'clock, dry, rain flag only
-    field.Weather.SetRain(3, 1);
+    TWeather weather(*Manage);
+    weather.SetStartDate(Date(7, 1));
+    weather.SetEndDate(Date(7, 1));
+    weather.GenerateDays();
+    weather.SetCurrentDate(Date(7, 1));
+    weather.SetWind(0, 0);   // 12 o'clock, dry, no rain
+    weather.SetWind(4, 4);   // 24 o'clock, heavy dew with rain
+    weather.SetWetness(4, 3);
+    weather.SetWind(6, 5);   // 6 o'clock, dew: capped at 1
+    weather.SetWetness(6, 1);
+    weather.SetWind(7, 5);   // 9 o'clock, dry
+    weather.SetWind(3, 2);   // 21 o'clock, dry, rain flag only
+    weather.SetRain(3, 1);
+    const TDayWeather day = MakeDayWeather(weather, Date(7, 1), Date(7, 1));
     struct Case {
         int period;
         long double ratio;
@@ -555,10 +559,13 @@ TEST_F(OrGaiaRun, PeriodWeatherReleaseRatioAndDispersalFactor) {
                           Case{6, 1, 0.75L},
                           Case{7, 0.6L + 0.1L * std::sqrt(5.0L) + 0.001L, 0.75L},
                           Case{3, 0.001L + 0.01L * std::sqrt(2.0L) + 0.5L + 0.3L + 0.001L, 0.96L}}) {
-        field.SetPeriodWeather(c.period, Date(7, 1));
-        EXPECT_NEAR(static_cast<double>(field.ReleaseRatio), static_cast<double>(c.ratio), 1e-15) << c.period;
-        EXPECT_NEAR(static_cast<double>(field.DispersalFactor), static_cast<double>(c.factor), 1e-15) << c.period;
+        const std::size_t p = static_cast<std::size_t>(c.period);
+        EXPECT_NEAR(static_cast<double>(day.ReleaseRatio[p]), static_cast<double>(c.ratio), 1e-15) << c.period;
+        EXPECT_NEAR(static_cast<double>(day.DispersalFactor[p]), static_cast<double>(c.factor), 1e-15) << c.period;
     }
+    // the rain period's wash-off: 0 mm, so at least 2 mm a period, 1.658 x 2^-0.73
+    EXPECT_NEAR(static_cast<double>(day.WashOff[4]), 1.658 * std::pow(2.0, -0.73), 1e-15);
+    EXPECT_EQ(day.WashOff[3], 0);
 }
 
 TEST_F(OrGaiaRun, AFieldWithoutPlantsGivesAnEmptyHeaderLine) {

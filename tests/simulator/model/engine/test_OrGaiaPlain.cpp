@@ -1,11 +1,14 @@
-// The engine's dispersal shortcuts (factorised powers, spores between hills summed per
-// hill, spore production summed once a day) must not change the results:
+// The engine's shortcuts (the dispersal law factorised, spores between hills summed per
+// hill, the spore production summed once a day, the sums of the lesions that no longer
+// change kept from day to day) must not change the results:
 // - data/plain-3x3x45/ holds every file of a small generated case (3 lines, 3 races,
 //   45 days, all table rows, with the leaf and population dumps) as the engine before
 //   the shortcuts writes it, computing every amount on its own (scripts/regen-fixtures
 //   builds that engine from the history with today's numeric routines); a run today
 //   must agree with it to a relative 1e-12 per number, every text identical;
-// - on a larger field the same run with and without the shortcuts agrees as closely.
+// - on a larger field the same run with the spores between hills summed and announced
+//   population after population (as for hills that carry different races) agrees as
+//   closely.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +18,7 @@
 
 #include "BenchCompare.h"
 #include "BenchData.h"
+#include "EngineTestUtil.h"
 #include "OrExecPa.h"
 #include "OrGaia.h"
 #include "OrManage.h"
@@ -46,18 +50,19 @@ protected:
         return std::make_unique<TDMOrManage>(options);
     }
 
-    // Generates the case in Root + sub and runs the field directly, set up by the
-    // caller's configure; returns the result folder.
-    std::string RunField(const TBenchCase& c, const std::string& sub,
-                         const std::function<void(TOrGaia&)>& configure) const {
+    // Generates the case in Root + sub and runs the field directly with the options;
+    // returns the result folder.
+    std::string RunField(const TBenchCase& c, const std::string& sub, const TRunOptions& options,
+                         bool oneByOne = false) const {
         const std::string folder = Root + sub;
         WriteBenchFolder(folder, Year, {c});
         const auto manage = Open(folder);
         TExecParams exec(*manage);
         exec.LoadFromFile(manage->ExecFileName(c.ExecTitle()));
-        TOrGaia gaia(*manage);
-        configure(gaia);
-        gaia.Run(&exec);
+        const auto conditions = manage->LoadRunConditions(exec);
+        TOrGaia gaia;
+        if (oneByOne) TEngineTestAccess::AnnounceEachPopulation(gaia);
+        gaia.Run(&exec, *conditions, options);
         return manage->ResultFolderName(c.ExecTitle());
     }
 
@@ -76,7 +81,7 @@ protected:
 
 }  // namespace
 
-TEST_F(OrGaiaPlain, SmallCaseAgreesWithTheFilesOfTheEngineWithoutShortcuts) {
+TEST_F(OrGaiaPlain, SmallCaseAgreesWithTheFilesOfThePlainEngine) {
     const TBenchCase c = ParseBenchCase("3x3x45", Year);
     WriteBenchFolder(Root, Year, {c});
     const auto manage = Open(Root);
@@ -94,12 +99,11 @@ TEST_F(OrGaiaPlain, SmallCaseAgreesWithTheFilesOfTheEngineWithoutShortcuts) {
     EXPECT_GT(result.Numbers, 190000u);
 }
 
-TEST_F(OrGaiaPlain, ShortcutsAgreeWithAmountsComputedOneByOne) {
+TEST_F(OrGaiaPlain, SporesBetweenHillsSummedAgreeWithThemAnnouncedOneByOne) {
     const TBenchCase c = ParseBenchCase("7x4x50", Year);
     std::string folders[2];
-    for (int shortcuts = 0; shortcuts < 2; ++shortcuts)
-        folders[shortcuts] = RunField(c, shortcuts ? "fast/" : "plain/",
-                                      [&](TOrGaia& gaia) { gaia.Shortcuts = shortcuts == 1; });
+    for (int summed = 0; summed < 2; ++summed)
+        folders[summed] = RunField(c, summed ? "summed/" : "announced/", TRunOptions{}, summed == 0);
     const TFolderComparison result = CompareResultFolders(folders[0], folders[1], 1e-12L);
     EXPECT_TRUE(result.Agrees()) << Describe(result);
     // 7 plants: plant and ratio files, 10 leaves with 4 populations each, the data set
@@ -114,9 +118,11 @@ TEST_F(OrGaiaPlain, ThreadCountChangesNoByte) {
     const TBenchCase c = ParseBenchCase("5x3x40", Year);
     std::string folders[3];
     const int threads[3] = {1, 3, 8};
-    for (int t = 0; t < 3; ++t)
-        folders[t] = RunField(c, "t" + std::to_string(threads[t]) + "/",
-                              [&](TOrGaia& gaia) { gaia.Threads = threads[t]; });
+    for (int t = 0; t < 3; ++t) {
+        TRunOptions options;
+        options.Threads = threads[t];
+        folders[t] = RunField(c, "t" + std::to_string(threads[t]) + "/", options);
+    }
     for (int t = 1; t < 3; ++t) {
         const TFolderComparison result = CompareResultFolders(folders[0], folders[t], 0);
         EXPECT_TRUE(result.Agrees()) << threads[t] << " threads: " << Describe(result);
@@ -134,10 +140,11 @@ TEST_F(OrGaiaPlain, TablesWithoutDumpsAreTheTablesWithDumps) {
         const std::string folder = Root + (dumps ? "dumps/" : "plain/");
         WriteBenchFolder(folder, Year, {c});
         const auto manage = Open(folder);
-        manage->WriteDumps = dumps == 1;
+        TRunOptions options;
+        options.WriteDumps = dumps == 1;
         TExecParams exec(*manage);
         exec.LoadFromFile(manage->ExecFileName(c.ExecTitle()));
-        manage->RunSimulation(exec, omNone, 0, 6);
+        manage->RunSimulation(exec, omNone, 0, 6, options);
         folders[dumps] = manage->ResultFolderName(c.ExecTitle()) + "/";
     }
     TFolderComparison result;

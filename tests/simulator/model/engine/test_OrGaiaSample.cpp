@@ -55,8 +55,9 @@ TEST_F(OrGaiaSample, SeasonTablesStayAsKept) {
     TExecParams params(manage);
     params.LoadFromFile(manage.ExecFileName("サンプル実行"));
     int days = 0;
-    manage.OnProgress = [&] { ++days; };
-    manage.RunSimulation(params, omNone, 0, 6);
+    TRunOptions run;
+    run.OnProgress = [&] { ++days; };
+    manage.RunSimulation(params, omNone, 0, 6, run);
     EXPECT_EQ(days, params.Days);
 
     const fs::path kept = fs::path(KEV_TEST_DATA) / "sample";

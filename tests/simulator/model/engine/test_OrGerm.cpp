@@ -2,48 +2,64 @@
 // drying and wetting, penetration, establishment and the lesion counters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "EngineTestUtil.h"
+#include "OrDispersal.h"
 #include "OrGerm.h"
 #include "WynError.h"
 #include "WynText.h"
 
 using enginetest::Date;
 using OrGermFiles = enginetest::EngineTest;
+using Access = TEngineTestAccess;
 
 namespace {
 
 // A population founded on 1 July with the given lesions, compatible unless told.
-TGerm MakeGerm(long double lesions = 0, std::int32_t raceValue = 1, std::int32_t lineValue = 1,
-               int extraDays = 3) {
-    TGerm g("R1", raceValue, lesions, lesions, Date(7, 1), 6, 0.5L, 0.2L, 5, 2, 1.3L, 0.7L,
-            1.0L, lineValue, 0);
-    g.PrepareDays(Date(7, 1) + extraDays);
+TRaceParams RaceR1(std::int32_t raceValue = 1) {
+    TRaceParams race = enginetest::Race("R1", raceValue, Date(7, 1), 6, 1.3L, 0.7L);
+    race.InducedArea = 0.5L;
+    race.InducedLesionLength = 0.2L;
+    race.InducedDays = 5;
+    race.MutationExponent = 2;
+    return race;
+}
+
+std::unique_ptr<TGerm> MakeGerm(long double lesions = 0, std::int32_t raceValue = 1,
+                                std::int32_t lineValue = 1, int extraDays = 3) {
+    auto g = std::make_unique<TGerm>(RaceR1(raceValue), lesions, lesions, lineValue, 0);
+    g->PrepareDays(Date(7, 1) + extraDays);
     return g;
 }
+
+// The dispersal law of the period: release ratio c, dispersal factor e, vertical
+// diffusion 3.
+TDispersalKernel Kernel(long double c, long double e) { return TDispersalKernel(c, e, 3); }
 
 }  // namespace
 
 TEST(OrGerm, CreationRecordsAndClock) {
-    TGerm g = MakeGerm(10);
+    auto gp = MakeGerm(10);
+    TGerm& g = *gp;
     ASSERT_EQ(g.RecordCount(), 4);
-    EXPECT_EQ(g.Cohort[0], 10);
-    EXPECT_EQ(g.Days[0].Established, 10);
-    EXPECT_EQ(g.LesionLength[0], 0.1L);
-    EXPECT_EQ(g.LesionLength[1], 0);
-    EXPECT_EQ(g.Days[3].Date, Date(7, 4));
-    EXPECT_EQ(g.Established, 0);  // the working value starts empty
+    EXPECT_EQ(g.GetDay(0).Cohort, 10);
+    EXPECT_EQ(g.GetDay(0).Established, 10);
+    EXPECT_EQ(g.GetDay(0).LesionLength, 0.1L);
+    EXPECT_EQ(g.GetDay(1).LesionLength, 0);
+    EXPECT_EQ(g.GetDay(3).Date, Date(7, 4));
+    EXPECT_EQ(g.Work().Established, 0);  // the working value starts empty
     EXPECT_EQ(g.DayIndexOf(Date(6, 30)), -1);
     EXPECT_EQ(g.DayIndexOf(Date(7, 4)), 3);
     EXPECT_EQ(g.DayIndexOf(Date(7, 5)), -1);
     // growth on the first day does nothing
     g.SetDate(Date(7, 1));
     g.GrowLesions(0, 0, 25);
-    EXPECT_EQ(g.LesionLength[0], 0.1L);
+    EXPECT_EQ(g.LesionLengthAt(0), 0.1L);
 
-    TGerm late("R1", 1, 0, 0, Date(7, 10), 6, 0, 0, 0, 0, 1, 1, 1, 1, 0);
+    TGerm late(enginetest::Race("R1", 1, Date(7, 10)), 0, 0, 1, 0);
     try {
         late.PrepareDays(Date(7, 9));
         FAIL() << "no exception";
@@ -67,11 +83,11 @@ class OrGermGrowth : public ::testing::TestWithParam<GrowthCase> {};
 
 TEST_P(OrGermGrowth, OneDay) {
     const GrowthCase c = GetParam();
-    TGerm g = MakeGerm(1);
-    g.LesionLength[0] = c.length;
-    g.SetDate(Date(7, 2));
-    g.GrowLesions(0, 0, c.t);
-    EXPECT_NEAR(static_cast<double>(g.LesionLength[1]), static_cast<double>(c.expected), 1e-12);
+    auto g = MakeGerm(1);
+    Access::SetLesionLength(*g, 0, c.length);
+    g->SetDate(Date(7, 2));
+    g->GrowLesions(0, 0, c.t);
+    EXPECT_NEAR(static_cast<double>(g->LesionLengthAt(1)), static_cast<double>(c.expected), 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,65 +104,98 @@ INSTANTIATE_TEST_SUITE_P(
         GrowthCase{25.5L, 26, 25.5L}));               // above 25 no further growth
 
 TEST(OrGerm, GrowthWalksAgesDownAndHonoursTheLeafDates) {
-    TGerm g = MakeGerm(1);
-    g.SetDate(Date(7, 2));
-    g.GrowLesions(0, 0, 25);
-    g.SetDate(Date(7, 3));
-    g.GrowLesions(0, 0, 25);
+    auto g = MakeGerm(1);
+    g->SetDate(Date(7, 2));
+    g->GrowLesions(0, 0, 25);
+    g->SetDate(Date(7, 3));
+    g->GrowLesions(0, 0, 25);
     // age 1 today from age 0 (0.1 + 0.2), age 2 from yesterday's age 1 (0.3 + 0.2)
-    EXPECT_NEAR(static_cast<double>(g.LesionLength[1]), 0.3, 1e-15);
-    EXPECT_NEAR(static_cast<double>(g.LesionLength[2]), 0.5, 1e-15);
+    EXPECT_NEAR(static_cast<double>(g->LesionLengthAt(1)), 0.3, 1e-15);
+    EXPECT_NEAR(static_cast<double>(g->LesionLengthAt(2)), 0.5, 1e-15);
     // induced resistance: the smallest age above 0.2 mm is 1, so 5 + 1 - 1
-    EXPECT_EQ(g.InducedUntil, 5);
+    EXPECT_EQ(g->InducedUntil(), 5);
 
     // The leaf became 70 % diseased on 7/1: lesions above 1 mm whose age step lies after
     // that date stop; on a 70 % date of 7/2 the step of age 1 (7/2) is not after it.
     for (const auto& [dateA, expected] : {std::pair{Date(7, 1), 2.0L}, std::pair{Date(7, 2), 4.0L}}) {
-        TGerm h = MakeGerm(1);
-        h.LesionLength[0] = 2;
-        h.SetDate(Date(7, 2));
-        h.GrowLesions(dateA, 0, 26);
-        EXPECT_EQ(h.LesionLength[1], expected);
+        auto h = MakeGerm(1);
+        Access::SetLesionLength(*h, 0, 2);
+        h->SetDate(Date(7, 2));
+        h->GrowLesions(dateA, 0, 26);
+        EXPECT_EQ(h->LesionLengthAt(1), expected);
     }
     // A 100 % date before the step copies the length, also for small lesions.
-    TGerm b = MakeGerm(1);
-    b.SetDate(Date(7, 2));
-    b.GrowLesions(0, Date(7, 1), 25);
-    EXPECT_EQ(b.LesionLength[1], 0.1L);
+    auto b = MakeGerm(1);
+    b->SetDate(Date(7, 2));
+    b->GrowLesions(0, Date(7, 1), 25);
+    EXPECT_EQ(b->LesionLengthAt(1), 0.1L);
+}
+
+// Lengths the growth can no longer change (above 25 mm, or their step after the 100 %
+// or, above 1 mm, the 70 % date) stay over many steps exactly as they were, while the
+// younger lesions go on growing; a skipped day of the leaf grows nothing.
+TEST(OrGerm, FinalLengthsStayAndYoungerOnesGoOnGrowing) {
+    auto gp = std::make_unique<TGerm>(RaceR1(), 1, 1, 1, 0);
+    gp->PrepareDays(Date(7, 31));
+    TGerm& g = *gp;
+    std::vector<long double> expected(31, 0.0L);  // the curve by age, worked out here
+    expected[0] = 0.1L;
+    for (int d = 1; d <= 30; ++d) {
+        if (d == 12) continue;  // the leaf takes no part that day: no growth step
+        g.SetDate(Date(7, 1) + d);
+        const double dateA = d >= 20 ? Date(7, 20) : 0;
+        g.GrowLesions(dateA, 0, 26);
+        for (int a = d; a >= 1; --a) {
+            const long double l = expected[static_cast<std::size_t>(a - 1)];
+            long double grown = l;
+            if (l > 1) {
+                if (!(l > 25) && !(dateA > 0 && Date(7, 1) + a > dateA)) grown = l + 2.0L;
+            } else {
+                grown = l + 1.1L / (19 - 0.54L * 26);
+            }
+            expected[static_cast<std::size_t>(a)] = grown;
+        }
+        for (int a = 0; a <= d; ++a)
+            ASSERT_EQ(g.LesionLengthAt(a), expected[static_cast<std::size_t>(a)]) << "day " << d << " age " << a;
+    }
+    // the curve reached the lengths that no longer grow
+    EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 25);
+    EXPECT_EQ(g.GetDay(30).LesionLength, expected[30]);
 }
 
 TEST(OrGerm, LesionAreaWidthsAndTheHundredPercentDate) {
     for (const auto& [length, expected] :
          {std::pair{0.5L, 0.5L}, std::pair{3.0L, 60.0L}, std::pair{7.0L, 210.0L},
           std::pair{12.0L, 480.0L}}) {
-        TGerm g = MakeGerm(10);
-        g.LesionLength[2] = length;  // age 2 of the cohort born on day 0
-        g.SetDate(Date(7, 3));
-        EXPECT_NEAR(static_cast<double>(g.LesionArea(0)), static_cast<double>(expected), 1e-12);
-        EXPECT_EQ(g.Days[2].LesionArea, g.LesionArea(0));
+        auto g = MakeGerm(10);
+        Access::SetLesionLength(*g, 2, length);  // age 2 of the cohort born on day 0
+        g->SetDate(Date(7, 3));
+        EXPECT_NEAR(static_cast<double>(g->LesionArea(0)), static_cast<double>(expected), 1e-12);
+        EXPECT_EQ(g->GetDay(2).LesionArea, g->LesionArea(0));
     }
     // A cohort born after the leaf's 100 % date does not count.
-    TGerm g = MakeGerm(10);
-    g.Cohort[1] = 4;
-    g.LesionLength[1] = 3;
-    g.LesionLength[2] = 3;
-    g.SetDate(Date(7, 3));
-    EXPECT_NEAR(static_cast<double>(g.LesionArea(Date(7, 1))), 10 * 3 * 2.0, 1e-12);
-    EXPECT_NEAR(static_cast<double>(g.LesionArea(0)), 10 * 3 * 2.0 + 4 * 3 * 2.0, 1e-12);
+    auto g = MakeGerm(10);
+    Access::SetCohort(*g, 1, 4);
+    Access::SetLesionLength(*g, 1, 3);
+    Access::SetLesionLength(*g, 2, 3);
+    g->SetDate(Date(7, 3));
+    EXPECT_NEAR(static_cast<double>(g->LesionArea(Date(7, 1))), 10 * 3 * 2.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(g->LesionArea(0)), 10 * 3 * 2.0 + 4 * 3 * 2.0, 1e-12);
 }
 
 TEST(OrGerm, InducedResistanceOnlyForIncompatibleRaces) {
-    TGerm compatible = MakeGerm(2, 1, 1);
-    TGerm resistant = MakeGerm(2, 2, 1);
-    for (TGerm* g : {&compatible, &resistant}) {
+    auto compatible = MakeGerm(2, 1, 1);
+    auto resistant = MakeGerm(2, 2, 1);
+    for (TGerm* g : {compatible.get(), resistant.get()}) {
         g->SetDate(Date(7, 2));
         g->GrowLesions(0, 0, 25);  // age 1: 0.3 mm > 0.2, InducedUntil = 5
     }
-    EXPECT_EQ(compatible.InducedResistanceArea(), 0);
+    EXPECT_EQ(compatible->InducedResistanceArea(), 0);
     // cohort 2, age 1 < 5 and 0.3 > 0.2: 2 x 0.5 x 10000
-    EXPECT_NEAR(static_cast<double>(resistant.InducedResistanceArea()), 10000, 1e-9);
+    EXPECT_NEAR(static_cast<double>(resistant->InducedResistanceArea()), 10000, 1e-9);
 }
 
+// The day's lesion update sums the lesions' spore production once; the periods take it.
 TEST(OrGerm, SporulationPerLesionAndFactors) {
     const long double peak = (std::pow(10.0L, 1.5L) - 6) / 4;  // about 6.41 mm
     struct Case {
@@ -162,14 +211,15 @@ TEST(OrGerm, SporulationPerLesionAndFactors) {
                           Case{peak, 6, 1, 1, 7000 * 0.15L * 0.5L},    // marked cohort
                           Case{30, 4, 1, 0, 10 * 0.35L},         // floor of 10
                           Case{0.99L, 4, 1, 0, 0}}) {            // below 1 mm nothing
-        TGerm g = MakeGerm(1);
-        g.LesionLength[0] = c.length;
-        g.Shape[0] = c.shape;
-        g.SetDate(Date(7, 1));
-        g.Sporulate(c.period, c.wetness, 1, 0, 0);
-        EXPECT_NEAR(static_cast<double>(g.Produced), static_cast<double>(c.expected), 1e-9)
+        auto g = MakeGerm(1);
+        Access::SetLesionLength(*g, 0, c.length);
+        Access::SetShape(*g, 0, c.shape);
+        g->SetDate(Date(7, 1));
+        g->SumCohorts(0);
+        g->Sporulate(c.period, c.wetness, 1, 0, 0);
+        EXPECT_NEAR(static_cast<double>(g->Work().Produced), static_cast<double>(c.expected), 1e-9)
             << "L=" << static_cast<double>(c.length) << " p=" << c.period;
-        EXPECT_EQ(g.Periods[0].ProducedByPeriod[static_cast<std::size_t>(c.period)], g.Produced);
+        EXPECT_EQ(g->GetPeriods(0).Produced[static_cast<std::size_t>(c.period)], g->Work().Produced);
     }
 }
 
@@ -177,106 +227,114 @@ TEST(OrGerm, CrowdingHalvesPerDaySinceEightyPercentDownToTwoToMinusFifteen) {
     for (const auto& [days, factor] :
          {std::pair{0, 1.0L}, std::pair{3, 0.125L}, std::pair{15, std::pow(2.0L, -15.0L)},
           std::pair{20, std::pow(2.0L, -15.0L)}}) {
-        TGerm g("R1", 1, 1, 1, Date(6, 1), 6, 0, 0, 0, 0, 1, 1, 1, 1, 0);
+        TGerm g(enginetest::Race("R1", 1, Date(6, 1), 6, 1, 1), 1, 1, 1, 0);
         g.PrepareDays(Date(7, 31));
-        g.LesionLength[0] = 1;
+        Access::SetLesionLength(g, 0, 1);
         g.SetDate(Date(6, 1));
+        g.SumCohorts(0);
         const double date80 = Date(6, 1) - days;
         g.Sporulate(4, 1, 1, 0.81L, date80);
-        EXPECT_NEAR(static_cast<double>(g.Produced), static_cast<double>(175 * factor), 1e-12);
+        EXPECT_NEAR(static_cast<double>(g.Work().Produced), static_cast<double>(175 * factor), 1e-12);
         g.Sporulate(4, 1, 1, 0.8L, date80);  // not above 0.8: no crowding
-        EXPECT_NEAR(static_cast<double>(g.Produced), 175, 1e-12);
+        EXPECT_NEAR(static_cast<double>(g.Work().Produced), 175, 1e-12);
     }
 }
 
 TEST(OrGerm, DispersalAndAttachment) {
-    TGerm g = MakeGerm(0);
+    auto gp = MakeGerm(0);
+    TGerm& g = *gp;
     g.SetDate(Date(7, 1));
-    EXPECT_EQ(g.DispersalAmount(0, 1, 0.5L, 0.75L, 3, 2), 0);  // empty pool
-    g.Pool = 100;
-    EXPECT_NEAR(static_cast<double>(g.DispersalAmount(0, 1, 0.5L, 0.75L, 3, 2)), 16.49744001279922, 1e-12);
-    EXPECT_EQ(g.DispersalAmount(8, 1, 0.5L, 0.75L, 3, 2), 0);
+    EXPECT_EQ(g.DispersalAmount(0, 1, Kernel(0.5L, 0.75L), 2), 0);  // empty pool
+    Access::Work(g).Pool = 100;
+    EXPECT_NEAR(static_cast<double>(g.DispersalAmount(0, 1, Kernel(0.5L, 0.75L), 2)), 16.49744001279922, 1e-12);
+    EXPECT_EQ(g.DispersalAmount(8, 1, Kernel(0.5L, 0.75L), 2), 0);
 
     // Own hill: distribution rate 1.3, the top leaf keeps 0.65 of everything it holds,
     // also on a call that brings nothing.
     g.AttachSelf(2, false, 10);
-    EXPECT_NEAR(static_cast<double>(g.Attached), 13, 1e-12);
+    EXPECT_NEAR(static_cast<double>(g.Work().Attached), 13, 1e-12);
     g.AttachSelf(2, true, 0);
-    EXPECT_NEAR(static_cast<double>(g.Attached), 8.45, 1e-12);
-    EXPECT_EQ(g.Periods[0].AttachedByPeriod[2], g.Attached);
+    EXPECT_NEAR(static_cast<double>(g.Work().Attached), 8.45, 1e-12);
+    EXPECT_EQ(g.GetPeriods(0).Attached[2], g.Work().Attached);
 
     // Other hills: distance 2, distribution rate 0.7.
-    g.AttachFromOutside(3, 2, 100, 0.5L, 0.75L, 3, 2);
-    EXPECT_NEAR(static_cast<double>(g.Outside), 5.06609881892046, 1e-12);
-    EXPECT_EQ(g.Periods[0].OutsideByPeriod[3], g.Outside);
-    const long double before = g.Outside;
-    g.AttachFromOutside(3, 2, 0, 0.5L, 0.75L, 3, 2);  // nothing arrives
-    EXPECT_EQ(g.Outside, before);
+    g.AttachFromOutside(3, 2, 100, Kernel(0.5L, 0.75L), 2);
+    EXPECT_NEAR(static_cast<double>(g.Work().Outside), 5.06609881892046, 1e-12);
+    EXPECT_EQ(g.GetPeriods(0).Outside[3], g.Work().Outside);
+    const long double before = g.Work().Outside;
+    g.AttachFromOutside(3, 2, 0, Kernel(0.5L, 0.75L), 2);  // nothing arrives
+    EXPECT_EQ(g.Work().Outside, before);
 
     // Not before the population's first day.
     g.SetDate(Date(6, 30));
     g.AttachSelf(2, false, 10);
-    g.AttachFromOutside(3, 0, 100, 1, 1, 3, 2);
-    EXPECT_EQ(g.Outside, before);
+    g.AttachFromOutside(3, 0, 100, Kernel(1, 1), 2);
+    EXPECT_EQ(g.Work().Outside, before);
 }
 
 TEST(OrGerm, ReleaseFromPoolAndIncompatibleRaces) {
     for (const bool compatible : {true, false}) {
-        TGerm g = MakeGerm(0, compatible ? 1 : 2, 1);
+        auto gp = MakeGerm(0, compatible ? 1 : 2, 1);
+        TGerm& g = *gp;
         g.SetDate(Date(7, 1));
-        g.Pool = 60;
-        g.Produced = 30;
-        g.Outside = 10;
+        Access::Work(g).Pool = 60;
+        Access::Work(g).Produced = 30;
+        Access::Work(g).Outside = 10;
         g.Release(5, 0.25L);
-        EXPECT_EQ(g.Pool, 75);
-        EXPECT_EQ(g.Released, compatible ? 25 : 0);
-        EXPECT_EQ(g.Periods[0].RemainingByPeriod[5], 75);
-        EXPECT_EQ(g.Periods[0].ReleasedByPeriod[5], g.Released);
-        EXPECT_EQ(g.Produced, 0);
-        EXPECT_EQ(g.Outside, 0);
+        EXPECT_EQ(g.Work().Pool, 75);
+        EXPECT_EQ(g.Work().Released, compatible ? 25 : 0);
+        EXPECT_EQ(g.GetPeriods(0).Remaining[5], 75);
+        EXPECT_EQ(g.GetPeriods(0).Released[5], g.Work().Released);
+        EXPECT_EQ(g.Work().Produced, 0);
+        EXPECT_EQ(g.Work().Outside, 0);
     }
 }
 
 TEST(OrGerm, WashOffDryingWettingAndPenetration) {
-    TGerm g = MakeGerm(0);
+    auto gp = MakeGerm(0);
+    TGerm& g = *gp;
     g.SetDate(Date(7, 1));
-    g.Attached = 100;
-    g.Outside = 50;
+    Access::Work(g).Attached = 100;
+    Access::Work(g).Outside = 50;
     g.WashOff(1, 0.5L);
-    EXPECT_EQ(g.Attached, 50);
-    EXPECT_EQ(g.Outside, 25);
+    EXPECT_EQ(g.Work().Attached, 50);
+    EXPECT_EQ(g.Work().Outside, 25);
 
     for (const auto& [count, factor] :
          {std::pair{1, 1.0L}, std::pair{2, 0.1L}, std::pair{4, 0.001L}, std::pair{8, 1e-6L}}) {
-        TGerm d = MakeGerm(0);
+        auto dp = MakeGerm(0);
+        TGerm& d = *dp;
         d.SetDate(Date(7, 1));
-        d.Attached = 1000;
-        d.Wet[3] = 5;
+        Access::Work(d).Attached = 1000;
+        Access::SetWet(d, 3, 5);
         d.Dry(0, count);
-        EXPECT_NEAR(static_cast<double>(d.DryPool), static_cast<double>(1000 * factor), 1e-12);
-        EXPECT_EQ(d.Attached, 0);
-        EXPECT_EQ(d.Wet[3], 0);
-        EXPECT_EQ(d.Days[0].DryAttached, d.DryPool);
+        EXPECT_NEAR(static_cast<double>(d.Work().DryPool), static_cast<double>(1000 * factor), 1e-12);
+        EXPECT_EQ(d.Work().Attached, 0);
+        EXPECT_EQ(d.Wet(3), 0);
+        EXPECT_EQ(d.GetDay(0).DryAttached, d.Work().DryPool);
     }
 
     // Wet spores age one period per wet period.
-    g.Attached = 7;
-    g.DryPool = 3;
+    Access::Work(g).Attached = 7;
+    Access::Work(g).DryPool = 3;
     g.ShiftWet();
-    EXPECT_EQ(g.Wet[0], 10);
-    g.Attached = 4;
+    EXPECT_EQ(g.Wet(0), 10);
+    Access::Work(g).Attached = 4;
     g.ShiftWet();
-    EXPECT_EQ(g.Wet[0], 4);
-    EXPECT_EQ(g.Wet[1], 10);
-    EXPECT_EQ(g.DryPool, 0);
+    EXPECT_EQ(g.Wet(0), 4);
+    EXPECT_EQ(g.Wet(1), 10);
+    EXPECT_EQ(g.Work().DryPool, 0);
     // m = Wet[1] 10 x prob 0.5 x coef 0.8 x variation 1 x aging 0.9 x temperature 0.5
     //     x lesion 1 x (1 - control 0.2) x fertilizer 1.5 x 0.1 = 0.216
     g.Penetrate(1, 1, 0.2L, 0.5L, 0.9L, 1.5L, 0.5L, 0.8L, 1);
-    EXPECT_NEAR(static_cast<double>(g.Established), 0.216, 1e-15);
-    EXPECT_EQ(g.Days[0].Established, g.Established);
-    EXPECT_EQ(g.Wet[1], 10);  // not reduced
+    EXPECT_NEAR(static_cast<double>(g.Work().Established), 0.216, 1e-15);
+    EXPECT_EQ(g.GetDay(0).Established, g.Work().Established);
+    EXPECT_EQ(g.Wet(1), 10);  // not reduced
     g.Penetrate(1, 1, 1.5L, 0.5L, 0.9L, 1.5L, 0.5L, 0.8L, 1);  // control above 1: m < 0
-    EXPECT_NEAR(static_cast<double>(g.Established), 0.216, 1e-15);
+    EXPECT_NEAR(static_cast<double>(g.Work().Established), 0.216, 1e-15);
+    // A dry period clears the wet spores.
+    g.Dry(2, 1);
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(g.Wet(k), 0) << k;
 }
 
 TEST(OrGerm, EstablishmentAroundQ12) {
@@ -292,67 +350,109 @@ TEST(OrGerm, EstablishmentAroundQ12) {
                           Case{1e9L, 0, 500},                          // capped at 500
                           // R >= 1 counts as 0.9999: q = 5000
                           Case{0.5L, 1.1L, 0.02638540970213002L}}) {
-        TGerm g = MakeGerm(0);
+        auto gp = MakeGerm(0);
+        TGerm& g = *gp;
         g.SetDate(Date(7, 1));
-        g.Established = c.established;
+        Access::Work(g).Established = c.established;
         g.Establish(10, c.ratio);
-        EXPECT_NEAR(static_cast<double>(g.Cohort[0]), static_cast<double>(c.expected), 1e-12);
-        EXPECT_EQ(g.Established, 0);
+        EXPECT_NEAR(static_cast<double>(g.GetDay(0).Cohort), static_cast<double>(c.expected), 1e-12);
+        EXPECT_EQ(g.Work().Established, 0);
     }
 }
 
 TEST(OrGerm, LesionCountsOverOneAndFiveMillimetres) {
-    TGerm g = MakeGerm(4);
-    g.Cohort[1] = 2;
-    g.LesionLength[1] = 3;  // age 1
-    g.LesionLength[2] = 6;  // age 2
+    auto gp = MakeGerm(4);
+    TGerm& g = *gp;
+    Access::SetCohort(g, 1, 2);
+    Access::SetLesionLength(g, 1, 3);  // age 1
+    Access::SetLesionLength(g, 2, 6);  // age 2
     g.SetDate(Date(7, 3));
+    g.SumCohorts(0);
     g.Establish(10, 0);
     // day 2: cohort 0 has age 2 (6 mm), cohort 1 age 1 (3 mm), cohort 2 age 0 (0 mm)
-    EXPECT_EQ(g.Days[2].Lesions1mm, 6);
-    EXPECT_EQ(g.Days[2].Lesions5mm, 4);
+    EXPECT_EQ(g.GetDay(2).Lesions1mm, 6);
+    EXPECT_EQ(g.GetDay(2).Lesions5mm, 4);
 }
 
 TEST(OrGerm, CountersSplitCompatibleAndResistantAlsoForTheSignBit) {
     // The 32nd line's value is the sign bit; a race compatible with it is counted with
     // the compatible lesions.
-    TGerm top = MakeGerm(0, INT_MIN, INT_MIN);
-    top.Days[0].Lesions1mm = 3;
-    top.Days[1].Lesions1mm = 5;
-    top.SetDate(Date(7, 2));
-    EXPECT_EQ(top.Lesions1mm(), 5);
-    EXPECT_EQ(top.NewLesions1mm(), 2);
-    EXPECT_EQ(top.ResistantLesions1mm(), 0);
+    auto top = MakeGerm(0, INT_MIN, INT_MIN);
+    Access::SetLesions(*top, 0, 3, 0);
+    Access::SetLesions(*top, 1, 5, 0);
+    EXPECT_EQ(top->Lesions1mm(1), 5);
+    EXPECT_EQ(top->NewLesions1mm(1), 2);
+    EXPECT_EQ(top->ResistantLesions1mm(1), 0);
 
     // Incompatible, mutation exponent 2: divided by 100.
-    TGerm r = MakeGerm(0, 2, 1);
-    r.Days[0].Lesions1mm = 300;
-    r.Days[1].Lesions1mm = 200;
-    r.Days[0].Lesions5mm = 200;
-    r.Days[1].Lesions5mm = 100;
-    r.SetDate(Date(7, 1));
-    EXPECT_EQ(r.ResistantNewLesions1mm(), 3);  // day 0: its own value
-    r.SetDate(Date(7, 2));
-    EXPECT_EQ(r.Lesions1mm(), 0);
-    EXPECT_EQ(r.ResistantLesions1mm(), 2);
-    EXPECT_EQ(r.ResistantLesions5mm(), 1);
-    EXPECT_EQ(r.ResistantNewLesions1mm(), -1);   // scaled difference
-    EXPECT_EQ(r.ResistantNewLesions5mm(), -100); // a fall is returned unscaled
-    r.Days[2].Lesions5mm = 300;
-    r.SetDate(Date(7, 3));
-    EXPECT_EQ(r.ResistantNewLesions5mm(), 2);  // (300 - 100) / 100
+    auto r = MakeGerm(0, 2, 1);
+    Access::SetLesions(*r, 0, 300, 200);
+    Access::SetLesions(*r, 1, 200, 100);
+    EXPECT_EQ(r->ResistantNewLesions1mm(0), 3);  // day 0: its own value
+    EXPECT_EQ(r->Lesions1mm(1), 0);
+    EXPECT_EQ(r->ResistantLesions1mm(1), 2);
+    EXPECT_EQ(r->ResistantLesions5mm(1), 1);
+    EXPECT_EQ(r->ResistantNewLesions1mm(1), -1);   // scaled difference
+    EXPECT_EQ(r->ResistantNewLesions5mm(1), -100); // a fall is returned unscaled
+    Access::SetLesions(*r, 2, 0, 300);
+    EXPECT_EQ(r->ResistantNewLesions5mm(2), 2);  // (300 - 100) / 100
 
-    r.Periods[2].AttachedByPeriod = {1, 2, 3, 4, 0, 0, 0, 0.5L};
-    EXPECT_EQ(r.AttachedToday(), 10.5L);
-    r.SetDate(Date(6, 30));
-    EXPECT_EQ(r.AttachedToday(), 0);
-    EXPECT_EQ(r.ResistantLesions1mm(), 0);
+    Access::SetAttachedCounts(*r, 2, {1, 2, 3, 4, 0, 0, 0, 0.5L});
+    EXPECT_EQ(r->AttachedToday(2), 10.5L);
+    EXPECT_EQ(r->AttachedToday(r->DayIndexOf(Date(6, 30))), 0);
+    EXPECT_EQ(r->ResistantLesions1mm(-1), 0);
+}
+
+TEST(OrGerm, PastPeriodCountsKeepEveryKindAndSignOverManyDays) {
+    auto gp = MakeGerm(0, 1, 1, 40);
+    TGerm& g = *gp;
+    // a kind all 0 is not stored: it reads as 0; a -0 is kept as it is
+    TGermToday sparse;
+    sparse.Periods[3].Produced = 2;
+    sparse.Periods[0].Remaining = -0.0L;
+    Access::KeepPeriods(g, 1, sparse);
+    const TPeriodCounts one = g.GetPeriods(1);
+    for (std::size_t p = 0; p < 8; ++p) {
+        EXPECT_EQ(one.Attached[p], 0);
+        EXPECT_EQ(one.Produced[p], p == 3 ? 2 : 0);
+        EXPECT_EQ(one.Released[p], 0);
+        EXPECT_EQ(one.Outside[p], 0);
+        EXPECT_EQ(std::signbit(one.Remaining[p]), p == 0) << p;
+    }
+    // every kind of every day, beyond the first block of the store
+    auto full = [](int day) {
+        TGermToday today;
+        for (std::size_t p = 0; p < 8; ++p)
+            today.Periods[p] = {day + p * 0.125L, day + 0.5L, -1.0L * day - p, 0.25L * p + 1, day * 8.0L + p + 1};
+        return today;
+    };
+    for (int day = 2; day <= 40; ++day) Access::KeepPeriods(g, day, full(day));
+    // a day closed again keeps the counts of its last closing
+    Access::KeepPeriods(g, 5, sparse);
+    EXPECT_EQ(g.GetPeriods(5).Produced[3], 2);
+    EXPECT_EQ(g.GetPeriods(5).Attached[7], 0);
+    for (int day = 2; day <= 40; ++day) {
+        if (day == 5) continue;
+        const TPeriodCounts c = g.GetPeriods(day);
+        const TGermToday want = full(day);
+        for (std::size_t p = 0; p < 8; ++p) {
+            EXPECT_EQ(c.Attached[p], want.Periods[p].Attached) << day;
+            EXPECT_EQ(c.Produced[p], want.Periods[p].Produced) << day;
+            EXPECT_EQ(c.Released[p], want.Periods[p].Released) << day;
+            EXPECT_EQ(c.Remaining[p], want.Periods[p].Remaining) << day;
+            EXPECT_EQ(c.Outside[p], want.Periods[p].Outside) << day;
+        }
+    }
+    // a day never closed has none
+    EXPECT_EQ(g.GetPeriods(0).Attached[0], 0);
+    EXPECT_EQ(g.GetPeriods(0).Remaining[0], 0);
 }
 
 TEST_F(OrGermFiles, DumpLayout) {
-    TGerm g = MakeGerm(10);
-    g.FilePrefix = Dir + "1-10";
-    g.Periods[1].AttachedByPeriod[7] = 0.5L;
+    auto gp = MakeGerm(10);
+    TGerm& g = *gp;
+    g.SetFilePrefix(Dir + "1-10");
+    Access::SetAttachedCounts(g, 1, {0, 0, 0, 0, 0, 0, 0, 0.5L});
     g.SaveDump();
     EXPECT_EQ(g.DumpFileName(), Dir + "1-10TGerm0.CSV");
     const std::vector<std::string> lines = ReadTextLines(g.DumpFileName());

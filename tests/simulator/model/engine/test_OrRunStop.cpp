@@ -2,6 +2,7 @@
 // line of a lines/races set takes part like any other, a 33rd is refused.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -18,8 +19,8 @@ namespace {
 class RunStop : public enginetest::RunTest {
 protected:
     void Run() {
-        Manage->Presenter = &Presenter;
-        Manage->RunSimulation(*Exec, 1, 0xFFFF, 6);
+        Options.Presenter = &Presenter;
+        Manage->RunSimulation(*Exec, 1, 0xFFFF, 6, Options);
     }
     std::vector<std::string> FolderFiles() const {
         std::vector<std::string> names;
@@ -41,16 +42,21 @@ protected:
         inherit.SaveToFile(Manage->InheritFileName("i"));
     }
     enginetest::RecordingPresenter Presenter;
+    TRunOptions Options;
 };
 
 }  // namespace
 
+// The cancel flag is set during the third day (as the window's stop button sets it from
+// the window thread): the run stops at the start of the fourth.
 TEST_F(RunStop, ACancelledRunLeavesTheFolderOfAFailedRunWithoutTheFailureMessage) {
     WriteAll(7);
     std::ofstream(ResultDir() + "old.CSV") << "x";
     int days = 0;
-    Manage->OnProgress = [&] {
-        if (++days == 3) throw ERunCancelled();
+    std::atomic<bool> cancel{false};
+    Options.Cancel = &cancel;
+    Options.OnProgress = [&] {
+        if (++days == 3) cancel = true;
     };
     try {
         Run();
@@ -65,7 +71,8 @@ TEST_F(RunStop, ACancelledRunLeavesTheFolderOfAFailedRunWithoutTheFailureMessage
     EXPECT_EQ(FolderFiles(), std::vector<std::string>{"run.OXP"});
 
     // The next run is a whole one.
-    Manage->OnProgress = nullptr;
+    cancel = false;
+    Options.OnProgress = nullptr;
     Run();
     EXPECT_EQ(Presenter.Calls.back(), "message シミュレーション終了");
     EXPECT_TRUE(std::filesystem::exists(ResultDir() + "病斑数5mm累計.CSV"));

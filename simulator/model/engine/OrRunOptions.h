@@ -1,0 +1,42 @@
+#pragma once
+// How one run is carried out, as its caller (a window, the batch command, a test)
+// wants it: given to the run driver (TDMOrManage::RunSimulation), which hands it to
+// the field model. Nothing of it is kept after the run.
+#include <atomic>
+#include <functional>
+
+#include "WynError.h"
+
+class TResultPresenter;
+
+struct TRunOptions {
+    // The leaf and population dump files; the plant files and the tables are always
+    // written.
+    bool WriteDumps = true;
+    // Shows the selected tables, the messages and the progress window; nullptr shows
+    // nothing (not owned).
+    TResultPresenter* Presenter = nullptr;
+    // Called at the start of every simulated day, on the thread that runs the
+    // simulation.
+    std::function<void()> OnProgress;
+    // Threads of the simulation; 0: as many as the processors the program may use.
+    // The result files are the same for any number.
+    int Threads = 0;
+    // When set to true (from any thread), the run stops at the start of its next day
+    // with ERunCancelled (not owned).
+    const std::atomic<bool>* Cancel = nullptr;
+
+    bool Cancelled() const { return Cancel != nullptr && Cancel->load(); }
+};
+
+// A run stopped on the user's request, at the start of a day. RunSimulation passes it
+// on as it is, without the failure message; the result folder holds what a failed run
+// leaves behind.
+class ERunCancelled : public EWynError {
+public:
+    ERunCancelled() : EWynError("シミュレーションを中止しました") {}
+};
+
+// The threads a run uses for TRunOptions::Threads (0: the processors this process may
+// run on, at least 1).
+int RunThreadCount(int threads);
