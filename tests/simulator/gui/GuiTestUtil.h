@@ -30,19 +30,36 @@ inline std::unique_ptr<TDMOrManage> MakeManage(const QTemporaryDir& dir, int yea
 // must close it.
 class ModalWatcher : public QObject {
 public:
-    explicit ModalWatcher(QMessageBox::ButtonRole answer = QMessageBox::AcceptRole) : answer_(answer)
+    explicit ModalWatcher(QMessageBox::ButtonRole answer = QMessageBox::AcceptRole)
+        : answer_(answer), outer_(Newest())
     {
+        Newest() = this;
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
         timer_.start();
     }
+    ~ModalWatcher() override
+    {
+        if (Newest() == this) Newest() = outer_;
+    }
+    ModalWatcher(const ModalWatcher&) = delete;
+    ModalWatcher& operator=(const ModalWatcher&) = delete;
     QStringList Messages;
     std::function<void(QWidget*)> OnModal;
     void SetAnswer(QMessageBox::ButtonRole role) { answer_ = role; }
 
 private:
+    // Only the newest watcher answers: with two alive, either could take a message
+    // meant for the other and the test would depend on which timer fired first.
+    static ModalWatcher*& Newest()
+    {
+        static ModalWatcher* newest = nullptr;
+        return newest;
+    }
     void Poll()
     {
+        if (Newest() != this)
+            return;
         QWidget* w = QApplication::activeModalWidget();
         if (!w)
             for (QWidget* t : QApplication::topLevelWidgets())
@@ -69,6 +86,7 @@ private:
     }
     QTimer timer_;
     QMessageBox::ButtonRole answer_;
+    ModalWatcher* outer_;
 };
 
 // Runs `then` once `condition` holds, checking every 20 ms while the event loop runs

@@ -373,20 +373,23 @@ private slots:
         list.ListFiles();
         QCOMPARE(list.Titles(), QStringList({"a", "b"}));
         list.StringGridTitle->setCurrentCell(0, 0);
-        guitest::ModalWatcher w;
-        w.OnModal = [&](QWidget* win) {
-            auto* e = qobject_cast<TFormOrEnvUp*>(win);
-            if (!e) return;
-            QTimer::singleShot(0, e, [e] {
-                e->EditSehi->setText(QStringLiteral("2.5"));
-                e->EditHoriNum->setText(QStringLiteral("1000"));
-                e->StringGridSensib->item(0, 1)->setText(QStringLiteral("0.4"));
-                e->MenuSave->trigger();
-                if (e->isVisible()) e->MenuExit->trigger();  // a refused save: the test fails below
-            });
-        };
-        list.MenuUpdateClick();
-        QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(" / ")));
+        {
+            // One watcher at a time: two would race for the delete question below.
+            guitest::ModalWatcher w;
+            w.OnModal = [&](QWidget* win) {
+                auto* e = qobject_cast<TFormOrEnvUp*>(win);
+                if (!e) return;
+                QTimer::singleShot(0, e, [e] {
+                    e->EditSehi->setText(QStringLiteral("2.5"));
+                    e->EditHoriNum->setText(QStringLiteral("1000"));
+                    e->StringGridSensib->item(0, 1)->setText(QStringLiteral("0.4"));
+                    e->MenuSave->trigger();
+                    if (e->isVisible()) e->MenuExit->trigger();  // a refused save: the test fails below
+                });
+            };
+            list.MenuUpdateClick();
+            QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(" / ")));
+        }
         TEnvParams a(*m);
         a.LoadFromFile(m->EnvFileName("a"));
         QCOMPARE(static_cast<double>(a.FertilizerLevel), 2.5);
