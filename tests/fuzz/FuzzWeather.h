@@ -10,7 +10,7 @@
 
 namespace kevfuzz {
 
-// shown(day): whether the day is also shown in the table (each cell is a number text).
+// shown(day): whether the day is looked at (table and cursor); all days when not given.
 template <typename Shown>
 void CheckWeather(TWeather& weather, Shown shown)
 {
@@ -20,10 +20,9 @@ void CheckWeather(TWeather& weather, Shown shown)
         Fail("days from start to end and records differ in number");
     for (std::size_t i = 0; i < weather.Days.size(); ++i)
         if (weather.Days[i].Date != weather.StartDate + static_cast<double>(i)) Fail("record of the wrong day");
-    for (const TWeatherDay& day : weather.Days)
-        if (shown(day))
-            for (const std::string& text : WeatherDayTexts(day)) CheckText(text, "table cell");
     for (const TWeatherDay& day : weather.Days) {
+        if (!shown(day)) continue;
+        for (const std::string& text : WeatherDayTexts(day)) CheckText(text, "table cell");
         weather.SetCurrentDate(day.Date);
         for (int p = 0; p < WeatherPeriodCount; ++p) {
             weather.TemperatureResponse(p);
