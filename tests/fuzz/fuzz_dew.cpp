@@ -8,10 +8,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string path = kevfuzz::WriteInput("fuzz.csv", data, size);
-    TWeather weather(kevfuzz::Manage());
-    weather.SetStartDate(EncodeDate(2010, 1, 1));
-    weather.SetEndDate(EncodeDate(2010, 12, 31));
-    weather.GenerateDays();
+    static const TWeather blank = [] {
+        TWeather year(kevfuzz::Manage());
+        year.SetStartDate(EncodeDate(2010, 1, 1));
+        year.SetEndDate(EncodeDate(2010, 12, 31));
+        year.GenerateDays();
+        return year;
+    }();
+    // Copied into the set of the run before, whose records stay allocated: a new year's
+    // records each run would cost most of the time.
+    static TWeather weather = blank;
+    weather = blank;
     kevfuzz::Expect([&] {
         const TImportPreview preview = LoadImportPreview(path);
         for (int r = 0; r < static_cast<int>(preview.Rows.size()); ++r)
