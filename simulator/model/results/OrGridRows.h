@@ -1,6 +1,7 @@
 #pragma once
 // What the table window shows of a result table: every line split at its commas, the
 // tag (item 0) and the merge mark (item 2) left out, the first line as the heading.
+#include <cstddef>
 #include <string>
 #include <vector>
 
