@@ -1,5 +1,6 @@
 #include "EarCooling.h"
 
+#include <climits>
 #include <cmath>
 #include <exception>
 
@@ -8,11 +9,25 @@
 #include "WynError.h"
 #include "WynFormat.h"
 
+namespace {
+
+// 2^63: the first value a 64-bit sum cannot hold.
+constexpr long double Int64Limit = 9223372036854775808.0L;
+
+}  // namespace
+
 void TCoolingSum::AddHour(std::string_view temperature)
 {
     long double t = StrToFloat(temperature);
     if (t == EarMissingTemperature) return;   // missing hour: neither summed nor counted
-    sum_ += static_cast<std::int64_t>(std::nearbyint(t * 10000));
+    // The sum is held in ten-thousandths of a degree; a value it cannot hold is no
+    // temperature, and the calculation stops at it as at a value that is not a number.
+    const long double scaled = std::nearbyint(t * 10000);
+    std::int64_t sum = 0;
+    if (!(scaled > -Int64Limit && scaled < Int64Limit) ||
+        __builtin_add_overflow(sum_, static_cast<std::int64_t>(scaled), &sum))
+        throw EWynError(Format("気温 '%s' は大きすぎて計算できません", {std::string(temperature)}));
+    sum_ = sum;
     ++count_;
 }
 
@@ -20,9 +35,14 @@ void TCoolingSum::CloseDay(double day)
 {
     int mean = 0;
     if (count_ >= 1) {
-        long double m = (static_cast<long double>(sum_) / count_ + 5000) / 10000;
-        mean = static_cast<int>(std::trunc(m));
-        if (mean < 20) x_ += 20 - mean;
+        const long double m = std::trunc((static_cast<long double>(sum_) / count_ + 5000) / 10000);
+        // The mean and the running total are whole numbers of 32 bits.
+        const long double x = m < 20 ? x_ + (20 - m) : x_;
+        if (!(m >= INT_MIN && m <= INT_MAX && x <= INT_MAX))
+            throw EWynError(Format("%s の平均気温 %s ℃ は大きすぎて計算できません",
+                                   {FormatDateTime("yyyy/mm/dd", day), FloatToStr(m)}));
+        mean = static_cast<int>(m);
+        x_ = static_cast<int>(x);
     }
     std::string total = FormatFloat("#.0", static_cast<long double>(sum_) / 10000);
     lines_.push_back(Format("%s %5s/%2d %2d.%d",

@@ -466,10 +466,14 @@ bool CanEncodeCp932(std::string_view text, std::string* bad)
 
 std::vector<std::string> ReadTextLines(const std::string& path)
 {
-    const std::string data = ReadWholeFile(path);
+    return DecodeTextLines(ReadWholeFile(path));
+}
+
+std::vector<std::string> DecodeTextLines(std::string_view data)
+{
     std::string text;
     if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        text = SanitizeUtf8(std::string_view(data).substr(3));
+        text = SanitizeUtf8(data.substr(3));
     else
         text = Cp932ToUtf8(data);
 

@@ -21,6 +21,8 @@ bool CanEncodeCp932(std::string_view text, std::string* bad = nullptr);
 // an end at the very end of the file gives no extra empty line.
 // A file that cannot be opened raises EFileError naming the path.
 std::vector<std::string> ReadTextLines(const std::string& path);
+// The lines of a file's content, decoded and split as ReadTextLines does.
+std::vector<std::string> DecodeTextLines(std::string_view bytes);
 
 // Writes the lines in CP932, each ended with CR LF, through a temporary file in the
 // same folder that is renamed over the target. A character CP932 cannot hold raises

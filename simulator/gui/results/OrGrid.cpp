@@ -1,5 +1,6 @@
 #include "OrGrid.h"
 
+#include "OrGridRows.h"
 #include "OrGuiUtil.h"
 #include "OrPrExec.h"
 #include "WynFunc.h"
@@ -53,20 +54,13 @@ void TFormOrGrid::LoadGrid()
 {
     Loaded = false;
     const QFontMetrics fm(StringGridView->font());
-    const auto lines = ReadTextLines(S(FileName));
-    int cols = 2;
-    std::vector<std::vector<std::string>> rows;
-    for (const std::string& line : lines) {
-        auto fields = SplitCommaText(line);
-        if (fields.size() > 2) fields.erase(fields.begin() + 2);   // the merge mark ("合")
-        if (fields.size() > 1) fields.erase(fields.begin());       // the tag
-        cols = std::max(cols, static_cast<int>(fields.size()));
-        rows.push_back(std::move(fields));
-    }
+    const TResultGrid grid = ReadResultGrid(ReadTextLines(S(FileName)));
+    const int cols = grid.Columns;
+    const auto& rows = grid.Rows;
     StringGridView->clear();
     StringGridView->clearSpans();
     StringGridView->setColumnCount(cols);
-    const int dataRows = lines.size() > 1 ? static_cast<int>(lines.size()) - 1 : 1;
+    const int dataRows = rows.size() > 1 ? static_cast<int>(rows.size()) - 1 : 1;
     StringGridView->setRowCount(dataRows);
     std::vector<int> widths(static_cast<std::size_t>(cols), 0);
     widths[0] = fm.horizontalAdvance(QStringLiteral(" 0000/00/00 "));
@@ -87,7 +81,7 @@ void TFormOrGrid::LoadGrid()
     }
     // A block title stands alone in its row: let it run over the empty cells beside it.
     for (std::size_t i = 1; i < rows.size(); ++i)
-        if (rows[i].size() == 1 && cols > 1)
+        if (grid.IsTitleRow(i) && cols > 1)
             StringGridView->setSpan(static_cast<int>(i) - 1, 0, 1, cols);
     while (heading.size() < cols) heading << QString();
     StringGridView->setHorizontalHeaderLabels(heading);

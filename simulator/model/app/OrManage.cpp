@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 
@@ -63,7 +64,9 @@ void TDMOrManage::ReadSettings()
     AmedasPath = ini.ReadString("Path", "Amedas", "");
     MoistPath = ini.ReadString("Path", "Moist", "");
     ExcelBooks.clear();
-    const int count = ini.ReadInteger("Excel", "Count", 0);
+    // A count beyond the outputs names no workbook the program could open; taken as
+    // it stands it would read (and write back) millions of empty entries.
+    const int count = std::min(ini.ReadInteger("Excel", "Count", 0), ExcelBookCount);
     for (int i = 0; i < count; ++i) ExcelBooks.push_back(ini.ReadString("Excel", "Sheet" + IntToStr(i), ""));
     ExcelDataDir = ini.ReadString("Path", "ExcelData", "");
     RunThreads = ini.ReadInteger("Run", "Threads", 0);

@@ -80,7 +80,10 @@ public:
     std::string AmedasPath;
     std::string MoistPath;
     std::string ExcelDataDir;
+    // One workbook per result output 0..15; the settings file's "Count" is read up to
+    // ExcelBookCount entries, whatever it says.
     std::vector<std::string> ExcelBooks;
+    static constexpr int ExcelBookCount = 16;
 
     std::uint16_t CurrentYear = 0;
     std::string YearPrefix;  // "2010/"

@@ -2,6 +2,7 @@
 #include "OrWeath.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "OrWeatLine.h"
 #include "WynError.h"
@@ -23,8 +24,13 @@ int TWeather::ImportDew(const std::string& path, int dateColumn, int onsetColumn
     CheckFileExists(path);
     const std::pair<const char*, int> columns[] = {
         {"年月日", dateColumn}, {"結露", onsetColumn}, {"多量", heavyColumn}, {"消失", endColumn}};
-    for (const auto& [name, column] : columns)
+    // The five slots of an item stand three columns apart from its column on.
+    constexpr int slotSpan = 3 * (WeatherDewSlotCount - 1);
+    for (const auto& [name, column] : columns) {
         if (column < 0) throw EWynError(Format("%s の項目位置が指定されていません", {name}));
+        if (column > std::numeric_limits<int>::max() - slotSpan - 1)
+            throw EWynError(Format("%s の項目位置 %d は大きすぎます", {name, static_cast<long long>(column) + 1}));
+    }
     const std::vector<std::string> lines = ReadTextLines(path);
     FileName = path;
 
@@ -36,7 +42,7 @@ int TWeather::ImportDew(const std::string& path, int dateColumn, int onsetColumn
         }
     }
 
-    const int lastColumn = std::max({onsetColumn, heavyColumn, endColumn}) + 3 * (WeatherDewSlotCount - 1);
+    const int lastColumn = std::max({onsetColumn, heavyColumn, endColumn}) + slotSpan;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const TLineItems line(path, static_cast<int>(n + 1), SplitCommaText(lines[n]));
         if (line.Count() < 16) continue;

@@ -183,3 +183,48 @@ TEST(EarCooling, HourNotANumberIsSkipped)
     ASSERT_EQ(c.Lines.size(), 1u);
     EXPECT_EQ(c.Lines[0], "2008/08/01 240.0/24 10.10");
 }
+
+// Values the day's sum (64 bits, ten-thousandths), the mean or the running total
+// (32 bits) cannot hold stop the calculation with a message, as a text that is not a
+// number does; the lines of the days before stay.
+TEST(EarCooling, ValuesTooLargeToSumStop)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> temps;   // the hours 1.. of 08/02 and on, one day each
+        const char* message;              // a part of the message
+    };
+    const Case cases[] = {
+        {"value beyond the sum", {"1e30"}, "'1e30'"},
+        {"value beyond the sum, negative", {"-9.3e14"}, "'-9.3e14'"},
+        {"sum of a day overflows", {"9e14", "9e14", "9e14"}, "'9e14'"},
+        {"mean beyond 32 bits", {"3e9"}, "2008/08/02"},
+        {"mean below 32 bits", {"-3e9"}, "2008/08/02"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<TAMeDASRecord> r;
+        Hours(r, 1, 1, 24, "20.0");
+        for (std::size_t h = 0; h < k.temps.size(); ++h) Hours(r, 2, static_cast<int>(h) + 1, static_cast<int>(h) + 1, k.temps[h]);
+        Hours(r, 3, 1, 24, "20.0");
+        const TCoolingResult c = CalcCoefficient(r, "2008/08/01", 10, "0.01");
+        EXPECT_NE(c.Error.find(k.message), std::string::npos) << c.Error;
+        EXPECT_EQ(c.Lines, std::vector<std::string>{"2008/08/01 480.0/24 20.0"});
+        EXPECT_EQ(c.CoefficientText, "");
+    }
+
+    // Cold means that each fit but whose cooling degrees overflow the total.
+    std::vector<TAMeDASRecord> r;
+    for (int d = 1; d <= 3; ++d) Hours(r, d, 1, 1, "-1e9");
+    TCoolingResult c = CalcCoefficient(r, "2008/08/01", 10, "0.01");
+    EXPECT_NE(c.Error.find("2008/08/03"), std::string::npos) << c.Error;
+    EXPECT_EQ(c.Lines.size(), 2u);
+
+    // Values near the limits that still fit are summed as before:
+    // (-2e13 + 5000) / 10000 truncates to -1999999999.
+    r.clear();
+    Hours(r, 1, 1, 1, "-2e9");
+    c = CalcCoefficient(r, "2008/08/01", 1, "0.01");
+    ASSERT_EQ(c.Error, "");
+    EXPECT_EQ(c.X, 2000000019);
+}

@@ -101,6 +101,25 @@ TEST_F(ManageTest, RunThreadsAreReadFromTheRunSectionAndLeftAsTheUserWroteThem)
     }
 }
 
+// "Count" of section "Excel" beyond the sixteen outputs reads the entries of the
+// outputs only; the entries are read as they stand.
+TEST_F(ManageTest, WorkbookCountBeyondTheOutputs)
+{
+    for (const char* count : {"17", "100000", "2147483647"}) {
+        SCOPED_TRACE(count);
+        {
+            std::ofstream out(Path("k.ini"), std::ios::binary | std::ios::trunc);
+            out << "[Excel]\r\nCount=" << count << "\r\nSheet0=/b/0.xls\r\nSheet15=/b/15.xls\r\nSheet16=/b/16.xls\r\n";
+        }
+        const TDMOrManage m = Make(Path("k.ini"));
+        ASSERT_EQ(m.ExcelBooks.size(), 16u);
+        EXPECT_EQ(m.ExcelBook(0), "/b/0.xls");
+        EXPECT_EQ(m.ExcelBook(1), "");
+        EXPECT_EQ(m.ExcelBook(15), "/b/15.xls");
+        EXPECT_EQ(m.ExcelBook(16), "");
+    }
+}
+
 TEST_F(ManageTest, PathBuilders)
 {
     TDMOrManage m = Make(Path("k.ini"));

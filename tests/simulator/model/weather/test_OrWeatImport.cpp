@@ -2,6 +2,8 @@
 // the previews and column proposals of the chooser windows.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "OrWeatImport.h"
 #include "OrWeath.h"
 #include "WeatherTestUtil.h"
@@ -505,4 +507,24 @@ TEST_F(DewImport, ALineTooShortForTheColumnsStopsWithItsLineAndKeepsEarlierLines
     const std::string missing = Path("none.csv");
     EXPECT_EQ(MessageOf([&] { Set->ImportDew(missing, 0, 1, 2, 3, true); }), missing + " ファイルが見つかりません");
     EXPECT_NEAR(static_cast<double>(Set->GetDay(1).DewOnset[0]), 19.0, 1e-12);
+}
+
+// A column entry whose slots lie beyond the last column a line can have (typed into
+// the chooser or given to --columns) is refused before the file is read.
+TEST_F(DewImport, ColumnsBeyondAnyLineAreRefused)
+{
+    const int big = std::numeric_limits<int>::max() - 1;   // the entry 2147483647
+    const TWeather before = *Set;
+    EXPECT_EQ(MessageOf([&] { Set->ImportDew(Fixture("dew.csv"), 0, big, 2, 3, false); }),
+              "結露 の項目位置 2147483647 は大きすぎます");
+    EXPECT_EQ(MessageOf([&] { Set->ImportDew(Fixture("dew.csv"), 0, 1, 2, big - 11, false); }),
+              "消失 の項目位置 2147483636 は大きすぎます");
+    EXPECT_EQ(MessageOf([&] { Set->ImportDew(Fixture("dew.csv"), big, 1, 2, 3, false); }),
+              "年月日 の項目位置 2147483647 は大きすぎます");
+    EXPECT_EQ(Set->Days, before.Days);
+    EXPECT_EQ(Set->FileName, before.FileName);
+    // The largest column that still has room for its slots is read as any other: the
+    // lines are too short for it.
+    const std::string msg = MessageOf([&] { Set->ImportDew(Fixture("dew.csv"), 0, big - 12, 2, 3, false); });
+    EXPECT_NE(msg.find("項目が足りません"), std::string::npos) << msg;
 }
