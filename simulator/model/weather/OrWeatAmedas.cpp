@@ -239,6 +239,7 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
     int count3 = 0;  // values summed since the last three-hour close
     int dayIndex = -1;
     int missingCount = 0;
+    bool anyInSpan = false;  // a file with no hour in the span would give a set of empty days
     std::string previousKey;
 
     auto closeDay = [&]() {
@@ -291,6 +292,7 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
         }
         const int base = static_cast<int>(*offset);
         dayIndex = inSpan ? base : -1;
+        anyInSpan = anyInSpan || inSpan;
 
         const std::int64_t wind = value(QWind);
         wind3 = add(wind3, (wind + 5000) / 10000);
@@ -345,5 +347,8 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
     }
     closeDay();
 
+    if (!anyInSpan)
+        throw EWynError(Format("観測所ファイル %s には %s～%s の観測値がないため気象データを作成できません",
+                               {path, FormatDateTime("yyyy/mm/dd", StartDate), FormatDateTime("yyyy/mm/dd", EndDate)}));
     if (missingCount > 0) message = MsgMissing;
 }

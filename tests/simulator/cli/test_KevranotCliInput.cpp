@@ -336,6 +336,17 @@ TEST_F(CliInputTest, ImportsAndMergesThatChangeNothingFail)
     EXPECT_FALSE(fs::exists(Weather("地点")));
     ASSERT_EQ(Cli({"weather", "morvican", Dir + "morvican/サンプル地点.SAV", "--title", "地点"}).Status, CliExitOk);
 
+    // A station file without an hour in the span would give a set of empty days.
+    const std::string station = Dir + "import/amedas-sample.csv";
+    const TResult outside =
+        Cli({"weather", "amedas", station, "--title", "範囲外", "--from", "2010/11/01", "--to", "2010/11/30"});
+    EXPECT_EQ(outside.Status, CliExitFailed);
+    EXPECT_EQ(outside.Err, "観測所ファイル " + station + " には 2010/11/01～2010/11/30 の観測値がないため気象データを作成できません\n");
+    EXPECT_FALSE(fs::exists(Weather("範囲外")));
+    // One day of the file in the span is enough.
+    EXPECT_EQ(Cli({"weather", "amedas", station, "--title", "範囲内", "--from", "2010/09/29", "--to", "2010/11/30"}).Status,
+              CliExitOk);
+
     const std::string target = ReadBytes(Weather("サンプル気象"));
     const struct {
         std::vector<std::string> args;
