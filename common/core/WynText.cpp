@@ -506,18 +506,28 @@ void WriteTextLines(const std::string& path, const std::vector<std::string>& lin
     WriteFileBytesAtomic(path, bytes);
 }
 
-void WriteFileBytesAtomic(const std::string& path, std::string_view bytes)
+namespace {
+
+// How a file is written through its temporary file.
+enum class TWriteMode {
+    Durable,  // synced before the rename, the folder after it
+    Buffered  // left to the system's cache; the caller syncs the folder once
+};
+
+// Writes the bytes to a temporary file beside the target and renames it over the
+// target, keeping the permission bits of the file being replaced (a new file gets the
+// usual default, 0666 less the umask).
+void WriteThroughTemp(const std::string& path, std::string_view bytes, TWriteMode mode)
 {
     CheckFileNameLength(path);
-    // Keep the permission bits of the file being replaced; a new file gets the
-    // usual default (0666 less the umask).
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) ThrowWriteError(path, EISDIR);
 
     std::string folder, name;
     SplitPath(path, folder, name);
-    RemoveStaleTemps(folder, name);
+    // (result files are not searched for leftovers: a run clears its result folder first)
+    if (mode == TWriteMode::Durable) RemoveStaleTemps(folder, name);
     const std::string temp = TempNameFor(folder, name);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) ThrowWriteError(path, errno);
@@ -533,10 +543,22 @@ void WriteFileBytesAtomic(const std::string& path, std::string_view bytes)
 
     if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) fail(errno, true);
     if (!WriteAll(fd, bytes)) fail(errno, true);
-    if (::fsync(fd) != 0) fail(errno, true);
+    if (mode == TWriteMode::Durable) {
+        if (::fsync(fd) != 0) fail(errno, true);
+    } else {
+        // The disk may begin writing the file now (without waiting for it): the
+        // folder's sync at the end then has less left to wait for.
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
     if (::close(fd) != 0) fail(errno, false);
     if (::rename(temp.c_str(), path.c_str()) != 0) fail(errno, false);
+}
 
+}  // namespace
+
+void WriteFileBytesAtomic(const std::string& path, std::string_view bytes)
+{
+    WriteThroughTemp(path, bytes, TWriteMode::Durable);
     // Make the rename itself durable; a failure here no longer endangers the data.
     const size_t slash = path.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
@@ -618,29 +640,7 @@ void WriteTextLinesBuffered(const std::string& path, const std::vector<std::stri
 
 void WriteBytesBuffered(const std::string& path, std::string_view bytes)
 {
-    CheckFileNameLength(path);
-    struct stat st {};
-    const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) ThrowWriteError(path, EISDIR);
-    // (no search for stale temporary files: a run clears its result folder first)
-    std::string folder, name;
-    SplitPath(path, folder, name);
-    const std::string temp = TempNameFor(folder, name);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) ThrowWriteError(path, errno);
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    auto fail = [&](int err, bool open) {
-        if (open) ::close(fd);
-        ::unlink(temp.c_str());
-        ThrowWriteError(path, err);
-    };
-    if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) fail(errno, true);
-    if (!WriteAll(fd, bytes)) fail(errno, true);
-    // The disk may begin writing the file now (without waiting for it): the folder's
-    // sync at the end then has less left to wait for.
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    if (::close(fd) != 0) fail(errno, false);
-    if (::rename(temp.c_str(), path.c_str()) != 0) fail(errno, false);
+    WriteThroughTemp(path, bytes, TWriteMode::Buffered);
 }
 
 void SyncFolder(const std::string& folder)

@@ -1,13 +1,12 @@
 #include "OrSimuRun.h"
 
 #include "OrExecPa.h"
+#include "OrGuiUtil.h"
 #include "OrManage.h"
 #include "OrPresent.h"
 #include "WynBase.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 
@@ -19,16 +18,6 @@
 namespace {
 
 TOrSimuRun* activeRun = nullptr;
-
-bool AskYesNo(QWidget* parent, const QString& text)
-{
-    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text, QMessageBox::NoButton, parent);
-    box.addButton(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
-    box.addButton(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
-}
 
 }  // namespace
 
@@ -197,7 +186,7 @@ bool TOrSimuRun::AskClose(TFormWynBase& window, int result)
 {
     if (!Running())
         return true;
-    if (!AskYesNo(&window, QStringLiteral("シミュレーションを実行中です。\n計算を中止して閉じますか？")))
+    if (!OrAskYesNo(&window, QStringLiteral("シミュレーションを実行中です。\n計算を中止して閉じますか？")))
         return false;
     if (!Running())
         return true;  // it ended while the question was open
