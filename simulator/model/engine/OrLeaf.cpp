@@ -95,28 +95,9 @@ void TLeaf::SetDate(double date) {
 TLeafDay TLeaf::GetDay(int index) const {
     TLeafDay day;
     if (index < 0 || index >= RecordCount()) return day;
-    const TState& st = states_[static_cast<std::size_t>(index)];
     day.Date = startDate_ + index;
-    day.Stage = st.Stage;
-    day.LesionArea = st.LesionArea;
-    day.LesionRatio = st.LesionRatio;
-    day.Control = st.Control;
-    day.LesionIndex = st.LesionIndex;
-    day.AgingIndex = st.AgingIndex;
-    day.TempIndex = st.TempIndex;
-    if (!dumps_.empty()) {
-        const TDump& d = dumps_[static_cast<std::size_t>(index)];
-        day.RemainingArea = d.RemainingArea;
-        day.InducedArea = d.InducedArea;
-        day.InfectableArea = d.InfectableArea;
-        day.DryAttached = d.DryAttached;
-        day.Established = d.Established;
-        day.LeafAge = d.LeafAge;
-        day.Attached = d.Attached;
-        day.Conidia = d.Conidia;
-        day.ReleasedSpores = d.ReleasedSpores;
-        day.Remaining = d.Remaining;
-    }
+    static_cast<TState&>(day) = states_[static_cast<std::size_t>(index)];
+    if (!dumps_.empty()) static_cast<TDump&>(day) = dumps_[static_cast<std::size_t>(index)];
     return day;
 }
 

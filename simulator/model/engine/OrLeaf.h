@@ -15,17 +15,19 @@ class TDispersalKernel;
 class TEnvParams;
 struct TDayWeather;
 
-struct TLeafDay {
-    double Date = 0;
-    std::uint8_t Stage = 0;           // 0, 1, 5 or 10
-    long double LesionArea = 0;       // mm2
-    long double LesionRatio = 0;      // at most 1.2
-    long double RemainingArea = 0;
-    long double InducedArea = 0;
-    long double Control = 0;          // 0..1
+// What the steps and the tables read of a day, and what only the dump shows.
+struct TLeafState {
+    long double LesionArea = 0;
+    long double LesionRatio = 0;
+    long double Control = 0;
     long double LesionIndex = 0;
     long double AgingIndex = 0;
     long double TempIndex = 0;
+    std::uint8_t Stage = 0;
+};
+struct TLeafDump {
+    long double RemainingArea = 0;
+    long double InducedArea = 0;
     long double InfectableArea = 0;
     long double DryAttached = 0;
     long double Established = 0;
@@ -34,6 +36,12 @@ struct TLeafDay {
     std::array<long double, 8> Conidia{};
     std::array<long double, 8> ReleasedSpores{};
     std::array<long double, 8> Remaining{};
+};
+
+// A day of the leaf as the dump and the tests read it: the day's state and, with
+// dumps, what only the dump shows (zero without dumps).
+struct TLeafDay : TLeafState, TLeafDump {
+    double Date = 0;
 };
 
 class TLeaf {
@@ -137,28 +145,8 @@ public:
 private:
     friend struct TEngineTestAccess;  // the tests set up states through it
 
-    // What the steps and the tables read of a day, and what only the dump shows.
-    struct TState {
-        long double LesionArea = 0;
-        long double LesionRatio = 0;
-        long double Control = 0;
-        long double LesionIndex = 0;
-        long double AgingIndex = 0;
-        long double TempIndex = 0;
-        std::uint8_t Stage = 0;
-    };
-    struct TDump {
-        long double RemainingArea = 0;
-        long double InducedArea = 0;
-        long double InfectableArea = 0;
-        long double DryAttached = 0;
-        long double Established = 0;
-        std::array<long double, 8> LeafAge{};
-        std::array<long double, 8> Attached{};
-        std::array<long double, 8> Conidia{};
-        std::array<long double, 8> ReleasedSpores{};
-        std::array<long double, 8> Remaining{};
-    };
+    using TState = TLeafState;
+    using TDump = TLeafDump;
 
     bool Active(int period) const { return IsActive() && period >= 0 && period <= 7; }
     TState& Today() { return states_[static_cast<std::size_t>(dayIndex_)]; }

@@ -12,10 +12,10 @@
 #include <iterator>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CliTestUtil.h"
 #include "OrCli.h"
 #include "WynFormat.h"
 #include "WynText.h"
@@ -24,14 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using clitest::Contains;
+using clitest::ReadBytes;
+using clitest::TResult;
+
 const std::string ExecTitle = "サンプル実行";
 const std::string SampleWeather = "サンプル気象";
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
@@ -45,14 +43,6 @@ std::string Cp932Lines(const std::vector<std::string>& lines)
     for (const std::string& l : lines) bytes += Utf8ToCp932(l) + "\r\n";
     return bytes;
 }
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-struct TResult {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
 
 // A working folder with the sample data set laid out as scripts/run-sample lays it
 // out, and a settings file naming its folders.
@@ -96,16 +86,7 @@ protected:
     }
     static TResult CliRaw(const std::vector<std::string>& args, bool terminal = false)
     {
-        TCliEnvironment env;
-        env.ExecutableDir = "/nonexistent-kevcli/";
-        env.ProgressTerminal = terminal;
-        env.Now = EncodeDate(2026, 12, 15) + 0.5;
-        std::ostringstream out, err;
-        TResult r;
-        r.Status = KevranotCli(args, out, err, env);
-        r.Out = out.str();
-        r.Err = err.str();
-        return r;
+        return clitest::RunCli(args, clitest::Environment(terminal));
     }
 
     std::string Weather(const std::string& title) const { return Dir + "気象/" + title + ".OWE"; }

@@ -10,13 +10,12 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CliTestUtil.h"
 #include "OrCli.h"
 #include "OrRunLock.h"
 #include "WynFunc.h"
@@ -27,21 +26,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using clitest::Contains;
+using clitest::ReadBytes;
+using clitest::TResult;
+
 const std::string ExecTitle = "サンプル実行";
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-struct TResult {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
 
 // Every file under a folder with its bytes.
 std::map<std::string, std::string> Snapshot(const std::string& folder)
@@ -96,15 +85,7 @@ protected:
     TResult Cli(std::vector<std::string> args) const
     {
         args.insert(args.begin(), {"--ini", Ini, "--year", "2010"});
-        TCliEnvironment env;
-        env.ExecutableDir = "/nonexistent-kevcli/";
-        env.Now = EncodeDate(2026, 12, 15) + 0.5;
-        std::ostringstream out, err;
-        TResult r;
-        r.Status = KevranotCli(args, out, err, env);
-        r.Out = out.str();
-        r.Err = err.str();
-        return r;
+        return clitest::RunCli(args, clitest::Environment());
     }
 
     std::string Root() const { return root_.string() + "/"; }

@@ -8,13 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "CliTestUtil.h"
 #include "OrCli.h"
 #include "WynFormat.h"
 #include "WynText.h"
@@ -23,13 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using clitest::Contains;
+using clitest::ReadBytes;
+using clitest::TResult;
 
 std::vector<std::string> SplitLines(const std::string& text, const std::string& end = "\n")
 {
@@ -40,12 +35,6 @@ std::vector<std::string> SplitLines(const std::string& text, const std::string& 
     if (start < text.size()) lines.push_back(text.substr(start));
     return lines;
 }
-
-struct TResult {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
 
 class SweepTest : public ::testing::Test {
 protected:
@@ -74,17 +63,9 @@ protected:
     TResult Cli(std::vector<std::string> args, bool terminal = false) const
     {
         args.insert(args.begin(), {"--ini", Ini, "--year", "2010"});
-        TCliEnvironment env;
-        env.ExecutableDir = "/nonexistent-kevcli/";
+        TCliEnvironment env = clitest::Environment(terminal);
         env.ExecutablePath = KEV_CLI_EXE;
-        env.ProgressTerminal = terminal;
-        env.Now = EncodeDate(2026, 12, 15) + 0.5;
-        std::ostringstream out, err;
-        TResult r;
-        r.Status = KevranotCli(args, out, err, env);
-        r.Out = out.str();
-        r.Err = err.str();
-        return r;
+        return clitest::RunCli(args, env);
     }
 
     // Every file of the result folders of the titles, by folder and file name.

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,17 @@ inline std::unique_ptr<TDMOrManage> MakeManage(const QTemporaryDir& dir, int yea
     o.ProgramDir = (dir.path() + QStringLiteral("/")).toStdString();
     o.CurrentYear = year;
     return std::make_unique<TDMOrManage>(o);
+}
+
+// The message of what f raises; empty when it raises nothing.
+inline QString ThrownMessage(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
 }
 
 // Every 10 ms: a visible message box is answered with the button whose role the

@@ -262,18 +262,10 @@ private slots:
         GrowSample("g").SaveToFile(m->GrowFileName("g"));
         const QString outside = QStringLiteral("../生育/g");
         const QString message = QStringLiteral("タイトル「../生育/g」には「/」や「\\」は使えません");
-        const auto thrown = [](const std::function<void()>& f) {
-            try {
-                f();
-            } catch (const std::exception& e) {
-                return QString::fromUtf8(e.what());
-            }
-            return QString();
-        };
         {
             TFormOrGrowUp e(*m);
-            QCOMPARE(thrown([&] { e.ExecuteUpdate(outside); }), message);
-            QCOMPARE(thrown([&] { e.ExecuteDelete(outside); }), message);
+            QCOMPARE(guitest::ThrownMessage([&] { e.ExecuteUpdate(outside); }), message);
+            QCOMPARE(guitest::ThrownMessage([&] { e.ExecuteDelete(outside); }), message);
             QVERIFY(fs::exists(m->GrowFileName("g")));  // not deleted through the other path
             QVERIFY(!e.isVisible());
         }

@@ -251,17 +251,9 @@ private slots:
         WriteSet(*m, "w1");
         const QString outside = QStringLiteral("../気象/w1");  // the real file, named from outside
         const QString message = QStringLiteral("タイトル「../気象/w1」には「/」や「\\」は使えません");
-        const auto thrown = [](const std::function<void()>& f) {
-            try {
-                f();
-            } catch (const std::exception& e) {
-                return QString::fromUtf8(e.what());
-            }
-            return QString();
-        };
         TFormOrWeatVw hub(*m);
-        QCOMPARE(thrown([&] { hub.ExecuteUpdate(outside); }), message);
-        QCOMPARE(thrown([&] { hub.ExecuteDelete(outside); }), message);
+        QCOMPARE(guitest::ThrownMessage([&] { hub.ExecuteUpdate(outside); }), message);
+        QCOMPARE(guitest::ThrownMessage([&] { hub.ExecuteDelete(outside); }), message);
         QVERIFY(!hub.isVisible());
         hub.Weather->LoadFromFile(m->WeatherFileName("w1"));
         {
@@ -273,7 +265,7 @@ private slots:
         TWeather target(*m);
         target.LoadFromFile(m->WeatherFileName("w1"));
         TFormOrWeatMG mg(*m, target);
-        QCOMPARE(thrown([&] { mg.LoadSource(outside, false); }), message);
+        QCOMPARE(guitest::ThrownMessage([&] { mg.LoadSource(outside, false); }), message);
         QVERIFY(!mg.Source);
     }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "OrDayWeather.h"
@@ -33,6 +34,27 @@ protected:
             return e.what();
         }
         return "";
+    }
+    // A data set spoiled one way: the run refuses it with a message holding every part
+    // of inMessage, and the earlier results are still there.
+    struct RefusedCase {
+        const char* what;
+        std::function<void(OrGaiaRun&)> spoil;
+        std::vector<std::string> inMessage;
+    };
+    void ExpectRefusedBeforeAnythingIsDeleted(const std::vector<RefusedCase>& cases) {
+        for (const RefusedCase& c : cases) {
+            WriteAll(3);
+            std::ofstream(ResultDir() + "old.CSV") << "x";
+            c.spoil(*this);
+            Presenter.Calls.clear();
+            const std::string message = RunError();
+            ASSERT_FALSE(message.empty()) << c.what;
+            for (const std::string& part : c.inMessage)
+                EXPECT_NE(message.find(part), std::string::npos) << c.what << ": " << message;
+            EXPECT_TRUE(std::filesystem::exists(ResultDir() + "old.CSV")) << c.what;
+            EXPECT_EQ(Presenter.Calls, std::vector<std::string>{"message シミュレーション異常終了"}) << c.what;
+        }
     }
     enginetest::RecordingPresenter Presenter;
     TRunOptions Options;
@@ -267,12 +289,7 @@ TEST_F(OrGaiaRun, InfectionBeforeTheLeafExistsStopsWithTheLeafMessage) {
 // Values the run cannot compute with are refused before the earlier results are
 // deleted; the message names the data set and the value.
 TEST_F(OrGaiaRun, UncomputableConditionsAreRefusedBeforeAnythingIsDeleted) {
-    struct Case {
-        const char* what;
-        std::function<void(OrGaiaRun&)> spoil;
-        std::vector<std::string> inMessage;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<RefusedCase> cases = {
         {"no start date", [](OrGaiaRun& t) { t.Exec->StartDate = 0; }, {"計算開始日が設定されていない"}},
         {"past New Year",
          [](OrGaiaRun& t) {
@@ -338,18 +355,7 @@ TEST_F(OrGaiaRun, UncomputableConditionsAreRefusedBeforeAnythingIsDeleted) {
          },
          {"R1", "遺伝系統"}},
     };
-    for (const Case& c : cases) {
-        WriteAll(3);
-        std::ofstream(ResultDir() + "old.CSV") << "x";
-        c.spoil(*this);
-        Presenter.Calls.clear();
-        const std::string message = RunError();
-        ASSERT_FALSE(message.empty()) << c.what;
-        for (const std::string& part : c.inMessage)
-            EXPECT_NE(message.find(part), std::string::npos) << c.what << ": " << message;
-        EXPECT_TRUE(std::filesystem::exists(ResultDir() + "old.CSV")) << c.what;
-        EXPECT_EQ(Presenter.Calls, std::vector<std::string>{"message シミュレーション異常終了"}) << c.what;
-    }
+    ExpectRefusedBeforeAnythingIsDeleted(cases);
 }
 
 // Values no field has (they gave INF and NAN in the tables) are refused before anything
@@ -378,12 +384,7 @@ TEST_F(OrGaiaRun, ValuesOutsideTheirRangesAreRefusedBeforeAnythingIsDeleted) {
             t.SaveWeather();
         };
     };
-    struct Case {
-        const char* what;
-        std::function<void(OrGaiaRun&)> spoil;
-        std::vector<std::string> inMessage;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<RefusedCase> cases = {
         {"start leaf age 2147483647", grow(0, "2147483647"),
          {"生育条件 「g」 の計算開始葉令 2147483647 は範囲外です（0 から 100）"}},
         {"start leaf age 1e38", grow(0, "1e38"), {"計算開始葉令 1E38 は範囲外です"}},
@@ -428,18 +429,7 @@ TEST_F(OrGaiaRun, ValuesOutsideTheirRangesAreRefusedBeforeAnythingIsDeleted) {
         {"sunshine 25", weather(Date(7, 1), [](TWeather& w) { w.SetSunshine(25); }),
          {"2010/07/01 の日照時間 25 は範囲外です（0 から 24）"}},
     };
-    for (const Case& c : cases) {
-        WriteAll(3);
-        std::ofstream(ResultDir() + "old.CSV") << "x";
-        c.spoil(*this);
-        Presenter.Calls.clear();
-        const std::string message = RunError();
-        ASSERT_FALSE(message.empty()) << c.what;
-        for (const std::string& part : c.inMessage)
-            EXPECT_NE(message.find(part), std::string::npos) << c.what << ": " << message;
-        EXPECT_TRUE(std::filesystem::exists(ResultDir() + "old.CSV")) << c.what;
-        EXPECT_EQ(Presenter.Calls, std::vector<std::string>{"message シミュレーション異常終了"}) << c.what;
-    }
+    ExpectRefusedBeforeAnythingIsDeleted(cases);
     // The largest values of the ranges run and give finite tables.
     WriteAll(3);
     stump(*this, [](TStumpParams& s) {
