@@ -29,6 +29,15 @@ void CheckMessage(const std::exception& e);
 // The same for a text a reader produced for display.
 void CheckText(std::string_view text, const char* what);
 
+// The conditions report of a data set that loaded: every line well-formed UTF-8.
+template <typename P>
+void CheckReport(const P& params)
+{
+    std::vector<std::string> lines;
+    params.Describe(lines);
+    for (const std::string& line : lines) CheckText(line, "report line");
+}
+
 // Aborts with the text: a property a reader promises does not hold.
 [[noreturn]] void Fail(const std::string& what);
 

@@ -9,9 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TExecParams params(kevfuzz::Manage());
     kevfuzz::Expect([&] {
         params.LoadFromFile(path);
-        std::vector<std::string> lines;
-        params.Describe(lines);
-        for (const std::string& line : lines) kevfuzz::CheckText(line, "report line");
+        kevfuzz::CheckReport(params);
         CheckExecPeriod(params.StartDate, params.Days);
     });
     return 0;

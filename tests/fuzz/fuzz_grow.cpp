@@ -8,9 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TGrowParams params;
     kevfuzz::Expect([&] {
         params.LoadFromFile(path);
-        std::vector<std::string> lines;
-        params.Describe(lines);
-        for (const std::string& line : lines) kevfuzz::CheckText(line, "report line");
+        kevfuzz::CheckReport(params);
     });
     return 0;
 }
