@@ -305,7 +305,7 @@ void TFormEarAMeDASGet::ButtonImportClick()
 void TFormEarAMeDASGet::CalcCoefficient()
 {
     if (!temperatureWarning_.isEmpty() &&
-        !EarAskYesNo(this, temperatureWarning_ + QLatin1Char('\n') + QString::fromUtf8(EarMsgAMeDASAskCalc)))
+        !WynAskYesNo(this, temperatureWarning_ + QLatin1Char('\n') + QString::fromUtf8(EarMsgAMeDASAskCalc), true))
         return;
     PanelCalc->show();
     PanelCalc->raise();

@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 
@@ -68,16 +67,6 @@ QLineEdit* EarMakeEdit(QWidget* parent, int x, int y, int w, int h, const QStrin
     edit->setGeometry(x, y, w, h);
     edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     return edit;
-}
-
-bool EarAskYesNo(QWidget* parent, const QString& text)
-{
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::NoButton, parent);
-    box.addButton(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
-    box.addButton(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
 }
 
 void EarSetEditText(QLineEdit* edit, const QString& text)

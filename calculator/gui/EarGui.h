@@ -39,8 +39,6 @@ QFrame* EarMakeRow(QWidget* parent, int x, int y, int w, int h, const QString& c
 void EarSetEditColor(QLineEdit* edit, const QColor& color);
 // Text colour of a label.
 void EarSetTextColor(QWidget* widget, const QColor& color);
-// Yes / no question with the warning icon; true for yes.
-bool EarAskYesNo(QWidget* parent, const QString& text);
 
 // Sets the text of an edit and shows its beginning (the cursor at the start), so that
 // a number longer than the field shows its leading digits.

@@ -105,6 +105,17 @@ int WynAskYesNoCancel(QWidget* parent, const QString& text)
     return RunBox(parent, QMessageBox::Question, text, true);
 }
 
+bool WynAskYesNo(QWidget* parent, const QString& text, bool warning)
+{
+    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question, ApplicationTitle(), text,
+                    QMessageBox::NoButton, parent);
+    box.addButton(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+    box.addButton(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 // ---------------------------------------------------------------------------
 // TFormWynBase
 

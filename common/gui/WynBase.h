@@ -155,6 +155,9 @@ void WynShowError(QWidget* parent, const QString& text);
 void WynShowMessage(QWidget* parent, const QString& text);
 // Yes / no / cancel with the confirmation icon; returns mrYes, mrNo or mrCancel.
 int WynAskYesNoCancel(QWidget* parent, const QString& text);
+// "はい(&Y)" and "いいえ(&N)", no the default and the escape; true for yes. The icon is
+// the confirmation icon, or the warning icon for a question about something unusual.
+bool WynAskYesNo(QWidget* parent, const QString& text, bool warning = false);
 
 // Loads Qt's own Japanese texts (standard dialogs, context menus, buttons:
 // qtbase_ja from Qt's translations folder) into the application, once; true when

@@ -27,16 +27,6 @@ bool OrAskOkCancel(QWidget* parent, const QString& text)
     return box.exec() == QMessageBox::Ok;
 }
 
-bool OrAskYesNo(QWidget* parent, const QString& text)
-{
-    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text, QMessageBox::NoButton, parent);
-    box.addButton(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
-    box.addButton(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
-}
-
 void OrShowException(QWidget* parent, const std::exception& e)
 {
     WynShowError(parent, QString::fromUtf8(e.what()));

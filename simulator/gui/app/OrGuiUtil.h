@@ -20,8 +20,6 @@ inline std::string S(const QString& s) { return s.toStdString(); }
 
 // Information box with OK and Cancel; true for OK.
 bool OrAskOkCancel(QWidget* parent, const QString& text);
-// A question with "はい(&Y)" and "いいえ(&N)" (the default); true for yes.
-bool OrAskYesNo(QWidget* parent, const QString& text);
 
 // Runs a command; an exception's message goes to the error box. True when it ran
 // through.

@@ -507,7 +507,7 @@ void TFormOrExecUp::IroBtnSimuExecuteClick()
     // Days the weather set does not hold run as days of 0 degrees without rain: asked
     // before the run starts.
     const std::string warning = WeatherSpanWarning(manage_, *Params);
-    if (!warning.empty() && !OrAskYesNo(this, Q(warning) + QStringLiteral("\n\nこのまま計算しますか？")))
+    if (!warning.empty() && !WynAskYesNo(this, Q(warning) + QStringLiteral("\n\nこのまま計算しますか？")))
         return;
     HideSideWindows();
     ProgressBar1->setValue(0);

@@ -186,7 +186,7 @@ bool TOrSimuRun::AskClose(TFormWynBase& window, int result)
 {
     if (!Running())
         return true;
-    if (!OrAskYesNo(&window, QStringLiteral("シミュレーションを実行中です。\n計算を中止して閉じますか？")))
+    if (!WynAskYesNo(&window, QStringLiteral("シミュレーションを実行中です。\n計算を中止して閉じますか？")))
         return false;
     if (!Running())
         return true;  // it ended while the question was open
