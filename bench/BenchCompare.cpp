@@ -78,8 +78,7 @@ void Problem(TFolderComparison& result, const std::string& text) {
 }  // namespace
 
 void CompareResultFile(const std::string& expected, const std::string& actual,
-                       const std::string& name, long double tolerance,
-                       TFolderComparison& result) {
+                       const std::string& name, long double tolerance, TFolderComparison& result) {
     if (!fs::is_regular_file(expected) || !fs::is_regular_file(actual)) {
         Problem(result, name + ": missing");
         return;
@@ -163,8 +162,7 @@ TFolderComparison CompareResultFolders(const std::string& expected, const std::s
             CompareResultFile((fs::path(expected) / name).string(),
                               (fs::path(actual) / name).string(), name, tolerance, result);
     if (result.ProblemCount > result.Problems.size())
-        result.Problems.push_back("... " +
-                                  std::to_string(result.ProblemCount - result.Problems.size()) +
-                                  " more");
+        result.Problems.push_back(
+            "... " + std::to_string(result.ProblemCount - result.Problems.size()) + " more");
     return result;
 }

@@ -8,10 +8,10 @@
 #include <vector>
 
 struct TFolderComparison {
-    std::size_t Files = 0;          // files compared
-    std::size_t Numbers = 0;        // numeric items compared
-    long double MaxRelative = 0;    // largest relative difference of two numbers
-    std::string MaxWhere;           // "<file>:<line>:<item>" of that difference
+    std::size_t Files = 0;              // files compared
+    std::size_t Numbers = 0;            // numeric items compared
+    long double MaxRelative = 0;        // largest relative difference of two numbers
+    std::string MaxWhere;               // "<file>:<line>:<item>" of that difference
     std::vector<std::string> Problems;  // files missing on one side, texts that differ, ...
     std::size_t ProblemCount = 0;       // all problems, also those not listed
     std::size_t MaxProblems = 20;
@@ -28,8 +28,7 @@ bool ParseNumberItem(const std::string& item, long double& value);
 // Compares one file with another and adds what it finds to result (name is how the
 // problems refer to the file).
 void CompareResultFile(const std::string& expected, const std::string& actual,
-                       const std::string& name, long double tolerance,
-                       TFolderComparison& result);
+                       const std::string& name, long double tolerance, TFolderComparison& result);
 
 // Compares the regular files of the two folders (by name). A file present on one side
 // only is a problem. Numbers farther apart than tolerance are problems (at most

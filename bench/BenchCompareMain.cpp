@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
     }
     const TFolderComparison c = CompareResultFolders(argv[1], argv[2], tolerance);
     std::printf("%zu files, %zu numbers, largest relative difference %.3Lg%s%s\n", c.Files,
-                c.Numbers, c.MaxRelative, c.MaxWhere.empty() ? "" : " at ",
-                c.MaxWhere.c_str());
+                c.Numbers, c.MaxRelative, c.MaxWhere.empty() ? "" : " at ", c.MaxWhere.c_str());
     for (const std::string& p : c.Problems) std::printf("  %s\n", p.c_str());
     std::printf("%s\n", c.Agrees() ? "agree" : "differ");
     return c.Agrees() ? 0 : 1;

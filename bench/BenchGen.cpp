@@ -24,8 +24,7 @@ const char* const Usage =
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     int year = 2010;
     std::vector<std::string> positional;
@@ -53,7 +52,8 @@ int main(int argc, char** argv)
     }
     std::vector<TBenchCase> cases;
     try {
-        for (std::size_t i = 1; i < positional.size(); ++i) cases.push_back(ParseBenchCase(positional[i], year));
+        for (std::size_t i = 1; i < positional.size(); ++i)
+            cases.push_back(ParseBenchCase(positional[i], year));
     } catch (const std::invalid_argument& e) {
         std::cerr << e.what() << "\n" << Usage;
         return 2;
@@ -63,7 +63,8 @@ int main(int argc, char** argv)
             if (cases[i].SetTitle() == cases[j].SetTitle() && cases[i].Days != cases[j].Days) {
                 std::cerr << "kevranot-bench-gen: " << cases[j].Name() << " and " << cases[i].Name()
                           << " would share the sets " << cases[i].SetTitle()
-                          << ", whose infection dates follow the days: write them into different folders\n";
+                          << ", whose infection dates follow the days: write them into different "
+                             "folders\n";
                 return 2;
             }
     try {

@@ -2,16 +2,15 @@
 // and the differences it must report.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "BenchCompare.h"
 
 namespace fs = std::filesystem;
 
-TEST(BenchCompare, NumbersInTheResultFilesForms)
-{
+TEST(BenchCompare, NumbersInTheResultFilesForms) {
     struct Case {
         const char* text;
         bool number;
@@ -33,8 +32,7 @@ TEST(BenchCompare, NumbersInTheResultFilesForms)
     EXPECT_NEAR(static_cast<double>(RelativeDifference(1, 1.000001L)), 1e-6, 1e-12);
 }
 
-TEST(BenchCompare, FoldersAgreeWithinTheToleranceAndReportEveryOtherDifference)
-{
+TEST(BenchCompare, FoldersAgreeWithinTheToleranceAndReportEveryOtherDifference) {
     const fs::path root = fs::temp_directory_path() / ("kev-compare-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "a");
@@ -43,8 +41,10 @@ TEST(BenchCompare, FoldersAgreeWithinTheToleranceAndReportEveryOtherDifference)
         std::ofstream(root / side / name, std::ios::binary) << text;
     };
     write("a", "t.CSV", "D,2010/07/01,1.00000000000001,5\r\nD,2010/07/02,0,7E-8\r\n");
-    write("b", "t.CSV", "D,2010/07/01,1.00000000000002,5\r\nD,2010/07/02,0,7.00000000000001E-8\r\n");
-    TFolderComparison same = CompareResultFolders((root / "a").string(), (root / "b").string(), 1e-12L);
+    write("b", "t.CSV",
+          "D,2010/07/01,1.00000000000002,5\r\nD,2010/07/02,0,7.00000000000001E-8\r\n");
+    TFolderComparison same =
+        CompareResultFolders((root / "a").string(), (root / "b").string(), 1e-12L);
     EXPECT_TRUE(same.Agrees());
     EXPECT_EQ(same.Files, 1u);
     EXPECT_EQ(same.Numbers, 4u);
@@ -55,7 +55,8 @@ TEST(BenchCompare, FoldersAgreeWithinTheToleranceAndReportEveryOtherDifference)
     // beyond the tolerance, a changed text, a changed line end, a missing file
     write("b", "t.CSV", "D,2010/07/01,1.0000001,5\r\nD,2010/07/03,0,7E-8\n");
     write("a", "only.CSV", "x\r\n");
-    TFolderComparison differ = CompareResultFolders((root / "a").string(), (root / "b").string(), 1e-12L);
+    TFolderComparison differ =
+        CompareResultFolders((root / "a").string(), (root / "b").string(), 1e-12L);
     EXPECT_FALSE(differ.Agrees());
     EXPECT_EQ(differ.ProblemCount, 3u);
     std::string all;
@@ -67,7 +68,8 @@ TEST(BenchCompare, FoldersAgreeWithinTheToleranceAndReportEveryOtherDifference)
     // a changed date within the same line end
     write("b", "t.CSV", "D,2010/07/01,1.00000000000001,5\r\nD,2010/07/03,0,7E-8\r\n");
     fs::remove(root / "a" / "only.CSV");
-    TFolderComparison text = CompareResultFolders((root / "a").string(), (root / "b").string(), 1e-12L);
+    TFolderComparison text =
+        CompareResultFolders((root / "a").string(), (root / "b").string(), 1e-12L);
     ASSERT_EQ(text.ProblemCount, 1u);
     EXPECT_NE(text.Problems[0].find("'2010/07/02' against '2010/07/03'"), std::string::npos);
     fs::remove_all(root);

@@ -31,8 +31,7 @@ constexpr int Year = 2010;
 
 class BenchFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         Root = (std::filesystem::temp_directory_path() /
                 (std::string("kev-bench-") + info->name() + "-" + std::to_string(::getpid())))
@@ -43,8 +42,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(Root); }
 
     // The data module as kevranot-cli opens it with --ini.
-    std::unique_ptr<TDMOrManage> Open() const
-    {
+    std::unique_ptr<TDMOrManage> Open() const {
         TDMOrManage::Options options;
         options.SettingsPath = Root + "kevranot.ini";
         options.ProgramDir = Root;
@@ -55,16 +53,14 @@ protected:
     std::string Root;
 };
 
-std::string FileBytes(const std::string& path)
-{
+std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
 
-TEST(BenchCase, ParsesLinesRacesAndDays)
-{
+TEST(BenchCase, ParsesLinesRacesAndDays) {
     const TBenchCase c = ParseBenchCase("16x8x120", Year);
     EXPECT_EQ(c.Lines, 16);
     EXPECT_EQ(c.Races, 8);
@@ -74,24 +70,21 @@ TEST(BenchCase, ParsesLinesRacesAndDays)
     EXPECT_EQ(c.SetTitle(), "bench-16x8");
 }
 
-TEST(BenchCase, RefusesWhatCannotBeRun)
-{
-    for (const char* text : {"33x1x10", "0x1x10", "4x0x10", "4x3x0", "4x3", "4x3x", "x3x10", "4xax10", "4x3x10x2",
-                             "-4x3x10", "4x3x297"})
+TEST(BenchCase, RefusesWhatCannotBeRun) {
+    for (const char* text : {"33x1x10", "0x1x10", "4x0x10", "4x3x0", "4x3", "4x3x", "x3x10",
+                             "4xax10", "4x3x10x2", "-4x3x10", "4x3x297"})
         EXPECT_THROW(ParseBenchCase(text, Year), std::invalid_argument) << text;
     // 11 March to 31 December is the longest run the weather set carries.
     EXPECT_EQ(ParseBenchCase("32x16x296", Year).Days, 296);
 }
 
-TEST(BenchCase, RunsEndOnThirtySeptemberUnlessTooLong)
-{
+TEST(BenchCase, RunsEndOnThirtySeptemberUnlessTooLong) {
     EXPECT_EQ(BenchRunStart(ParseBenchCase("4x3x120", Year), Year), EncodeDate(Year, 6, 3));
     EXPECT_EQ(BenchRunStart(ParseBenchCase("32x16x153", Year), Year), EncodeDate(Year, 5, 1));
     EXPECT_EQ(BenchRunStart(ParseBenchCase("4x3x250", Year), Year), EncodeDate(Year, 3, 11));
 }
 
-TEST(BenchCase, EveryRaceInfectsSomeLineAndMasksDiffer)
-{
+TEST(BenchCase, EveryRaceInfectsSomeLineAndMasksDiffer) {
     for (const char* text : {"4x3x120", "16x8x120", "32x16x153"}) {
         const TBenchCase c = ParseBenchCase(text, Year);
         const auto cells = BenchCompatibility(c);
@@ -112,8 +105,7 @@ TEST(BenchCase, EveryRaceInfectsSomeLineAndMasksDiffer)
     }
 }
 
-TEST_F(BenchFolder, FilesLoadThroughTheModelClasses)
-{
+TEST_F(BenchFolder, FilesLoadThroughTheModelClasses) {
     const TBenchCase small = ParseBenchCase("4x3x120", Year);
     const TBenchCase full = ParseBenchCase("32x16x153", Year);
     WriteBenchFolder(Root, Year, {small, full});
@@ -179,7 +171,8 @@ TEST_F(BenchFolder, FilesLoadThroughTheModelClasses)
             // The first leaf of the plant: it exists from the first day on.
             EXPECT_EQ(stump.InfectionLeaf(r), static_cast<int>(grow.StartLeafAge) + 1);
             for (int l = 0; l < c.Lines; ++l) {
-                const bool compatible = cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(l)] != "0";
+                const bool compatible =
+                    cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(l)] != "0";
                 EXPECT_EQ(stump.LesionCount(l, r) > 0, compatible);
                 EXPECT_EQ((stump.RaceValue(r) & stump.LineValue(l)) != 0, compatible);
             }
@@ -191,14 +184,14 @@ TEST_F(BenchFolder, FilesLoadThroughTheModelClasses)
     EXPECT_EQ(stump.LineValue(31), INT_MIN);  // the 32nd line is the sign bit
 }
 
-TEST_F(BenchFolder, SameCaseSameFiles)
-{
+TEST_F(BenchFolder, SameCaseSameFiles) {
     const TBenchCase c = ParseBenchCase("6x4x60", Year);
     WriteBenchFolder(Root + "a", Year, {c});
     WriteBenchFolder(Root + "b", Year, {ParseBenchCase("2x2x10", Year), c});
-    for (const std::string rel : {"気象/bench-weather.OWE", "生育/bench-growth.OGP", "栽培/bench-cultivation.OEP",
-                                  "遺伝系統/bench-6x4.OIH", "株情報/bench-6x4.OSP",
-                                  "実行/bench-6x4x60.OXP/bench-6x4x60.OXP"}) {
+    for (const std::string rel :
+         {"気象/bench-weather.OWE", "生育/bench-growth.OGP", "栽培/bench-cultivation.OEP",
+          "遺伝系統/bench-6x4.OIH", "株情報/bench-6x4.OSP",
+          "実行/bench-6x4x60.OXP/bench-6x4x60.OXP"}) {
         const std::string a = FileBytes(Root + "a/" + rel);
         EXPECT_FALSE(a.empty()) << rel;
         EXPECT_EQ(a, FileBytes(Root + "b/" + rel)) << rel;
@@ -206,8 +199,7 @@ TEST_F(BenchFolder, SameCaseSameFiles)
 }
 
 // A small case runs through the run driver, and the races make lesions.
-TEST_F(BenchFolder, SmallCaseRunsWithAnEpidemic)
-{
+TEST_F(BenchFolder, SmallCaseRunsWithAnEpidemic) {
     const TBenchCase c = ParseBenchCase("3x2x45", Year);
     WriteBenchFolder(Root, Year, {c});
     const auto manage = Open();
@@ -217,7 +209,8 @@ TEST_F(BenchFolder, SmallCaseRunsWithAnEpidemic)
 
     const std::string folder = manage->ResultFolderName(c.ExecTitle()) + "/";
     for (int plant = 0; plant < c.Lines; ++plant)
-        EXPECT_TRUE(std::filesystem::exists(folder + std::to_string(plant) + "TOryzae.CSV")) << plant;
+        EXPECT_TRUE(std::filesystem::exists(folder + std::to_string(plant) + "TOryzae.CSV"))
+            << plant;
     const std::vector<std::string> lines = ReadTextLines(folder + OutputNames[10] + ".CSV");
     std::string last;
     int days = 0;

@@ -20,8 +20,7 @@
 #include "EarSettings.h"
 #include "WynFormat.h"
 
-QString MaskEditText(const QLineEdit* edit)
-{
+QString MaskEditText(const QLineEdit* edit) {
     QString text = edit->displayText();
     text.replace(QLatin1Char('_'), QLatin1Char(' '));
     return text;
@@ -29,8 +28,7 @@ QString MaskEditText(const QLineEdit* edit)
 
 namespace {
 
-QLineEdit* MakeDateEdit(QWidget* parent, int x, int y)
-{
+QLineEdit* MakeDateEdit(QWidget* parent, int x, int y) {
     QLineEdit* edit = EarMakeEdit(parent, x, y, 104, 22, QString());
     edit->setInputMask(QStringLiteral("0000/00/00;_"));
     return edit;
@@ -38,8 +36,7 @@ QLineEdit* MakeDateEdit(QWidget* parent, int x, int y)
 
 }  // namespace
 
-TFormEarAMeDASGet::TFormEarAMeDASGet(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None)
-{
+TFormEarAMeDASGet::TFormEarAMeDASGet(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None) {
     setObjectName(QStringLiteral("FormEarAMeDASGet"));
     setWindowTitle(QStringLiteral("AMeDASデータの取り込みと低温係数"));
     SetFixedClientSize(520, 500);
@@ -61,12 +58,10 @@ TFormEarAMeDASGet::TFormEarAMeDASGet(QWidget* parent) : TFormWynBase(parent, TWy
     StringGridAMeDAS->horizontalHeader()->setMinimumSectionSize(20);
     StringGridAMeDAS->setWordWrap(false);
     QStringList titles;
-    for (const char* t : EarAMeDASColumnTitles)
-        titles << QString::fromUtf8(t);
+    for (const char* t : EarAMeDASColumnTitles) titles << QString::fromUtf8(t);
     StringGridAMeDAS->setHorizontalHeaderLabels(titles);
     const int widths[5] = {120, 38, 53, 57, 40};
-    for (int i = 0; i < 5; ++i)
-        StringGridAMeDAS->setColumnWidth(i, widths[i]);
+    for (int i = 0; i < 5; ++i) StringGridAMeDAS->setColumnWidth(i, widths[i]);
 
     LabelStatus = new QLabel(c);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
@@ -102,7 +97,8 @@ TFormEarAMeDASGet::TFormEarAMeDASGet(QWidget* parent) : TFormWynBase(parent, TWy
 
     // "  低温係数 c = 1 +        x": the factor k sits in the gap of the caption.
     QLabel* captionLabel = nullptr;
-    QFrame* rowCoef = EarMakeRow(c, 8, 462, 340, 30, QStringLiteral("  低温係数 c = 1 +"), &captionLabel);
+    QFrame* rowCoef =
+        EarMakeRow(c, 8, 462, 340, 30, QStringLiteral("  低温係数 c = 1 +"), &captionLabel);
     const QFontMetrics fm(captionLabel->font());
     const int gapLeft = 2 + fm.horizontalAdvance(QStringLiteral("  低温係数 c = 1 + "));
     const int gapWidth = fm.horizontalAdvance(QStringLiteral("       "));
@@ -163,17 +159,14 @@ TFormEarAMeDASGet::TFormEarAMeDASGet(QWidget* parent) : TFormWynBase(parent, TWy
     WynFormCreate();
 }
 
-bool TFormEarAMeDASGet::Execute()
-{
+bool TFormEarAMeDASGet::Execute() {
     MemoHead->clear();
     LoadSettings();
-    if (!LoadAMeDASFile())
-        return false;
+    if (!LoadAMeDASFile()) return false;
     return ShowModal() == mrOk;
 }
 
-TAMeDASState TFormEarAMeDASGet::State() const
-{
+TAMeDASState TFormEarAMeDASGet::State() const {
     TAMeDASState st;
     st.FileName = S(fileName_);
     st.HeadingDate = S(MaskEditText(MaskEditSyussiYMD));
@@ -183,8 +176,7 @@ TAMeDASState TFormEarAMeDASGet::State() const
     return st;
 }
 
-void TFormEarAMeDASGet::SetState(const TAMeDASState& st)
-{
+void TFormEarAMeDASGet::SetState(const TAMeDASState& st) {
     fileName_ = Q(st.FileName);
     MaskEditSyussiYMD->setText(Q(st.HeadingDate));
     MaskEditFromYMD->setText(Q(st.FromDate));
@@ -195,8 +187,7 @@ void TFormEarAMeDASGet::SetState(const TAMeDASState& st)
     EarSetEditText(EditTeion, Q(st.Coefficient));
 }
 
-TCoefficientBasis TFormEarAMeDASGet::Basis() const
-{
+TCoefficientBasis TFormEarAMeDASGet::Basis() const {
     TCoefficientBasis b;
     b.FileName = S(fileName_);
     b.HeadingDate = S(MaskEditText(MaskEditSyussiYMD));
@@ -206,19 +197,15 @@ TCoefficientBasis TFormEarAMeDASGet::Basis() const
     return b;
 }
 
-void TFormEarAMeDASGet::UpdateTakeEnabled()
-{
-    ButtonOK->setEnabled(basis_ && *basis_ == Basis());
-}
+void TFormEarAMeDASGet::UpdateTakeEnabled() { ButtonOK->setEnabled(basis_ && *basis_ == Basis()); }
 
-void TFormEarAMeDASGet::ShowStatus(const QString& text)
-{
+void TFormEarAMeDASGet::ShowStatus(const QString& text) {
     LabelStatus->setToolTip(text);
-    LabelStatus->setText(LabelStatus->fontMetrics().elidedText(text, Qt::ElideMiddle, LabelStatus->width() - 4));
+    LabelStatus->setText(
+        LabelStatus->fontMetrics().elidedText(text, Qt::ElideMiddle, LabelStatus->width() - 4));
 }
 
-void TFormEarAMeDASGet::LoadSettings()
-{
+void TFormEarAMeDASGet::LoadSettings() {
     try {
         TAMeDASState st = State();
         LoadAMeDASSettings(EarSettingsPath(), st);
@@ -228,13 +215,11 @@ void TFormEarAMeDASGet::LoadSettings()
         EarShowException(this, e);
     }
     QStringList titles;
-    for (const char* t : EarAMeDASColumnTitles)
-        titles << QString::fromUtf8(t);
+    for (const char* t : EarAMeDASColumnTitles) titles << QString::fromUtf8(t);
     StringGridAMeDAS->setHorizontalHeaderLabels(titles);
 }
 
-void TFormEarAMeDASGet::ShowRecords()
-{
+void TFormEarAMeDASGet::ShowRecords() {
     StringGridAMeDAS->setRowCount(static_cast<int>(records_.size()));
     for (int r = 0; r < static_cast<int>(records_.size()); ++r) {
         const TAMeDASRecord& rec = records_[static_cast<std::size_t>(r)];
@@ -244,8 +229,7 @@ void TFormEarAMeDASGet::ShowRecords()
     }
 }
 
-bool TFormEarAMeDASGet::LoadAMeDASFile()
-{
+bool TFormEarAMeDASGet::LoadAMeDASFile() {
     TAMeDASState st = State();
     TAMeDASLoad load;
     try {
@@ -255,15 +239,13 @@ bool TFormEarAMeDASGet::LoadAMeDASFile()
         return false;
     }
     if (!load.Loaded) {
-        if (load.Missing)
-            ShowStatus(Q(Format(EarMsgAMeDASFileMissing, {st.FileName})));
+        if (load.Missing) ShowStatus(Q(Format(EarMsgAMeDASFileMissing, {st.FileName})));
         return true;
     }
     temperatureWarning_ = Q(load.Warning);
     ShowStatus(temperatureWarning_);
     QStringList head;
-    for (const std::string& line : load.HeadLines)
-        head << Q(line);
+    for (const std::string& line : load.HeadLines) head << Q(line);
     MemoHead->setPlainText(head.join(QLatin1Char('\n')));
     records_ = std::move(load.Records);
     ShowRecords();
@@ -277,43 +259,39 @@ bool TFormEarAMeDASGet::LoadAMeDASFile()
     }
     // A coefficient read back with the settings belongs to the file, dates and period
     // read with it; it can be taken while they are shown.
-    if (!basis_ && load.TakeEnabled && settingsBasis_)
-        basis_ = settingsBasis_;
+    if (!basis_ && load.TakeEnabled && settingsBasis_) basis_ = settingsBasis_;
     SetState(st);
     ButtonCalc->setEnabled(load.CalcEnabled);
     UpdateTakeEnabled();
     return true;
 }
 
-bool TFormEarAMeDASGet::ImportFile(const QString& path)
-{
+bool TFormEarAMeDASGet::ImportFile(const QString& path) {
     fileName_ = path;
     return LoadAMeDASFile();
 }
 
-void TFormEarAMeDASGet::ButtonImportClick()
-{
+void TFormEarAMeDASGet::ButtonImportClick() {
     QFileDialog dialog(this);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (!fileName_.isEmpty())
-        dialog.selectFile(fileName_);
+    if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         ImportFile(dialog.selectedFiles().constFirst());
 }
 
-void TFormEarAMeDASGet::CalcCoefficient()
-{
+void TFormEarAMeDASGet::CalcCoefficient() {
     if (!temperatureWarning_.isEmpty() &&
-        !WynAskYesNo(this, temperatureWarning_ + QLatin1Char('\n') + QString::fromUtf8(EarMsgAMeDASAskCalc), true))
+        !WynAskYesNo(
+            this, temperatureWarning_ + QLatin1Char('\n') + QString::fromUtf8(EarMsgAMeDASAskCalc),
+            true))
         return;
     PanelCalc->show();
     PanelCalc->raise();
     ListBoxCalc->clear();
-    const TCoolingResult result = ::CalcCoefficient(
-        records_, S(MaskEditText(MaskEditFromYMD)), UpDownNissu->value(), S(EditKeisu->text()));
-    for (const std::string& line : result.Lines)
-        ListBoxCalc->addItem(Q(line));
+    const TCoolingResult result = ::CalcCoefficient(records_, S(MaskEditText(MaskEditFromYMD)),
+                                                    UpDownNissu->value(), S(EditKeisu->text()));
+    for (const std::string& line : result.Lines) ListBoxCalc->addItem(Q(line));
     if (!result.Error.empty()) {
         // The coefficient still shown was not computed from what the window shows.
         basis_.reset();
@@ -326,8 +304,7 @@ void TFormEarAMeDASGet::CalcCoefficient()
     UpdateTakeEnabled();
 }
 
-void TFormEarAMeDASGet::SaveSettings()
-{
+void TFormEarAMeDASGet::SaveSettings() {
     try {
         SaveAMeDASSettings(EarSettingsPath(), State());
     } catch (const std::exception& e) {
@@ -335,38 +312,29 @@ void TFormEarAMeDASGet::SaveSettings()
     }
 }
 
-long double TFormEarAMeDASGet::GetCoefficient() const
-{
-    return StrToFloat(S(EditTeion->text()));
-}
+long double TFormEarAMeDASGet::GetCoefficient() const { return StrToFloat(S(EditTeion->text())); }
 
-double TFormEarAMeDASGet::GetHeadingDate() const
-{
+double TFormEarAMeDASGet::GetHeadingDate() const {
     return StrToDate(S(MaskEditText(MaskEditSyussiYMD)));
 }
 
-void TFormEarAMeDASGet::UpDownNissuChanged()
-{
+void TFormEarAMeDASGet::UpDownNissuChanged() {
     // A new period needs a new calculation before its coefficient can be taken.
     UpdateTakeEnabled();
 }
 
-int TFormEarAMeDASGet::TopRow() const
-{
+int TFormEarAMeDASGet::TopRow() const {
     const int row = StringGridAMeDAS->rowAt(0);
     return row < 0 ? 1 : row + 1;
 }
 
-void TFormEarAMeDASGet::SetTopRow(int row)
-{
-    if (row < 1 || row > StringGridAMeDAS->rowCount())
-        return;
+void TFormEarAMeDASGet::SetTopRow(int row) {
+    if (row < 1 || row > StringGridAMeDAS->rowCount()) return;
     StringGridAMeDAS->scrollTo(StringGridAMeDAS->model()->index(row - 1, 0),
                                QAbstractItemView::PositionAtTop);
 }
 
-void TFormEarAMeDASGet::ButtonNextDayClick()
-{
+void TFormEarAMeDASGet::ButtonNextDayClick() {
     try {
         SetTopRow(NextDayRow(records_, TopRow()));
     } catch (const std::exception& e) {
@@ -374,8 +342,7 @@ void TFormEarAMeDASGet::ButtonNextDayClick()
     }
 }
 
-void TFormEarAMeDASGet::ButtonPrevDayClick()
-{
+void TFormEarAMeDASGet::ButtonPrevDayClick() {
     try {
         SetTopRow(PrevDayRow(records_, TopRow()));
     } catch (const std::exception& e) {
@@ -383,8 +350,7 @@ void TFormEarAMeDASGet::ButtonPrevDayClick()
     }
 }
 
-bool TFormEarAMeDASGet::FormKeyPress(QWidget* target, QKeyEvent* event)
-{
+bool TFormEarAMeDASGet::FormKeyPress(QWidget* target, QKeyEvent* event) {
     if (target == EditKeisu && event->key() != Qt::Key_Backspace) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
             event->matches(QKeySequence::Paste))
@@ -392,37 +358,35 @@ bool TFormEarAMeDASGet::FormKeyPress(QWidget* target, QKeyEvent* event)
         const QString text = event->text();
         if (!text.isEmpty()) {
             for (uint ch : text.toUcs4())
-                if (!IsKeisuKeyAccepted(static_cast<char32_t>(ch)))
-                    return true;
+                if (!IsKeisuKeyAccepted(static_cast<char32_t>(ch))) return true;
         }
     }
     return TFormWynBase::FormKeyPress(target, event);
 }
 
-bool TFormEarAMeDASGet::eventFilter(QObject* watched, QEvent* event)
-{
+bool TFormEarAMeDASGet::eventFilter(QObject* watched, QEvent* event) {
     if (watched == PanelCalc) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* me = static_cast<QMouseEvent*>(event);
-            dragging_ = true;
-            dragStart_ = me->globalPosition().toPoint();
-            return true;
-        }
-        case QEvent::MouseMove:
-            if (dragging_) {
+            case QEvent::MouseButtonPress: {
                 auto* me = static_cast<QMouseEvent*>(event);
-                const QPoint pos = me->globalPosition().toPoint();
-                PanelCalc->move(PanelCalc->pos() + (pos - dragStart_));
-                dragStart_ = pos;
+                dragging_ = true;
+                dragStart_ = me->globalPosition().toPoint();
                 return true;
             }
-            break;
-        case QEvent::MouseButtonRelease:
-            dragging_ = false;
-            return true;
-        default:
-            break;
+            case QEvent::MouseMove:
+                if (dragging_) {
+                    auto* me = static_cast<QMouseEvent*>(event);
+                    const QPoint pos = me->globalPosition().toPoint();
+                    PanelCalc->move(PanelCalc->pos() + (pos - dragStart_));
+                    dragStart_ = pos;
+                    return true;
+                }
+                break;
+            case QEvent::MouseButtonRelease:
+                dragging_ = false;
+                return true;
+            default:
+                break;
         }
     }
     return TFormWynBase::eventFilter(watched, event);

@@ -66,7 +66,7 @@ public:
     QTableWidget* StringGridAMeDAS = nullptr;
     QLineEdit* MaskEditSyussiYMD = nullptr;
     QLineEdit* MaskEditFromYMD = nullptr;
-    QSpinBox* UpDownNissu = nullptr;       // the edit EditNissu with its spin buttons
+    QSpinBox* UpDownNissu = nullptr;  // the edit EditNissu with its spin buttons
     QLineEdit* EditKeisu = nullptr;
     QLineEdit* EditTeion = nullptr;
     // One line under the grid: why the grid is empty, or what is wrong with the file.

@@ -10,8 +10,7 @@
 #include "EarSettings.h"
 #include "VerDisp.h"
 
-TFormEarAbout::TFormEarAbout(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None)
-{
+TFormEarAbout::TFormEarAbout(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None) {
     setObjectName(QStringLiteral("FormEarAbout"));
     setWindowTitle(QStringLiteral("HALVERIN"));
     SetFixedClientSize(508, 183);
@@ -27,9 +26,10 @@ TFormEarAbout::TFormEarAbout(QWidget* parent) : TFormWynBase(parent, TWynBaseMen
     LabelVersion->setGeometry(376, 8, 120, 22);
     LabelVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    LabelNote = new QLabel(QStringLiteral(
-        "このプログラムは、研究助成事業による「穂いもち被害の予測技術の開発」"
-        "プロジェクトにおいて、開発機関が得た研究成果をもとに作成したものです。"), c);
+    LabelNote = new QLabel(
+        QStringLiteral("このプログラムは、研究助成事業による「穂いもち被害の予測技術の開発」"
+                       "プロジェクトにおいて、開発機関が得た研究成果をもとに作成したものです。"),
+        c);
     LabelNote->setWordWrap(true);
     LabelNote->setGeometry(12, 38, 484, 60);
     LabelNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -53,23 +53,19 @@ TFormEarAbout::TFormEarAbout(QWidget* parent) : TFormWynBase(parent, TWynBaseMen
     MailAddress = Q(ReadAboutMail(EarSettingsPath())).trimmed();
 }
 
-bool TFormEarAbout::Execute()
-{
+bool TFormEarAbout::Execute() {
     LabelVersion->setText(QStringLiteral("ver. ") + GetFileVersionText(EarProgramFile()));
     return ShowModal() == mrOk;
 }
 
-bool TFormEarAbout::LabelNoteClick()
-{
-    if (MailAddress.isEmpty())
-        return false;
+bool TFormEarAbout::LabelNoteClick() {
+    if (MailAddress.isEmpty()) return false;
     // Failures of the mail program are not reported.
     QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + MailAddress));
     return true;
 }
 
-bool TFormEarAbout::eventFilter(QObject* watched, QEvent* event)
-{
+bool TFormEarAbout::eventFilter(QObject* watched, QEvent* event) {
     if (watched == LabelNote && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::LeftButton && LabelNote->rect().contains(me->position().toPoint()))

@@ -11,7 +11,7 @@ public:
 
     QLabel* LabelTitle = nullptr;
     QLabel* LabelVersion = nullptr;
-    QLabel* LabelNote = nullptr;       // the paragraph; opens a mail to the contact address
+    QLabel* LabelNote = nullptr;  // the paragraph; opens a mail to the contact address
     QLabel* LabelDates = nullptr;
     QLabel* LabelMaker = nullptr;
     TWynButton* ButtonClose = nullptr;

@@ -12,8 +12,7 @@
 #include "EarLesion.h"
 #include "EarSettings.h"
 
-TFormEarGerm5mmGet::TFormEarGerm5mmGet(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None)
-{
+TFormEarGerm5mmGet::TFormEarGerm5mmGet(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None) {
     setObjectName(QStringLiteral("FormEarGerm5mmGet"));
     setWindowTitle(QStringLiteral("病斑数KEVRANOT連動"));
     SetFixedClientSize(400, 368);
@@ -73,8 +72,7 @@ TFormEarGerm5mmGet::TFormEarGerm5mmGet(QWidget* parent) : TFormWynBase(parent, T
     ButtonClose->SetModalResult(mrCancel);
     ButtonClose->SetCancel(true);
 
-    for (QLineEdit* edit : {Edita, Editx, Editb, Edity})
-        edit->installEventFilter(this);
+    for (QLineEdit* edit : {Edita, Editx, Editb, Edity}) edit->installEventFilter(this);
     // Selection, not the current row: a list taking the focus gets a current row
     // without anything being chosen.
     connect(ListBoxFiles, &QListWidget::itemSelectionChanged, this, [this] { ReadLesionFile(); });
@@ -83,33 +81,27 @@ TFormEarGerm5mmGet::TFormEarGerm5mmGet(QWidget* parent) : TFormWynBase(parent, T
     WynFormCreate();
 }
 
-bool TFormEarGerm5mmGet::Execute()
-{
+bool TFormEarGerm5mmGet::Execute() {
     if (!ListResultFolders()) {
         WynShowMessage(this, Unavailable);
         return false;
     }
-    if (!LoadSettings())
-        return false;
+    if (!LoadSettings()) return false;
     return ShowModal() == mrOk;
 }
 
-bool TFormEarGerm5mmGet::ListResultFolders()
-{
+bool TFormEarGerm5mmGet::ListResultFolders() {
     const TResultFolders folders = ::ListResultFolders(S(EarProgramDir()));
     Unavailable = Q(folders.Reason);
-    if (!folders.Available)
-        return false;
+    if (!folders.Available) return false;
     ExecFolder = Q(folders.ExecFolder);
     const QSignalBlocker block(ListBoxFiles);
     ListBoxFiles->clear();
-    for (const std::string& name : folders.Names)
-        ListBoxFiles->addItem(Q(name));
+    for (const std::string& name : folders.Names) ListBoxFiles->addItem(Q(name));
     return true;
 }
 
-bool TFormEarGerm5mmGet::LoadSettings()
-{
+bool TFormEarGerm5mmGet::LoadSettings() {
     TLesionSettings s;
     try {
         LoadLesionSettings(EarSettingsPath(), s);
@@ -129,23 +121,19 @@ bool TFormEarGerm5mmGet::LoadSettings()
             }
         }
     }
-    if (!ListBoxFiles->selectedItems().isEmpty())
-        return ReadLesionFile();
+    if (!ListBoxFiles->selectedItems().isEmpty()) return ReadLesionFile();
     return true;
 }
 
-bool TFormEarGerm5mmGet::ReadLesionFile()
-{
+bool TFormEarGerm5mmGet::ReadLesionFile() {
     const QList<QListWidgetItem*> selected = ListBoxFiles->selectedItems();
-    if (selected.isEmpty())
-        return true;
+    if (selected.isEmpty()) return true;
     QListWidgetItem* item = selected.constFirst();
     ResultName = item->text();
     try {
-        const TLesionCount count =
-            ::ReadLesionFile(S(ExecFolder), S(ResultName),
-                             ComboBoxYousu->currentIndex() == 1 ? TLesionLeaves::All
-                                                                : TLesionLeaves::TopThree);
+        const TLesionCount count = ::ReadLesionFile(
+            S(ExecFolder), S(ResultName),
+            ComboBoxYousu->currentIndex() == 1 ? TLesionLeaves::All : TLesionLeaves::TopThree);
         // x and y change together, or not at all.
         const std::string y = CalcLesionIndexText(S(Edita->text()), count.XText, S(Editb->text()));
         EarSetEditText(Editx, Q(count.XText));
@@ -158,12 +146,11 @@ bool TFormEarGerm5mmGet::ReadLesionFile()
     }
 }
 
-void TFormEarGerm5mmGet::CalcLesionIndex()
-{
-    if (checking_)
-        return;
+void TFormEarGerm5mmGet::CalcLesionIndex() {
+    if (checking_) return;
     try {
-        EarSetEditText(Edity, Q(CalcLesionIndexText(S(Edita->text()), S(Editx->text()), S(Editb->text()))));
+        EarSetEditText(
+            Edity, Q(CalcLesionIndexText(S(Edita->text()), S(Editx->text()), S(Editb->text()))));
     } catch (const std::exception& e) {
         // The message box takes the focus from the field that has it now; that is no
         // new entry to check.
@@ -173,21 +160,18 @@ void TFormEarGerm5mmGet::CalcLesionIndex()
     }
 }
 
-void TFormEarGerm5mmGet::SaveSettings()
-{
+void TFormEarGerm5mmGet::SaveSettings() {
     TLesionSettings s;
     s.ResultName = S(ResultName);
     s.Index = ComboBoxYousu->currentIndex();
     SaveLesionSettings(EarSettingsPath(), s);
 }
 
-long double TFormEarGerm5mmGet::GetLesionIndex() const
-{
+long double TFormEarGerm5mmGet::GetLesionIndex() const {
     return ::GetLesionIndex(S(Edity->text()));
 }
 
-bool TFormEarGerm5mmGet::eventFilter(QObject* watched, QEvent* event)
-{
+bool TFormEarGerm5mmGet::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut &&
         (watched == Edita || watched == Editx || watched == Editb || watched == Edity)) {
         // Only the focus moving on within the window ends an entry: not another window
@@ -195,12 +179,16 @@ bool TFormEarGerm5mmGet::eventFilter(QObject* watched, QEvent* event)
         // The check runs once the focus has moved: a message box shown while the focus
         // is still moving would get the focus back to the field and lose it again.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !checkPending_) {
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            !checkPending_) {
             checkPending_ = true;
-            QMetaObject::invokeMethod(this, [this] {
-                checkPending_ = false;
-                CalcLesionIndex();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    checkPending_ = false;
+                    CalcLesionIndex();
+                },
+                Qt::QueuedConnection);
         }
     }
     return TFormWynBase::eventFilter(watched, event);

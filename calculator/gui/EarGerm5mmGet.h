@@ -49,6 +49,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool checking_ = false;       // a message of CalcLesionIndex is being shown
-    bool checkPending_ = false;   // a field was left; CalcLesionIndex is to run
+    bool checking_ = false;      // a message of CalcLesionIndex is being shown
+    bool checkPending_ = false;  // a field was left; CalcLesionIndex is to run
 };

@@ -33,13 +33,11 @@ const char* const EarFilterSvg = "SVG 画像 (*.svg)";
 namespace {
 
 // Text with its top-left corner at (x, y).
-void TextOut(QPainter& p, int x, int y, const QString& text)
-{
+void TextOut(QPainter& p, int x, int y, const QString& text) {
     p.drawText(x, y + p.fontMetrics().ascent(), text);
 }
 
-int TextWidth(const QPainter& p, const QString& text)
-{
+int TextWidth(const QPainter& p, const QString& text) {
     return p.fontMetrics().horizontalAdvance(text);
 }
 
@@ -50,42 +48,36 @@ constexpr int TitleStrip = 23;
 const QSize DefaultPaintSize(696, 457);
 
 // A file name with the extension of its filter when it has none.
-QString WithExtension(QString path, const QString& ext)
-{
-    if (QFileInfo(path).suffix().isEmpty())
-        path += ext;
+QString WithExtension(QString path, const QString& ext) {
+    if (QFileInfo(path).suffix().isEmpty()) path += ext;
     return path;
 }
 
 // The file chosen in a save dialog with the given filters; empty when cancelled.
-QString AskSavePath(QWidget* parent, const QString& caption, const QStringList& filters, QString* filter)
-{
+QString AskSavePath(QWidget* parent, const QString& caption, const QStringList& filters,
+                    QString* filter) {
     QFileDialog dialog(parent, caption);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(filters);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     *filter = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
 }
 
 }  // namespace
 
-TEarPaintBox::TEarPaintBox(TFormEarGraph* owner) : QWidget(owner), owner_(owner)
-{
+TEarPaintBox::TEarPaintBox(TFormEarGraph* owner) : QWidget(owner), owner_(owner) {
     setObjectName(QStringLiteral("PaintBox1"));
 }
 
-void TEarPaintBox::paintEvent(QPaintEvent*)
-{
+void TEarPaintBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     owner_->DrawGraph(p, width(), height());
 }
 
-TFormEarGraph::TFormEarGraph(QWidget* parent) : QDialog(parent)
-{
+TFormEarGraph::TFormEarGraph(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormEarGraph"));
     setWindowTitle(QStringLiteral("HALVERIN 計算結果グラフ"));
     setFont(WynGothicFont(12, true));
@@ -154,49 +146,37 @@ TFormEarGraph::TFormEarGraph(QWidget* parent) : QDialog(parent)
     });
 }
 
-void TFormEarGraph::SetTitle(const QString& value)
-{
+void TFormEarGraph::SetTitle(const QString& value) {
     title_ = value;
     PanelTitle->setText(value);
 }
 
-void TFormEarGraph::SetPrevious(const std::vector<TBlastCount>& points, const QString& title)
-{
+void TFormEarGraph::SetPrevious(const std::vector<TBlastCount>& points, const QString& title) {
     previous_ = points;
     previousTitle_ = title;
     CheckBoxPrevious->setEnabled(!previous_.empty());
 }
 
-bool TFormEarGraph::ShowPrevious() const
-{
-    return CheckBoxPrevious->isChecked();
-}
+bool TFormEarGraph::ShowPrevious() const { return CheckBoxPrevious->isChecked(); }
 
-void TFormEarGraph::SetShowPrevious(bool on)
-{
-    CheckBoxPrevious->setChecked(on);
-}
+void TFormEarGraph::SetShowPrevious(bool on) { CheckBoxPrevious->setChecked(on); }
 
-void TFormEarGraph::SetWarnings(const QStringList& warnings)
-{
+void TFormEarGraph::SetWarnings(const QStringList& warnings) {
     LabelWarning->setText(warnings.join(QLatin1Char('\n')));
     LabelWarning->setVisible(!warnings.isEmpty());
 }
 
-void TFormEarGraph::CalcScale()
-{
+void TFormEarGraph::CalcScale() {
     scale_ = ShowPrevious() ? ::CalcScale(points_, previous_) : ::CalcScale(points_);
 }
 
-int TFormEarGraph::Execute()
-{
+int TFormEarGraph::Execute() {
     PanelTitle->setVisible(!title_.trimmed().isEmpty());
     CalcScale();
     return exec();
 }
 
-void TFormEarGraph::showEvent(QShowEvent* event)
-{
+void TFormEarGraph::showEvent(QShowEvent* event) {
     if (!centred_) {
         centred_ = true;
         if (QScreen* scr = screen())
@@ -205,15 +185,14 @@ void TFormEarGraph::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TFormEarGraph::DrawGraph(QPainter& p, int w, int h) const
-{
+void TFormEarGraph::DrawGraph(QPainter& p, int w, int h) const {
     p.setFont(font());
     TGraphMetrics metrics;
     metrics.TextHeight = p.fontMetrics().height();
     metrics.TextWidth = [&p](const std::string& s) { return TextWidth(p, Q(s)); };
     const std::vector<TBlastCount> none;
-    const TGraphLayout g =
-        LayoutGraph(points_, scale_, EIL, HeadingDate, w, h, metrics, ShowPrevious() ? previous_ : none);
+    const TGraphLayout g = LayoutGraph(points_, scale_, EIL, HeadingDate, w, h, metrics,
+                                       ShowPrevious() ? previous_ : none);
 
     // 1. White area, pen width 1.
     p.fillRect(0, 0, w, h, Qt::white);
@@ -234,8 +213,7 @@ void TFormEarGraph::DrawGraph(QPainter& p, int w, int h) const
 
     // The threshold line is drawn last (below), over the grid lines and the curves.
     auto drawThreshold = [&] {
-        if (!g.EILY)
-            return;
+        if (!g.EILY) return;
         QPen red(Qt::red);
         red.setWidth(1);
         p.setPen(red);
@@ -268,25 +246,25 @@ void TFormEarGraph::DrawGraph(QPainter& p, int w, int h) const
     for (const TGraphScaleLine& line : g.Lines) {
         const QString label = Q(line.Label);
         text(95 - TextWidth(p, label), line.Y - 5, label);
-        if (line.Grid)
-            p.drawLine(g.Frame.Left, line.Y, g.Frame.Right - 1, line.Y);
+        if (line.Grid) p.drawLine(g.Frame.Left, line.Y, g.Frame.Right - 1, line.Y);
     }
 
     // 9. Vertical grid lines at the points that carry labels.
     for (const TGraphPoint& pt : g.Points)
-        if (pt.Labelled)
-            p.drawLine(pt.X, 25, pt.X, h - 41);
+        if (pt.Labelled) p.drawLine(pt.X, 25, pt.X, h - 41);
 
     // The previous calculation's curve, dashed, inside the frame only.
     if (g.Other.size() > 1) {
         p.save();
-        p.setClipRect(g.Frame.Left, g.Frame.Top, g.Frame.Right - g.Frame.Left, g.Frame.Bottom - g.Frame.Top);
+        p.setClipRect(g.Frame.Left, g.Frame.Top, g.Frame.Right - g.Frame.Left,
+                      g.Frame.Bottom - g.Frame.Top);
         QPen dashed(PreviousColour);
         dashed.setWidth(2);
         dashed.setStyle(Qt::DashLine);
         p.setPen(dashed);
         for (std::size_t i = 1; i < g.Other.size(); ++i)
-            p.drawLine(g.Other[i - 1].first, g.Other[i - 1].second, g.Other[i].first, g.Other[i].second);
+            p.drawLine(g.Other[i - 1].first, g.Other[i - 1].second, g.Other[i].first,
+                       g.Other[i].second);
         p.restore();
     }
 
@@ -304,8 +282,7 @@ void TFormEarGraph::DrawGraph(QPainter& p, int w, int h) const
     // 11. Rates above the points, day labels below the frame.
     p.setPen(Qt::black);
     for (const TGraphPoint& pt : g.Points) {
-        if (!pt.Labelled)
-            continue;
+        if (!pt.Labelled) continue;
         const QString rate = Q(pt.RateText);
         // Above the point, standing on a baseline 5 pixels above it: clear of the
         // curve (drawn 1 pixel above the point, 2 pixels wide) whatever the font.
@@ -340,16 +317,13 @@ void TFormEarGraph::DrawGraph(QPainter& p, int w, int h) const
     drawThreshold();
 }
 
-QSize TFormEarGraph::ImageSize() const
-{
+QSize TFormEarGraph::ImageSize() const {
     QSize size = PaintBox1->isVisible() ? PaintBox1->size() : DefaultPaintSize;
-    if (!title_.trimmed().isEmpty())
-        size.rheight() += TitleStrip;
+    if (!title_.trimmed().isEmpty()) size.rheight() += TitleStrip;
     return size;
 }
 
-void TFormEarGraph::RenderGraph(QPainter& p, int w, int h) const
-{
+void TFormEarGraph::RenderGraph(QPainter& p, int w, int h) const {
     int top = 0;
     p.fillRect(0, 0, w, h, Qt::white);
     if (!title_.trimmed().isEmpty()) {
@@ -365,23 +339,17 @@ void TFormEarGraph::RenderGraph(QPainter& p, int w, int h) const
     p.restore();
 }
 
-QString TFormEarGraph::TableText() const
-{
+QString TFormEarGraph::TableText() const {
     return Q(CurveTabText(CurveTable(points_, HeadingDate)));
 }
 
-void TFormEarGraph::CopyTable() const
-{
-    QGuiApplication::clipboard()->setText(TableText());
-}
+void TFormEarGraph::CopyTable() const { QGuiApplication::clipboard()->setText(TableText()); }
 
-void TFormEarGraph::SaveCsv(const QString& path, TCsvEncoding encoding) const
-{
+void TFormEarGraph::SaveCsv(const QString& path, TCsvEncoding encoding) const {
     SaveCurveCsv(S(path), CurveTable(points_, HeadingDate), encoding);
 }
 
-void TFormEarGraph::SaveImage(const QString& path) const
-{
+void TFormEarGraph::SaveImage(const QString& path) const {
     const QSize size = ImageSize();
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -407,11 +375,11 @@ void TFormEarGraph::SaveImage(const QString& path) const
         if (!image.save(&buffer, "PNG"))
             throw EWynError(S(QStringLiteral("PNG 画像を作れませんでした：%1").arg(path)));
     }
-    WriteFileBytesAtomic(S(path), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    WriteFileBytesAtomic(
+        S(path), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-QString TFormEarGraph::PrintGraph() const
-{
+QString TFormEarGraph::PrintGraph() const {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(windowTitle());
@@ -420,15 +388,17 @@ QString TFormEarGraph::PrintGraph() const
     if (!EarPrintToPdfOnly && !info.isNull()) {
         printer.setPrinterName(info.printerName());
     } else {
-        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd(HH-mm-ss)"));
+        const QString stamp =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd(HH-mm-ss)"));
         pdf = QDir(EarProgramDir()).filePath(QStringLiteral("被害籾率グラフ_%1.pdf").arg(stamp));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
     }
     QPainter p;
     if (!p.begin(&printer))
-        throw EWynError(S(pdf.isEmpty() ? QStringLiteral("印刷できませんでした：%1").arg(info.printerName())
-                                        : QStringLiteral("PDF ファイルを作れませんでした：%1").arg(pdf)));
+        throw EWynError(S(pdf.isEmpty()
+                              ? QStringLiteral("印刷できませんでした：%1").arg(info.printerName())
+                              : QStringLiteral("PDF ファイルを作れませんでした：%1").arg(pdf)));
     // The graph at its screen size, scaled to the page.
     const QSize size = ImageSize();
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
@@ -439,19 +409,14 @@ QString TFormEarGraph::PrintGraph() const
     return pdf;
 }
 
-void TFormEarGraph::ButtonCopyClick()
-{
-    CopyTable();
-}
+void TFormEarGraph::ButtonCopyClick() { CopyTable(); }
 
-void TFormEarGraph::ButtonCsvClick()
-{
+void TFormEarGraph::ButtonCsvClick() {
     QString filter;
-    const QString chosen = AskSavePath(this, QStringLiteral("曲線をCSVで保存"),
-                                       {QString::fromUtf8(EarFilterCsvCp932), QString::fromUtf8(EarFilterCsvUtf8)},
-                                       &filter);
-    if (chosen.isEmpty())
-        return;
+    const QString chosen = AskSavePath(
+        this, QStringLiteral("曲線をCSVで保存"),
+        {QString::fromUtf8(EarFilterCsvCp932), QString::fromUtf8(EarFilterCsvUtf8)}, &filter);
+    if (chosen.isEmpty()) return;
     const TCsvEncoding encoding =
         filter == QString::fromUtf8(EarFilterCsvUtf8) ? TCsvEncoding::Utf8 : TCsvEncoding::Cp932;
     try {
@@ -461,14 +426,14 @@ void TFormEarGraph::ButtonCsvClick()
     }
 }
 
-void TFormEarGraph::ButtonImageClick()
-{
+void TFormEarGraph::ButtonImageClick() {
     QString filter;
-    const QString chosen = AskSavePath(this, QStringLiteral("グラフを画像で保存"),
-                                       {QString::fromUtf8(EarFilterPng), QString::fromUtf8(EarFilterSvg)}, &filter);
-    if (chosen.isEmpty())
-        return;
-    const QString ext = filter == QString::fromUtf8(EarFilterSvg) ? QStringLiteral(".svg") : QStringLiteral(".png");
+    const QString chosen =
+        AskSavePath(this, QStringLiteral("グラフを画像で保存"),
+                    {QString::fromUtf8(EarFilterPng), QString::fromUtf8(EarFilterSvg)}, &filter);
+    if (chosen.isEmpty()) return;
+    const QString ext =
+        filter == QString::fromUtf8(EarFilterSvg) ? QStringLiteral(".svg") : QStringLiteral(".png");
     try {
         SaveImage(WithExtension(chosen, ext));
     } catch (const std::exception& e) {
@@ -476,12 +441,14 @@ void TFormEarGraph::ButtonImageClick()
     }
 }
 
-void TFormEarGraph::ButtonPrintClick()
-{
+void TFormEarGraph::ButtonPrintClick() {
     try {
         const QString pdf = PrintGraph();
         if (!pdf.isEmpty())
-            WynShowMessage(this, QStringLiteral("プリンタが設定されていないため、PDFファイルに出力しました\n%1").arg(pdf));
+            WynShowMessage(
+                this,
+                QStringLiteral("プリンタが設定されていないため、PDFファイルに出力しました\n%1")
+                    .arg(pdf));
     } catch (const std::exception& e) {
         EarShowException(this, e);
     }

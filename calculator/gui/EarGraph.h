@@ -40,8 +40,8 @@ public:
     explicit TFormEarGraph(QWidget* parent = nullptr);
 
     // Set by the caller before Execute.
-    long double EIL = 0;           // threshold rate; 0 or less: no threshold line
-    double HeadingDate = 0;        // 0: no heading date known
+    long double EIL = 0;     // threshold rate; 0 or less: no threshold line
+    double HeadingDate = 0;  // 0: no heading date known
     std::vector<TBlastCount>& Points() { return points_; }
     const std::vector<TBlastCount>& Points() const { return points_; }
     // The previous calculation's curve and title (empty: there is none; the toggle
@@ -75,10 +75,10 @@ public:
 
     // Keeping the result. Each raises EWynError (or EFileError) with the message to
     // show; a file that exists stays as it was when saving fails.
-    QString TableText() const;                                  // tab-separated, for spreadsheets
-    void CopyTable() const;                                     // the table to the clipboard
+    QString TableText() const;  // tab-separated, for spreadsheets
+    void CopyTable() const;     // the table to the clipboard
     void SaveCsv(const QString& path, TCsvEncoding encoding) const;
-    void SaveImage(const QString& path) const;                  // ".svg": SVG; otherwise PNG
+    void SaveImage(const QString& path) const;  // ".svg": SVG; otherwise PNG
     // Prints on the default printer; without one, into a PDF file beside the program,
     // whose path is returned (empty when printed on a printer).
     QString PrintGraph() const;
@@ -114,7 +114,7 @@ private:
 extern bool EarPrintToPdfOnly;
 
 // File-dialog filters of the CSV and image commands.
-extern const char* const EarFilterCsvCp932;   // "CSV ファイル（Shift-JIS）(*.csv)"
-extern const char* const EarFilterCsvUtf8;    // "CSV ファイル（UTF-8）(*.csv)"
-extern const char* const EarFilterPng;        // "PNG 画像 (*.png)"
-extern const char* const EarFilterSvg;        // "SVG 画像 (*.svg)"
+extern const char* const EarFilterCsvCp932;  // "CSV ファイル（Shift-JIS）(*.csv)"
+extern const char* const EarFilterCsvUtf8;   // "CSV ファイル（UTF-8）(*.csv)"
+extern const char* const EarFilterPng;       // "PNG 画像 (*.png)"
+extern const char* const EarFilterSvg;       // "SVG 画像 (*.svg)"

@@ -27,8 +27,7 @@
 #include "EarSettings.h"
 #include "WynFormat.h"
 
-TFormEarMain::TFormEarMain(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None)
-{
+TFormEarMain::TFormEarMain(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None) {
     setObjectName(QStringLiteral("FormEarMain"));
     setWindowTitle(QStringLiteral("HALVERIN"));
     setFont(WynGothicFont(12));
@@ -97,8 +96,7 @@ TFormEarMain::TFormEarMain(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu:
         edit->setObjectName(QString::fromUtf8(def.name));
         *def.edit = edit;
         numEdits_.append(edit);
-        if (def.decimals)
-            decimalEdits_.append(edit);
+        if (def.decimals) decimalEdits_.append(edit);
         if (edit == EditZ) {
             SpeedButtonGetKEVRANOT = new TWynButton(QStringLiteral("KEVRANOT連動"), row);
             SpeedButtonGetKEVRANOT->setObjectName(QStringLiteral("SpeedButtonGetKEVRANOT"));
@@ -150,39 +148,31 @@ TFormEarMain::TFormEarMain(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu:
     CheckBoxnClick();
 }
 
-bool TFormEarMain::Execute()
-{
-    return ShowModal() == mrOk;
-}
+bool TFormEarMain::Execute() { return ShowModal() == mrOk; }
 
-void TFormEarMain::AddPdfMenu()
-{
+void TFormEarMain::AddPdfMenu() {
     const QDir dir(EarProgramDir());
     const QStringList names =
         dir.entryList({QStringLiteral("*.pdf")}, QDir::Files | QDir::Hidden, QDir::Unsorted);
-    if (names.isEmpty())
-        return;
+    if (names.isEmpty()) return;
     MenuHelp->addSeparator();
     for (const QString& name : names) {
         const int tag = static_cast<int>(PdfFiles.size());
         PdfFiles.append(dir.absoluteFilePath(name));
-        QAction* item = MenuHelp->addAction(QFileInfo(name).completeBaseName() + QStringLiteral("(pdf)"));
+        QAction* item =
+            MenuHelp->addAction(QFileInfo(name).completeBaseName() + QStringLiteral("(pdf)"));
         item->setData(tag);
         connect(item, &QAction::triggered, this, [this, tag] { MenuPdfClick(tag); });
     }
 }
 
-void TFormEarMain::MenuPdfClick(int tag)
-{
-    if (tag < 0 || tag >= PdfFiles.size())
-        return;
+void TFormEarMain::MenuPdfClick(int tag) {
+    if (tag < 0 || tag >= PdfFiles.size()) return;
     const QString path = PdfFiles.at(tag);
-    if (QFile::exists(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (QFile::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void TFormEarMain::LoadSettings()
-{
+void TFormEarMain::LoadSettings() {
     try {
         TBlastParamTexts texts = ParamTexts();
         LoadParamTexts(EarSettingsPath(), texts);
@@ -203,8 +193,7 @@ void TFormEarMain::LoadSettings()
     }
 }
 
-TBlastParamTexts TFormEarMain::ParamTexts() const
-{
+TBlastParamTexts TFormEarMain::ParamTexts() const {
     TBlastParamTexts t;
     t.K = S(EditK->text());
     t.a = S(Edita->text());
@@ -223,23 +212,22 @@ TBlastParamTexts TFormEarMain::ParamTexts() const
     return t;
 }
 
-void TFormEarMain::CalcBlastCounts(std::vector<TBlastCount>& list) const
-{
+void TFormEarMain::CalcBlastCounts(std::vector<TBlastCount>& list) const {
     ::CalcBlastCounts(ParamTexts(), list);
 }
 
 namespace {
 
-bool SameCurve(const std::vector<TBlastCount>& a, const std::vector<TBlastCount>& b)
-{
+bool SameCurve(const std::vector<TBlastCount>& a, const std::vector<TBlastCount>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const TBlastCount& x, const TBlastCount& y) { return x.Day == y.Day && x.Rate == y.Rate; });
+                      [](const TBlastCount& x, const TBlastCount& y) {
+                          return x.Day == y.Day && x.Rate == y.Rate;
+                      });
 }
 
 }  // namespace
 
-std::unique_ptr<TFormEarGraph> TFormEarMain::MakeGraph()
-{
+std::unique_ptr<TFormEarGraph> TFormEarMain::MakeGraph() {
     auto graph = std::make_unique<TFormEarGraph>(this);
     graph->EIL = StrToFloatDefault(S(EditEIL->text()), 0);
     const TBlastParamTexts texts = ParamTexts();
@@ -247,8 +235,7 @@ std::unique_ptr<TFormEarGraph> TFormEarMain::MakeGraph()
     graph->SetTitle(EditTitle->text());
     graph->HeadingDate = HeadingDate;
     QStringList warnings;
-    for (const std::string& w : CurveWarnings(texts, graph->Points()))
-        warnings << Q(w);
+    for (const std::string& w : CurveWarnings(texts, graph->Points())) warnings << Q(w);
     graph->SetWarnings(warnings);
     const TCurve& previous = SameCurve(graph->Points(), last_.Points) ? beforeLast_ : last_;
     graph->SetPrevious(previous.Points, previous.Title);
@@ -256,13 +243,11 @@ std::unique_ptr<TFormEarGraph> TFormEarMain::MakeGraph()
     return graph;
 }
 
-void TFormEarMain::ButtonCalcClick()
-{
+void TFormEarMain::ButtonCalcClick() {
     try {
         auto graph = MakeGraph();
         graph->Execute();
-        if (!graph->PreviousPoints().empty())
-            ShowPrevious = graph->ShowPrevious();
+        if (!graph->PreviousPoints().empty()) ShowPrevious = graph->ShowPrevious();
         if (!SameCurve(graph->Points(), last_.Points)) {
             beforeLast_ = std::move(last_);
             last_ = TCurve{graph->Points(), graph->Title()};
@@ -274,8 +259,7 @@ void TFormEarMain::ButtonCalcClick()
     }
 }
 
-void TFormEarMain::WithGraph(void (TFormEarGraph::*command)())
-{
+void TFormEarMain::WithGraph(void (TFormEarGraph::*command)()) {
     std::unique_ptr<TFormEarGraph> graph;
     try {
         graph = MakeGraph();
@@ -288,39 +272,24 @@ void TFormEarMain::WithGraph(void (TFormEarGraph::*command)())
     ((*graph).*command)();
 }
 
-void TFormEarMain::MenuCopyClick()
-{
-    WithGraph(&TFormEarGraph::ButtonCopyClick);
-}
+void TFormEarMain::MenuCopyClick() { WithGraph(&TFormEarGraph::ButtonCopyClick); }
 
-void TFormEarMain::MenuCsvClick()
-{
-    WithGraph(&TFormEarGraph::ButtonCsvClick);
-}
+void TFormEarMain::MenuCsvClick() { WithGraph(&TFormEarGraph::ButtonCsvClick); }
 
-void TFormEarMain::MenuImageClick()
-{
-    WithGraph(&TFormEarGraph::ButtonImageClick);
-}
+void TFormEarMain::MenuImageClick() { WithGraph(&TFormEarGraph::ButtonImageClick); }
 
-void TFormEarMain::MenuPrintClick()
-{
-    WithGraph(&TFormEarGraph::ButtonPrintClick);
-}
+void TFormEarMain::MenuPrintClick() { WithGraph(&TFormEarGraph::ButtonPrintClick); }
 
-void TFormEarMain::SpeedButtonGetKEVRANOTClick()
-{
+void TFormEarMain::SpeedButtonGetKEVRANOTClick() {
     try {
         auto lesion = std::make_unique<TFormEarGerm5mmGet>(this);
-        if (lesion->Execute())
-            EarSetEditText(EditZ, Q(LesionIndexText(lesion->GetLesionIndex())));
+        if (lesion->Execute()) EarSetEditText(EditZ, Q(LesionIndexText(lesion->GetLesionIndex())));
     } catch (const std::exception& e) {
         EarShowException(this, e);
     }
 }
 
-void TFormEarMain::SpeedButtonAmeDASClick()
-{
+void TFormEarMain::SpeedButtonAmeDASClick() {
     try {
         auto amedas = std::make_unique<TFormEarAMeDASGet>(this);
         if (amedas->Execute()) {
@@ -332,45 +301,36 @@ void TFormEarMain::SpeedButtonAmeDASClick()
     }
 }
 
-void TFormEarMain::CheckBoxnClick()
-{
+void TFormEarMain::CheckBoxnClick() {
     const bool on = CheckBoxn->isChecked();
     SpeedButtonAmeDAS->setEnabled(on);
     Editn->setReadOnly(!on);
     EarSetEditColor(Editn, on ? EarWhite : EarYellow);
 }
 
-void TFormEarMain::MenuAboutClick()
-{
+void TFormEarMain::MenuAboutClick() {
     auto about = std::make_unique<TFormEarAbout>(this);
     about->Execute();
 }
 
-bool TFormEarMain::EditNumKeyPress(QLineEdit* edit, QKeyEvent* event) const
-{
+bool TFormEarMain::EditNumKeyPress(QLineEdit* edit, QKeyEvent* event) const {
     const bool decimals = decimalEdits_.contains(edit);
-    if (event->key() == Qt::Key_Backspace)
-        return !IsParamKeyAccepted(8, decimals);
+    if (event->key() == Qt::Key_Backspace) return !IsParamKeyAccepted(8, decimals);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return !IsParamKeyAccepted(13, decimals);
     // Pasting would bring in any character.
-    if (event->matches(QKeySequence::Paste))
-        return true;
+    if (event->matches(QKeySequence::Paste)) return true;
     const QString text = event->text();
-    if (text.isEmpty())
-        return false;  // keys without a character: cursor keys, Delete, Home, ...
+    if (text.isEmpty()) return false;  // keys without a character: cursor keys, Delete, Home, ...
     const QList<uint> chars = text.toUcs4();
     for (uint ch : chars)
-        if (!IsParamKeyAccepted(static_cast<char32_t>(ch), decimals))
-            return true;
+        if (!IsParamKeyAccepted(static_cast<char32_t>(ch), decimals)) return true;
     return false;
 }
 
-bool TFormEarMain::FormKeyPress(QWidget* target, QKeyEvent* event)
-{
+bool TFormEarMain::FormKeyPress(QWidget* target, QKeyEvent* event) {
     if (auto* edit = qobject_cast<QLineEdit*>(target); edit && numEdits_.contains(edit)) {
-        if (EditNumKeyPress(edit, event))
-            return true;
+        if (EditNumKeyPress(edit, event)) return true;
     }
     return TFormWynBase::FormKeyPress(target, event);
 }

@@ -7,8 +7,7 @@
 #include "EarMain.h"
 #include "VerDisp.h"
 
-TFormEarStart::TFormEarStart(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None)
-{
+TFormEarStart::TFormEarStart(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None) {
     setObjectName(QStringLiteral("FormEarStart"));
     setWindowTitle(QStringLiteral("HALVERIN"));
     SetFixedClientSize(442, 103);
@@ -35,8 +34,7 @@ TFormEarStart::TFormEarStart(QWidget* parent) : TFormWynBase(parent, TWynBaseMen
     LabelVersion->setText(QStringLiteral("ver. ") + GetFileVersionText(EarProgramFile()));
 }
 
-void TFormEarStart::ButtonStartClick()
-{
+void TFormEarStart::ButtonStartClick() {
     hide();
     {
         auto main = std::make_unique<TFormEarMain>(this);

@@ -4,8 +4,7 @@
 #include "EarStart.h"
 #include "WynBase.h"
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("KEVRANOT簡易シミュレーション"));
 

@@ -15,25 +15,21 @@ namespace {
 
 // A record line has a comma and begins with two characters that read as a whole
 // number other than 0 ("2008/", "47,"; not "1," nor "日付").
-bool IsRecordLine(const std::string& line)
-{
+bool IsRecordLine(const std::string& line) {
     if (line.find(',') == std::string::npos) return false;
     return StrToIntDef(std::string_view(line).substr(0, 2), 0) != 0;
 }
 
-bool StartsWith(const std::string& s, const char* prefix)
-{
+bool StartsWith(const std::string& s, const char* prefix) {
     return std::string_view(s).starts_with(prefix);
 }
 
-double RecordDate(const std::vector<TAMeDASRecord>& records, int row)
-{
+double RecordDate(const std::vector<TAMeDASRecord>& records, int row) {
     return StrToDate(records[static_cast<std::size_t>(row - 1)].Date);
 }
 
 // Sets pos[c] for every field of the title line that names column c; true when one did.
-bool NameColumns(const std::vector<std::string>& fields, int pos[5])
-{
+bool NameColumns(const std::vector<std::string>& fields, int pos[5]) {
     bool named = false;
     for (std::size_t i = 0; i < fields.size(); ++i)
         for (int c = 0; c < 5; ++c)
@@ -45,29 +41,25 @@ bool NameColumns(const std::vector<std::string>& fields, int pos[5])
 }
 
 // A line before the records that names the date, the hour and the temperature.
-bool IsHeadingLine(const std::vector<std::string>& fields)
-{
+bool IsHeadingLine(const std::vector<std::string>& fields) {
     auto has = [&](const char* name) {
         return std::any_of(fields.begin(), fields.end(),
                            [&](const std::string& f) { return StartsWith(f, name); });
     };
-    return has(EarAMeDASColumnNames[0]) && has(EarAMeDASColumnNames[1]) && has(EarAMeDASColumnNames[3]);
+    return has(EarAMeDASColumnNames[0]) && has(EarAMeDASColumnNames[1]) &&
+           has(EarAMeDASColumnNames[3]);
 }
 
-void CheckTitleFields(const std::vector<std::string>& fields)
-{
+void CheckTitleFields(const std::vector<std::string>& fields) {
     if (fields.size() < 5) throw EWynError(EarMsgAMeDASFewItems);
 }
 
 }  // namespace
 
-bool TOwnStationReader::Recognises(const std::vector<std::string>&) const
-{
-    return true;
-}
+bool TOwnStationReader::Recognises(const std::vector<std::string>&) const { return true; }
 
-void TOwnStationReader::Read(const std::vector<std::string>& lines, const std::string& /*path*/, TAMeDASLoad& out) const
-{
+void TOwnStationReader::Read(const std::vector<std::string>& lines, const std::string& /*path*/,
+                             TAMeDASLoad& out) const {
     int pos[5] = {0, 1, 2, 3, 4};
     bool titleSeen = false;
     // The first heading line before the records, and where its text went in HeadLines.
@@ -116,13 +108,12 @@ void TOwnStationReader::Read(const std::vector<std::string>& lines, const std::s
     }
 }
 
-bool TDownloadStationReader::Recognises(const std::vector<std::string>& lines) const
-{
+bool TDownloadStationReader::Recognises(const std::vector<std::string>& lines) const {
     return !lines.empty() && IsStationDownloadLine(lines.front());
 }
 
-void TDownloadStationReader::Read(const std::vector<std::string>& lines, const std::string& path, TAMeDASLoad& out) const
-{
+void TDownloadStationReader::Read(const std::vector<std::string>& lines, const std::string& path,
+                                  TAMeDASLoad& out) const {
     const TStationFile file = TStationFile::Parse(lines, path, true);
     std::string station;
     int temp = -1;
@@ -138,8 +129,9 @@ void TDownloadStationReader::Read(const std::vector<std::string>& lines, const s
     const int sun = file.FindItem(station, "日照時間");
     const std::size_t heads =
         file.FirstDataRow > 0 ? static_cast<std::size_t>(file.FirstDataRow - 1) : lines.size();
-    out.HeadLines.insert(out.HeadLines.end(), lines.begin(),
-                         lines.begin() + static_cast<std::ptrdiff_t>(std::min(heads, lines.size())));
+    out.HeadLines.insert(
+        out.HeadLines.end(), lines.begin(),
+        lines.begin() + static_cast<std::ptrdiff_t>(std::min(heads, lines.size())));
     if (file.Stations.size() > 1)
         out.HeadLines.push_back("地点: " + station + " (ファイルの最初の地点)");
     auto text = [](const TStationRecord& r, int item) {
@@ -159,16 +151,14 @@ void TDownloadStationReader::Read(const std::vector<std::string>& lines, const s
     }
 }
 
-const std::vector<const TStationReader*>& StationReaders()
-{
+const std::vector<const TStationReader*>& StationReaders() {
     static const TDownloadStationReader download;
     static const TOwnStationReader own;
     static const std::vector<const TStationReader*> readers{&download, &own};
     return readers;
 }
 
-std::string TemperatureWarning(const std::vector<TAMeDASRecord>& records)
-{
+std::string TemperatureWarning(const std::vector<TAMeDASRecord>& records) {
     bool anyValue = false;
     for (const TAMeDASRecord& r : records) {
         if (r.TempMissing) continue;
@@ -181,13 +171,11 @@ std::string TemperatureWarning(const std::vector<TAMeDASRecord>& records)
     return anyValue ? EarMsgAMeDASNoTemperature : std::string();
 }
 
-bool IsBlankDateText(const std::string& text)
-{
+bool IsBlankDateText(const std::string& text) {
     return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-TAMeDASLoad LoadAMeDASFile(TAMeDASState& state, const std::vector<const TStationReader*>& readers)
-{
+TAMeDASLoad LoadAMeDASFile(TAMeDASState& state, const std::vector<const TStationReader*>& readers) {
     TAMeDASLoad out;
     if (state.FileName.empty()) return out;
     if (!FileExists(state.FileName)) {
@@ -208,8 +196,9 @@ TAMeDASLoad LoadAMeDASFile(TAMeDASState& state, const std::vector<const TStation
     }
     out.Warning = TemperatureWarning(out.Records);
 
-    const std::size_t gridRows = out.Records.size() + 1;   // title row included
-    const std::size_t hours = static_cast<std::size_t>(std::clamp(state.Period, EarPeriodMin, EarPeriodMax)) * 24;
+    const std::size_t gridRows = out.Records.size() + 1;  // title row included
+    const std::size_t hours =
+        static_cast<std::size_t>(std::clamp(state.Period, EarPeriodMin, EarPeriodMax)) * 24;
     double heading = 0;
     if (gridRows > hours && !TryStrToDate(state.HeadingDate, heading)) {
         // The date that lies the length of the period before the end of the data.
@@ -223,13 +212,9 @@ TAMeDASLoad LoadAMeDASFile(TAMeDASState& state, const std::vector<const TStation
     return out;
 }
 
-TAMeDASLoad LoadAMeDASFile(TAMeDASState& state)
-{
-    return LoadAMeDASFile(state, StationReaders());
-}
+TAMeDASLoad LoadAMeDASFile(TAMeDASState& state) { return LoadAMeDASFile(state, StationReaders()); }
 
-int NextDayRow(const std::vector<TAMeDASRecord>& records, int topRow)
-{
+int NextDayRow(const std::vector<TAMeDASRecord>& records, int topRow) {
     const int rows = static_cast<int>(records.size());
     if (topRow < 1 || topRow > rows) return -1;
     const double top = RecordDate(records, topRow);
@@ -238,8 +223,7 @@ int NextDayRow(const std::vector<TAMeDASRecord>& records, int topRow)
     return -1;
 }
 
-int PrevDayRow(const std::vector<TAMeDASRecord>& records, int topRow)
-{
+int PrevDayRow(const std::vector<TAMeDASRecord>& records, int topRow) {
     const int rows = static_cast<int>(records.size());
     if (topRow < 1 || topRow > rows) return -1;
     const double x = RecordDate(records, topRow) - 1;

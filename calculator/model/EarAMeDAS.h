@@ -6,11 +6,11 @@
 
 // One hourly record as the grid shows it, columns 0..4 as texts.
 struct TAMeDASRecord {
-    std::string Date;   // "年月日"
-    std::string Hour;   // "時"
-    std::string Rain;   // "降水量"
-    std::string Temp;   // "気温"
-    std::string Sun;    // "日照"
+    std::string Date;  // "年月日"
+    std::string Hour;  // "時"
+    std::string Rain;  // "降水量"
+    std::string Temp;  // "気温"
+    std::string Sun;   // "日照"
     // No observation of the temperature this hour (a reader's own mark of it, such
     // as an empty value or a low quality): neither summed nor counted.
     bool TempMissing = false;
@@ -18,11 +18,11 @@ struct TAMeDASRecord {
 
 // What the AMeDAS window holds in its controls and hands in and gets back.
 struct TAMeDASState {
-    std::string FileName;              // the dialog's file name (current file)
-    std::string HeadingDate;           // text of MaskEditSyussiYMD ("yyyy/mm/dd" or blank)
-    std::string FromDate;              // text of MaskEditFromYMD
-    int Period = 10;                   // spin position, 10 .. 40 days
-    std::string Coefficient = "1";     // text of EditTeion
+    std::string FileName;           // the dialog's file name (current file)
+    std::string HeadingDate;        // text of MaskEditSyussiYMD ("yyyy/mm/dd" or blank)
+    std::string FromDate;           // text of MaskEditFromYMD
+    int Period = 10;                // spin position, 10 .. 40 days
+    std::string Coefficient = "1";  // text of EditTeion
 };
 
 struct TAMeDASLoad {
@@ -31,15 +31,15 @@ struct TAMeDASLoad {
     // A file name was given but the file is not there (a remembered file that was
     // moved or deleted); Loaded is false.
     bool Missing = false;
-    std::vector<std::string> HeadLines;     // MemoHead: lines that are not records
-    std::vector<TAMeDASRecord> Records;     // grid rows 1 .. Records.size()
+    std::vector<std::string> HeadLines;  // MemoHead: lines that are not records
+    std::vector<TAMeDASRecord> Records;  // grid rows 1 .. Records.size()
     // Empty when the whole file was read. Otherwise the message to show
     // ("指定されたAMeDASデータは項目数が少ないため使用できません" or a file error);
     // HeadLines and Records then hold what was read before it, and the state and
     // the two flags below were not touched.
     std::string Error;
-    bool CalcEnabled = false;          // "計算": there is at least one record
-    bool TakeEnabled = false;          // "係数を取りこむ": Coefficient (default 1) differs from 1
+    bool CalcEnabled = false;  // "計算": there is at least one record
+    bool TakeEnabled = false;  // "係数を取りこむ": Coefficient (default 1) differs from 1
     // Not empty when the temperature column cannot hold temperatures
     // (TemperatureWarning); the file is read all the same.
     std::string Warning;
@@ -58,7 +58,8 @@ public:
     // day), the values as texts, TempMissing for an hour without a temperature.
     // Raises EWynError with the message to show (naming `path`, the file the lines are
     // from, where it helps); what was appended before stays.
-    virtual void Read(const std::vector<std::string>& lines, const std::string& path, TAMeDASLoad& out) const = 0;
+    virtual void Read(const std::vector<std::string>& lines, const std::string& path,
+                      TAMeDASLoad& out) const = 0;
 };
 
 // The calculator's own layout: record lines are lines with a comma that begin with two
@@ -71,7 +72,8 @@ public:
 class TOwnStationReader : public TStationReader {
 public:
     bool Recognises(const std::vector<std::string>& lines) const override;
-    void Read(const std::vector<std::string>& lines, const std::string& path, TAMeDASLoad& out) const override;
+    void Read(const std::vector<std::string>& lines, const std::string& path,
+              TAMeDASLoad& out) const override;
 };
 
 // Files as the national weather service's download site gives them (line 1
@@ -83,7 +85,8 @@ public:
 class TDownloadStationReader : public TStationReader {
 public:
     bool Recognises(const std::vector<std::string>& lines) const override;
-    void Read(const std::vector<std::string>& lines, const std::string& path, TAMeDASLoad& out) const override;
+    void Read(const std::vector<std::string>& lines, const std::string& path,
+              TAMeDASLoad& out) const override;
 };
 
 // The readers LoadAMeDASFile asks, in order; the calculator's own layout last.
@@ -101,7 +104,7 @@ std::string TemperatureWarning(const std::vector<TAMeDASRecord>& records);
 // The grid of the window has Records.size() + 1 rows (row 0: EarAMeDASColumnTitles).
 // The file is read by the first of the readers that recognises it.
 TAMeDASLoad LoadAMeDASFile(TAMeDASState& state, const std::vector<const TStationReader*>& readers);
-TAMeDASLoad LoadAMeDASFile(TAMeDASState& state);   // with StationReaders()
+TAMeDASLoad LoadAMeDASFile(TAMeDASState& state);  // with StationReaders()
 
 // A mask text without any digit (empty, "    /  /  ", "____/__/__", "//").
 bool IsBlankDateText(const std::string& text);

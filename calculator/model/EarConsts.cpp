@@ -55,20 +55,26 @@ const char* const EarLesionChoices[2] = {"上位３葉", "全ての葉"};
 
 const char* const EarMsgAMeDASFewItems = "指定されたAMeDASデータは項目数が少ないため使用できません";
 const char* const EarMsgAMeDASNoTemperature =
-    "気温の列に気温と見なせる値がありません（すべて 0 か -30～45 ℃ の範囲外です）。列の並びを確かめてください";
+    "気温の列に気温と見なせる値がありません（すべて 0 か -30～45 ℃ "
+    "の範囲外です）。列の並びを確かめてください";
 const char* const EarMsgAMeDASFileMissing = "前回のファイルが見つかりません：%s";
 const char* const EarMsgAMeDASAskCalc = "このまま計算しますか？";
 const char* const EarMsgLesionNoKevranotIni = "KEVRANOT の設定ファイルがありません：%s";
-const char* const EarMsgLesionNoExecFolder = "KEVRANOT の設定ファイルに実行条件のフォルダ（[Path] の 実行）がありません：%s";
+const char* const EarMsgLesionNoExecFolder =
+    "KEVRANOT の設定ファイルに実行条件のフォルダ（[Path] の 実行）がありません：%s";
 const char* const EarMsgLesionNoFile = "指定されたフォルダには5mm病斑数のファイルが存在しません";
 const char* const EarMsgLesionNoThreeLeaves = "指定されたフォルダには３葉分のデータが存在しません";
-const char* const EarMsgLesionUnknown = "指定されたフォルダには5mm病斑数と認識できないデータが存在します";
-const char* const EarMsgLesionLastLine = "指定された5mm病斑数ファイルには３葉分のデータが存在しません";
+const char* const EarMsgLesionUnknown =
+    "指定されたフォルダには5mm病斑数と認識できないデータが存在します";
+const char* const EarMsgLesionLastLine =
+    "指定された5mm病斑数ファイルには３葉分のデータが存在しません";
 
 const char* const EarMsgIntervalZero = "日付間隔 は 1 以上の値を入力してください";
 const char* const EarMsgDaysWrap =
-    "最大日数 と 日付間隔 が大きすぎます（最後の日 + 日付間隔 が 65535 を超えないようにしてください）";
-const char* const EarMsgBasePositive = "%s は 0 より大きい値にしてください（設定ファイルの値を確かめてください）";
+    "最大日数 と 日付間隔 が大きすぎます（最後の日 + 日付間隔 が 65535 "
+    "を超えないようにしてください）";
+const char* const EarMsgBasePositive =
+    "%s は 0 より大きい値にしてください（設定ファイルの値を確かめてください）";
 const char* const EarMsgRateTooLarge =
     "被害籾率の計算結果が大きすぎるためグラフを描けません（係数(a)と定数項(b)を確かめてください）";
 

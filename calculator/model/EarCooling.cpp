@@ -16,10 +16,9 @@ constexpr long double Int64Limit = 9223372036854775808.0L;
 
 }  // namespace
 
-void TCoolingSum::AddHour(std::string_view temperature)
-{
+void TCoolingSum::AddHour(std::string_view temperature) {
     long double t = StrToFloat(temperature);
-    if (t == EarMissingTemperature) return;   // missing hour: neither summed nor counted
+    if (t == EarMissingTemperature) return;  // missing hour: neither summed nor counted
     // The sum is held in ten-thousandths of a degree; a value it cannot hold is no
     // temperature, and the calculation stops at it as at a value that is not a number.
     const long double scaled = std::nearbyint(t * 10000);
@@ -31,8 +30,7 @@ void TCoolingSum::AddHour(std::string_view temperature)
     ++count_;
 }
 
-void TCoolingSum::CloseDay(double day)
-{
+void TCoolingSum::CloseDay(double day) {
     int mean = 0;
     if (count_ >= 1) {
         const long double m = std::trunc((static_cast<long double>(sum_) / count_ + 5000) / 10000);
@@ -45,16 +43,14 @@ void TCoolingSum::CloseDay(double day)
         x_ = static_cast<int>(x);
     }
     std::string total = FormatFloat("#.0", static_cast<long double>(sum_) / 10000);
-    lines_.push_back(Format("%s %5s/%2d %2d.%d",
-                            {FormatDateTime("yyyy/mm/dd", day), total, count_, mean, x_}));
+    lines_.push_back(
+        Format("%s %5s/%2d %2d.%d", {FormatDateTime("yyyy/mm/dd", day), total, count_, mean, x_}));
     sum_ = 0;
     count_ = 0;
 }
 
-TCoolingResult CalcCoefficient(const std::vector<TAMeDASRecord>& records,
-                               std::string_view fromDate, int period,
-                               std::string_view keisu)
-{
+TCoolingResult CalcCoefficient(const std::vector<TAMeDASRecord>& records, std::string_view fromDate,
+                               int period, std::string_view keisu) {
     TCoolingResult result;
     TCoolingSum sum;
     auto add = [&sum](const TAMeDASRecord& r) {
@@ -78,7 +74,7 @@ TCoolingResult CalcCoefficient(const std::vector<TAMeDASRecord>& records,
                 if (d == current && hour > 0) add(r);
             }
         }
-        if (current <= last) sum.CloseDay(current);   // the data ended inside the period
+        if (current <= last) sum.CloseDay(current);  // the data ended inside the period
     } catch (const std::exception& e) {
         result.Lines = sum.Lines();
         result.Error = e.what();

@@ -21,7 +21,7 @@ public:
     void CloseDay(double day);
 
     int X() const { return x_; }
-    std::int64_t DaySum() const { return sum_; }    // 1/10000 °C
+    std::int64_t DaySum() const { return sum_; }  // 1/10000 °C
     int DayCount() const { return count_; }
     const std::vector<std::string>& Lines() const { return lines_; }
 
@@ -33,20 +33,19 @@ private:
 };
 
 struct TCoolingResult {
-    std::vector<std::string> Lines;   // ListBoxCalc, one line per closed day
+    std::vector<std::string> Lines;  // ListBoxCalc, one line per closed day
     // Empty on success. Otherwise the conversion message; Lines then holds the
     // lines written so far and EditTeion must stay unchanged.
     std::string Error;
-    int X = 0;                        // cooling degrees
-    long double Coefficient = 1;      // c = k * x + 1
-    std::string CoefficientText;      // c in general format, for EditTeion ("1.12")
+    int X = 0;                    // cooling degrees
+    long double Coefficient = 1;  // c = k * x + 1
+    std::string CoefficientText;  // c in general format, for EditTeion ("1.12")
 };
 
 // "計算": fromDate is the text of MaskEditFromYMD, period the spin position,
 // keisu the text of EditKeisu (0.01 when not a number).
-TCoolingResult CalcCoefficient(const std::vector<TAMeDASRecord>& records,
-                               std::string_view fromDate, int period,
-                               std::string_view keisu);
+TCoolingResult CalcCoefficient(const std::vector<TAMeDASRecord>& records, std::string_view fromDate,
+                               int period, std::string_view keisu);
 
 // What a coefficient is computed from: the file, the two dates and the period shown,
 // and the factor k. "係数を取りこむ" hands a coefficient over only while the window

@@ -11,8 +11,7 @@
 namespace {
 
 // Integral power by squaring, as the floating-point unit's library has always done it.
-long double IntPower(long double base, long long exponent)
-{
+long double IntPower(long double base, long long exponent) {
     unsigned long long e = exponent < 0 ? static_cast<unsigned long long>(-exponent)
                                         : static_cast<unsigned long long>(exponent);
     long double result = 1;
@@ -32,8 +31,7 @@ constexpr long double MaxRate = 1e9L;
 
 }  // namespace
 
-TBlastParams ReadBlastParams(const TBlastParamTexts& t)
-{
+TBlastParams ReadBlastParams(const TBlastParamTexts& t) {
     TBlastParams p;
     p.K = StrToWordDefault(t.K, 70);
     p.a = StrToFloatDefault(t.a, 0.00002L);
@@ -54,8 +52,7 @@ namespace {
 
 // The note of a field read with a default, or none.
 void NoteNumber(std::vector<std::string>& notes, const char* label, const std::string& text,
-                long double def)
-{
+                long double def) {
     long double v = 0;
     if (TryStrToFloat(text, v)) return;
     const std::string used = FloatToStr(def);
@@ -67,8 +64,7 @@ void NoteNumber(std::vector<std::string>& notes, const char* label, const std::s
 
 // The note of a 16-bit whole number read with a default or wrapped, or none.
 void NoteWord(std::vector<std::string>& notes, const char* label, const std::string& text,
-              std::uint16_t def)
-{
+              std::uint16_t def) {
     int v = 0;
     if (!TryStrToInt(text, v)) {
         const std::string used = IntToStr(def);
@@ -77,14 +73,14 @@ void NoteWord(std::vector<std::string>& notes, const char* label, const std::str
         else
             notes.push_back(Format(EarMsgNoteNotNumber, {label, text, used}));
     } else if (v < 0 || v > 0xFFFF) {
-        notes.push_back(Format(EarMsgNoteWrapped, {label, TrimBlanks(text), IntToStr(StrToWordDefault(text, def))}));
+        notes.push_back(Format(EarMsgNoteWrapped,
+                               {label, TrimBlanks(text), IntToStr(StrToWordDefault(text, def))}));
     }
 }
 
 }  // namespace
 
-std::vector<std::string> BlastParamNotes(const TBlastParamTexts& t)
-{
+std::vector<std::string> BlastParamNotes(const TBlastParamTexts& t) {
     std::vector<std::string> notes;
     NoteWord(notes, "被害籾率上限値(K)", t.K, 70);
     NoteNumber(notes, "係数(a)", t.a, 0.00002L);
@@ -102,8 +98,7 @@ std::vector<std::string> BlastParamNotes(const TBlastParamTexts& t)
 }
 
 std::vector<std::string> CurveWarnings(const TBlastParamTexts& texts,
-                                       const std::vector<TBlastCount>& points)
-{
+                                       const std::vector<TBlastCount>& points) {
     std::vector<std::string> warnings = BlastParamNotes(texts);
     long double top = 0;
     for (const TBlastCount& c : points)
@@ -112,8 +107,7 @@ std::vector<std::string> CurveWarnings(const TBlastParamTexts& texts,
     return warnings;
 }
 
-void CheckBlastParams(const TBlastParams& p)
-{
+void CheckBlastParams(const TBlastParams& p) {
     if (p.Interval == 0) throw EWynError(EarMsgIntervalZero);
     // The last day of the sequence plus Interval must still fit in 16 bits, or the
     // day counter wraps and the sequence never ends.
@@ -123,17 +117,16 @@ void CheckBlastParams(const TBlastParams& p)
     if (!(p.b > 0)) throw EWynError(Format(EarMsgBasePositive, {"定数項(b)"}));
 }
 
-long double GeneralPower(long double base, long double exponent)
-{
+long double GeneralPower(long double base, long double exponent) {
     if (exponent == 0) return 1;
     if (base == 0 && exponent > 0) return 0;
-    if (std::trunc(exponent) == exponent && std::fabs(exponent) <= static_cast<long double>(INT_MAX))
+    if (std::trunc(exponent) == exponent &&
+        std::fabs(exponent) <= static_cast<long double>(INT_MAX))
         return IntPower(base, static_cast<long long>(exponent));
     return std::exp(exponent * std::log(base));
 }
 
-void CalcBlastCounts(const TBlastParams& p, std::vector<TBlastCount>& list)
-{
+void CalcBlastCounts(const TBlastParams& p, std::vector<TBlastCount>& list) {
     CheckBlastParams(p);
     std::vector<TBlastCount> points;
     const long double limit = p.K * p.f * p.h * p.j * p.m * p.n * (p.z / 15);
@@ -145,13 +138,12 @@ void CalcBlastCounts(const TBlastParams& p, std::vector<TBlastCount>& list)
         c.Rate = P * limit;
         if (!std::isfinite(c.Rate) || c.Rate > MaxRate) throw EWynError(EarMsgRateTooLarge);
         points.push_back(c);
-        if (p.MaxDays - t < p.Interval) break;   // the next day would pass MaxDays
+        if (p.MaxDays - t < p.Interval) break;  // the next day would pass MaxDays
         t = static_cast<std::uint16_t>(t + p.Interval);
     }
     list.insert(list.end(), points.begin(), points.end());
 }
 
-void CalcBlastCounts(const TBlastParamTexts& texts, std::vector<TBlastCount>& list)
-{
+void CalcBlastCounts(const TBlastParamTexts& texts, std::vector<TBlastCount>& list) {
     CalcBlastCounts(ReadBlastParams(texts), list);
 }

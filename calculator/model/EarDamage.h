@@ -7,8 +7,8 @@
 
 // One point of the curve.
 struct TBlastCount {
-    std::uint16_t Day = 0;   // days after heading
-    long double Rate = 0;    // damaged-grain rate in percent
+    std::uint16_t Day = 0;  // days after heading
+    long double Rate = 0;   // damaged-grain rate in percent
 };
 
 // The texts of the main window's parameter fields, as typed (design-time texts as
@@ -26,8 +26,8 @@ struct TBlastParamTexts {
     std::string j = "1";
     std::string m = "1";
     std::string n = "1";
-    bool UseLowTemperature = true;   // check box "出穂後の低温係数"
-    std::string Title;               // "計算タイトル："
+    bool UseLowTemperature = true;  // check box "出穂後の低温係数"
+    std::string Title;              // "計算タイトル："
 };
 
 // The values the calculation uses, after defaults and clamps.
@@ -37,13 +37,13 @@ struct TBlastParams {
     long double b = 0.9L;
     std::uint16_t MaxDays = 50;
     std::uint16_t Interval = 10;
-    long double EIL = 0;     // threshold, only the graph uses it
-    long double z = 15;      // 0 .. 15
-    long double f = 1;       // 0 .. 1
+    long double EIL = 0;  // threshold, only the graph uses it
+    long double z = 15;   // 0 .. 15
+    long double f = 1;    // 0 .. 1
     long double h = 1;
     long double j = 1;
     long double m = 1;
-    long double n = 1;       // 1 .. 9999; 1 when the check box is off
+    long double n = 1;  // 1 .. 9999; 1 when the check box is off
 };
 
 // Reads every field with its default and clamp (never fails).

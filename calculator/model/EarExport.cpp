@@ -12,8 +12,7 @@ const char* const HeaderRate = "被害籾率(%)";
 }  // namespace
 
 std::vector<std::vector<std::string>> CurveTable(const std::vector<TBlastCount>& points,
-                                                 double headingDate)
-{
+                                                 double headingDate) {
     const bool dated = headingDate != 0;
     std::vector<std::vector<std::string>> table;
     if (dated)
@@ -29,8 +28,7 @@ std::vector<std::vector<std::string>> CurveTable(const std::vector<TBlastCount>&
     return table;
 }
 
-std::string CurveTabText(const std::vector<std::vector<std::string>>& table)
-{
+std::string CurveTabText(const std::vector<std::vector<std::string>>& table) {
     std::string text;
     for (const auto& row : table) {
         for (std::size_t i = 0; i < row.size(); ++i) {
@@ -42,8 +40,7 @@ std::string CurveTabText(const std::vector<std::vector<std::string>>& table)
     return text;
 }
 
-std::vector<std::string> CurveCsvLines(const std::vector<std::vector<std::string>>& table)
-{
+std::vector<std::string> CurveCsvLines(const std::vector<std::vector<std::string>>& table) {
     std::vector<std::string> lines;
     for (std::size_t r = 0; r < table.size(); ++r) {
         std::string line;
@@ -61,8 +58,7 @@ std::vector<std::string> CurveCsvLines(const std::vector<std::vector<std::string
 }
 
 void SaveCurveCsv(const std::string& path, const std::vector<std::vector<std::string>>& table,
-                  TCsvEncoding encoding)
-{
+                  TCsvEncoding encoding) {
     const std::vector<std::string> lines = CurveCsvLines(table);
     if (encoding == TCsvEncoding::Cp932) {
         WriteTextLines(path, lines);

@@ -11,8 +11,8 @@ struct TResultFolders {
     bool Available = false;
     // Why it is not available, in one line for the user (empty when available).
     std::string Reason;
-    std::string ExecFolder;            // with trailing separator
-    std::vector<std::string> Names;    // result folders without ".OXP", sorted by name
+    std::string ExecFolder;          // with trailing separator
+    std::vector<std::string> Names;  // result folders without ".OXP", sorted by name
 };
 
 // programDir: the folder of the calculator's program file.
@@ -21,11 +21,11 @@ TResultFolders ListResultFolders(const std::string& programDir);
 // Path of the table in the result folder resultName of execFolder.
 std::string LesionFilePath(const std::string& execFolder, const std::string& resultName);
 
-enum class TLesionLeaves { TopThree = 0, All = 1 };   // ComboBoxYousu index
+enum class TLesionLeaves { TopThree = 0, All = 1 };  // ComboBoxYousu index
 
 struct TLesionCount {
     long double X = 0;
-    std::string XText;     // general format, for Editx
+    std::string XText;  // general format, for Editx
 };
 
 // Reads x from the table; raises EWynError with one of the four messages of the

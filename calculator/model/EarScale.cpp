@@ -13,20 +13,14 @@ namespace {
 // them within a range the painter's integers hold.
 constexpr long double PixelLimit = 1000000.0L;
 
-int ToPixel(long double v)
-{
-    return static_cast<int>(std::clamp(v, -PixelLimit, PixelLimit));
-}
+int ToPixel(long double v) { return static_cast<int>(std::clamp(v, -PixelLimit, PixelLimit)); }
 
 }  // namespace
 
-TGraphScale CalcScale(const std::vector<TBlastCount>& points)
-{
-    return CalcScale(points, {});
-}
+TGraphScale CalcScale(const std::vector<TBlastCount>& points) { return CalcScale(points, {}); }
 
-TGraphScale CalcScale(const std::vector<TBlastCount>& points, const std::vector<TBlastCount>& other)
-{
+TGraphScale CalcScale(const std::vector<TBlastCount>& points,
+                      const std::vector<TBlastCount>& other) {
     TGraphScale s;
     long double ymax = 0;
     for (const TBlastCount& p : points)
@@ -47,52 +41,41 @@ TGraphScale CalcScale(const std::vector<TBlastCount>& points, const std::vector<
     return s;
 }
 
-TGraphRect PlotFrame(int w, int h)
-{
-    return TGraphRect{100, 25, w - 10, h - 40};
-}
+TGraphRect PlotFrame(int w, int h) { return TGraphRect{100, 25, w - 10, h - 40}; }
 
-int ScaleLineY(const TGraphScale& s, int h, int i)
-{
+int ScaleLineY(const TGraphScale& s, int h, int i) {
     if (s.Steps <= 0) return 25;
     const std::int64_t span = static_cast<std::int64_t>(h) - 65;
     return static_cast<int>(span * (s.Steps - i) / s.Steps + 25);
 }
 
-int PointX(int w, int j, int n)
-{
+int PointX(int w, int j, int n) {
     if (n <= 0) return 100;
     const std::int64_t span = static_cast<std::int64_t>(w) - 110;
-    return static_cast<int>(span * (2 * static_cast<std::int64_t>(j) + 1) / (2 * static_cast<std::int64_t>(n)) + 100);
+    return static_cast<int>(
+        span * (2 * static_cast<std::int64_t>(j) + 1) / (2 * static_cast<std::int64_t>(n)) + 100);
 }
 
-int RateY(const TGraphScale& s, int h, long double v)
-{
+int RateY(const TGraphScale& s, int h, long double v) {
     if (!(s.YMax > 0)) return 25;
     return ToPixel(std::trunc((static_cast<long double>(h) - 65) * (s.YMax - v) / s.YMax)) + 25;
 }
 
-std::string ScaleLabel(const TGraphScale& s, int i)
-{
+std::string ScaleLabel(const TGraphScale& s, int i) {
     if (i == 0 || s.Steps <= 0) return FormatFloat("0.00", 0);
     return FormatFloat("0.00", i * s.YMax / s.Steps);
 }
 
-std::string RateLabel(long double rate)
-{
-    return FormatFloat("0.00", rate);
-}
+std::string RateLabel(long double rate) { return FormatFloat("0.00", rate); }
 
-std::string DayLabel(const TBlastCount& point, bool first, double headingDate)
-{
+std::string DayLabel(const TBlastCount& point, bool first, double headingDate) {
     if (headingDate == 0) return IntToStr(point.Day);
     if (first) return FormatDateTime("y/m/d", headingDate);
     return FormatDateTime("m/d", headingDate + point.Day);
 }
 
 TGraphLayout LayoutGraph(const std::vector<TBlastCount>& points, const TGraphScale& s,
-                         long double eil, double headingDate, int w, int h)
-{
+                         long double eil, double headingDate, int w, int h) {
     TGraphLayout g;
     g.Frame = PlotFrame(w, h);
     if (eil > 0) g.EILY = RateY(s, h, eil);
@@ -117,8 +100,7 @@ TGraphLayout LayoutGraph(const std::vector<TBlastCount>& points, const TGraphSca
     return g;
 }
 
-int NextStride(int k)
-{
+int NextStride(int k) {
     long long decade = 1;
     while (decade * 10 <= k) decade *= 10;
     const long long lead = k / decade;
@@ -126,11 +108,10 @@ int NextStride(int k)
     return static_cast<int>(std::min<long long>(next, INT_MAX));
 }
 
-int LabelStride(int count, const std::function<int(int)>& pos, int need)
-{
+int LabelStride(int count, const std::function<int(int)>& pos, int need) {
     if (count < 2) return 1;
     for (int k = 1;; k = NextStride(k)) {
-        if (k >= count) return k;   // one label only
+        if (k >= count) return k;  // one label only
         bool room = true;
         for (int i = 0; i + k < count && room; i += k) {
             const long long gap = static_cast<long long>(pos(i + k)) - pos(i);
@@ -140,15 +121,15 @@ int LabelStride(int count, const std::function<int(int)>& pos, int need)
     }
 }
 
-int LabelStride(const std::vector<int>& pos, int need)
-{
-    return LabelStride(static_cast<int>(pos.size()), [&pos](int i) { return pos[static_cast<std::size_t>(i)]; }, need);
+int LabelStride(const std::vector<int>& pos, int need) {
+    return LabelStride(
+        static_cast<int>(pos.size()), [&pos](int i) { return pos[static_cast<std::size_t>(i)]; },
+        need);
 }
 
 TGraphLayout LayoutGraph(const std::vector<TBlastCount>& points, const TGraphScale& s,
                          long double eil, double headingDate, int w, int h,
-                         const TGraphMetrics& metrics, const std::vector<TBlastCount>& other)
-{
+                         const TGraphMetrics& metrics, const std::vector<TBlastCount>& other) {
     TGraphLayout g;
     if (metrics.TextHeight <= 0 && !metrics.TextWidth) {
         g = LayoutGraph(points, s, eil, headingDate, w, h);
@@ -161,7 +142,8 @@ TGraphLayout LayoutGraph(const std::vector<TBlastCount>& points, const TGraphSca
         // Scale lines: every k-th only.
         int k = 1;
         if (metrics.TextHeight > 0)
-            k = LabelStride(s.Steps + 1, [&](int i) { return ScaleLineY(s, h, i); }, metrics.TextHeight);
+            k = LabelStride(
+                s.Steps + 1, [&](int i) { return ScaleLineY(s, h, i); }, metrics.TextHeight);
         for (long long i = 0; i <= s.Steps; i += k) {
             TGraphScaleLine line;
             line.Y = ScaleLineY(s, h, static_cast<int>(i));
@@ -174,9 +156,13 @@ TGraphLayout LayoutGraph(const std::vector<TBlastCount>& points, const TGraphSca
         const int n = static_cast<int>(points.size());
         auto x = [&](int j) { return PointX(w, j, n); };
         auto rateText = [&](int j) { return RateLabel(points[static_cast<std::size_t>(j)].Rate); };
-        auto dayText = [&](int j) { return DayLabel(points[static_cast<std::size_t>(j)], j == 0, headingDate); };
+        auto dayText = [&](int j) {
+            return DayLabel(points[static_cast<std::size_t>(j)], j == 0, headingDate);
+        };
         auto width = [&](int j) {
-            return metrics.TextWidth ? std::max(metrics.TextWidth(rateText(j)), metrics.TextWidth(dayText(j))) : 0;
+            return metrics.TextWidth
+                       ? std::max(metrics.TextWidth(rateText(j)), metrics.TextWidth(dayText(j)))
+                       : 0;
         };
         int kp = 1;
         if (metrics.TextWidth && n > 1) {

@@ -11,7 +11,7 @@
 std::string EarIniPath(const std::string& programPath);
 // programDir: the program's folder -> path of "kevranot.ini" in it.
 std::string KevranotIniPath(const std::string& programDir);
-bool KevranotIniExists(const std::string& programDir);   // enables "KEVRANOT連動"
+bool KevranotIniExists(const std::string& programDir);  // enables "KEVRANOT連動"
 // Path/"実行" of kevranot.ini (empty when missing).
 std::string ReadKevranotExecFolder(const std::string& kevranotIni);
 

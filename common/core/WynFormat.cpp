@@ -105,7 +105,8 @@ void RoundDecimals(Decimal& d, int decimals) {
 // Digits before the point ("" when the integer part is zero).
 std::string IntegerDigits(const Decimal& d) {
     if (d.digits.empty() || d.point <= 0) return {};
-    std::string s = d.digits.substr(0, std::min<size_t>(d.digits.size(), static_cast<size_t>(d.point)));
+    std::string s =
+        d.digits.substr(0, std::min<size_t>(d.digits.size(), static_cast<size_t>(d.point)));
     s.append(static_cast<size_t>(d.point) - s.size(), '0');
     return s;
 }
@@ -233,7 +234,8 @@ Uint128 PowerOfFive(int k) {
 
 // The general form of the significant digits D1 D2 ... Dcount (count >= 1, no
 // trailing zeros) of the value 0.D1D2... x 10^point, appended to s.
-void AppendGeneralTextOf(std::string& s, const char* digits, int count, int point, bool negative, int precision) {
+void AppendGeneralTextOf(std::string& s, const char* digits, int count, int point, bool negative,
+                         int precision) {
     if (negative) s.push_back('-');
     const int e = point - 1;  // value = D1.D2D3... x 10^e
     if (e >= -5 && e < precision) {
@@ -271,7 +273,8 @@ std::string GeneralTextOf(const char* digits, int count, int point, bool negativ
 // The general form of rounded digits.
 std::string GeneralTextOf(const Decimal& d, int precision) {
     if (d.digits.empty()) return "0";
-    return GeneralTextOf(d.digits.data(), static_cast<int>(d.digits.size()), d.point, d.negative, precision);
+    return GeneralTextOf(d.digits.data(), static_cast<int>(d.digits.size()), d.point, d.negative,
+                         precision);
 }
 
 // The text of the value with 15 significant digits as RoundKeep(ToDecimal18(value), 15)
@@ -291,7 +294,7 @@ bool FastGeneral15(long double value, std::string& text) {
     // 0, denormals, infinities and NaNs, and values far outside 1e-40 to 1e15: the
     // library's (2^-134 < 1e-40 and 2^50 > 1e15; the exact bounds follow below)
     if ((m >> 63) == 0 || e2 < -134 || e2 > 50) return false;
-    const int q = e2 - 64;          // a = m 2^q
+    const int q = e2 - 64;                                 // a = m 2^q
     constexpr std::uint64_t Low15 = 100000000000000ULL;    // 10^14
     constexpr std::uint64_t High15 = 1000000000000000ULL;  // 10^15
     // decimal exponent E of the first digit: a in [10^E, 10^(E+1)), first guessed as
@@ -306,7 +309,8 @@ bool FastGeneral15(long double value, std::string& text) {
         bool up;
         if (k <= 27 && s <= 113) {
             // 5^k < 2^63: the product fits in 128 bits, and 10000 times the fraction too
-            const Uint128 product = static_cast<Uint128>(m) * static_cast<std::uint64_t>(PowerOfFive(k));
+            const Uint128 product =
+                static_cast<Uint128>(m) * static_cast<std::uint64_t>(PowerOfFive(k));
             const Uint128 integer = product >> s;
             if ((integer >> 64) != 0) return false;
             n = static_cast<std::uint64_t>(integer);
@@ -674,7 +678,8 @@ int DaysInMonth(int y, int m) {
 // Day number (0001-01-01 = 1) and milliseconds of the day, as the platform's time stamp.
 bool ToTimeStamp(double date, long long& day, long long& msec) {
     if (!std::isfinite(date) || std::fabs(date) > 1e7) return false;
-    const long double ms = std::nearbyint(static_cast<long double>(date) * static_cast<long double>(kMSecsPerDay));
+    const long double ms =
+        std::nearbyint(static_cast<long double>(date) * static_cast<long double>(kMSecsPerDay));
     const auto total = static_cast<long long>(ms);
     day = total / kMSecsPerDay + kDateDelta;
     msec = (total < 0 ? -total : total) % kMSecsPerDay;
@@ -759,7 +764,8 @@ size_t Cp932Width(std::string_view s, size_t maxColumns, size_t* bytesWithin = n
             cp = c & 0x07;
         }
         if (i + len > s.size()) len = 1;
-        for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        for (size_t k = 1; k < len; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         const size_t w = (cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F) || len == 1) ? 1 : 2;
         if (columns + w > maxColumns) break;
         columns += w;
@@ -792,7 +798,9 @@ std::string FormatFloat(std::string_view pattern, long double value) {
         if (index < sections.size() && !sections[index].empty()) return sections[index];
         return sections[0];
     };
-    auto usesOwn = [&](size_t index) { return index < sections.size() && !sections[index].empty(); };
+    auto usesOwn = [&](size_t index) {
+        return index < sections.size() && !sections[index].empty();
+    };
 
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
@@ -894,7 +902,8 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
                 precision = 0;
         }
         if (i >= pattern.size()) ThrowInvalidFormat(pattern);
-        const char type = static_cast<char>(pattern[i] >= 'a' && pattern[i] <= 'z' ? pattern[i] - 32 : pattern[i]);
+        const char type = static_cast<char>(pattern[i] >= 'a' && pattern[i] <= 'z' ? pattern[i] - 32
+                                                                                   : pattern[i]);
         ++i;
         if (next >= argc) ThrowArgumentMissing(pattern);
         const auto& value = argv[next++].value;
@@ -909,8 +918,9 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
                 std::string digits;
                 if (type == 'D') {
                     negative = *v < 0;
-                    const unsigned long long mag = negative ? 0ULL - static_cast<unsigned long long>(*v)
-                                                            : static_cast<unsigned long long>(*v);
+                    const unsigned long long mag = negative
+                                                       ? 0ULL - static_cast<unsigned long long>(*v)
+                                                       : static_cast<unsigned long long>(*v);
                     digits = std::to_string(mag);
                 } else {
                     // Negative 32-bit values as the platform's unsigned 32-bit pattern.
@@ -934,7 +944,8 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
                     x = static_cast<long double>(*n);
                 else
                     ThrowInvalidFormat(pattern);
-                const int decimals = precision < 0 ? 2 : static_cast<int>(std::min<long long>(precision, 18));
+                const int decimals =
+                    precision < 0 ? 2 : static_cast<int>(std::min<long long>(precision, 18));
                 Decimal d = ToDecimal18(x);
                 RoundDecimals(d, decimals);
                 text = FixedText(d, decimals, type == 'N');
@@ -956,7 +967,8 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
                 ThrowInvalidFormat(pattern);
         }
         const size_t columns = Cp932Width(text, std::numeric_limits<size_t>::max());
-        const size_t pad = static_cast<size_t>(width) > columns ? static_cast<size_t>(width) - columns : 0;
+        const size_t pad =
+            static_cast<size_t>(width) > columns ? static_cast<size_t>(width) - columns : 0;
         if (left) {
             out += text;
             out.append(pad, ' ');
@@ -1032,7 +1044,8 @@ bool TryStrToInt(std::string_view text, int& out) {
 
 int StrToInt(std::string_view text) {
     int v;
-    if (!TryStrToInt(text, v)) throw EConvertError("'" + std::string(text) + "' は正しい整数値ではありません");
+    if (!TryStrToInt(text, v))
+        throw EConvertError("'" + std::string(text) + "' は正しい整数値ではありません");
     return v;
 }
 
@@ -1095,7 +1108,8 @@ std::int64_t StrToFixed4(std::string_view text) {
 long double Fixed4ToFloat(std::int64_t value) { return static_cast<long double>(value) / 10000.0L; }
 
 bool TryEncodeDate(int year, int month, int day, double& out) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+        day > DaysInMonth(year, month))
         return false;
     long long days = day;
     for (int m = 1; m < month; ++m) days += DaysInMonth(year, m);
@@ -1108,8 +1122,8 @@ bool TryEncodeDate(int year, int month, int day, double& out) {
 double EncodeDate(int year, int month, int day) {
     double d;
     if (!TryEncodeDate(year, month, day, d))
-        throw EConvertError("日付の指定が正しくありません (" + std::to_string(year) + "/" + Pad(month, 2) + "/" +
-                            Pad(day, 2) + ")");
+        throw EConvertError("日付の指定が正しくありません (" + std::to_string(year) + "/" +
+                            Pad(month, 2) + "/" + Pad(day, 2) + ")");
     return d;
 }
 
@@ -1131,10 +1145,11 @@ void DecodeTime(double date, int& hour, int& minute, int& second) {
 
 double EncodeTime(int hour, int minute, int second) {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-        throw EConvertError("時刻の指定が正しくありません (" + Pad(hour, 2) + ":" + Pad(minute, 2) + ":" +
-                            Pad(second, 2) + ")");
+        throw EConvertError("時刻の指定が正しくありません (" + Pad(hour, 2) + ":" + Pad(minute, 2) +
+                            ":" + Pad(second, 2) + ")");
     const long long ms = hour * 3600000LL + minute * 60000LL + second * 1000LL;
-    return static_cast<double>(static_cast<long double>(ms) / static_cast<long double>(kMSecsPerDay));
+    return static_cast<double>(static_cast<long double>(ms) /
+                               static_cast<long double>(kMSecsPerDay));
 }
 
 bool TryStrToDate(std::string_view text, double& out) {
@@ -1177,7 +1192,8 @@ bool TryStrToDate(std::string_view text, double& out) {
 
 double StrToDate(std::string_view text) {
     double d;
-    if (!TryStrToDate(text, d)) throw EConvertError("'" + std::string(text) + "' は正しい日付ではありません");
+    if (!TryStrToDate(text, d))
+        throw EConvertError("'" + std::string(text) + "' は正しい日付ではありません");
     return d;
 }
 
@@ -1201,8 +1217,9 @@ std::string FormatDateTime(std::string_view pattern, double date) {
         const char u = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
         size_t run = 1;
         while (i + run < pattern.size() &&
-               static_cast<char>(pattern[i + run] >= 'a' && pattern[i + run] <= 'z' ? pattern[i + run] - 32
-                                                                                   : pattern[i + run]) == u)
+               static_cast<char>(pattern[i + run] >= 'a' && pattern[i + run] <= 'z'
+                                     ? pattern[i + run] - 32
+                                     : pattern[i + run]) == u)
             ++run;
         switch (u) {
             case 'Y':

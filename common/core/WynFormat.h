@@ -66,7 +66,7 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
 // the message "'abc' は正しい数値ではありません" (StrToInt: "... 正しい整数値ではありません").
 long double StrToFloat(std::string_view text);
 bool TryStrToFloat(std::string_view text, long double& out);
-int StrToInt(std::string_view text);              // 32-bit signed range
+int StrToInt(std::string_view text);  // 32-bit signed range
 bool TryStrToInt(std::string_view text, int& out);
 int StrToIntDef(std::string_view text, int def);
 
@@ -91,7 +91,7 @@ double EncodeTime(int hour, int minute, int second);
 // 2000 + y) with an optional " hh:mm[:ss]". Anything else (month 13, 31 April,
 // 29 February of a common year, trailing text) fails.
 bool TryStrToDate(std::string_view text, double& out);
-double StrToDate(std::string_view text);          // EConvertError "'x' は正しい日付ではありません"
+double StrToDate(std::string_view text);  // EConvertError "'x' は正しい日付ではありません"
 // Patterns (letters in either case): yyyy, yy or y (two digits), mm/m, dd/d, hh/h,
 // nn/n, ss/s, zzz/z (milliseconds); text in double or single quotes is copied without
 // the quotes; other characters are copied. As the original, "m"/"mm" right after an

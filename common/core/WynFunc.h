@@ -7,14 +7,14 @@
 // The native folder separator ("\" on Windows, "/" here).
 constexpr char PathDelim = '/';
 
-std::string BoolToMark(bool value);               // "○" / "×"
-bool MarkToBool(std::string_view text);           // exactly "○"
+std::string BoolToMark(bool value);      // "○" / "×"
+bool MarkToBool(std::string_view text);  // exactly "○"
 std::string RemoveCommas(std::string_view text);
 // Empty stays empty; otherwise the separator is appended unless the last character is one.
 std::string AddBackslash(std::string_view text);
 
-std::string DateToMonthDay(double date);          // "mm/dd"; failure "Error"; date <= 0 empty
-std::string DateToText(double date);              // "yyyy/mm/dd"; failure "変換エラー"; date <= 0 empty
+std::string DateToMonthDay(double date);  // "mm/dd"; failure "Error"; date <= 0 empty
+std::string DateToText(double date);  // "yyyy/mm/dd"; failure "変換エラー"; date <= 0 empty
 std::string AddYear(std::string_view text, int year);  // "2010/" + text
 // Empty text or the blank mask "    /  /  " gives 0; a text that is not a date gives def.
 double TextToDate(std::string_view text, double def);
@@ -33,7 +33,8 @@ void CopyFileTo(const std::string& source, const std::string& target);
 // Deletes every file (not folder) directly in the folder whose extension, compared
 // byte for byte, differs from "." + ext, except the file named `keepName` when one is
 // given. A missing folder deletes nothing.
-void DeleteFilesExcept(const std::string& folder, std::string_view ext, std::string_view keepName = {});
+void DeleteFilesExcept(const std::string& folder, std::string_view ext,
+                       std::string_view keepName = {});
 bool DirectoryExists(const std::string& path);
 // File name of a path without folder; and without its extension.
 std::string ExtractFileName(std::string_view path);

@@ -5,34 +5,28 @@
 #include "WynError.h"
 #include "WynText.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <climits>
 #include <optional>
-#include <sys/stat.h>
 
 namespace {
 
-bool IsBlank(char c)
-{
+bool IsBlank(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u >= 1 && u <= 32;
 }
 
-std::string_view Trim(std::string_view s)
-{
+std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
 }
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Equal ignoring the case of ASCII letters; every other byte must match exactly.
-bool SameName(std::string_view a, std::string_view b)
-{
+bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
@@ -40,8 +34,7 @@ bool SameName(std::string_view a, std::string_view b)
 }
 
 // The name of a "[name]" line, or nothing when the line does not open a section.
-std::optional<std::string_view> SectionName(std::string_view line)
-{
+std::optional<std::string_view> SectionName(std::string_view line) {
     const std::string_view t = Trim(line);
     if (t.empty() || t.front() != '[') return std::nullopt;
     const size_t close = t.rfind(']');
@@ -55,8 +48,7 @@ struct KeyLine {
 };
 
 // A "key=value" line; comments (';' first) and lines without '=' are none.
-std::optional<KeyLine> ParseKeyLine(std::string_view line)
-{
+std::optional<KeyLine> ParseKeyLine(std::string_view line) {
     const std::string_view t = Trim(line);
     if (t.empty() || t.front() == ';' || t.front() == '[') return std::nullopt;
     const size_t eq = t.find('=');
@@ -66,8 +58,7 @@ std::optional<KeyLine> ParseKeyLine(std::string_view line)
     return kl;
 }
 
-std::string_view Unquote(std::string_view v)
-{
+std::string_view Unquote(std::string_view v) {
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"') return v.substr(1, v.size() - 2);
     return v;
 }
@@ -75,8 +66,7 @@ std::string_view Unquote(std::string_view v)
 // Line index of the first key of the section, or nothing. With sections named
 // twice, all of them are searched in file order; the first key found wins.
 std::optional<size_t> FindKey(const std::vector<std::string>& lines, std::string_view section,
-                              std::string_view key)
-{
+                              std::string_view key) {
     bool inSection = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (const auto name = SectionName(lines[i])) {
@@ -89,37 +79,33 @@ std::optional<size_t> FindKey(const std::vector<std::string>& lines, std::string
     return std::nullopt;
 }
 
-std::optional<size_t> FindSection(const std::vector<std::string>& lines, std::string_view section)
-{
+std::optional<size_t> FindSection(const std::vector<std::string>& lines, std::string_view section) {
     for (size_t i = 0; i < lines.size(); ++i)
         if (const auto name = SectionName(lines[i]); name && SameName(*name, section)) return i;
     return std::nullopt;
 }
 
-void CheckNoLineBreak(std::string_view text)
-{
+void CheckNoLineBreak(std::string_view text) {
     if (text.find_first_of("\r\n") != std::string_view::npos)
         throw EWynError("設定ファイルに改行を含む文字列は書き込めません");
 }
 
 }  // namespace
 
-TIniFile::TIniFile(std::string path) : path_(std::move(path))
-{
+TIniFile::TIniFile(std::string path) : path_(std::move(path)) {
     struct stat st {};
     if (::stat(path_.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return;
     lines_ = ReadTextLines(path_);
 }
 
-std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const
-{
+std::string TIniFile::ReadString(std::string_view section, std::string_view key,
+                                 std::string_view def) const {
     const auto i = FindKey(lines_, Trim(section), Trim(key));
     if (!i) return std::string(def);
     return std::string(Unquote(ParseKeyLine(lines_[*i])->value));
 }
 
-int TIniFile::ReadInteger(std::string_view section, std::string_view key, int def) const
-{
+int TIniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
     const auto i = FindKey(lines_, Trim(section), Trim(key));
     if (!i) return def;
     const std::string_view v = Trim(Unquote(ParseKeyLine(lines_[*i])->value));
@@ -138,18 +124,15 @@ int TIniFile::ReadInteger(std::string_view section, std::string_view key, int de
     return static_cast<int>(n);
 }
 
-bool TIniFile::SectionExists(std::string_view section) const
-{
+bool TIniFile::SectionExists(std::string_view section) const {
     return FindSection(lines_, Trim(section)).has_value();
 }
 
-bool TIniFile::ValueExists(std::string_view section, std::string_view key) const
-{
+bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
     return FindKey(lines_, Trim(section), Trim(key)).has_value();
 }
 
-void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
-{
+void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     CheckNoLineBreak(section);
     CheckNoLineBreak(key);
     CheckNoLineBreak(value);
@@ -176,12 +159,8 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
     lines_.push_back(line);
 }
 
-void TIniFile::WriteInteger(std::string_view section, std::string_view key, int value)
-{
+void TIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
     WriteString(section, key, std::to_string(value));
 }
 
-void TIniFile::UpdateFile() const
-{
-    WriteTextLines(path_, lines_);
-}
+void TIniFile::UpdateFile() const { WriteTextLines(path_, lines_); }

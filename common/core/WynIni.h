@@ -18,7 +18,8 @@ public:
 
     const std::string& FileName() const { return path_; }
 
-    std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view def) const;
     // The value as a decimal integer; absent or not a number gives def.
     int ReadInteger(std::string_view section, std::string_view key, int def) const;
     bool SectionExists(std::string_view section) const;

@@ -11,51 +11,52 @@ namespace {
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string_view TrimBlanks(std::string_view s)
-{
+std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && IsBlankChar(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlankChar(s.back())) s.remove_suffix(1);
     return s;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix)
-{
+bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
 }
 
 // Reads 1..maxDigits digits at s[i]; false when there is none.
-bool ReadNumber(std::string_view s, std::size_t& i, std::size_t maxDigits, int& value)
-{
+bool ReadNumber(std::string_view s, std::size_t& i, std::size_t maxDigits, int& value) {
     const std::size_t start = i;
     value = 0;
-    while (i < s.size() && i - start < maxDigits && s[i] >= '0' && s[i] <= '9') value = value * 10 + (s[i++] - '0');
+    while (i < s.size() && i - start < maxDigits && s[i] >= '0' && s[i] <= '9')
+        value = value * 10 + (s[i++] - '0');
     return i > start && (i >= s.size() || s[i] < '0' || s[i] > '9');
 }
 
 enum class TAdded { None, Quality, Homogeneity, NoPhenomenon };
 
-TAdded AddedKind(std::string_view text)
-{
+TAdded AddedKind(std::string_view text) {
     if (text == StationQualityName) return TAdded::Quality;
     if (text == StationHomogeneityName) return TAdded::Homogeneity;
     if (text == StationNoPhenomenonName) return TAdded::NoPhenomenon;
     return TAdded::None;
 }
 
-const char* AddedName(TAdded kind)
-{
+const char* AddedName(TAdded kind) {
     switch (kind) {
-    case TAdded::Quality: return StationQualityName;
-    case TAdded::Homogeneity: return StationHomogeneityName;
-    case TAdded::NoPhenomenon: return StationNoPhenomenonName;
-    default: return "";
+        case TAdded::Quality:
+            return StationQualityName;
+        case TAdded::Homogeneity:
+            return StationHomogeneityName;
+        case TAdded::NoPhenomenon:
+            return StationNoPhenomenonName;
+        default:
+            return "";
     }
 }
 
-const std::string& Cell(const std::vector<std::string>& items, int column)
-{
+const std::string& Cell(const std::vector<std::string>& items, int column) {
     static const std::string empty;
-    return column >= 0 && column < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(column)] : empty;
+    return column >= 0 && column < static_cast<int>(items.size())
+               ? items[static_cast<std::size_t>(column)]
+               : empty;
 }
 
 struct THeadingLine {
@@ -65,13 +66,11 @@ struct THeadingLine {
 
 }  // namespace
 
-bool IsStationDownloadLine(std::string_view line)
-{
+bool IsStationDownloadLine(std::string_view line) {
     return StartsWith(TrimBlanks(line), StationDownloadMark);
 }
 
-std::vector<std::string> SplitStationLine(std::string_view line)
-{
+std::vector<std::string> SplitStationLine(std::string_view line) {
     std::vector<std::string> items;
     std::size_t i = 0;
     while (true) {
@@ -113,8 +112,8 @@ std::vector<std::string> SplitStationLine(std::string_view line)
     return items;
 }
 
-bool TryParseStationDateHour(std::string_view text, double& date, int& hour, int& minute, int& second)
-{
+bool TryParseStationDateHour(std::string_view text, double& date, int& hour, int& minute,
+                             int& second) {
     const std::string_view s = TrimBlanks(text);
     const std::size_t blank = s.find_first_of(" \t");
     if (blank == std::string_view::npos) return false;
@@ -141,36 +140,37 @@ bool TryParseStationDateHour(std::string_view text, double& date, int& hour, int
 
 // ---------------------------------------------------------------------------------
 
-TStationFile TStationFile::Load(const std::string& path, bool requireMark)
-{
+TStationFile TStationFile::Load(const std::string& path, bool requireMark) {
     return Parse(ReadTextLines(path), path, requireMark);
 }
 
-std::string TStationFile::Where(int row, int column) const
-{
+std::string TStationFile::Where(int row, int column) const {
     return Format("%s の %d 行目 %d 列目", {Path, row, column + 1});
 }
 
-void TStationFile::Fail(int row, int column, const std::string& what) const
-{
+void TStationFile::Fail(int row, int column, const std::string& what) const {
     throw EConvertError(Where(row, column) + ": " + what);
 }
 
-TStationFile TStationFile::Parse(const std::vector<std::string>& lines, const std::string& path, bool requireMark)
-{
+TStationFile TStationFile::Parse(const std::vector<std::string>& lines, const std::string& path,
+                                 bool requireMark) {
     TStationFile file;
     file.Path = path;
     std::size_t n = 0;
     if (!lines.empty() && IsStationDownloadLine(lines[0])) {
         std::string_view rest = TrimBlanks(lines[0]);
         rest.remove_prefix(std::string_view(StationDownloadMark).size());
-        if (StartsWith(rest, "：")) rest.remove_prefix(std::string_view("：").size());
-        else if (StartsWith(rest, ":")) rest.remove_prefix(1);
+        if (StartsWith(rest, "："))
+            rest.remove_prefix(std::string_view("：").size());
+        else if (StartsWith(rest, ":"))
+            rest.remove_prefix(1);
         file.DownloadTime = std::string(TrimBlanks(rest));
         n = 1;
     } else if (requireMark) {
-        file.Fail(1, 0, Format("1 行目が「%s」で始まっていません（観測データのダウンロード形式ではありません）",
-                               {StationDownloadMark}));
+        file.Fail(
+            1, 0,
+            Format("1 行目が「%s」で始まっていません（観測データのダウンロード形式ではありません）",
+                   {StationDownloadMark}));
     }
 
     // Heading lines: every line up to the first record; empty lines are passed over.
@@ -207,7 +207,8 @@ TStationFile TStationFile::Parse(const std::vector<std::string>& lines, const st
     for (std::size_t h = itemLine + 1; h < headings.size(); ++h)
         if (!headings[h].Items[0].empty())
             file.Fail(headings[h].Row, 0,
-                      Format("'%s' は年月日時（yyyy/m/d h:00:00）ではありません", {headings[h].Items[0]}));
+                      Format("'%s' は年月日時（yyyy/m/d h:00:00）ではありません",
+                             {headings[h].Items[0]}));
 
     std::vector<const THeadingLine*> stationLines;
     for (std::size_t h = 0; h < itemLine; ++h)
@@ -216,8 +217,10 @@ TStationFile TStationFile::Parse(const std::vector<std::string>& lines, const st
     for (std::size_t h = itemLine; h < headings.size(); ++h) nameLines.push_back(&headings[h]);
 
     int columns = 0;
-    for (const THeadingLine* l : stationLines) columns = std::max(columns, static_cast<int>(l->Items.size()));
-    for (const THeadingLine* l : nameLines) columns = std::max(columns, static_cast<int>(l->Items.size()));
+    for (const THeadingLine* l : stationLines)
+        columns = std::max(columns, static_cast<int>(l->Items.size()));
+    for (const THeadingLine* l : nameLines)
+        columns = std::max(columns, static_cast<int>(l->Items.size()));
     // Empty columns at the right end (a comma at the end of every heading line) are no columns.
     auto columnEmpty = [&](int c) {
         for (const THeadingLine* l : stationLines)
@@ -268,13 +271,16 @@ TStationFile TStationFile::Parse(const std::vector<std::string>& lines, const st
         }
         // An added column belongs to the value to its left, of the same station.
         if (file.Items.empty() || file.Items.back().Station != station)
-            file.Fail(addedRow, c, Format("「%s」の列の前に値の列がありません", {AddedName(columnKind[uc])}));
+            file.Fail(addedRow, c,
+                      Format("「%s」の列の前に値の列がありません", {AddedName(columnKind[uc])}));
         TStationItem& owner = file.Items.back();
         int* target = columnKind[uc] == TAdded::Quality       ? &owner.QualityColumn
                       : columnKind[uc] == TAdded::Homogeneity ? &owner.HomogeneityColumn
-                                                               : &owner.NoPhenomenonColumn;
+                                                              : &owner.NoPhenomenonColumn;
         if (*target >= 0)
-            file.Fail(addedRow, c, Format("「%s」の列が %s に二つあります", {AddedName(columnKind[uc]), owner.Name}));
+            file.Fail(
+                addedRow, c,
+                Format("「%s」の列が %s に二つあります", {AddedName(columnKind[uc]), owner.Name}));
         *target = c;
         columnName[uc] = owner.Name;
     }
@@ -301,9 +307,13 @@ TStationFile TStationFile::Parse(const std::vector<std::string>& lines, const st
         record.Row = row;
         int minute = 0, second = 0;
         if (!TryParseStationDateHour(items[0], record.Date, record.Hour, minute, second))
-            file.Fail(row, 0, Format("'%s' は年月日時（yyyy/m/d h:00:00）ではありません", {items[0]}));
+            file.Fail(row, 0,
+                      Format("'%s' は年月日時（yyyy/m/d h:00:00）ではありません", {items[0]}));
         if (minute != 0 || second != 0)
-            file.Fail(row, 0, Format("'%s' は毎正時の時刻ではありません（時別値のファイルを指定してください）", {items[0]}));
+            file.Fail(
+                row, 0,
+                Format("'%s' は毎正時の時刻ではありません（時別値のファイルを指定してください）",
+                       {items[0]}));
         if (file.FirstDataRow == 0) file.FirstDataRow = row;
         record.Values.reserve(file.Items.size());
         for (const TStationItem& item : file.Items) {
@@ -315,13 +325,16 @@ TStationFile TStationFile::Parse(const std::vector<std::string>& lines, const st
                 if (q.empty()) {
                     v.Missing = true;
                 } else if (!TryStrToInt(q, v.Quality) || v.Quality < 0) {
-                    file.Fail(row, item.QualityColumn, Format("品質情報 '%s' は 0 以上の整数ではありません", {q}));
+                    file.Fail(row, item.QualityColumn,
+                              Format("品質情報 '%s' は 0 以上の整数ではありません", {q}));
                 } else if (v.Quality < StationLowestUsableQuality) {
                     v.Missing = true;
                 }
             }
-            if (item.HomogeneityColumn >= 0) v.Homogeneity = StrToIntDef(Cell(items, item.HomogeneityColumn), -1);
-            if (item.NoPhenomenonColumn >= 0) v.NoPhenomenon = Cell(items, item.NoPhenomenonColumn) == "1";
+            if (item.HomogeneityColumn >= 0)
+                v.Homogeneity = StrToIntDef(Cell(items, item.HomogeneityColumn), -1);
+            if (item.NoPhenomenonColumn >= 0)
+                v.NoPhenomenon = Cell(items, item.NoPhenomenonColumn) == "1";
             record.Values.push_back(std::move(v));
         }
         file.Records.push_back(std::move(record));
@@ -329,34 +342,33 @@ TStationFile TStationFile::Parse(const std::vector<std::string>& lines, const st
     return file;
 }
 
-int TStationFile::StationIndex(std::string_view name) const
-{
+int TStationFile::StationIndex(std::string_view name) const {
     for (std::size_t i = 0; i < Stations.size(); ++i)
         if (Stations[i] == name) return static_cast<int>(i);
     return -1;
 }
 
-int TStationFile::FindItem(std::string_view station, std::string_view nameContains) const
-{
+int TStationFile::FindItem(std::string_view station, std::string_view nameContains) const {
     for (std::size_t i = 0; i < Items.size(); ++i)
         if (Items[i].Station == station && Items[i].Name.find(nameContains) != std::string::npos)
             return static_cast<int>(i);
     return -1;
 }
 
-int TStationFile::ItemOfColumn(int column) const
-{
+int TStationFile::ItemOfColumn(int column) const {
     for (std::size_t i = 0; i < Items.size(); ++i)
         if (Items[i].Column == column) return static_cast<int>(i);
     return -1;
 }
 
-long double TStationFile::Number(const TStationRecord& record, int item) const
-{
-    if (item < 0 || item >= static_cast<int>(Items.size()) || item >= static_cast<int>(record.Values.size()))
+long double TStationFile::Number(const TStationRecord& record, int item) const {
+    if (item < 0 || item >= static_cast<int>(Items.size()) ||
+        item >= static_cast<int>(record.Values.size()))
         Fail(record.Row, 0, "項目の指定が正しくありません");
     const std::string& text = record.Values[static_cast<std::size_t>(item)].Text;
     long double v = 0;
-    if (!TryStrToFloat(text, v)) Fail(record.Row, Items[static_cast<std::size_t>(item)].Column, "'" + text + "' は正しい数値ではありません");
+    if (!TryStrToFloat(text, v))
+        Fail(record.Row, Items[static_cast<std::size_t>(item)].Column,
+             "'" + text + "' は正しい数値ではありません");
     return v;
 }

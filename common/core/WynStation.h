@@ -43,32 +43,34 @@ std::vector<std::string> SplitStationLine(std::string_view line);
 
 // Reads "yyyy/m/d h:mm[:ss]" into the date (whole day) and the hour 0..23. False when
 // the text is not such a date and time.
-bool TryParseStationDateHour(std::string_view text, double& date, int& hour, int& minute, int& second);
+bool TryParseStationDateHour(std::string_view text, double& date, int& hour, int& minute,
+                             int& second);
 
 // One measured item of one station: the column of its value and of its added columns.
 struct TStationItem {
-    std::string Station;         // station name over the column ("" when the file names none)
-    std::string Name;            // item name, e.g. "気温(℃)", "降水量(mm)", "風向"
-    int Column = -1;             // 0-based column of the value
-    int QualityColumn = -1;      // 0-based columns of the added columns; -1: not in the file
+    std::string Station;     // station name over the column ("" when the file names none)
+    std::string Name;        // item name, e.g. "気温(℃)", "降水量(mm)", "風向"
+    int Column = -1;         // 0-based column of the value
+    int QualityColumn = -1;  // 0-based columns of the added columns; -1: not in the file
     int HomogeneityColumn = -1;
     int NoPhenomenonColumn = -1;
 };
 
 // One value of one hourly record.
 struct TStationValue {
-    std::string Text;            // the value as written, blanks dropped
-    bool Missing = false;        // no observation: empty, or quality below 5
-    int Quality = -1;            // quality figure; -1 when the item has no quality column or the cell is empty
-    int Homogeneity = -1;        // homogeneity number; -1 when absent
-    bool NoPhenomenon = false;   // "現象なし情報" is 1 (e.g. no precipitation at all)
+    std::string Text;      // the value as written, blanks dropped
+    bool Missing = false;  // no observation: empty, or quality below 5
+    int Quality =
+        -1;  // quality figure; -1 when the item has no quality column or the cell is empty
+    int Homogeneity = -1;       // homogeneity number; -1 when absent
+    bool NoPhenomenon = false;  // "現象なし情報" is 1 (e.g. no precipitation at all)
 };
 
 // One data line.
 struct TStationRecord {
-    int Row = 0;                 // line number in the file, from 1
-    double Date = 0;             // the date as written (whole day)
-    int Hour = 0;                // the hour as written, 0..23
+    int Row = 0;                        // line number in the file, from 1
+    double Date = 0;                    // the date as written (whole day)
+    int Hour = 0;                       // the hour as written, 0..23
     std::vector<TStationValue> Values;  // one per item of TStationFile::Items, same order
 
     // The day the hour belongs to and its hour 1..24: midnight (0:00) closes the day
@@ -89,10 +91,10 @@ public:
                               bool requireMark = true);
 
     std::string Path;
-    std::string DownloadTime;         // text after the mark on line 1 ("" without it)
-    int ItemRow = 0;                  // line of the item names (from 1)
-    int FirstDataRow = 0;             // line of the first record (0: none)
-    int ColumnCount = 0;              // columns of the heading lines
+    std::string DownloadTime;  // text after the mark on line 1 ("" without it)
+    int ItemRow = 0;           // line of the item names (from 1)
+    int FirstDataRow = 0;      // line of the first record (0: none)
+    int ColumnCount = 0;       // columns of the heading lines
     // Heading of every column for a preview: the item name, followed by the added
     // column's name for an added column ("気温(℃) 品質情報"), preceded by the station
     // name when the file has several stations. Column 0 is the date and hour.

@@ -3,6 +3,13 @@
 
 #include "WynError.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -13,13 +20,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <dirent.h>
-#include <fcntl.h>
-#include <iconv.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -31,8 +31,7 @@ const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 // Length of the well-formed UTF-8 sequence at text[pos] (1..4), or 0 when the
 // bytes there are not one (overlong forms, surrogates and values above U+10FFFF
 // count as malformed). `cp` receives the code point.
-size_t Utf8SequenceAt(std::string_view text, size_t pos, char32_t& cp)
-{
+size_t Utf8SequenceAt(std::string_view text, size_t pos, char32_t& cp) {
     const auto b0 = static_cast<unsigned char>(text[pos]);
     if (b0 < 0x80) {
         cp = b0;
@@ -66,8 +65,7 @@ size_t Utf8SequenceAt(std::string_view text, size_t pos, char32_t& cp)
 }
 
 // Valid UTF-8 is copied; every byte that does not start a well-formed sequence becomes U+FFFD.
-std::string SanitizeUtf8(std::string_view text)
-{
+std::string SanitizeUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     size_t pos = 0;
@@ -85,8 +83,7 @@ std::string SanitizeUtf8(std::string_view text)
     return out;
 }
 
-std::string CodePointName(char32_t cp)
-{
+std::string CodePointName(char32_t cp) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
     return buf;
@@ -98,15 +95,13 @@ std::string CodePointName(char32_t cp)
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter()
-    {
+    ~Converter() {
         if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    iconv_t Get(const char* what)
-    {
+    iconv_t Get(const char* what) {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
             throw EWynError(std::string("文字コード変換 (") + what + ") を準備できません");
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
@@ -117,14 +112,12 @@ private:
     iconv_t cd_;
 };
 
-iconv_t FromCp932()
-{
+iconv_t FromCp932() {
     thread_local Converter conv("UTF-8", "CP932");
     return conv.Get("CP932 → UTF-8");
 }
 
-iconv_t ToCp932()
-{
+iconv_t ToCp932() {
     thread_local Converter conv("CP932", "UTF-8");
     return conv.Get("UTF-8 → CP932");
 }
@@ -132,8 +125,7 @@ iconv_t ToCp932()
 // Converts as much of `in` as iconv accepts, appending to `out`. Returns 0 when all
 // of `in` was converted, otherwise the errno of the stop (EILSEQ or EINVAL);
 // `in` is advanced past what was converted.
-int ConvertChunk(iconv_t cd, std::string_view& in, std::string& out)
-{
+int ConvertChunk(iconv_t cd, std::string_view& in, std::string& out) {
     char buf[4096];
     // iconv takes a non-const input pointer but does not write through it.
     char* src = const_cast<char*>(in.data());
@@ -156,16 +148,22 @@ int ConvertChunk(iconv_t cd, std::string_view& in, std::string& out)
 
 // Characters that other CP932 tables (and users' keyboards) give with a different
 // code point than the one this iconv takes; used only when iconv refuses them.
-int Cp932Fallback(char32_t cp)
-{
+int Cp932Fallback(char32_t cp) {
     switch (cp) {
-    case 0x301C: return 0x8160;  // WAVE DASH → the CP932 wave (U+FF5E)
-    case 0x2016: return 0x8161;  // DOUBLE VERTICAL LINE → U+2225
-    case 0x2212: return 0x817C;  // MINUS SIGN → U+FF0D
-    case 0x00A2: return 0x8191;  // ¢ → U+FFE0
-    case 0x00A3: return 0x8192;  // £ → U+FFE1
-    case 0x00AC: return 0x81CA;  // ¬ → U+FFE2
-    default: return -1;
+        case 0x301C:
+            return 0x8160;  // WAVE DASH → the CP932 wave (U+FF5E)
+        case 0x2016:
+            return 0x8161;  // DOUBLE VERTICAL LINE → U+2225
+        case 0x2212:
+            return 0x817C;  // MINUS SIGN → U+FF0D
+        case 0x00A2:
+            return 0x8191;  // ¢ → U+FFE0
+        case 0x00A3:
+            return 0x8192;  // £ → U+FFE1
+        case 0x00AC:
+            return 0x81CA;  // ¬ → U+FFE2
+        default:
+            return -1;
     }
 }
 
@@ -173,13 +171,12 @@ enum class EncodeStatus { Ok, Unmappable, Malformed };
 
 struct EncodeResult {
     EncodeStatus status = EncodeStatus::Ok;
-    std::string bad;     // the character (UTF-8) that failed
-    char32_t cp = 0;     // its code point (Unmappable)
-    size_t offset = 0;   // its byte offset in the text
+    std::string bad;    // the character (UTF-8) that failed
+    char32_t cp = 0;    // its code point (Unmappable)
+    size_t offset = 0;  // its byte offset in the text
 };
 
-EncodeResult EncodeCp932(std::string_view text, std::string* out)
-{
+EncodeResult EncodeCp932(std::string_view text, std::string* out) {
     EncodeResult res;
     // Check the UTF-8 first so that iconv only ever stops at unmappable characters.
     for (size_t pos = 0; pos < text.size();) {
@@ -226,30 +223,37 @@ EncodeResult EncodeCp932(std::string_view text, std::string* out)
 // ---------------------------------------------------------------------------
 // Files
 
-std::string SystemReason(int err)
-{
+std::string SystemReason(int err) {
     switch (err) {
-    case ENOENT: return "フォルダまたはファイルがありません";
-    case ENOTDIR: return "フォルダがありません";
-    case EACCES:
-    case EPERM: return "アクセスが拒否されました";
-    case ENOSPC: return "ディスクの空き容量が足りません";
-    case EDQUOT: return "ディスクの割り当て容量を超えました";
-    case EROFS: return "読み取り専用の場所です";
-    case EISDIR: return "フォルダです";
-    case EIO: return "入出力エラー";
-    case ENAMETOOLONG: return "名前が長すぎます";
-    default: return std::strerror(err);
+        case ENOENT:
+            return "フォルダまたはファイルがありません";
+        case ENOTDIR:
+            return "フォルダがありません";
+        case EACCES:
+        case EPERM:
+            return "アクセスが拒否されました";
+        case ENOSPC:
+            return "ディスクの空き容量が足りません";
+        case EDQUOT:
+            return "ディスクの割り当て容量を超えました";
+        case EROFS:
+            return "読み取り専用の場所です";
+        case EISDIR:
+            return "フォルダです";
+        case EIO:
+            return "入出力エラー";
+        case ENAMETOOLONG:
+            return "名前が長すぎます";
+        default:
+            return std::strerror(err);
     }
 }
 
-[[noreturn]] void ThrowWriteError(const std::string& path, int err)
-{
+[[noreturn]] void ThrowWriteError(const std::string& path, int err) {
     throw EFileError(path + " に書き込めません (" + SystemReason(err) + ")");
 }
 
-std::string ReadWholeFile(const std::string& path)
-{
+std::string ReadWholeFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw EFileError(path + " を開けません");
     std::string data;
@@ -268,8 +272,7 @@ std::string ReadWholeFile(const std::string& path)
     return data;
 }
 
-bool WriteAll(int fd, std::string_view bytes)
-{
+bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
@@ -291,8 +294,7 @@ constexpr std::string_view TempLead = ".~";
 constexpr std::string_view TempTail = ".tmp";
 constexpr std::string_view OldTempMark = ".tmp~";
 
-std::string NameHash(std::string_view name)
-{
+std::string NameHash(std::string_view name) {
     std::uint32_t h = 2166136261u;  // FNV-1a
     for (const char c : name) {
         h ^= static_cast<unsigned char>(c);
@@ -303,8 +305,7 @@ std::string NameHash(std::string_view name)
     return buf;
 }
 
-bool AllDigits(std::string_view s)
-{
+bool AllDigits(std::string_view s) {
     if (s.empty() || s.size() > 18) return false;
     for (const char c : s)
         if (c < '0' || c > '9') return false;
@@ -312,18 +313,17 @@ bool AllDigits(std::string_view s)
 }
 
 // "<pid>-<n>": the pid, or -1.
-long long PidOf(std::string_view text)
-{
+long long PidOf(std::string_view text) {
     const size_t dash = text.find('-');
-    if (dash == std::string_view::npos || !AllDigits(text.substr(0, dash)) || !AllDigits(text.substr(dash + 1)))
+    if (dash == std::string_view::npos || !AllDigits(text.substr(0, dash)) ||
+        !AllDigits(text.substr(dash + 1)))
         return -1;
     return std::stoll(std::string(text.substr(0, dash)));
 }
 
 // The pid of the save that made the temporary file `name` of the target `target`; -1
 // when it is none of the target's.
-long long TempPidFor(std::string_view name, std::string_view target)
-{
+long long TempPidFor(std::string_view name, std::string_view target) {
     const std::string lead = std::string(TempLead) + NameHash(target) + "-";
     if (name.size() > lead.size() + TempTail.size() && name.substr(0, lead.size()) == lead &&
         name.substr(name.size() - TempTail.size()) == TempTail)
@@ -336,8 +336,7 @@ long long TempPidFor(std::string_view name, std::string_view target)
 }
 
 // The folder part of a path with its separator ("" for a bare name) and the name.
-void SplitPath(const std::string& path, std::string& folder, std::string& name)
-{
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
     const size_t slash = path.find_last_of('/');
     folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -345,8 +344,7 @@ void SplitPath(const std::string& path, std::string& folder, std::string& name)
 
 // True when no running process can be writing the file any more: its process has
 // ended (a pid of this process is a save of its own, running or not).
-bool SaveProcessGone(long long pid)
-{
+bool SaveProcessGone(long long pid) {
     if (pid <= 0 || pid > 0x7fffffff || pid == ::getpid()) return false;
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
@@ -360,22 +358,21 @@ struct TTempScan {
 };
 
 std::mutex tempScanMutex;
-std::map<std::string, TTempScan>& TempScans()
-{
+std::map<std::string, TTempScan>& TempScans() {
     static std::map<std::string, TTempScan> scans;
     return scans;
 }
 
 // Removes the temporary files of earlier saves of the target whose process has ended
 // and that no process holds (a save holds its own with flock while it writes).
-void RemoveStaleTemps(const std::string& folder, const std::string& name)
-{
+void RemoveStaleTemps(const std::string& folder, const std::string& name) {
     std::vector<std::string> stale;
     {
         std::lock_guard<std::mutex> guard(tempScanMutex);
         TTempScan& scan = TempScans()[folder];
         const auto now = std::chrono::steady_clock::now();
-        if (scan.When == std::chrono::steady_clock::time_point{} || now - scan.When > std::chrono::seconds(2)) {
+        if (scan.When == std::chrono::steady_clock::time_point{} ||
+            now - scan.When > std::chrono::seconds(2)) {
             scan.Names.clear();
             scan.When = now;
             if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
@@ -408,19 +405,17 @@ void RemoveStaleTemps(const std::string& folder, const std::string& name)
     }
 }
 
-std::string TempNameFor(const std::string& folder, const std::string& name)
-{
+std::string TempNameFor(const std::string& folder, const std::string& name) {
     static std::atomic<unsigned> counter{0};
-    return folder + std::string(TempLead) + NameHash(name) + "-" + std::to_string(::getpid()) + "-" +
-           std::to_string(counter.fetch_add(1)) + std::string(TempTail);
+    return folder + std::string(TempLead) + NameHash(name) + "-" + std::to_string(::getpid()) +
+           "-" + std::to_string(counter.fetch_add(1)) + std::string(TempTail);
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
 
-std::string Cp932ToUtf8(std::string_view bytes)
-{
+std::string Cp932ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
     iconv_t cd = FromCp932();
@@ -436,41 +431,37 @@ std::string Cp932ToUtf8(std::string_view bytes)
     return out;
 }
 
-std::string Utf8ToCp932(std::string_view text)
-{
+std::string Utf8ToCp932(std::string_view text) {
     std::string out;
     const EncodeResult res = EncodeCp932(text, &out);
     switch (res.status) {
-    case EncodeStatus::Ok:
-        break;
-    case EncodeStatus::Unmappable:
-        throw EWynError("文字 '" + res.bad + "' (" + CodePointName(res.cp) +
-                        ") はシフトJIS (CP932) で保存できません");
-    case EncodeStatus::Malformed: {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "0x%02X", static_cast<unsigned char>(res.bad[0]));
-        throw EWynError("文字列に UTF-8 として正しくないバイト " + std::string(buf) + " (" +
-                        std::to_string(res.offset + 1) + " バイト目) があります");
-    }
+        case EncodeStatus::Ok:
+            break;
+        case EncodeStatus::Unmappable:
+            throw EWynError("文字 '" + res.bad + "' (" + CodePointName(res.cp) +
+                            ") はシフトJIS (CP932) で保存できません");
+        case EncodeStatus::Malformed: {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "0x%02X", static_cast<unsigned char>(res.bad[0]));
+            throw EWynError("文字列に UTF-8 として正しくないバイト " + std::string(buf) + " (" +
+                            std::to_string(res.offset + 1) + " バイト目) があります");
+        }
     }
     return out;
 }
 
-bool CanEncodeCp932(std::string_view text, std::string* bad)
-{
+bool CanEncodeCp932(std::string_view text, std::string* bad) {
     const EncodeResult res = EncodeCp932(text, nullptr);
     if (res.status == EncodeStatus::Ok) return true;
     if (bad) *bad = res.status == EncodeStatus::Unmappable ? res.bad : std::string(kReplacement);
     return false;
 }
 
-std::vector<std::string> ReadTextLines(const std::string& path)
-{
+std::vector<std::string> ReadTextLines(const std::string& path) {
     return DecodeTextLines(ReadWholeFile(path));
 }
 
-std::vector<std::string> DecodeTextLines(std::string_view data)
-{
+std::vector<std::string> DecodeTextLines(std::string_view data) {
     std::string text;
     if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0)
         text = SanitizeUtf8(data.substr(3));
@@ -496,8 +487,7 @@ std::vector<std::string> DecodeTextLines(std::string_view data)
     return lines;
 }
 
-void WriteTextLines(const std::string& path, const std::vector<std::string>& lines)
-{
+void WriteTextLines(const std::string& path, const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& line : lines) {
         bytes += Utf8ToCp932(line);
@@ -517,8 +507,7 @@ enum class TWriteMode {
 // Writes the bytes to a temporary file beside the target and renames it over the
 // target, keeping the permission bits of the file being replaced (a new file gets the
 // usual default, 0666 less the umask).
-void WriteThroughTemp(const std::string& path, std::string_view bytes, TWriteMode mode)
-{
+void WriteThroughTemp(const std::string& path, std::string_view bytes, TWriteMode mode) {
     CheckFileNameLength(path);
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
@@ -556,12 +545,12 @@ void WriteThroughTemp(const std::string& path, std::string_view bytes, TWriteMod
 
 }  // namespace
 
-void WriteFileBytesAtomic(const std::string& path, std::string_view bytes)
-{
+void WriteFileBytesAtomic(const std::string& path, std::string_view bytes) {
     WriteThroughTemp(path, bytes, TWriteMode::Durable);
     // Make the rename itself durable; a failure here no longer endangers the data.
     const size_t slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string dir =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
@@ -569,8 +558,7 @@ void WriteFileBytesAtomic(const std::string& path, std::string_view bytes)
     }
 }
 
-void CheckFileNameLength(const std::string& path)
-{
+void CheckFileNameLength(const std::string& path) {
     std::string folder, name;
     SplitPath(path, folder, name);
     // The limit of the nearest folder that exists (the folder itself may be made later).
@@ -583,7 +571,9 @@ void CheckFileNameLength(const std::string& path)
         while (probe.size() > 1 && probe.back() == '/') probe.pop_back();
         const size_t slash = probe.find_last_of('/');
         if (probe == "/" || probe == ".") break;
-        probe = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : probe.substr(0, slash));
+        probe = slash == std::string::npos
+                    ? std::string(".")
+                    : (slash == 0 ? std::string("/") : probe.substr(0, slash));
     }
     if (limit <= 0) limit = NAME_MAX;
     if (name.size() > static_cast<size_t>(limit))
@@ -592,9 +582,9 @@ void CheckFileNameLength(const std::string& path)
                          " バイトまで）を超えています。タイトルを短くしてください（" + path + "）");
 }
 
-bool IsSaveTempName(std::string_view name)
-{
-    if (name.size() > TempLead.size() + 8 + TempTail.size() && name.substr(0, TempLead.size()) == TempLead &&
+bool IsSaveTempName(std::string_view name) {
+    if (name.size() > TempLead.size() + 8 + TempTail.size() &&
+        name.substr(0, TempLead.size()) == TempLead &&
         name.substr(name.size() - TempTail.size()) == TempTail) {
         const std::string_view hash = name.substr(TempLead.size(), 8);
         const bool hex = hash.find_first_not_of("0123456789abcdef") == std::string_view::npos;
@@ -604,14 +594,14 @@ bool IsSaveTempName(std::string_view name)
             return true;
     }
     const size_t mark = name.rfind(OldTempMark);
-    return mark != std::string_view::npos && mark > 0 && PidOf(name.substr(mark + OldTempMark.size())) >= 0;
+    return mark != std::string_view::npos && mark > 0 &&
+           PidOf(name.substr(mark + OldTempMark.size())) >= 0;
 }
 
 // ---------------------------------------------------------------------------
 // Files written again by every run (result files): buffered, synced once per folder
 
-void AppendTextLine(std::string& bytes, std::string_view line)
-{
+void AppendTextLine(std::string& bytes, std::string_view line) {
     // ASCII is the same in CP932; only other text goes through the converter.
     bool ascii = true;
     for (const char c : line) {
@@ -628,8 +618,7 @@ void AppendTextLine(std::string& bytes, std::string_view line)
     bytes += "\r\n";
 }
 
-void WriteTextLinesBuffered(const std::string& path, const std::vector<std::string>& lines)
-{
+void WriteTextLinesBuffered(const std::string& path, const std::vector<std::string>& lines) {
     std::string bytes;
     std::size_t size = 0;
     for (const std::string& line : lines) size += line.size() + 2;
@@ -638,13 +627,11 @@ void WriteTextLinesBuffered(const std::string& path, const std::vector<std::stri
     WriteBytesBuffered(path, bytes);
 }
 
-void WriteBytesBuffered(const std::string& path, std::string_view bytes)
-{
+void WriteBytesBuffered(const std::string& path, std::string_view bytes) {
     WriteThroughTemp(path, bytes, TWriteMode::Buffered);
 }
 
-void SyncFolder(const std::string& folder)
-{
+void SyncFolder(const std::string& folder) {
     const std::string dir = folder.empty() ? std::string(".") : folder;
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) ThrowWriteError(dir, errno);
@@ -659,15 +646,13 @@ void SyncFolder(const std::string& folder)
 // Comma text
 
 namespace {
-bool IsBlank(char c)
-{
+bool IsBlank(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u >= 1 && u <= 32;
 }
 }  // namespace
 
-std::vector<std::string> SplitCommaText(std::string_view line)
-{
+std::vector<std::string> SplitCommaText(std::string_view line) {
     std::vector<std::string> items;
     const size_t n = line.size();
     size_t p = 0;
@@ -704,8 +689,7 @@ std::vector<std::string> SplitCommaText(std::string_view line)
     return items;
 }
 
-std::string CommaItem(std::string_view text)
-{
+std::string CommaItem(std::string_view text) {
     bool plain = !text.empty();
     for (const char ch : text) {
         const unsigned char c = static_cast<unsigned char>(ch);
@@ -714,8 +698,7 @@ std::string CommaItem(std::string_view text)
     return plain ? std::string(text) : QuoteItem(text);
 }
 
-std::string QuoteItem(std::string_view text)
-{
+std::string QuoteItem(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     out += '"';

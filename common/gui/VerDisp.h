@@ -10,11 +10,13 @@
 // Defines the block. Use once, at namespace scope, in the program's own sources.
 // The reader below never holds the marker as one piece, so the only marker in a
 // file is the block itself.
-#define WYN_VERSION_RESOURCE(version)                                                   \
-    extern "C" {                                                                        \
-    extern const char WynVersionResource[];                             \
-    [[gnu::used]] const char WynVersionResource[] =                                     \
-        "\x7fWYNVERSIONINFO\x01" "FileVersion" "\x02" version "\x03";                   \
+#define WYN_VERSION_RESOURCE(version)               \
+    extern "C" {                                    \
+    extern const char WynVersionResource[];         \
+    [[gnu::used]] const char WynVersionResource[] = \
+        "\x7fWYNVERSIONINFO\x01"                    \
+        "FileVersion"                               \
+        "\x02" version "\x03";                      \
     }
 
 class TVerDisp {

@@ -23,34 +23,29 @@
 // ---------------------------------------------------------------------------
 // TWynButton
 
-TWynButton::TWynButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
-{
+TWynButton::TWynButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     setAutoDefault(false);
     setDefault(false);
     resize(75, 25);
 }
 
-bool TWynButton::HasClickHandler() const
-{
+bool TWynButton::HasClickHandler() const {
     return isSignalConnected(QMetaMethod::fromSignal(&QAbstractButton::clicked));
 }
 
 // ---------------------------------------------------------------------------
 // Fonts and message boxes
 
-QFont WynGothicFont(int pixelSize, bool proportional)
-{
+QFont WynGothicFont(int pixelSize, bool proportional) {
     QFont font(proportional ? QStringLiteral("IPAPGothic") : QStringLiteral("IPAGothic"));
     font.setStyleHint(proportional ? QFont::SansSerif : QFont::Monospace);
     font.setPixelSize(pixelSize);
     return font;
 }
 
-bool WynInstallQtTranslations()
-{
+bool WynInstallQtTranslations() {
     static QTranslator* texts = nullptr;
-    if (texts)
-        return true;
+    if (texts) return true;
     auto* t = new QTranslator(QCoreApplication::instance());
     if (!t->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
         !QCoreApplication::installTranslator(t)) {
@@ -63,13 +58,9 @@ bool WynInstallQtTranslations()
 
 namespace {
 
-QString ApplicationTitle()
-{
-    return QCoreApplication::applicationName();
-}
+QString ApplicationTitle() { return QCoreApplication::applicationName(); }
 
-int RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, bool yesNoCancel)
-{
+int RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, bool yesNoCancel) {
     QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::NoButton, parent);
     if (yesNoCancel) {
         box.addButton(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
@@ -81,34 +72,34 @@ int RunBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, bool ye
         box.addButton(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     }
     switch (box.exec()) {
-    case QMessageBox::Yes: return mrYes;
-    case QMessageBox::No: return mrNo;
-    case QMessageBox::Ok: return mrOk;
-    default: return mrCancel;
+        case QMessageBox::Yes:
+            return mrYes;
+        case QMessageBox::No:
+            return mrNo;
+        case QMessageBox::Ok:
+            return mrOk;
+        default:
+            return mrCancel;
     }
 }
 
 }  // namespace
 
-void WynShowError(QWidget* parent, const QString& text)
-{
+void WynShowError(QWidget* parent, const QString& text) {
     RunBox(parent, QMessageBox::Critical, text, false);
 }
 
-void WynShowMessage(QWidget* parent, const QString& text)
-{
+void WynShowMessage(QWidget* parent, const QString& text) {
     RunBox(parent, QMessageBox::Information, text, false);
 }
 
-int WynAskYesNoCancel(QWidget* parent, const QString& text)
-{
+int WynAskYesNoCancel(QWidget* parent, const QString& text) {
     return RunBox(parent, QMessageBox::Question, text, true);
 }
 
-bool WynAskYesNo(QWidget* parent, const QString& text, bool warning)
-{
-    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question, ApplicationTitle(), text,
-                    QMessageBox::NoButton, parent);
+bool WynAskYesNo(QWidget* parent, const QString& text, bool warning) {
+    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question, ApplicationTitle(),
+                    text, QMessageBox::NoButton, parent);
     box.addButton(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
     box.addButton(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
     box.setDefaultButton(QMessageBox::No);
@@ -119,8 +110,7 @@ bool WynAskYesNo(QWidget* parent, const QString& text, bool warning)
 // ---------------------------------------------------------------------------
 // TFormWynBase
 
-TFormWynBase::TFormWynBase(QWidget* parent, TWynBaseMenu menu) : QDialog(parent)
-{
+TFormWynBase::TFormWynBase(QWidget* parent, TWynBaseMenu menu) : QDialog(parent) {
     setFont(WynGothicFont(16));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -155,13 +145,9 @@ TFormWynBase::TFormWynBase(QWidget* parent, TWynBaseMenu menu) : QDialog(parent)
     qApp->installEventFilter(this);
 }
 
-TFormWynBase::~TFormWynBase()
-{
-    qApp->removeEventFilter(this);
-}
+TFormWynBase::~TFormWynBase() { qApp->removeEventFilter(this); }
 
-QMenuBar* TFormWynBase::AddMenuBar()
-{
+QMenuBar* TFormWynBase::AddMenuBar() {
     if (!MainMenu1) {
         MainMenu1 = new QMenuBar(this);
         MainMenu1->setNativeMenuBar(false);
@@ -170,23 +156,20 @@ QMenuBar* TFormWynBase::AddMenuBar()
     return MainMenu1;
 }
 
-void TFormWynBase::SetClientSize(int w, int h)
-{
+void TFormWynBase::SetClientSize(int w, int h) {
     client_->setMinimumSize(0, 0);
     const int menuHeight = MainMenu1 ? MainMenu1->sizeHint().height() : 0;
     client_->resize(w, h);
     resize(w, h + menuHeight);
 }
 
-void TFormWynBase::SetFixedClientSize(int w, int h)
-{
+void TFormWynBase::SetFixedClientSize(int w, int h) {
     const int menuHeight = MainMenu1 ? MainMenu1->sizeHint().height() : 0;
     client_->setFixedSize(w, h);
     setFixedSize(w, h + menuHeight);
 }
 
-void TFormWynBase::WynFormCreate()
-{
+void TFormWynBase::WynFormCreate() {
     const auto buttons = findChildren<TWynButton*>();
     for (TWynButton* button : buttons) {
         if (button->isEnabled() && !button->HasClickHandler() && button->ModalResult() == mrNone)
@@ -201,34 +184,26 @@ void TFormWynBase::WynFormCreate()
     }
 }
 
-void TFormWynBase::SetModalResult(int result)
-{
-    if (result != mrNone)
-        done(result);
+void TFormWynBase::SetModalResult(int result) {
+    if (result != mrNone) done(result);
 }
 
-int TFormWynBase::ShowModal()
-{
-    return exec();
-}
+int TFormWynBase::ShowModal() { return exec(); }
 
-bool TFormWynBase::FormCloseQuery(int& result)
-{
+bool TFormWynBase::FormCloseQuery(int& result) {
     try {
         CheckModified();
-        if (!Modified)
-            return true;
-        if (result == mrOk || result == mrYes || result == mrNo)
-            return true;
+        if (!Modified) return true;
+        if (result == mrOk || result == mrYes || result == mrNo) return true;
         switch (WynAskYesNoCancel(this, QStringLiteral("データを保存して終了しますか？"))) {
-        case mrYes:
-            SaveData();
-            result = mrOk;
-            return true;
-        case mrNo:
-            return true;
-        default:
-            return false;
+            case mrYes:
+                SaveData();
+                result = mrOk;
+                return true;
+            case mrNo:
+                return true;
+            default:
+                return false;
         }
     } catch (const std::exception& e) {
         WynShowError(this, QString::fromUtf8(e.what()));
@@ -238,32 +213,24 @@ bool TFormWynBase::FormCloseQuery(int& result)
 
 std::function<bool(TFormWynBase&, int)> TFormWynBase::CloseGuard;
 
-void TFormWynBase::done(int result)
-{
-    if (closing_)
-        return;
+void TFormWynBase::done(int result) {
+    if (closing_) return;
     if (CloseGuard && isVisible()) {
         const auto guard = CloseGuard;  // the guard may clear itself while it asks
         closing_ = true;
         const bool mayClose = guard(*this, result);
         closing_ = false;
-        if (!mayClose)
-            return;
+        if (!mayClose) return;
     }
     closing_ = true;
     const bool mayClose = FormCloseQuery(result);
     closing_ = false;
-    if (mayClose)
-        QDialog::done(result);
+    if (mayClose) QDialog::done(result);
 }
 
-void TFormWynBase::reject()
-{
-    done(mrCancel);
-}
+void TFormWynBase::reject() { done(mrCancel); }
 
-void TFormWynBase::showEvent(QShowEvent* event)
-{
+void TFormWynBase::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
         // A window that chose its place before it was first shown keeps it; the
@@ -284,35 +251,28 @@ void TFormWynBase::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TFormWynBase::moveEvent(QMoveEvent* event)
-{
+void TFormWynBase::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
-    if (framing_.isValid() && framing_.elapsed() < 1000)
-        KeepOnScreen();
+    if (framing_.isValid() && framing_.elapsed() < 1000) KeepOnScreen();
 }
 
-void TFormWynBase::KeepOnScreen()
-{
+void TFormWynBase::KeepOnScreen() {
     QScreen* scr = screen();
-    if (!scr)
-        return;
+    if (!scr) return;
     const QRect area = scr->availableGeometry();
     const QRect frame = frameGeometry();
     const QPoint place = KeptOnScreen(frame, area);
-    if (place != frame.topLeft())
-        move(place);
+    if (place != frame.topLeft()) move(place);
 }
 
-QPoint KeptOnScreen(const QRect& frame, const QRect& area)
-{
+QPoint KeptOnScreen(const QRect& frame, const QRect& area) {
     // Too wide or too high for the screen: its top left corner stays visible.
     const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
     const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
     return QPoint(x, y);
 }
 
-bool TFormWynBase::eventFilter(QObject* watched, QEvent* event)
-{
+bool TFormWynBase::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* target = static_cast<QWidget*>(watched);
         if (target->window() == this && isVisible())
@@ -321,8 +281,7 @@ bool TFormWynBase::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool TFormWynBase::FormKeyPress(QWidget* target, QKeyEvent* event)
-{
+bool TFormWynBase::FormKeyPress(QWidget* target, QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (plain && !qobject_cast<QPushButton*>(target)) {
@@ -351,11 +310,9 @@ bool TFormWynBase::FormKeyPress(QWidget* target, QKeyEvent* event)
     return false;
 }
 
-void TFormWynBase::HandleEnter(QWidget* target)
-{
+void TFormWynBase::HandleEnter(QWidget* target) {
     if (auto* button = qobject_cast<QPushButton*>(target)) {
-        if (button->isEnabled())
-            button->click();
+        if (button->isEnabled()) button->click();
         return;
     }
     for (QWidget* w = target; w && w != this; w = w->parentWidget()) {
@@ -367,8 +324,7 @@ void TFormWynBase::HandleEnter(QWidget* target)
     focusNextChild();
 }
 
-void TFormWynBase::MoveInGrid(QTableView* grid)
-{
+void TFormWynBase::MoveInGrid(QTableView* grid) {
     QAbstractItemModel* model = grid->model();
     if (!model) {
         focusNextChild();

@@ -57,7 +57,7 @@ private:
 // Which menu the window is born with.
 enum class TWynBaseMenu {
     SaveExit,  // "ファイル(&F)": "保存して終了(&S)" F3, separator, "破棄して終了(&X)" F9
-    None,      // no menu; a window that needs one builds it with AddMenuBar
+    None,  // no menu; a window that needs one builds it with AddMenuBar
 };
 
 class TFormWynBase : public QDialog {

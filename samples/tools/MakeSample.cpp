@@ -76,8 +76,7 @@ struct TGenDay {
     std::vector<Dew> Dews;
 };
 
-std::vector<TGenDay> GenerateSeason()
-{
+std::vector<TGenDay> GenerateSeason() {
     TSampleRandom rnd(20100601u);
     std::vector<TGenDay> days(SeasonDays);
     const double first = EncodeDate(SampleYear, 6, 1);
@@ -89,7 +88,8 @@ std::vector<TGenDay> GenerateSeason()
         const bool rainySeason = d >= 9 && d <= 49;
         const double rainChance = rainySeason ? 0.55 : (d < 92 ? 0.22 : 0.35);
         const bool rainy = rnd.Next() < rainChance;
-        const double mean = 19.5 + 7.5 * std::sin(M_PI * (d + 5) / 140.0) + rnd.Between(-1.2, 1.2) - (rainy ? 1.0 : 0.0);
+        const double mean = 19.5 + 7.5 * std::sin(M_PI * (d + 5) / 140.0) + rnd.Between(-1.2, 1.2) -
+                            (rainy ? 1.0 : 0.0);
         const double amplitude = rainy ? rnd.Between(1.8, 3.0) : rnd.Between(3.8, 5.0);
         const double cloud = rainy ? 1.0 : rnd.Between(0.0, 0.7);
         // Rain falls in one block of hours.
@@ -102,24 +102,29 @@ std::vector<TGenDay> GenerateSeason()
         }
         const double windBase = rainy ? rnd.Between(2.0, 4.5) : rnd.Between(0.6, 2.4);
         for (int h = 1; h <= 24; ++h) {
-            day.Temp[static_cast<std::size_t>(h)] =
-                Round1(mean + amplitude * std::cos(2.0 * M_PI * (h - 14) / 24.0) + rnd.Between(-0.3, 0.3));
+            day.Temp[static_cast<std::size_t>(h)] = Round1(
+                mean + amplitude * std::cos(2.0 * M_PI * (h - 14) / 24.0) + rnd.Between(-0.3, 0.3));
             const bool raining = rainy && h >= rainStart && h < rainStart + rainLength;
-            day.Precip[static_cast<std::size_t>(h)] = raining ? Round1(intensity * rnd.Between(0.3, 1.7)) : 0.0;
+            day.Precip[static_cast<std::size_t>(h)] =
+                raining ? Round1(intensity * rnd.Between(0.3, 1.7)) : 0.0;
             const bool daylight = h >= 6 && h <= 18;
             day.Sun[static_cast<std::size_t>(h)] =
-                daylight && !raining ? Round1(std::max(0.0, (1.0 - cloud) * rnd.Between(0.7, 1.0))) : 0.0;
+                daylight && !raining ? Round1(std::max(0.0, (1.0 - cloud) * rnd.Between(0.7, 1.0)))
+                                     : 0.0;
             const double windFactor = (h >= 9 && h <= 17) ? 1.4 : 0.7;
-            day.Wind[static_cast<std::size_t>(h)] = Round1(std::max(0.0, windBase * windFactor + rnd.Between(-0.4, 0.4)));
+            day.Wind[static_cast<std::size_t>(h)] =
+                Round1(std::max(0.0, windBase * windFactor + rnd.Between(-0.4, 0.4)));
         }
         // Dew on the paddy: almost every night, longer after rain and on rainy nights;
         // heavy dew a few hours after it forms. Windy dry nights stay dry.
         const bool eveningRain = rainy && rainStart + rainLength >= 17;
         if (eveningRain || wetYesterday || rnd.Next() < 0.85) {
             TGenDay::Dew dew;
-            dew.Onset = eveningRain ? Round1(rnd.Between(15.5, 17.5)) : Round1(rnd.Between(18.5, 21.0));
+            dew.Onset =
+                eveningRain ? Round1(rnd.Between(15.5, 17.5)) : Round1(rnd.Between(18.5, 21.0));
             dew.Heavy = Round1(std::fmod(dew.Onset + rnd.Between(2.0, 4.0), 24.0));
-            dew.End = eveningRain || rainy ? Round1(rnd.Between(8.0, 10.0)) : Round1(rnd.Between(6.5, 8.5));
+            dew.End = eveningRain || rainy ? Round1(rnd.Between(8.0, 10.0))
+                                           : Round1(rnd.Between(6.5, 8.5));
             day.Dews.push_back(dew);
         }
         // A midday shower wets the leaves for a few hours more.
@@ -140,8 +145,7 @@ std::vector<TGenDay> GenerateSeason()
 std::string Num1(double v) { return FormatFloat("0.0", v); }
 
 // AMeDAS-like hourly station file.
-std::vector<std::string> StationLines(const std::vector<TGenDay>& days)
-{
+std::vector<std::string> StationLines(const std::vector<TGenDay>& days) {
     std::vector<std::string> lines = {
         "アメダス時別値 サンプル観測所（架空の地点）",
         "年月日,時,気温(℃),降水量(mm),風速(m/s),風向,日照時間(h)",
@@ -150,25 +154,27 @@ std::vector<std::string> StationLines(const std::vector<TGenDay>& days)
     for (const TGenDay& day : days) {
         for (int h = 1; h <= 24; ++h) {
             const auto i = static_cast<std::size_t>(h);
-            lines.push_back(FormatDateTime("yyyy/mm/dd", day.Date) + "," + IntToStr(h) + "," + Num1(day.Temp[i]) + "," +
-                            Num1(day.Precip[i]) + "," + Num1(day.Wind[i]) + "," + directions[(h + static_cast<int>(day.Date)) % 8] +
-                            "," + Num1(day.Sun[i]));
+            lines.push_back(
+                FormatDateTime("yyyy/mm/dd", day.Date) + "," + IntToStr(h) + "," +
+                Num1(day.Temp[i]) + "," + Num1(day.Precip[i]) + "," + Num1(day.Wind[i]) + "," +
+                directions[(h + static_cast<int>(day.Date)) % 8] + "," + Num1(day.Sun[i]));
         }
     }
     return lines;
 }
 
-std::vector<std::string> DewLines(const std::vector<TGenDay>& days)
-{
+std::vector<std::string> DewLines(const std::vector<TGenDay>& days) {
     std::vector<std::string> lines = {
         "結露データ サンプル観測所（架空の地点）",
-        "年月日,結露1,多量1,消失1,結露2,多量2,消失2,結露3,多量3,消失3,結露4,多量4,消失4,結露5,多量5,消失5",
+        "年月日,結露1,多量1,消失1,結露2,多量2,消失2,結露3,多量3,消失3,結露4,多量4,消失4,結露5,"
+        "多量5,消失5",
     };
     for (const TGenDay& day : days) {
         std::string line = FormatDateTime("yyyy/mm/dd", day.Date);
         for (std::size_t k = 0; k < 5; ++k) {
             if (k < day.Dews.size())
-                line += "," + Num1(day.Dews[k].Onset) + "," + Num1(day.Dews[k].Heavy) + "," + Num1(day.Dews[k].End);
+                line += "," + Num1(day.Dews[k].Onset) + "," + Num1(day.Dews[k].Heavy) + "," +
+                        Num1(day.Dews[k].End);
             else
                 line += ",0,0,0";
         }
@@ -179,8 +185,7 @@ std::vector<std::string> DewLines(const std::vector<TGenDay>& days)
 
 // MORVICAN saved weather file of a neighbouring invented point for July and August:
 // values in tenths, the period values condensed like the station import does.
-std::vector<std::string> MorvicanLines(const std::vector<TGenDay>& days)
-{
+std::vector<std::string> MorvicanLines(const std::vector<TGenDay>& days) {
     std::vector<std::string> lines;
     auto tenth = [](double v) { return IntToStr(static_cast<long long>(std::lround(v * 10.0))); };
     for (std::size_t d = 30; d + 1 < days.size() && d <= 91; ++d) {
@@ -191,7 +196,8 @@ std::vector<std::string> MorvicanLines(const std::vector<TGenDay>& days)
             precip += day.Precip[static_cast<std::size_t>(h)];
             sun += day.Sun[static_cast<std::size_t>(h)];
         }
-        std::string line = FormatDateTime("yyyy/mm/dd", day.Date) + "," + tenth(precip) + "," + tenth(sun);
+        std::string line =
+            FormatDateTime("yyyy/mm/dd", day.Date) + "," + tenth(precip) + "," + tenth(sun);
         const int clocks[8] = {12, 15, 18, 21, 24, 3, 6, 9};
         std::array<double, 8> temp{}, wind{}, rain{};
         for (int p = 0; p < 8; ++p) {
@@ -209,7 +215,12 @@ std::vector<std::string> MorvicanLines(const std::vector<TGenDay>& days)
             }
             temp[static_cast<std::size_t>(p)] = t / 3.0 + 0.8;  // the point lies a little lower
             const double m = w / 3.0;
-            wind[static_cast<std::size_t>(p)] = m <= 0.2 ? 0 : m <= 1.5 ? 1 : m <= 3.3 ? 2 : m <= 5.4 ? 3 : m <= 7.9 ? 4 : 5;
+            wind[static_cast<std::size_t>(p)] = m <= 0.2   ? 0
+                                                : m <= 1.5 ? 1
+                                                : m <= 3.3 ? 2
+                                                : m <= 5.4 ? 3
+                                                : m <= 7.9 ? 4
+                                                           : 5;
             rain[static_cast<std::size_t>(p)] = r > 0 ? 1 : 0;
         }
         for (double t : temp) line += "," + tenth(t);
@@ -217,7 +228,8 @@ std::vector<std::string> MorvicanLines(const std::vector<TGenDay>& days)
         for (double r : rain) line += "," + IntToStr(static_cast<long long>(r));
         for (std::size_t k = 0; k < 3; ++k) {
             if (k < day.Dews.size())
-                line += "," + tenth(day.Dews[k].Onset) + "," + tenth(day.Dews[k].Heavy) + "," + tenth(day.Dews[k].End);
+                line += "," + tenth(day.Dews[k].Onset) + "," + tenth(day.Dews[k].Heavy) + "," +
+                        tenth(day.Dews[k].End);
             else
                 line += ",0,0,0";
         }
@@ -226,8 +238,7 @@ std::vector<std::string> MorvicanLines(const std::vector<TGenDay>& days)
     return lines;
 }
 
-void WriteConditions(TDMOrManage& manage)
-{
+void WriteConditions(TDMOrManage& manage) {
     // Growth: leaf age 7.5 at the start (mid-June), eight more leaves up to the flag leaf.
     TGrowParams grow;
     grow.StartLeafAge = 7.5L;
@@ -255,7 +266,7 @@ void WriteConditions(TDMOrManage& manage)
     env.SetHorizontalDiffusion(SampleHorizontalDiffusion);
     env.UseFieldResistance = 0;
     const long double susceptibility[15] = {1.0L, 1.0L, 1.0L, 1.0L, 0.95L, 0.9L, 0.85L, 0.8L,
-                                            0.8L, 0.8L, 0.8L, 0.8L, 0.8L, 0.8L, 0.8L};
+                                            0.8L, 0.8L, 0.8L, 0.8L, 0.8L,  0.8L, 0.8L};
     for (int i = 0; i < 15; ++i) {
         env.SetSusceptibility(i, susceptibility[i]);
         env.SetFieldResistance(i, 0.6L);
@@ -290,7 +301,8 @@ void WriteConditions(TDMOrManage& manage)
         stump.SetInfectionDate(r, EncodeDate(SampleYear, races[r].month, races[r].day));
         stump.SetInfectionLeaf(r, static_cast<std::uint8_t>(races[r].leaf));
         for (int l = 0; l < 4; ++l) {
-            const long double cell = inherit.CellValue(inherit.Lines[static_cast<std::size_t>(l)].Name, races[r].name);
+            const long double cell =
+                inherit.CellValue(inherit.Lines[static_cast<std::size_t>(l)].Name, races[r].name);
             const bool compatible = cell > 0;
             stump.SetLesionCount(l, r, compatible ? SampleInitialLesions : 0.0L);
             stump.SetDistributionSelf(l, r, 1.3L);
@@ -318,15 +330,15 @@ void WriteConditions(TDMOrManage& manage)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "使い方: kevranot-make-sample OUTPUT_FOLDER\n";
         return 2;
     }
     try {
         const std::string root = AddBackslash(argv[1]);
-        for (const char* sub : {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行", "morvican", "import"})
+        for (const char* sub :
+             {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行", "morvican", "import"})
             std::filesystem::create_directories(root + sub);
 
         TDMOrManage::Options options;
@@ -343,9 +355,10 @@ int main(int argc, char** argv)
         manage.MorvicanDir = root + "morvican/";
 
         WriteTextLines(root + FungusDynamicsFileName,
-                       {"; 菌動態: 名前,値  値 101 = 葉面積 x 葉面積比率, 102 = 混植の補正式, 103 = 葉面積の 75%,",
-                        "; それ以外の値は葉面積に対する百分率",
-                        "面積比率,101", "混植補正,102", "一律75%,103", "半分50%,50"});
+                       {"; 菌動態: 名前,値  値 101 = 葉面積 x 葉面積比率, 102 = 混植の補正式, 103 "
+                        "= 葉面積の 75%,",
+                        "; それ以外の値は葉面積に対する百分率", "面積比率,101", "混植補正,102",
+                        "一律75%,103", "半分50%,50"});
 
         const std::vector<TGenDay> season = GenerateSeason();
         const std::string station = root + "import/amedas-sample.csv";
@@ -361,8 +374,8 @@ int main(int argc, char** argv)
         std::string firstDate, lastDate, message;
         ProposeAmedasDates(preview, c[0], c[1], firstDate, lastDate);
         TWeather weather(manage);
-        weather.ImportAmedas(station, firstDate, lastDate, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, c[4] - 1,
-                             c[5] - 1, message);
+        weather.ImportAmedas(station, firstDate, lastDate, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1,
+                             c[4] - 1, c[5] - 1, message);
         preview = LoadImportPreview(dewFile);
         const std::vector<int> dc = ProposeColumns(preview, DewItemNames);
         weather.ImportDew(dewFile, dc[0] - 1, dc[1] - 1, dc[2] - 1, dc[3] - 1, false);

@@ -41,8 +41,7 @@ struct TParsedArgs {
     std::set<std::string> Flags;                // options without a value
 
     bool Has(const std::string& name) const { return Values.count(name) != 0; }
-    std::string Value(const std::string& name) const
-    {
+    std::string Value(const std::string& name) const {
         const auto it = Values.find(name);
         return it == Values.end() ? std::string() : it->second;
     }
@@ -56,8 +55,7 @@ const std::set<std::string> CommonFlags = {"--help", "-h"};
 // may stand anywhere; "--name value" and "--name=value" are both accepted; "--" ends
 // the options.
 TParsedArgs ParseArgs(const std::vector<std::string>& args, const std::set<std::string>& valued,
-                      const std::set<std::string>& flags)
-{
+                      const std::set<std::string>& flags) {
     TParsedArgs parsed;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -94,8 +92,7 @@ TParsedArgs ParseArgs(const std::vector<std::string>& args, const std::set<std::
     return parsed;
 }
 
-bool ParseWholeNumber(const std::string& text, int& out)
-{
+bool ParseWholeNumber(const std::string& text, int& out) {
     if (text.empty() || text.size() > 9) return false;
     for (const char c : text)
         if (c < '0' || c > '9') return false;
@@ -105,13 +102,13 @@ bool ParseWholeNumber(const std::string& text, int& out)
 
 // "--columns a,b,c": as many entries as items, each a column number from 1 or empty
 // (an empty entry keeps the proposal).
-std::vector<int> ParseColumns(const std::string& text, std::size_t count, const std::string& form)
-{
+std::vector<int> ParseColumns(const std::string& text, std::size_t count, const std::string& form) {
     std::vector<int> columns;
     std::string::size_type start = 0;
     while (true) {
         const auto comma = text.find(',', start);
-        const std::string entry = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string entry =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         int value = 0;
         if (entry.empty()) {
             columns.push_back(0);
@@ -123,25 +120,24 @@ std::vector<int> ParseColumns(const std::string& text, std::size_t count, const 
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
-    if (columns.size() != count) throw EUsage("--columns には " + form + " の " + std::to_string(count) + " 個の列番号を指定します");
+    if (columns.size() != count)
+        throw EUsage("--columns には " + form + " の " + std::to_string(count) +
+                     " 個の列番号を指定します");
     return columns;
 }
 
-void RequirePositional(const TParsedArgs& a, std::size_t count, const std::string& what)
-{
+void RequirePositional(const TParsedArgs& a, std::size_t count, const std::string& what) {
     if (a.Positional.size() < count) throw EUsage(what + " を指定してください");
     if (a.Positional.size() > count) throw EUsage("余分な引数があります: " + a.Positional[count]);
 }
 
-void RequireValue(const TParsedArgs& a, const std::string& name)
-{
+void RequireValue(const TParsedArgs& a, const std::string& name) {
     if (!a.Has(name)) throw EUsage(name + " を指定してください");
 }
 
 // ---- Data module ---------------------------------------------------------------------
 
-std::unique_ptr<TDMOrManage> OpenManage(const TParsedArgs& a, const TCliEnvironment& env)
-{
+std::unique_ptr<TDMOrManage> OpenManage(const TParsedArgs& a, const TCliEnvironment& env) {
     TDMOrManage::Options options;
     if (a.Has("--year")) {
         int year = 0;
@@ -171,8 +167,7 @@ std::unique_ptr<TDMOrManage> OpenManage(const TParsedArgs& a, const TCliEnvironm
 
 // The hub's save step: an empty title and a title of another existing set are refused;
 // the set being updated (its own title) is written over.
-void SaveWeather(TWeather& weather, const TDMOrManage& manage, const std::string& title)
-{
+void SaveWeather(TWeather& weather, const TDMOrManage& manage, const std::string& title) {
     if (title.empty()) throw EWynError("タイトルが入力されていないと登録できません");
     if (title != weather.Title && FileExists(manage.WeatherFileName(title)))
         throw EWynError("同じ名前のタイトルが存在します");
@@ -180,15 +175,13 @@ void SaveWeather(TWeather& weather, const TDMOrManage& manage, const std::string
 }
 
 // "mm/dd～mm/dd" of a weather set's days.
-std::string SpanText(const TWeather& weather)
-{
+std::string SpanText(const TWeather& weather) {
     return DateToMonthDay(weather.StartDate) + "～" + DateToMonthDay(weather.EndDate);
 }
 
 // Column entries: the chooser's proposal, overridden by the entries given.
 std::vector<int> ChooseColumns(std::vector<int> columns, const std::vector<std::string>& names,
-                               const TParsedArgs& a, const std::string& form)
-{
+                               const TParsedArgs& a, const std::string& form) {
     columns.resize(names.size(), 0);
     if (a.Has("--columns")) {
         const std::vector<int> given = ParseColumns(a.Value("--columns"), names.size(), form);
@@ -196,15 +189,16 @@ std::vector<int> ChooseColumns(std::vector<int> columns, const std::vector<std::
             if (given[i] > 0) columns[i] = given[i];
     }
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (columns[i] < 1) throw EWynError(Format("%s の項目位置が見つかりません (--columns で指定してください)", {names[i]}));
+        if (columns[i] < 1)
+            throw EWynError(
+                Format("%s の項目位置が見つかりません (--columns で指定してください)", {names[i]}));
     return columns;
 }
 
 // ---- Commands ------------------------------------------------------------------------
 
 // The station names joined for a message.
-std::string JoinNames(const std::vector<std::string>& names)
-{
+std::string JoinNames(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& n : names) text += (text.empty() ? "" : ", ") + n;
     return text;
@@ -212,11 +206,12 @@ std::string JoinNames(const std::vector<std::string>& names)
 
 // Index of the station the import takes from a downloaded file: --station, or the
 // only station of the file.
-int ChooseStation(const TAmedasSource& source, const TParsedArgs& a)
-{
+int ChooseStation(const TAmedasSource& source, const TParsedArgs& a) {
     if (source.Format != TAmedasFormat::Download) {
         if (a.Has("--station"))
-            throw EWynError("--station はダウンロード形式（1 行目が「ダウンロードした時刻」）のファイルにだけ指定できます");
+            throw EWynError(
+                "--station はダウンロード形式（1 "
+                "行目が「ダウンロードした時刻」）のファイルにだけ指定できます");
         return 0;
     }
     const std::vector<std::string> names = source.StationNames();
@@ -227,17 +222,20 @@ int ChooseStation(const TAmedasSource& source, const TParsedArgs& a)
                                {a.Value("--station"), JoinNames(names)}));
     }
     if (names.size() > 1)
-        throw EWynError(Format("このファイルには複数の地点があります（%s）。--station で地点を指定してください",
-                               {JoinNames(names)}));
+        throw EWynError(
+            Format("このファイルには複数の地点があります（%s）。--station で地点を指定してください",
+                   {JoinNames(names)}));
     return 0;
 }
 
-int CommandWeatherAmedas(const std::vector<std::string>& args, std::ostream& out, const TCliEnvironment& env)
-{
-    const TParsedArgs a = ParseArgs(args, {"--title", "--from", "--to", "--columns", "--format", "--station"}, {});
+int CommandWeatherAmedas(const std::vector<std::string>& args, std::ostream& out,
+                         const TCliEnvironment& env) {
+    const TParsedArgs a =
+        ParseArgs(args, {"--title", "--from", "--to", "--columns", "--format", "--station"}, {});
     RequirePositional(a, 1, "アメダスファイル FILE");
     RequireValue(a, "--title");
-    if (a.Has("--columns")) ParseColumns(a.Value("--columns"), AmedasItemNames.size(), "D,H,P,W,T,S");
+    if (a.Has("--columns"))
+        ParseColumns(a.Value("--columns"), AmedasItemNames.size(), "D,H,P,W,T,S");
     TAmedasFormat format = TAmedasFormat::Auto;
     if (a.Has("--format")) {
         if (a.Value("--format") == "table")
@@ -261,30 +259,29 @@ int CommandWeatherAmedas(const std::vector<std::string>& args, std::ostream& out
 
     TWeather weather(*manage);
     std::string message;
-    weather.ImportAmedas(file, first, last, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, c[4] - 1, c[5] - 1,
-                         message, source.Format);
+    weather.ImportAmedas(file, first, last, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, c[4] - 1,
+                         c[5] - 1, message, source.Format);
     weather.Title = CreatedWeatherTitle(env.Now, weather.Title);
     SaveWeather(weather, *manage, a.Value("--title"));
     if (!message.empty()) out << message << "\n";
     return CliExitOk;
 }
 
-int CommandWeatherMorvican(const std::vector<std::string>& args, const TCliEnvironment& env)
-{
+int CommandWeatherMorvican(const std::vector<std::string>& args, const TCliEnvironment& env) {
     const TParsedArgs a = ParseArgs(args, {"--title"}, {});
     RequirePositional(a, 1, "MORVICAN ファイル FILE");
     RequireValue(a, "--title");
     const auto manage = OpenManage(a, env);
     TWeather weather(*manage);
     weather.ImportMorvican(a.Positional[0]);
-    if (weather.DayCount() == 0) throw EWynError(Format("%s には気象データがありません", {a.Positional[0]}));
+    if (weather.DayCount() == 0)
+        throw EWynError(Format("%s には気象データがありません", {a.Positional[0]}));
     weather.Title = CreatedWeatherTitle(env.Now, weather.Title);
     SaveWeather(weather, *manage, a.Value("--title"));
     return CliExitOk;
 }
 
-int CommandWeatherDew(const std::vector<std::string>& args, const TCliEnvironment& env)
-{
+int CommandWeatherDew(const std::vector<std::string>& args, const TCliEnvironment& env) {
     const TParsedArgs a = ParseArgs(args, {"--columns"}, {"--clear"});
     RequirePositional(a, 2, "気象データのタイトル TITLE と結露ファイル FILE");
     if (a.Has("--columns")) ParseColumns(a.Value("--columns"), DewItemNames.size(), "D,O,H,E");
@@ -296,17 +293,18 @@ int CommandWeatherDew(const std::vector<std::string>& args, const TCliEnvironmen
     weather.LoadFromFile(manage->WeatherFileName(title));
     CheckFileExists(file);
     const TImportPreview preview = LoadImportPreview(file);
-    const std::vector<int> c = ChooseColumns(ProposeColumns(preview, DewItemNames), DewItemNames, a, "D,O,H,E");
+    const std::vector<int> c =
+        ChooseColumns(ProposeColumns(preview, DewItemNames), DewItemNames, a, "D,O,H,E");
     const bool clear = a.Flags.count("--clear") != 0;
     if (weather.ImportDew(file, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, clear) == 0 && !clear)
-        throw EWynError(Format("結露ファイル %s には気象データ 「%s」 （%s） の日の結露情報がないため何も変わりません",
-                               {file, title, SpanText(weather)}));
+        throw EWynError(Format(
+            "結露ファイル %s には気象データ 「%s」 （%s） の日の結露情報がないため何も変わりません",
+            {file, title, SpanText(weather)}));
     SaveWeather(weather, *manage, title);
     return CliExitOk;
 }
 
-int CommandWeatherMerge(const std::vector<std::string>& args, const TCliEnvironment& env)
-{
+int CommandWeatherMerge(const std::vector<std::string>& args, const TCliEnvironment& env) {
     const TParsedArgs a = ParseArgs(args, {"--at", "--from", "--to"}, {"--morvican"});
     RequirePositional(a, 2, "気象データのタイトル TITLE とコピー元 SOURCE");
     RequireValue(a, "--at");
@@ -322,12 +320,14 @@ int CommandWeatherMerge(const std::vector<std::string>& args, const TCliEnvironm
     target.LoadFromFile(manage->WeatherFileName(title));
     TWeather source(*manage);
     const bool morvican = a.Flags.count("--morvican") != 0;
-    const std::string sourcePath = morvican ? manage->MorvicanFileName(sourceTitle) : manage->WeatherFileName(sourceTitle);
+    const std::string sourcePath =
+        morvican ? manage->MorvicanFileName(sourceTitle) : manage->WeatherFileName(sourceTitle);
     if (morvican)
         source.ImportMorvican(sourcePath);
     else
         source.LoadFromFile(sourcePath);
-    if (source.DayCount() == 0) throw EWynError(Format("%s には気象データがありません", {sourcePath}));
+    if (source.DayCount() == 0)
+        throw EWynError(Format("%s には気象データがありません", {sourcePath}));
 
     const double at = StrToDate(manage->YearPrefix + a.Value("--at"));
     double first = StrToDate(manage->YearPrefix + a.Value("--from"));
@@ -337,8 +337,9 @@ int CommandWeatherMerge(const std::vector<std::string>& args, const TCliEnvironm
         throw EWynError(Format("コピー開始日 %s がコピー終了日 %s より後のため何もコピーされません",
                                {DateToMonthDay(first), DateToMonthDay(last)}));
     if (last < source.StartDate || first > source.EndDate)
-        throw EWynError(Format("コピー元の気象データ 「%s」 （%s） には %s～%s の日がないため何もコピーされません",
-                               {sourceTitle, SpanText(source), DateToMonthDay(first), DateToMonthDay(last)}));
+        throw EWynError(Format(
+            "コピー元の気象データ 「%s」 （%s） には %s～%s の日がないため何もコピーされません",
+            {sourceTitle, SpanText(source), DateToMonthDay(first), DateToMonthDay(last)}));
     // As the merge window does when its range fields are left: the range is kept
     // inside the source's span.
     if (first < source.StartDate) first = source.StartDate;
@@ -348,8 +349,7 @@ int CommandWeatherMerge(const std::vector<std::string>& args, const TCliEnvironm
     return CliExitOk;
 }
 
-int CommandWeatherNew(const std::vector<std::string>& args, const TCliEnvironment& env)
-{
+int CommandWeatherNew(const std::vector<std::string>& args, const TCliEnvironment& env) {
     const TParsedArgs a = ParseArgs(args, {"--from", "--to", "--title"}, {});
     RequirePositional(a, 0, "");
     RequireValue(a, "--from");
@@ -362,9 +362,10 @@ int CommandWeatherNew(const std::vector<std::string>& args, const TCliEnvironmen
     return CliExitOk;
 }
 
-int CommandWeather(const std::vector<std::string>& args, std::ostream& out, const TCliEnvironment& env)
-{
-    if (args.empty()) throw EUsage("weather の後に amedas, morvican, dew, merge, new のどれかを指定してください");
+int CommandWeather(const std::vector<std::string>& args, std::ostream& out,
+                   const TCliEnvironment& env) {
+    if (args.empty())
+        throw EUsage("weather の後に amedas, morvican, dew, merge, new のどれかを指定してください");
     const std::string& sub = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (sub == "amedas") return CommandWeatherAmedas(rest, out, env);
@@ -392,8 +393,7 @@ const TListKind ListKinds[] = {
     {"morvican", "MORVICAN気象データフォルダ", &TDMOrManage::MorvicanDir, TDataListKind::Files},
 };
 
-std::string ListExtension(const std::string& kind, const TDMOrManage& manage)
-{
+std::string ListExtension(const std::string& kind, const TDMOrManage& manage) {
     if (kind == "weather") return "OWE";
     if (kind == "growth") return "OGP";
     if (kind == "cultivation") return "OEP";
@@ -403,10 +403,11 @@ std::string ListExtension(const std::string& kind, const TDMOrManage& manage)
     return manage.MorvicanExt;
 }
 
-int CommandList(const std::vector<std::string>& args, std::ostream& out, const TCliEnvironment& env)
-{
+int CommandList(const std::vector<std::string>& args, std::ostream& out,
+                const TCliEnvironment& env) {
     const TParsedArgs a = ParseArgs(args, {}, {});
-    RequirePositional(a, 1, "種類 KIND (weather, growth, cultivation, lines, hills, exec, morvican)");
+    RequirePositional(a, 1,
+                      "種類 KIND (weather, growth, cultivation, lines, hills, exec, morvican)");
     const std::string& kindName = a.Positional[0];
     const TListKind* kind = nullptr;
     for (const auto& k : ListKinds)
@@ -417,29 +418,35 @@ int CommandList(const std::vector<std::string>& args, std::ostream& out, const T
     // The list window would open the folder chooser here; the command cannot.
     if (folder.empty()) throw EWynError(Format("%s が設定されていません", {kind->FolderLabel}));
     out << "タイトル\t作成日\n";
-    for (const TDataSetEntry& e : ListDataSets(folder, ListExtension(kindName, *manage), kind->Kind))
+    for (const TDataSetEntry& e :
+         ListDataSets(folder, ListExtension(kindName, *manage), kind->Kind))
         out << e.Title << '\t' << DateToText(e.Date) << '\n';
     return CliExitOk;
 }
 
 int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const TCliEnvironment& env)
-{
-    const TParsedArgs a = ParseArgs(args, {"--rows", "--jobs", "--progress-fd", "--threads"}, {"--no-dumps"});
+               const TCliEnvironment& env) {
+    const TParsedArgs a =
+        ParseArgs(args, {"--rows", "--jobs", "--progress-fd", "--threads"}, {"--no-dumps"});
     if (a.Positional.empty()) throw EUsage("実行条件データのタイトル TITLE を指定してください");
     int rows = 0;
     if (a.Has("--rows") && (!ParseWholeNumber(a.Value("--rows"), rows) || rows > 6))
         throw EUsage("--rows には 0 から 6 までの数を指定します: " + a.Value("--rows"));
     int jobs = 1;
-    if (a.Has("--jobs") && (!ParseWholeNumber(a.Value("--jobs"), jobs) || jobs < 1 || jobs > MaxCliJobs))
-        throw EUsage("--jobs には 1 から " + std::to_string(MaxCliJobs) + " までの数を指定します: " + a.Value("--jobs"));
+    if (a.Has("--jobs") &&
+        (!ParseWholeNumber(a.Value("--jobs"), jobs) || jobs < 1 || jobs > MaxCliJobs))
+        throw EUsage("--jobs には 1 から " + std::to_string(MaxCliJobs) +
+                     " までの数を指定します: " + a.Value("--jobs"));
     int progressFd = -1;
-    if (a.Has("--progress-fd") && (!ParseWholeNumber(a.Value("--progress-fd"), progressFd) || progressFd < 3))
-        throw EUsage("--progress-fd には 3 以上のファイル記述子を指定します: " + a.Value("--progress-fd"));
+    if (a.Has("--progress-fd") &&
+        (!ParseWholeNumber(a.Value("--progress-fd"), progressFd) || progressFd < 3))
+        throw EUsage("--progress-fd には 3 以上のファイル記述子を指定します: " +
+                     a.Value("--progress-fd"));
     int threads = 0;
-    if (a.Has("--threads") && (!ParseWholeNumber(a.Value("--threads"), threads) || threads < 1 || threads > MaxCliThreads))
-        throw EUsage("--threads には 1 から " + std::to_string(MaxCliThreads) + " までの数を指定します: " +
-                     a.Value("--threads"));
+    if (a.Has("--threads") && (!ParseWholeNumber(a.Value("--threads"), threads) || threads < 1 ||
+                               threads > MaxCliThreads))
+        throw EUsage("--threads には 1 から " + std::to_string(MaxCliThreads) +
+                     " までの数を指定します: " + a.Value("--threads"));
     const auto manage = OpenManage(a, env);
     TCliRunOptions options;
     options.Threads = threads;
@@ -461,12 +468,13 @@ int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ost
         // them work on the same folders in the same year (without --ini each finds the
         // settings beside the executable, as this one did).
         if (a.Has("--ini")) batch.RunArgs = {"--ini", a.Value("--ini")};
-        batch.RunArgs.insert(batch.RunArgs.end(),
-                             {"--year", std::to_string(manage->CurrentYear), "run", "--rows", std::to_string(rows)});
+        batch.RunArgs.insert(batch.RunArgs.end(), {"--year", std::to_string(manage->CurrentYear),
+                                                   "run", "--rows", std::to_string(rows)});
         if (!options.WriteDumps) batch.RunArgs.push_back("--no-dumps");
         // The runs share the processors: without --threads each takes its part of the
         // threads a single run would take.
-        const int perRun = threads > 0 ? threads : std::max(1, RunThreadCount(manage->RunThreads) / jobs);
+        const int perRun =
+            threads > 0 ? threads : std::max(1, RunThreadCount(manage->RunThreads) / jobs);
         batch.RunArgs.insert(batch.RunArgs.end(), {"--threads", std::to_string(perRun)});
         return RunJobs(*manage, a.Positional, batch, out, err);
     }
@@ -478,67 +486,69 @@ int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 }  // namespace
 
-std::string CliUsage()
-{
-    return
-        "使い方: kevranot-cli [--ini PATH] [--year YYYY] COMMAND [引数...]\n"
-        "\n"
-        "  run [--rows N] [--no-dumps] [--threads N] [--jobs N] TITLE...\n"
-        "      実行条件データ TITLE を順にシミュレーションします（「なし」での\n"
-        "      シミュレーション実行と同じ: 結果フォルダを消去し、結果ファイルをすべて書き出す）。\n"
-        "      --rows N     結果表の行 0..6（既定 0: 総合計）\n"
-        "      --no-dumps   葉と菌集団のダンプファイルを書かない\n"
-        "      --threads N  計算に使うスレッドの数（既定: 設定ファイルの [Run] Threads、\n"
-        "                   0 か無ければプロセッサの数。結果はスレッドの数によらず同じ）\n"
-        "      --jobs N     N 件ずつ別々のプロセスで同時に実行する（結果は 1 件ずつの実行と同じ）\n"
-        "      --progress-fd N  日ごとに始めた日数を 1 行ずつファイル記述子 N へ書く（--jobs が使う）\n"
-        "  weather amedas FILE --title TITLE [--from yyyy/mm/dd] [--to yyyy/mm/dd]\n"
-        "                 [--columns D,H,P,W,T,S] [--format table|download] [--station NAME]\n"
-        "      アメダスファイルを読み込み、気象データ TITLE として保存します。\n"
-        "      列は 1 から数えます（年月日,時,降水量,風速,気温,日照時間）。空欄の列と\n"
-        "      省略時は見出しからの推定、期間の既定は最初と最後のデータ行の日付です。\n"
-        "      1 行目が「ダウンロードした時刻」のファイル（観測データのダウンロード\n"
-        "      サイトから入手した形式）はその形式で読みます。--format で形式を指定できます\n"
-        "      （table: 見出し行と時別の行, download: ダウンロード形式）。ダウンロード形式では\n"
-        "      年月日と時はどちらも 1 列目（年月日時）、0 時はその前の日の 24 時、品質情報が\n"
-        "      5 未満か空欄の値は欠測です。複数の地点があるファイルは --station で地点を選びます。\n"
-        "  weather morvican FILE --title TITLE\n"
-        "      MORVICAN 気象ファイルを読み込み、気象データ TITLE として保存します。\n"
-        "  weather dew TITLE FILE [--columns D,O,H,E] [--clear]\n"
-        "      結露ファイルの結露情報を気象データ TITLE に加えて保存します\n"
-        "      （列: 年月日,結露,多量,消失。--clear: 既存の結露情報をクリアーする）。\n"
-        "  weather merge TITLE SOURCE --at mm/dd --from mm/dd --to mm/dd [--morvican]\n"
-        "      気象データ SOURCE（--morvican: MORVICAN ファイル SOURCE）の --from..--to の\n"
-        "      日を、気象データ TITLE の --at 以降に合成して保存します。\n"
-        "  weather new --from mm/dd --to mm/dd --title TITLE\n"
-        "      空の気象データを作成して保存します。\n"
-        "  vary EXEC --set KEY=V1,V2,... [--set ...] --prefix NAME [--limit N]\n"
-        "      実行条件データ EXEC の条件を変えた実行条件データを、値の組み合わせごとに\n"
-        "      NAME-1, NAME-2, ... として作成します（変えた栽培条件・株情報も同じタイトルで\n"
-        "      作成）。組み合わせの数の上限は既定 100（--limit N）。\n"
-        "  vary --list-keys [EXEC]\n"
-        "      変えられる項目（KEY）を表示します。EXEC を付けるとそのレースと系統も表示します。\n"
-        "  summary [--threshold X] [--utf8] [--out FILE] [--plot FILE.png|FILE.svg]\n"
-        "          RESULT_FOLDER...|TITLE...\n"
-        "      実行結果を実行・系統ごとに 1 行にまとめます（最終日の病斑数、5mm病斑数累計の\n"
-        "      AUDPC、最大病斑面積率とその日、5mm病斑数累計が X を超えた最初の日、別系統由来の\n"
-        "      胞子の割合）。既定は CP932 の CSV、--utf8 は UTF-8。--plot は各実行の\n"
-        "      5mm病斑数累計（圃場全体）のグラフを描きます。\n"
-        "  list KIND\n"
-        "      データのタイトルと作成日を一覧表示します。KIND: weather, growth,\n"
-        "      cultivation, lines, hills, exec, morvican\n"
-        "\n"
-        "  --ini PATH   設定ファイル（既定: 実行ファイルと同じフォルダの kevranot.ini）。\n"
-        "               指定したときは 菌動態.txt もそのファイルと同じフォルダから読みます。\n"
-        "               設定ファイルは読むだけで、書き換えません。\n"
-        "  --year YYYY  シーズンの年（既定: 今年）\n"
-        "  --help       この説明を表示します\n"
-        "\n"
-        "終了コード: 0 成功, 1 失敗（メッセージは標準エラー出力）, 2 使い方の誤り\n";
+std::string CliUsage() {
+    return "使い方: kevranot-cli [--ini PATH] [--year YYYY] COMMAND [引数...]\n"
+           "\n"
+           "  run [--rows N] [--no-dumps] [--threads N] [--jobs N] TITLE...\n"
+           "      実行条件データ TITLE を順にシミュレーションします（「なし」での\n"
+           "      シミュレーション実行と同じ: "
+           "結果フォルダを消去し、結果ファイルをすべて書き出す）。\n"
+           "      --rows N     結果表の行 0..6（既定 0: 総合計）\n"
+           "      --no-dumps   葉と菌集団のダンプファイルを書かない\n"
+           "      --threads N  計算に使うスレッドの数（既定: 設定ファイルの [Run] Threads、\n"
+           "                   0 か無ければプロセッサの数。結果はスレッドの数によらず同じ）\n"
+           "      --jobs N     N 件ずつ別々のプロセスで同時に実行する（結果は 1 "
+           "件ずつの実行と同じ）\n"
+           "      --progress-fd N  日ごとに始めた日数を 1 行ずつファイル記述子 N へ書く（--jobs "
+           "が使う）\n"
+           "  weather amedas FILE --title TITLE [--from yyyy/mm/dd] [--to yyyy/mm/dd]\n"
+           "                 [--columns D,H,P,W,T,S] [--format table|download] [--station NAME]\n"
+           "      アメダスファイルを読み込み、気象データ TITLE として保存します。\n"
+           "      列は 1 から数えます（年月日,時,降水量,風速,気温,日照時間）。空欄の列と\n"
+           "      省略時は見出しからの推定、期間の既定は最初と最後のデータ行の日付です。\n"
+           "      1 行目が「ダウンロードした時刻」のファイル（観測データのダウンロード\n"
+           "      サイトから入手した形式）はその形式で読みます。--format で形式を指定できます\n"
+           "      （table: 見出し行と時別の行, download: ダウンロード形式）。ダウンロード形式では\n"
+           "      年月日と時はどちらも 1 列目（年月日時）、0 時はその前の日の 24 時、品質情報が\n"
+           "      5 未満か空欄の値は欠測です。複数の地点があるファイルは --station "
+           "で地点を選びます。\n"
+           "  weather morvican FILE --title TITLE\n"
+           "      MORVICAN 気象ファイルを読み込み、気象データ TITLE として保存します。\n"
+           "  weather dew TITLE FILE [--columns D,O,H,E] [--clear]\n"
+           "      結露ファイルの結露情報を気象データ TITLE に加えて保存します\n"
+           "      （列: 年月日,結露,多量,消失。--clear: 既存の結露情報をクリアーする）。\n"
+           "  weather merge TITLE SOURCE --at mm/dd --from mm/dd --to mm/dd [--morvican]\n"
+           "      気象データ SOURCE（--morvican: MORVICAN ファイル SOURCE）の --from..--to の\n"
+           "      日を、気象データ TITLE の --at 以降に合成して保存します。\n"
+           "  weather new --from mm/dd --to mm/dd --title TITLE\n"
+           "      空の気象データを作成して保存します。\n"
+           "  vary EXEC --set KEY=V1,V2,... [--set ...] --prefix NAME [--limit N]\n"
+           "      実行条件データ EXEC の条件を変えた実行条件データを、値の組み合わせごとに\n"
+           "      NAME-1, NAME-2, ... として作成します（変えた栽培条件・株情報も同じタイトルで\n"
+           "      作成）。組み合わせの数の上限は既定 100（--limit N）。\n"
+           "  vary --list-keys [EXEC]\n"
+           "      変えられる項目（KEY）を表示します。EXEC "
+           "を付けるとそのレースと系統も表示します。\n"
+           "  summary [--threshold X] [--utf8] [--out FILE] [--plot FILE.png|FILE.svg]\n"
+           "          RESULT_FOLDER...|TITLE...\n"
+           "      実行結果を実行・系統ごとに 1 行にまとめます（最終日の病斑数、5mm病斑数累計の\n"
+           "      AUDPC、最大病斑面積率とその日、5mm病斑数累計が X を超えた最初の日、別系統由来の\n"
+           "      胞子の割合）。既定は CP932 の CSV、--utf8 は UTF-8。--plot は各実行の\n"
+           "      5mm病斑数累計（圃場全体）のグラフを描きます。\n"
+           "  list KIND\n"
+           "      データのタイトルと作成日を一覧表示します。KIND: weather, growth,\n"
+           "      cultivation, lines, hills, exec, morvican\n"
+           "\n"
+           "  --ini PATH   設定ファイル（既定: 実行ファイルと同じフォルダの kevranot.ini）。\n"
+           "               指定したときは 菌動態.txt もそのファイルと同じフォルダから読みます。\n"
+           "               設定ファイルは読むだけで、書き換えません。\n"
+           "  --year YYYY  シーズンの年（既定: 今年）\n"
+           "  --help       この説明を表示します\n"
+           "\n"
+           "終了コード: 0 成功, 1 失敗（メッセージは標準エラー出力）, 2 使い方の誤り\n";
 }
 
-TCliEnvironment CurrentCliEnvironment()
-{
+TCliEnvironment CurrentCliEnvironment() {
     TCliEnvironment env;
     env.ExecutableDir = ExecutableDir();
     env.ProgressTerminal = isatty(STDERR_FILENO) != 0;
@@ -550,8 +560,7 @@ TCliEnvironment CurrentCliEnvironment()
 }
 
 int KevranotCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const TCliEnvironment& env)
-{
+                const TCliEnvironment& env) {
     // --help anywhere prints the usage (unless it follows "--").
     for (const std::string& a : args) {
         if (a == "--") break;
@@ -575,10 +584,13 @@ int KevranotCli(const std::vector<std::string>& args, std::ostream& out, std::os
         }
         if (i >= args.size()) throw EUsage("コマンドを指定してください");
         const std::string& command = args[i];
-        std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+        std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                      args.end());
         // The common options before the command count as if given after it.
         if (command == "weather") {
-            if (rest.empty()) throw EUsage("weather の後に amedas, morvican, dew, merge, new のどれかを指定してください");
+            if (rest.empty())
+                throw EUsage(
+                    "weather の後に amedas, morvican, dew, merge, new のどれかを指定してください");
             rest.insert(rest.begin() + 1, common.begin(), common.end());
             return CommandWeather(rest, out, env);
         }
@@ -597,8 +609,7 @@ int KevranotCli(const std::vector<std::string>& args, std::ostream& out, std::os
     }
 }
 
-std::vector<TResultGroupLast> LastDayOfGroups(const std::string& path)
-{
+std::vector<TResultGroupLast> LastDayOfGroups(const std::string& path) {
     std::vector<TResultGroupLast> groups;
     for (const std::string& line : ReadTextLines(path)) {
         const std::vector<std::string> items = SplitCommaText(line);
@@ -619,8 +630,7 @@ std::vector<TResultGroupLast> LastDayOfGroups(const std::string& path)
 // ---- For the commands in their own units -------------------------------------------
 
 TCliArgs CliParseArgs(const std::vector<std::string>& args, const std::set<std::string>& valued,
-                      const std::set<std::string>& flags)
-{
+                      const std::set<std::string>& flags) {
     TParsedArgs p = ParseArgs(args, valued, flags);
     TCliArgs a;
     a.Positional = std::move(p.Positional);
@@ -631,8 +641,7 @@ TCliArgs CliParseArgs(const std::vector<std::string>& args, const std::set<std::
 
 void CliUsageError(const std::string& message) { throw EUsage(message); }
 
-std::unique_ptr<TDMOrManage> CliOpenManage(const TCliArgs& args, const TCliEnvironment& env)
-{
+std::unique_ptr<TDMOrManage> CliOpenManage(const TCliArgs& args, const TCliEnvironment& env) {
     TParsedArgs p;
     p.Values = args.Values;
     return OpenManage(p, env);

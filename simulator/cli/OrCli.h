@@ -27,7 +27,9 @@ struct TCliEnvironment {
     // The executable itself: "run --jobs" starts it once per title.
     std::string ExecutablePath;
     // Draws the plot of "summary --plot"; empty when this build cannot draw.
-    std::function<void(const std::vector<TPlotCurve>&, const std::string& title, const std::string& path)> Plot;
+    std::function<void(const std::vector<TPlotCurve>&, const std::string& title,
+                       const std::string& path)>
+        Plot;
 };
 
 // The environment of the running process (executable folder, isatty(2), clock).

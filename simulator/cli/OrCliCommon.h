@@ -17,8 +17,7 @@ struct TCliArgs {
 
     bool Has(const std::string& name) const { return Values.count(name) != 0; }
     bool Flag(const std::string& name) const { return Flags.count(name) != 0; }
-    std::string Value(const std::string& name) const
-    {
+    std::string Value(const std::string& name) const {
         const auto it = Values.find(name);
         return it == Values.end() ? std::string() : it->second;
     }

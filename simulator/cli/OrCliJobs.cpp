@@ -23,26 +23,24 @@ namespace {
 
 struct TJob {
     std::string Title;
-    int Days = 0;       // from the execution conditions, for the progress line
+    int Days = 0;  // from the execution conditions, for the progress line
     pid_t Pid = -1;
     int Fds[3] = {-1, -1, -1};  // standard output, error stream, progress
     std::string Out, Err, Progress;
-    int Started = 0;    // days begun, as the run reports them
+    int Started = 0;  // days begun, as the run reports them
     bool Running = false;
     bool Done = false;
     bool Ok = false;
 };
 
-void CloseFd(int& fd)
-{
+void CloseFd(int& fd) {
     if (fd >= 0) close(fd);
     fd = -1;
 }
 
 // Starts the batch command for one title with its output, error stream and progress
 // descriptor (3) on pipes of their own.
-void Start(TJob& job, const TCliJobsOptions& options)
-{
+void Start(TJob& job, const TCliJobsOptions& options) {
     int pipes[3][2];
     for (auto& p : pipes) p[0] = p[1] = -1;
     const auto fail = [&](const std::string& what) {
@@ -54,7 +52,8 @@ void Start(TJob& job, const TCliJobsOptions& options)
         job.Err = "シミュレーション異常終了\n" + job.Title + ": " + what + "\n";
     };
     for (auto& p : pipes)
-        if (pipe2(p, O_CLOEXEC) != 0) return fail(std::string("パイプを作成できません: ") + std::strerror(errno));
+        if (pipe2(p, O_CLOEXEC) != 0)
+            return fail(std::string("パイプを作成できません: ") + std::strerror(errno));
 
     std::vector<std::string> args = {options.Executable};
     args.insert(args.end(), options.RunArgs.begin(), options.RunArgs.end());
@@ -69,7 +68,8 @@ void Start(TJob& job, const TCliJobsOptions& options)
     posix_spawn_file_actions_adddup2(&actions, pipes[0][1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipes[1][1], STDERR_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipes[2][1], 3);
-    const int rc = posix_spawn(&job.Pid, options.Executable.c_str(), &actions, nullptr, argv.data(), environ);
+    const int rc =
+        posix_spawn(&job.Pid, options.Executable.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return fail(options.Executable + " を起動できません: " + std::strerror(rc));
     for (int i = 0; i < 3; ++i) {
@@ -82,8 +82,7 @@ void Start(TJob& job, const TCliJobsOptions& options)
 bool Open(const TJob& job) { return job.Fds[0] >= 0 || job.Fds[1] >= 0 || job.Fds[2] >= 0; }
 
 // Reads what one descriptor of the job has; closes it at its end.
-void ReadFrom(TJob& job, int which)
-{
+void ReadFrom(TJob& job, int which) {
     char buffer[4096];
     const ssize_t n = read(job.Fds[which], buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -105,8 +104,7 @@ void ReadFrom(TJob& job, int which)
     }
 }
 
-void Reap(TJob& job)
-{
+void Reap(TJob& job) {
     int status = 0;
     while (waitpid(job.Pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -114,16 +112,15 @@ void Reap(TJob& job)
     job.Done = true;
     job.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (WIFSIGNALED(status))
-        job.Err += "シミュレーション異常終了\n" + job.Title + ": シグナル " + std::to_string(WTERMSIG(status)) +
-                   " で終了しました\n";
+        job.Err += "シミュレーション異常終了\n" + job.Title + ": シグナル " +
+                   std::to_string(WTERMSIG(status)) + " で終了しました\n";
 }
 
 class TBatchLine {
 public:
     TBatchLine(std::ostream& err, bool shown) : err_(err), shown_(shown) {}
 
-    void Draw(const std::vector<TJob>& jobs)
-    {
+    void Draw(const std::vector<TJob>& jobs) {
         if (!shown_) return;
         long long days = 0, done = 0;
         int finished = 0, running = 0;
@@ -134,29 +131,29 @@ public:
                 done += j.Days;
             } else {
                 if (j.Running) ++running;
-                done += std::min(std::max(j.Started - 1, 0), j.Days);  // the day begun is not done yet
+                done +=
+                    std::min(std::max(j.Started - 1, 0), j.Days);  // the day begun is not done yet
             }
         }
         constexpr int width = 30;
-        const int filled = days > 0 ? static_cast<int>(done * width / days) : (finished * width / static_cast<int>(jobs.size()));
+        const int filled = days > 0 ? static_cast<int>(done * width / days)
+                                    : (finished * width / static_cast<int>(jobs.size()));
         const std::string text = "[" + std::string(static_cast<std::size_t>(filled), '#') +
                                  std::string(static_cast<std::size_t>(width - filled), '.') + "] " +
-                                 std::to_string(finished) + "/" + std::to_string(jobs.size()) + " 件終了 (" +
-                                 std::to_string(running) + " 件実行中) " + std::to_string(done) + "/" +
-                                 std::to_string(days) + " 日";
+                                 std::to_string(finished) + "/" + std::to_string(jobs.size()) +
+                                 " 件終了 (" + std::to_string(running) + " 件実行中) " +
+                                 std::to_string(done) + "/" + std::to_string(days) + " 日";
         if (text == last_) return;
         last_ = text;
         err_ << "\r\x1b[K" << text << std::flush;
     }
     // Clears the line before other output is written.
-    void Clear()
-    {
+    void Clear() {
         if (!shown_ || last_.empty()) return;
         err_ << "\r\x1b[K" << std::flush;
         last_.clear();
     }
-    void Finish(const std::vector<TJob>& jobs)
-    {
+    void Finish(const std::vector<TJob>& jobs) {
         if (!shown_) return;
         last_.clear();
         Draw(jobs);
@@ -171,9 +168,8 @@ private:
 
 }  // namespace
 
-int RunJobs(const TDMOrManage& manage, const std::vector<std::string>& titles, const TCliJobsOptions& options,
-            std::ostream& out, std::ostream& err)
-{
+int RunJobs(const TDMOrManage& manage, const std::vector<std::string>& titles,
+            const TCliJobsOptions& options, std::ostream& out, std::ostream& err) {
     if (options.Executable.empty()) throw EWynError("kevranot-cli の実行ファイルが分かりません");
     std::vector<TJob> jobs(titles.size());
     for (std::size_t i = 0; i < titles.size(); ++i) {
@@ -213,7 +209,8 @@ int RunJobs(const TDMOrManage& manage, const std::vector<std::string>& titles, c
                 }
         if (!fds.empty()) {
             const int ready = poll(fds.data(), fds.size(), -1);
-            if (ready < 0 && errno != EINTR) throw EWynError(std::string("poll: ") + std::strerror(errno));
+            if (ready < 0 && errno != EINTR)
+                throw EWynError(std::string("poll: ") + std::strerror(errno));
             if (ready > 0)
                 for (std::size_t f = 0; f < fds.size(); ++f)
                     if (fds[f].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))

@@ -14,11 +14,11 @@ inline constexpr int MaxCliJobs = 256;
 
 struct TCliJobsOptions {
     int Jobs = 1;
-    std::string Executable;             // the batch command to start
-    std::vector<std::string> RunArgs;   // arguments before the title ("--ini", ..., "run", ...)
-    bool ProgressTerminal = false;      // draw the batch's progress line on `err`
+    std::string Executable;            // the batch command to start
+    std::vector<std::string> RunArgs;  // arguments before the title ("--ini", ..., "run", ...)
+    bool ProgressTerminal = false;     // draw the batch's progress line on `err`
 };
 
 // Runs every title; true-like exit status: 0 when all runs ended well, 1 otherwise.
-int RunJobs(const TDMOrManage& manage, const std::vector<std::string>& titles, const TCliJobsOptions& options,
-            std::ostream& out, std::ostream& err);
+int RunJobs(const TDMOrManage& manage, const std::vector<std::string>& titles,
+            const TCliJobsOptions& options, std::ostream& out, std::ostream& err);

@@ -7,8 +7,7 @@
 #include "OrCliPlot.h"
 #endif
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     TCliEnvironment env = CurrentCliEnvironment();
 #if KEV_CLI_PLOT

@@ -30,28 +30,28 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Colours that stay apart from each other on screen and on paper; after the tenth run
 // the same colours come again with a dashed, then a dotted line.
-const QColor Palette[] = {QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44),  QColor(214, 39, 40),
-                          QColor(148, 103, 189), QColor(140, 86, 75), QColor(227, 119, 194), QColor(127, 127, 127),
-                          QColor(188, 189, 34),  QColor(23, 190, 207)};
+const QColor Palette[] = {QColor(31, 119, 180),  QColor(255, 127, 14),  QColor(44, 160, 44),
+                          QColor(214, 39, 40),   QColor(148, 103, 189), QColor(140, 86, 75),
+                          QColor(227, 119, 194), QColor(127, 127, 127), QColor(188, 189, 34),
+                          QColor(23, 190, 207)};
 constexpr int PaletteSize = static_cast<int>(sizeof Palette / sizeof Palette[0]);
 
 // A date value (days since 1899-12-30) as the axis' time: midnight of the day in
 // local time, which is the time the axis shows.
-qint64 DateMSecs(double date)
-{
+qint64 DateMSecs(double date) {
     const QDate day = QDate(1899, 12, 30).addDays(static_cast<qint64>(date));
     return QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
 }
 
-bool EndsWithSvg(const std::string& path)
-{
-    return path.size() >= 4 && QString::fromStdString(path.substr(path.size() - 4)).compare(".svg", Qt::CaseInsensitive) == 0;
+bool EndsWithSvg(const std::string& path) {
+    return path.size() >= 4 && QString::fromStdString(path.substr(path.size() - 4))
+                                       .compare(".svg", Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
 
-void DrawSummaryPlot(const std::vector<TPlotCurve>& curves, const std::string& title, const std::string& path)
-{
+void DrawSummaryPlot(const std::vector<TPlotCurve>& curves, const std::string& title,
+                     const std::string& path) {
     // No display is needed, whatever the environment says.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -61,7 +61,8 @@ void DrawSummaryPlot(const std::vector<TPlotCurve>& curves, const std::string& t
     if (!QApplication::instance()) {
         // Notes of the platform (no runtime folder and the like) are not the user's concern.
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtCriticalMsg || type == QtFatalMsg) fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         });
         app = std::make_unique<QApplication>(argc, argv);
     }
@@ -155,5 +156,6 @@ void DrawSummaryPlot(const std::vector<TPlotCurve>& curves, const std::string& t
     }
     buffer.close();
     if (bytes.isEmpty()) throw EWynError("グラフの画像を作成できません: " + path);
-    WriteFileBytesAtomic(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    WriteFileBytesAtomic(
+        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }

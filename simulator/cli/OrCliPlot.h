@@ -6,12 +6,13 @@
 #include <vector>
 
 struct TPlotCurve {
-    std::string Label;            // legend text
-    std::vector<double> Dates;    // date values (days since 1899-12-30)
+    std::string Label;          // legend text
+    std::vector<double> Dates;  // date values (days since 1899-12-30)
     std::vector<double> Values;
 };
 
 // Draws the curves into `path` (".png" or ".svg", case-insensitive), replacing the
 // file through a temporary one. Raises EWynError when the picture cannot be made or
 // written.
-void DrawSummaryPlot(const std::vector<TPlotCurve>& curves, const std::string& title, const std::string& path);
+void DrawSummaryPlot(const std::vector<TPlotCurve>& curves, const std::string& title,
+                     const std::string& path);

@@ -31,16 +31,14 @@ public:
     TProgressBar(std::ostream& err, std::string title, int days)
         : err_(err), title_(std::move(title)), days_(days < 0 ? 0 : days) {}
 
-    void Draw(int done)
-    {
+    void Draw(int done) {
         constexpr int width = 30;
         const int filled = days_ > 0 ? done * width / days_ : width;
         err_ << '\r' << title_ << " [" << std::string(static_cast<std::size_t>(filled), '#')
-             << std::string(static_cast<std::size_t>(width - filled), '.') << "] " << done << '/' << days_
-             << " 日" << std::flush;
+             << std::string(static_cast<std::size_t>(width - filled), '.') << "] " << done << '/'
+             << days_ << " 日" << std::flush;
     }
-    void Finish(bool completed)
-    {
+    void Finish(bool completed) {
         if (completed) Draw(days_);
         err_ << '\n' << std::flush;
     }
@@ -54,8 +52,7 @@ private:
 }  // namespace
 
 bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRunOptions& options,
-                    std::ostream& out, std::ostream& err)
-{
+                    std::ostream& out, std::ostream& err) {
     TCliPresenter presenter;
     std::unique_ptr<TProgressBar> bar;
     try {
@@ -69,7 +66,8 @@ bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRun
         CheckRunDays(params);
         // Held from before the save to the end of the run: another run of the data set
         // stops this one here, before its file is written or anything is deleted.
-        const std::shared_ptr<TRunLock> lock = TRunLock::Take(manage.ResultFolderName(title), title);
+        const std::shared_ptr<TRunLock> lock =
+            TRunLock::Take(manage.ResultFolderName(title), title);
         // The execution editor saves the data set before it runs it; so does the command
         // (the stored year becomes the season year, as after a run from the editor).
         params.SaveToFile(path);
@@ -90,7 +88,8 @@ bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRun
             if (options.ProgressFd >= 0) {
                 const std::string line = std::to_string(started) + "\n";
                 // A line that cannot be written changes nothing of the run.
-                [[maybe_unused]] const ssize_t n = write(options.ProgressFd, line.data(), line.size());
+                [[maybe_unused]] const ssize_t n =
+                    write(options.ProgressFd, line.data(), line.size());
             }
         };
         run.WriteDumps = options.WriteDumps;
@@ -100,7 +99,9 @@ bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRun
         bar.reset();
 
         const std::string folder = ExtractFilePath(params.FileName);
-        out << (presenter.LastMessage.empty() ? std::string("シミュレーション終了") : presenter.LastMessage) << '\n';
+        out << (presenter.LastMessage.empty() ? std::string("シミュレーション終了")
+                                              : presenter.LastMessage)
+            << '\n';
         out << "結果フォルダ: " << folder << '\n';
         const std::string table = folder + OutputNames[10] + ".CSV";
         out << OutputNames[10] << " (最終日):\n";

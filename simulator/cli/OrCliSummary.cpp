@@ -16,8 +16,7 @@
 
 namespace {
 
-bool EndsWithNoCase(const std::string& text, const std::string& end)
-{
+bool EndsWithNoCase(const std::string& text, const std::string& end) {
     if (text.size() < end.size()) return false;
     for (std::size_t i = 0; i < end.size(); ++i) {
         char c = text[text.size() - end.size() + i];
@@ -29,8 +28,7 @@ bool EndsWithNoCase(const std::string& text, const std::string& end)
 
 // The result folder an argument names: an existing folder as it is, otherwise the
 // folder of the execution data set of that title.
-std::string ResultFolderOf(const std::string& arg, const TDMOrManage& manage)
-{
+std::string ResultFolderOf(const std::string& arg, const TDMOrManage& manage) {
     if (DirectoryExists(arg)) return AddBackslash(arg);
     CheckTitle(arg);
     const std::string folder = manage.ResultFolderName(arg);
@@ -41,14 +39,16 @@ std::string ResultFolderOf(const std::string& arg, const TDMOrManage& manage)
 }  // namespace
 
 int CommandSummary(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   const TCliEnvironment& env)
-{
+                   const TCliEnvironment& env) {
     const TCliArgs a = CliParseArgs(args, {"--threshold", "--out", "--plot"}, {"--utf8"});
-    if (a.Positional.empty()) CliUsageError("結果フォルダ RESULT_FOLDER か実行条件データのタイトル TITLE を指定してください");
+    if (a.Positional.empty())
+        CliUsageError(
+            "結果フォルダ RESULT_FOLDER か実行条件データのタイトル TITLE を指定してください");
     std::optional<long double> threshold;
     if (a.Has("--threshold")) {
         long double t = 0;
-        if (!TryStrToFloat(a.Value("--threshold"), t)) CliUsageError("--threshold には数を指定します: " + a.Value("--threshold"));
+        if (!TryStrToFloat(a.Value("--threshold"), t))
+            CliUsageError("--threshold には数を指定します: " + a.Value("--threshold"));
         threshold = t;
     }
     const bool utf8 = a.Flag("--utf8");
@@ -58,8 +58,10 @@ int CommandSummary(const std::vector<std::string>& args, std::ostream& out, std:
             CliUsageError("--plot のファイル名は .png か .svg で終わります: " + plot);
         // Said before anything is read or written.
         if (!env.Plot)
-            throw EWynError("この kevranot-cli はグラフを描けません（ウィンドウと一緒に -DKEV_GUI=ON でビルドした "
-                            "kevranot-cli が --plot を描きます）");
+            throw EWynError(
+                "この kevranot-cli はグラフを描けません（ウィンドウと一緒に -DKEV_GUI=ON "
+                "でビルドした "
+                "kevranot-cli が --plot を描きます）");
     }
     if (a.Has("--out") && a.Value("--out").empty()) CliUsageError("--out にはファイル名が必要です");
     const auto manage = CliOpenManage(a, env);
@@ -75,10 +77,13 @@ int CommandSummary(const std::vector<std::string>& args, std::ostream& out, std:
         if (!lists.count(parent)) lists[parent] = ReadVariantLists(parent);
         for (const TVariantRecord& r : lists[parent])
             if (r.Title == run.Title) run.Varied = r.Values;
-        const bool lineRows = std::any_of(run.Rows.begin(), run.Rows.end(),
-                                          [](const TSummaryRow& r) { return r.Line != FieldRowName; });
+        const bool lineRows =
+            std::any_of(run.Rows.begin(), run.Rows.end(),
+                        [](const TSummaryRow& r) { return r.Line != FieldRowName; });
         if (!lineRows)
-            notes.push_back(run.Title + ": 結果の表に系統ごとの行がありません（run --rows 2 で実行すると系統ごとの合計も書き出されます）");
+            notes.push_back(run.Title +
+                            ": 結果の表に系統ごとの行がありません（run --rows 2 "
+                            "で実行すると系統ごとの合計も書き出されます）");
         runs.push_back(std::move(run));
     }
     for (const std::string& n : notes) err << n << '\n';

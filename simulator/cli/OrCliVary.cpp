@@ -9,8 +9,7 @@
 #include <ostream>
 
 int CommandVary(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const TCliEnvironment& env)
-{
+                const TCliEnvironment& env) {
     // "--set" may be given many times: taken out before the other options are parsed.
     std::vector<std::string> sets, rest;
     bool optionsEnded = false;
@@ -41,7 +40,8 @@ int CommandVary(const std::vector<std::string>& args, std::ostream& out, std::os
         return CliExitOk;
     }
 
-    if (a.Positional.empty()) CliUsageError("元にする実行条件データのタイトル EXEC を指定してください");
+    if (a.Positional.empty())
+        CliUsageError("元にする実行条件データのタイトル EXEC を指定してください");
     if (a.Positional.size() > 1) CliUsageError("余分な引数があります: " + a.Positional[1]);
     if (sets.empty()) CliUsageError("変える項目を --set 項目=値1,値2,… で指定してください");
     if (!a.Has("--prefix")) CliUsageError("--prefix を指定してください");
@@ -56,10 +56,12 @@ int CommandVary(const std::vector<std::string>& args, std::ostream& out, std::os
     // "cut -f1" gives the titles for "run").
     for (const TVariant& v : plan.Variants) {
         out << v.Title;
-        for (std::size_t i = 0; i < plan.Settings.size(); ++i) out << '\t' << plan.Settings[i].Name << '=' << v.Values[i];
+        for (std::size_t i = 0; i < plan.Settings.size(); ++i)
+            out << '\t' << plan.Settings[i].Name << '=' << v.Values[i];
         out << '\n';
     }
-    err << plan.Variants.size() << " 件の実行条件データを作成しました（一覧: " << VariantListFileName(*manage, plan.Prefix)
+    err << plan.Variants.size()
+        << " 件の実行条件データを作成しました（一覧: " << VariantListFileName(*manage, plan.Prefix)
         << "）\n";
     return CliExitOk;
 }

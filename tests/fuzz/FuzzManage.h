@@ -6,8 +6,7 @@
 
 namespace kevfuzz {
 
-inline TDMOrManage::Options ManageOptions()
-{
+inline TDMOrManage::Options ManageOptions() {
     TDMOrManage::Options options;
     options.SettingsPath = ScratchDir() + "none.ini";
     options.ProgramDir = ScratchDir() + "program";
@@ -15,8 +14,7 @@ inline TDMOrManage::Options ManageOptions()
     return options;
 }
 
-inline const TDMOrManage& Manage()
-{
+inline const TDMOrManage& Manage() {
     static const TDMOrManage manage(ManageOptions());
     return manage;
 }

@@ -15,8 +15,7 @@ namespace kevfuzz {
 
 namespace {
 
-bool WellFormedUtf8(std::string_view s)
-{
+bool WellFormedUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         const auto b = static_cast<unsigned char>(s[i]);
@@ -48,18 +47,17 @@ bool WellFormedUtf8(std::string_view s)
 
 struct TScratch {
     std::string Dir;
-    TScratch()
-    {
+    TScratch() {
         std::error_code ec;
-        const char* base = std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
-                               ? "/dev/shm"
-                               : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+        const char* base =
+            std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+                ? "/dev/shm"
+                : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
         std::string pattern = std::string(base) + "/kevfuzz-XXXXXX";
         if (!::mkdtemp(pattern.data())) Fail("no scratch folder in " + std::string(base));
         Dir = pattern + "/";
     }
-    ~TScratch()
-    {
+    ~TScratch() {
         std::error_code ec;
         std::filesystem::remove_all(Dir, ec);
     }
@@ -67,14 +65,12 @@ struct TScratch {
 
 }  // namespace
 
-const std::string& ScratchDir()
-{
+const std::string& ScratchDir() {
     static const TScratch scratch;
     return scratch.Dir;
 }
 
-std::string WriteInput(const std::string& name, const std::uint8_t* data, std::size_t size)
-{
+std::string WriteInput(const std::string& name, const std::uint8_t* data, std::size_t size) {
     const std::string path = ScratchDir() + name;
     const std::size_t slash = path.rfind('/');
     std::error_code ec;
@@ -86,13 +82,12 @@ std::string WriteInput(const std::string& name, const std::uint8_t* data, std::s
     return path;
 }
 
-std::string_view Bytes(const std::uint8_t* data, std::size_t size)
-{
-    return size == 0 ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data), size);
+std::string_view Bytes(const std::uint8_t* data, std::size_t size) {
+    return size == 0 ? std::string_view()
+                     : std::string_view(reinterpret_cast<const char*>(data), size);
 }
 
-void CheckMessage(const std::exception& e)
-{
+void CheckMessage(const std::exception& e) {
     if (!dynamic_cast<const EWynError*>(&e))
         Fail(std::string("not a message of the program: ") + typeid(e).name() + ": " + e.what());
     const std::string_view what = e.what();
@@ -100,13 +95,12 @@ void CheckMessage(const std::exception& e)
     CheckText(what, "message");
 }
 
-void CheckText(std::string_view text, const char* what)
-{
-    if (!WellFormedUtf8(text)) Fail(std::string(what) + " is not well-formed UTF-8: " + std::string(text));
+void CheckText(std::string_view text, const char* what) {
+    if (!WellFormedUtf8(text))
+        Fail(std::string(what) + " is not well-formed UTF-8: " + std::string(text));
 }
 
-void Fail(const std::string& what)
-{
+void Fail(const std::string& what) {
     std::fprintf(stderr, "kevfuzz: %s\n", what.c_str());
     std::fflush(stderr);
     std::abort();

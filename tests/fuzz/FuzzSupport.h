@@ -31,8 +31,7 @@ void CheckText(std::string_view text, const char* what);
 
 // The conditions report of a data set that loaded: every line well-formed UTF-8.
 template <typename P>
-void CheckReport(const P& params)
-{
+void CheckReport(const P& params) {
     std::vector<std::string> lines;
     params.Describe(lines);
     for (const std::string& line : lines) CheckText(line, "report line");
@@ -44,8 +43,7 @@ void CheckReport(const P& params)
 // Runs the reader; its own errors (EWynError and derived, the messages the user sees)
 // are expected and checked, anything else escapes and counts as a finding.
 template <typename F>
-void Expect(F&& reader)
-{
+void Expect(F&& reader) {
     try {
         reader();
     } catch (const std::exception& e) {

@@ -12,14 +12,14 @@ namespace kevfuzz {
 
 // shown(day): whether the day is looked at (table and cursor); all days when not given.
 template <typename Shown>
-void CheckWeather(TWeather& weather, Shown shown)
-{
+void CheckWeather(TWeather& weather, Shown shown) {
     if (weather.Days.empty()) return;
     const double span = std::trunc(weather.EndDate) - std::trunc(weather.StartDate);
     if (span + 1 != static_cast<double>(weather.Days.size()))
         Fail("days from start to end and records differ in number");
     for (std::size_t i = 0; i < weather.Days.size(); ++i)
-        if (weather.Days[i].Date != weather.StartDate + static_cast<double>(i)) Fail("record of the wrong day");
+        if (weather.Days[i].Date != weather.StartDate + static_cast<double>(i))
+            Fail("record of the wrong day");
     for (const TWeatherDay& day : weather.Days) {
         if (!shown(day)) continue;
         for (const std::string& text : WeatherDayTexts(day)) CheckText(text, "table cell");
@@ -40,8 +40,7 @@ void CheckWeather(TWeather& weather, Shown shown)
     weather.MeanTemperature(weather.StartDate, weather.EndDate);
 }
 
-inline void CheckWeather(TWeather& weather)
-{
+inline void CheckWeather(TWeather& weather) {
     CheckWeather(weather, [](const TWeatherDay&) { return true; });
 }
 

@@ -5,8 +5,7 @@
 #include "FuzzWeather.h"
 #include "OrWeatImport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = kevfuzz::WriteInput("fuzz.csv", data, size);
     TWeather weather(kevfuzz::Manage());
     kevfuzz::Expect([&] {
@@ -17,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string first, last;
         ProposeAmedasSpan(source, c, first, last);
         std::string message;
-        weather.ImportAmedas(path, first, last, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, c[4] - 1, c[5] - 1,
-                             message, source.Format);
+        weather.ImportAmedas(path, first, last, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, c[4] - 1,
+                             c[5] - 1, message, source.Format);
         kevfuzz::CheckText(message, "import message");
         kevfuzz::CheckText(weather.Title, "title");
         kevfuzz::CheckWeather(weather);

@@ -5,8 +5,7 @@
 #include "OrWeatImport.h"
 #include "WynFormat.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = kevfuzz::WriteInput("fuzz.csv", data, size);
     static const TWeather blank = [] {
         TWeather year(kevfuzz::Manage());
@@ -28,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         weather.ImportDew(path, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, size % 2 == 1);
         // Of the blank year only the days that took dew times are shown.
         kevfuzz::CheckWeather(weather, [](const TWeatherDay& day) {
-            return day.DewOnset != TWeatherDay{}.DewOnset || day.DewHeavy != TWeatherDay{}.DewHeavy ||
-                   day.DewEnd != TWeatherDay{}.DewEnd;
+            return day.DewOnset != TWeatherDay{}.DewOnset ||
+                   day.DewHeavy != TWeatherDay{}.DewHeavy || day.DewEnd != TWeatherDay{}.DewEnd;
         });
     });
     return 0;

@@ -4,8 +4,7 @@
 #include "EarLesion.h"
 #include "FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kevfuzz::WriteInput(std::string("result.OXP/") + EarLesionFileName, data, size);
     for (TLesionLeaves leaves : {TLesionLeaves::TopThree, TLesionLeaves::All}) {
         kevfuzz::Expect([&] {

@@ -5,8 +5,7 @@
 #include "EarCooling.h"
 #include "FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = kevfuzz::WriteInput("fuzz.csv", data, size);
     kevfuzz::Expect([&] {
         TAMeDASState state;
@@ -21,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             kevfuzz::Expect([&] { PrevDayRow(load.Records, row); });
         }
         // The calculation from the first day of the file when the window proposed no date.
-        if (IsBlankDateText(state.FromDate) && !load.Records.empty()) state.FromDate = load.Records.front().Date;
-        const TCoolingResult result = CalcCoefficient(load.Records, state.FromDate, state.Period, state.Coefficient);
+        if (IsBlankDateText(state.FromDate) && !load.Records.empty())
+            state.FromDate = load.Records.front().Date;
+        const TCoolingResult result =
+            CalcCoefficient(load.Records, state.FromDate, state.Period, state.Coefficient);
         kevfuzz::CheckText(result.Error, "error");
         for (const std::string& line : result.Lines) kevfuzz::CheckText(line, "panel line");
     });

@@ -3,8 +3,7 @@
 #include "FuzzManage.h"
 #include "OrExecPa.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = kevfuzz::WriteInput("fuzz.OXP", data, size);
     TExecParams params(kevfuzz::Manage());
     kevfuzz::Expect([&] {

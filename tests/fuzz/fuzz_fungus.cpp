@@ -1,8 +1,7 @@
 // The fungus-dynamics table "菌動態.txt", read at start-up beside the program.
 #include "FuzzManage.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kevfuzz::WriteInput(std::string("fungus/") + FungusDynamicsFileName, data, size);
     kevfuzz::Expect([&] {
         TDMOrManage::Options options = kevfuzz::ManageOptions();

@@ -7,16 +7,17 @@
 #include "OrGraphData.h"
 #include "WynText.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> lines = DecodeTextLines(kevfuzz::Bytes(data, size));
     kevfuzz::Expect([&] {
         const std::vector<TGraphSeries> series = BuildGraphSeries(lines, "fuzz.CSV");
         double lo = 0, hi = 0;
         bool any = false;
         for (const TGraphSeries& s : series) {
-            if (s.Labels.size() != s.Values.size()) kevfuzz::Fail("labels and values differ in number");
-            for (const std::string& label : s.Labels) kevfuzz::CheckText(GraphDateLabel(label), "label");
+            if (s.Labels.size() != s.Values.size())
+                kevfuzz::Fail("labels and values differ in number");
+            for (const std::string& label : s.Labels)
+                kevfuzz::CheckText(GraphDateLabel(label), "label");
             for (long double v : s.Values) {
                 const double d = static_cast<double>(v);
                 lo = any ? std::min(lo, d) : d;
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lo = std::min(0.0, lo);
         if (hi <= lo) hi = lo + 1;
         GraphTickDecimals(GraphTickStep(hi - lo, 5));
-        if (!series.empty()) GraphLabelStep(static_cast<int>(series.front().Labels.size()), 800, 40);
+        if (!series.empty())
+            GraphLabelStep(static_cast<int>(series.front().Labels.size()), 800, 40);
     });
     return 0;
 }

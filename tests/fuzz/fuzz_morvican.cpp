@@ -2,8 +2,7 @@
 #include "FuzzManage.h"
 #include "FuzzWeather.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = kevfuzz::WriteInput("fuzz.SAV", data, size);
     TWeather weather(kevfuzz::Manage());
     kevfuzz::Expect([&] {

@@ -4,8 +4,7 @@
 #include "OrReportRows.h"
 #include "WynText.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> lines = DecodeTextLines(kevfuzz::Bytes(data, size));
     for (int decimals : {0, 3}) {
         kevfuzz::Expect([&] {

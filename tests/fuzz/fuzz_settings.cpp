@@ -7,8 +7,7 @@
 #include "FuzzManage.h"
 #include "WynIni.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = kevfuzz::WriteInput("settings/kevranot.ini", data, size);
     kevfuzz::Expect([&] {
         TDMOrManage::Options options = kevfuzz::ManageOptions();

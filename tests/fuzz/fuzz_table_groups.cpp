@@ -4,12 +4,12 @@
 #include "OrSummary.h"
 #include "WynText.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> lines = DecodeTextLines(kevfuzz::Bytes(data, size));
     kevfuzz::Expect([&] {
         for (const TTableGroup& group : ReadTableGroups(lines, "fuzz.CSV")) {
-            if (group.Dates.size() != group.Totals.size()) kevfuzz::Fail("dates and totals differ in number");
+            if (group.Dates.size() != group.Totals.size())
+                kevfuzz::Fail("dates and totals differ in number");
             GroupLine(group.Heading);
             PeakOf(group);
             FirstDateAbove(group, 10);

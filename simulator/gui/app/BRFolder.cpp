@@ -7,8 +7,7 @@
 
 std::function<QString(const QString&)> TBrowseFolder::Chooser;
 
-bool TBrowseFolder::Execute()
-{
+bool TBrowseFolder::Execute() {
     Folder.clear();
     QString start = InitialDir;
     if (start.isEmpty() || !QDir(start).exists())
@@ -20,9 +19,9 @@ bool TBrowseFolder::Execute()
         chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), Prompt, start,
                                                    QFileDialog::ShowDirsOnly);
     }
-    if (chosen.isEmpty())
-        return false;
-    while (chosen.size() > 1 && (chosen.endsWith(QLatin1Char('/')) || chosen.endsWith(QLatin1Char('\\'))))
+    if (chosen.isEmpty()) return false;
+    while (chosen.size() > 1 &&
+           (chosen.endsWith(QLatin1Char('/')) || chosen.endsWith(QLatin1Char('\\'))))
         chosen.chop(1);
     Folder = chosen;
     return true;

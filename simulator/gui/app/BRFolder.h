@@ -6,10 +6,10 @@
 
 class TBrowseFolder {
 public:
-    QString InitialDir;  // folder selected when the chooser opens
+    QString InitialDir;                                // folder selected when the chooser opens
     QString RootDir = QStringLiteral("デスクトップ");  // root of the tree: the desktop
-    QString Prompt;      // text above the tree (the program leaves it empty)
-    QString Folder;      // result, without trailing separator
+    QString Prompt;  // text above the tree (the program leaves it empty)
+    QString Folder;  // result, without trailing separator
 
     // Opens the chooser; on confirmation stores the chosen folder in Folder and
     // returns true; on cancel returns false and leaves Folder empty.

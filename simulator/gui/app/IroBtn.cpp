@@ -7,58 +7,49 @@
 // ---------------------------------------------------------------------------
 // TWynvelButton
 
-TWynvelButton::TWynvelButton(const QString& caption, QWidget* parent) : TWynButton(caption, parent)
-{
+TWynvelButton::TWynvelButton(const QString& caption, QWidget* parent)
+    : TWynButton(caption, parent) {
     // A tab stop. The space key and the "&" accelerator click as on any push button;
     // Enter and Escape are the window's (Default and Cancel, see TFormWynBase).
     setFocusPolicy(Qt::StrongFocus);
     resize(75, 25);
 }
 
-
 // ---------------------------------------------------------------------------
 // TIroBtn
 
 TIroBtn::TIroBtn(const QString& caption, QWidget* parent, const QColor& color)
-    : TWynvelButton(caption, parent), color_(color)
-{
+    : TWynvelButton(caption, parent), color_(color) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TIroBtn::SetColor(const QColor& color)
-{
+void TIroBtn::SetColor(const QColor& color) {
     color_ = color;
     update();
 }
 
-void TIroBtn::SetBrightness(int value)
-{
+void TIroBtn::SetBrightness(int value) {
     brightness_ = value > 200 ? 200 : (value < 0 ? 0 : value);
     update();
 }
 
-QColor TIroBtn::FaceColorOf(const QColor& color, int b)
-{
+QColor TIroBtn::FaceColorOf(const QColor& color, int b) {
     auto channel = [b](int c) {
-        if (b > 100)
-            return c + (b - 100) * (255 - c) / 100;
-        if (b < 100)
-            return c * b / 100;
+        if (b > 100) return c + (b - 100) * (255 - c) / 100;
+        if (b < 100) return c * b / 100;
         return c;
     };
     return QColor(channel(color.red()), channel(color.green()), channel(color.blue()));
 }
 
-QStringList TIroBtn::CaptionLines(const QString& caption)
-{
+QStringList TIroBtn::CaptionLines(const QString& caption) {
     QString text = caption;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     return text.split(QLatin1Char('\r'));
 }
 
-void TIroBtn::paintEvent(QPaintEvent*)
-{
+void TIroBtn::paintEvent(QPaintEvent*) {
     const int w = width();
     const int h = height();
     QPixmap bitmap(size() * devicePixelRatioF());
@@ -79,7 +70,8 @@ void TIroBtn::paintEvent(QPaintEvent*)
     p.drawLine(1, h - 2, w - 2, h - 2);
     p.drawLine(w - 2, 1, w - 2, h - 2);
     // An active default button gets an extra outline.
-    if (IsDefault() && isEnabled() && (hasFocus() || !qobject_cast<QPushButton*>(window()->focusWidget()))) {
+    if (IsDefault() && isEnabled() &&
+        (hasFocus() || !qobject_cast<QPushButton*>(window()->focusWidget()))) {
         p.setPen(Qt::black);
         p.drawRect(1, 1, w - 3, h - 3);
     }

@@ -11,13 +11,12 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
-bool OrAskOkCancel(QWidget* parent, const QString& text)
-{
+bool OrAskOkCancel(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(), text,
                     QMessageBox::NoButton, parent);
     box.addButton(QMessageBox::Ok)->setText(QStringLiteral("OK"));
@@ -27,28 +26,28 @@ bool OrAskOkCancel(QWidget* parent, const QString& text)
     return box.exec() == QMessageBox::Ok;
 }
 
-void OrShowException(QWidget* parent, const std::exception& e)
-{
+void OrShowException(QWidget* parent, const std::exception& e) {
     WynShowError(parent, QString::fromUtf8(e.what()));
 }
 
 std::function<bool(const QUrl&)> OrDocumentOpener;
 
-bool OrOpenDocument(QWidget* parent, const QString& path)
-{
+bool OrOpenDocument(QWidget* parent, const QString& path) {
     const QUrl url = QUrl::fromLocalFile(path);
-    if (OrDocumentOpener ? OrDocumentOpener(url) : QDesktopServices::openUrl(url))
-        return true;
+    if (OrDocumentOpener ? OrDocumentOpener(url) : QDesktopServices::openUrl(url)) return true;
     const QFileInfo info(path);
-    WynShowError(parent, QStringLiteral("%1 を開けません。\n"
-                                        "この種類のファイル（.%2）を開くプログラムが登録されていないか、起動できません。\n"
-                                        "ファイルの場所: %3")
-                             .arg(info.fileName(), info.suffix(), QDir::toNativeSeparators(info.absolutePath())));
+    WynShowError(
+        parent,
+        QStringLiteral(
+            "%1 を開けません。\n"
+            "この種類のファイル（.%2）を開くプログラムが登録されていないか、起動できません。\n"
+            "ファイルの場所: %3")
+            .arg(info.fileName(), info.suffix(), QDir::toNativeSeparators(info.absolutePath())));
     return false;
 }
 
-QMenuBar* OrResultWindowFrame(QDialog* window, QVBoxLayout* layout, QAction*& print, QAction*& exit)
-{
+QMenuBar* OrResultWindowFrame(QDialog* window, QVBoxLayout* layout, QAction*& print,
+                              QAction*& exit) {
     window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -36,11 +36,11 @@ extern std::function<bool(const QUrl&)> OrDocumentOpener;
 
 // The frame of the result table and graph windows: a resizable top-level window with
 // a menu bar above `layout` and its file menu "印刷" / "終了" (F9).
-QMenuBar* OrResultWindowFrame(QDialog* window, QVBoxLayout* layout, QAction*& print, QAction*& exit);
+QMenuBar* OrResultWindowFrame(QDialog* window, QVBoxLayout* layout, QAction*& print,
+                              QAction*& exit);
 
 template <class F>
-bool OrGuarded(QWidget* parent, F&& command)
-{
+bool OrGuarded(QWidget* parent, F&& command) {
     try {
         command();
         return true;

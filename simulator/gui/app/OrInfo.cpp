@@ -7,15 +7,15 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TFormOrInfo::TFormOrInfo(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None)
-{
+TFormOrInfo::TFormOrInfo(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None) {
     setWindowTitle(QStringLiteral("KEVRANOT"));
     SetFixedClientSize(620, 440);
 
     auto* v = new QVBoxLayout(Client());
     v->setContentsMargins(20, 16, 20, 14);
 
-    LabelName = new QLabel(QStringLiteral("葉いもちマルチラインシミュレーション(KEVRANOT)"), Client());
+    LabelName =
+        new QLabel(QStringLiteral("葉いもちマルチラインシミュレーション(KEVRANOT)"), Client());
     QFont big = WynGothicFont(20, true);
     big.setBold(true);
     LabelName->setFont(big);
@@ -25,7 +25,8 @@ TFormOrInfo::TFormOrInfo(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::N
     SetVersionLabel(LabelVersion, QCoreApplication::applicationFilePath());
     v->addWidget(LabelVersion);
 
-    LabelNote = new QLabel(QStringLiteral("作成: 開発機関 いもち病マルチライン研究グループ"), Client());
+    LabelNote =
+        new QLabel(QStringLiteral("作成: 開発機関 いもち病マルチライン研究グループ"), Client());
     v->addWidget(LabelNote);
     v->addSpacing(8);
 

@@ -3,8 +3,8 @@
 #include "IroBtn.h"
 #include "OrEnvLS.h"
 #include "OrExecLS.h"
-#include "OrGuiUtil.h"
 #include "OrGrowLS.h"
+#include "OrGuiUtil.h"
 #include "OrInfo.h"
 #include "OrInheLS.h"
 #include "OrStart.h"
@@ -18,8 +18,8 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
-TFormOrMain::TFormOrMain(TDMOrManage& manage, QWidget* parent) : TFormWynBase(parent), manage_(manage)
-{
+TFormOrMain::TFormOrMain(TDMOrManage& manage, QWidget* parent)
+    : TFormWynBase(parent), manage_(manage) {
     setWindowTitle(QStringLiteral("葉いもちマルチラインシミュレーション"));
     SetFixedClientSize(560, 420);
 
@@ -65,70 +65,58 @@ TFormOrMain::TFormOrMain(TDMOrManage& manage, QWidget* parent) : TFormWynBase(pa
     WynFormCreate();
 }
 
-bool TFormOrMain::ShowStart()
-{
+bool TFormOrMain::ShowStart() {
     TFormOrStart start(this);
     return start.ShowModal() == mrOk;
 }
 
-void TFormOrMain::FillHelpMenu(const QString& folder)
-{
+void TFormOrMain::FillHelpMenu(const QString& folder) {
     QDir dir(folder);
     const QFileInfoList files =
         dir.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Unsorted);
     for (const QFileInfo& info : files) {
-        if (info.suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
-            continue;
+        if (info.suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0) continue;
         const QString path = info.absoluteFilePath();
         QAction* item = MenuHelp->addAction(info.completeBaseName() + QStringLiteral("(pdf)"));
         connect(item, &QAction::triggered, this, [this, path] { OpenHelpFile(path); });
     }
 }
 
-void TFormOrMain::OpenHelpFile(const QString& path)
-{
-    if (QFileInfo::exists(path))
-        OrOpenDocument(this, path);
+void TFormOrMain::OpenHelpFile(const QString& path) {
+    if (QFileInfo::exists(path)) OrOpenDocument(this, path);
 }
 
-void TFormOrMain::IroBtnWeatherClick()
-{
+void TFormOrMain::IroBtnWeatherClick() {
     TFormOrWeatLS list(manage_, this);
     list.Execute();
 }
 
-void TFormOrMain::IroBtnGrowClick()
-{
+void TFormOrMain::IroBtnGrowClick() {
     TFormOrGrowLS list(manage_, this);
     list.Execute();
 }
 
-void TFormOrMain::IroBtnEnvClick()
-{
+void TFormOrMain::IroBtnEnvClick() {
     TFormOrEnvLS list(manage_, this);
     list.Execute();
 }
 
-void TFormOrMain::IroBtnInheriClick()
-{
+void TFormOrMain::IroBtnInheriClick() {
     TFormOrInheLS list(manage_, this);
     list.Execute();
 }
 
-void TFormOrMain::IroBtnStumpClick()
-{
+void TFormOrMain::IroBtnStumpClick() {
     TFormOrStumLS list(manage_, this);
     list.Execute();
 }
 
-void TFormOrMain::IroBtnExecClick()
-{
+void TFormOrMain::IroBtnExecClick() {
     TFormOrExecLS list(manage_, this);
     list.Execute();
 }
 
-void TFormOrMain::MenuAboutClick()
-{
+void TFormOrMain::MenuAboutClick() {
     TFormOrInfo info(this);
     info.ShowModal();
 }

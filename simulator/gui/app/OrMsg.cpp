@@ -4,13 +4,12 @@
 #include "WynBase.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
-#include <QHBoxLayout>
 
 TFormOrMsg::TFormOrMsg(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-{
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setFixedSize(588, 58);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -38,8 +37,7 @@ TFormOrMsg::TFormOrMsg(QWidget* parent)
     }
 }
 
-void TFormOrMsg::ShowMsg(const QString& text)
-{
+void TFormOrMsg::ShowMsg(const QString& text) {
     LabelMsg->setText(text);
     show();
     raise();
@@ -48,8 +46,7 @@ void TFormOrMsg::ShowMsg(const QString& text)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TFormOrMsg::ShowCancel(const QString& caption)
-{
+void TFormOrMsg::ShowCancel(const QString& caption) {
     IroBtnCancel->setText(caption);
     IroBtnCancel->setVisible(!caption.isEmpty());
     IroBtnCancel->setEnabled(!caption.isEmpty());

@@ -8,16 +8,13 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-QColor GradientColor(int y, int height)
-{
-    if (height <= 1)
-        return QColor(192, 192, 192);
+QColor GradientColor(int y, int height) {
+    if (height <= 1) return QColor(192, 192, 192);
     const int c = 192 - 192 * y / (height - 1);
     return QColor(c, c, c);
 }
 
-void PaintGradient(QPainter& painter, const QRect& rect)
-{
+void PaintGradient(QPainter& painter, const QRect& rect) {
     const int h = rect.height();
     for (int y = 0; y < h; ++y) {
         painter.setPen(GradientColor(y, h));
@@ -25,19 +22,17 @@ void PaintGradient(QPainter& painter, const QRect& rect)
     }
 }
 
-TGradientPanel::TGradientPanel(QWidget* parent) : QWidget(parent)
-{
+TGradientPanel::TGradientPanel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TGradientPanel::paintEvent(QPaintEvent*)
-{
+void TGradientPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     PaintGradient(p, rect());
 }
 
-TShadowTitle::TShadowTitle(const QString& text, int pixelSize, QWidget* parent) : QWidget(parent), Text(text)
-{
+TShadowTitle::TShadowTitle(const QString& text, int pixelSize, QWidget* parent)
+    : QWidget(parent), Text(text) {
     QFont f = WynGothicFont(pixelSize, true);
     f.setBold(true);
     setFont(f);
@@ -45,8 +40,7 @@ TShadowTitle::TShadowTitle(const QString& text, int pixelSize, QWidget* parent) 
     setMinimumHeight(QFontMetrics(f).height() + 6);
 }
 
-void TShadowTitle::paintEvent(QPaintEvent*)
-{
+void TShadowTitle::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setFont(font());
     const QRect r = rect().adjusted(0, 0, -3, -3);
@@ -56,16 +50,13 @@ void TShadowTitle::paintEvent(QPaintEvent*)
     p.drawText(r, Qt::AlignCenter, Text);
 }
 
-void SetVersionLabel(QLabel* label, const QString& programFile)
-{
+void SetVersionLabel(QLabel* label, const QString& programFile) {
     TVerDisp ver;
     ver.FileName = programFile;
-    if (ver.Execute())
-        label->setText(QStringLiteral("Ver. ") + ver.FileVersion);
+    if (ver.Execute()) label->setText(QStringLiteral("Ver. ") + ver.FileVersion);
 }
 
-TFormOrStart::TFormOrStart(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None)
-{
+TFormOrStart::TFormOrStart(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None) {
     setWindowFlag(Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("葉いもちマルチラインシミュレーション"));
     SetFixedClientSize(600, 330);
@@ -77,7 +68,8 @@ TFormOrStart::TFormOrStart(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu:
     auto* v = new QVBoxLayout(panel);
     v->setContentsMargins(20, 30, 20, 24);
 
-    LabelTitle = new TShadowTitle(QStringLiteral("葉いもちマルチラインシミュレーション"), 32, panel);
+    LabelTitle =
+        new TShadowTitle(QStringLiteral("葉いもちマルチラインシミュレーション"), 32, panel);
     v->addWidget(LabelTitle);
     v->addSpacing(16);
 

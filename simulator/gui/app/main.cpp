@@ -15,8 +15,7 @@
 #endif
 WYN_VERSION_RESOURCE(KEVRANOT_VERSION)
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("いもち病マルチラインシミュレーション"));
     QApplication::setFont(WynGothicFont(16));

@@ -13,8 +13,8 @@
 
 TFormOrBltmLS::TFormOrBltmLS(TDMOrManage& manage, QWidget* parent)
     : TFormOrDataLS(manage, manage.MorvicanDir, QStringLiteral("MORVICAN気象データ一覧"),
-                    QStringLiteral("MORVICAN気象データフォルダ"), QColor(0xDD, 0xFF, 0xFF), parent)
-{
+                    QStringLiteral("MORVICAN気象データフォルダ"), QColor(0xDD, 0xFF, 0xFF),
+                    parent) {
     // Only "終了(&X)" in the menu; a double click picks the row.
     MenuNew->setVisible(false);
     MenuUpdate->setVisible(false);
@@ -42,29 +42,22 @@ TFormOrBltmLS::TFormOrBltmLS(TDMOrManage& manage, QWidget* parent)
     connect(IroBtnExt, &QAbstractButton::clicked, this, &TFormOrBltmLS::IroBtnExtClick);
 }
 
-std::string TFormOrBltmLS::DataFileName(const std::string& title) const
-{
+std::string TFormOrBltmLS::DataFileName(const std::string& title) const {
     return manage_.MorvicanFileName(title);
 }
 
-std::string TFormOrBltmLS::Extension() const
-{
-    return manage_.MorvicanExt;
-}
+std::string TFormOrBltmLS::Extension() const { return manage_.MorvicanExt; }
 
-void TFormOrBltmLS::IroBtnExtClick()
-{
+void TFormOrBltmLS::IroBtnExtClick() {
     bool ok = false;
     const QString ext = QInputDialog::getText(this, QStringLiteral("拡張子の変更"),
                                               QStringLiteral("変更する拡張子を入力してください"),
                                               QLineEdit::Normal, Q(manage_.MorvicanExt), &ok);
-    if (ok)
-        ChangeExtension(ext);
+    if (ok) ChangeExtension(ext);
     StringGridTitle->setFocus();
 }
 
-void TFormOrBltmLS::ChangeExtension(const QString& ext)
-{
+void TFormOrBltmLS::ChangeExtension(const QString& ext) {
     manage_.MorvicanExt = S(ext);
     EditExt->setText(ext);
     ListFiles();

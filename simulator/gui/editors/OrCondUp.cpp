@@ -22,12 +22,12 @@ namespace {
 // Cell editors of at most a number of characters.
 class TCellDelegate : public QStyledItemDelegate {
 public:
-    TCellDelegate(int maxChars, QObject* parent) : QStyledItemDelegate(parent), maxChars_(maxChars) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+    TCellDelegate(int maxChars, QObject* parent)
+        : QStyledItemDelegate(parent), maxChars_(maxChars) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* edit = qobject_cast<QLineEdit*>(w))
-            edit->setMaxLength(maxChars_);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setMaxLength(maxChars_);
         return w;
     }
 
@@ -38,31 +38,26 @@ private:
 }  // namespace
 
 TFormOrCondUp::TFormOrCondUp(TDMOrManage& manage, const QString& caption, QWidget* parent)
-    : TFormWynBase(parent), manage_(manage)
-{
+    : TFormWynBase(parent), manage_(manage) {
     setWindowTitle(caption);
     BaseCaption = caption;
     SaveCaption = MenuSave->text();
 }
 
-void TFormOrCondUp::FinishCreate()
-{
-    if (EditTitle)
-        EditTitle->installEventFilter(this);
+void TFormOrCondUp::FinishCreate() {
+    if (EditTitle) EditTitle->installEventFilter(this);
     // The save menu is the editor's own (save, or delete in delete mode).
     disconnect(MenuSave, nullptr, this, nullptr);
     connect(MenuSave, &QAction::triggered, this, &TFormOrCondUp::MenuSaveClick);
     WynFormCreate();
 }
 
-void TFormOrCondUp::SelectAllOnEntry(QLineEdit* edit)
-{
+void TFormOrCondUp::SelectAllOnEntry(QLineEdit* edit) {
     edit->installEventFilter(this);
     edit->setProperty("OrSelectAll", true);
 }
 
-bool TFormOrCondUp::eventFilter(QObject* watched, QEvent* event)
-{
+bool TFormOrCondUp::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && watched->property("OrSelectAll").toBool()) {
         if (auto* edit = qobject_cast<QLineEdit*>(watched))
             QTimer::singleShot(0, edit, &QLineEdit::selectAll);
@@ -72,16 +67,13 @@ bool TFormOrCondUp::eventFilter(QObject* watched, QEvent* event)
     return TFormWynBase::eventFilter(watched, event);
 }
 
-bool TFormOrCondUp::EditTitleExit()
-{
+bool TFormOrCondUp::EditTitleExit() {
     const std::string title = S(EditTitle->text());
-    if (EditMode == 2 || !isVisible() || title.empty() || title == LoadedTitle())
-        return true;
+    if (EditMode == 2 || !isVisible() || title.empty() || title == LoadedTitle()) return true;
     QString message;
     try {
         CheckTitle(title);  // the title becomes a file name
-        if (!FileExists(DataFileName(title)))
-            return true;
+        if (!FileExists(DataFileName(title))) return true;
         message = QStringLiteral("同じ名前のタイトルが存在します");
     } catch (const std::exception& e) {
         message = QString::fromUtf8(e.what());
@@ -93,8 +85,7 @@ bool TFormOrCondUp::EditTitleExit()
     return false;
 }
 
-bool TFormOrCondUp::ExecuteNew()
-{
+bool TFormOrCondUp::ExecuteNew() {
     EditMode = 0;
     setWindowTitle(BaseCaption + QStringLiteral(" (新規追加)"));
     PanelBody->setEnabled(true);
@@ -104,10 +95,8 @@ bool TFormOrCondUp::ExecuteNew()
     return ShowModal() == mrOk;
 }
 
-bool TFormOrCondUp::ExecuteUpdate(const QString& title)
-{
-    if (title.isEmpty())
-        return false;
+bool TFormOrCondUp::ExecuteUpdate(const QString& title) {
+    if (title.isEmpty()) return false;
     CheckTitle(S(title));  // a title that would lead out of the kind's folder
     FilePath = Q(DataFileName(S(title)));
     EditMode = 1;
@@ -120,10 +109,8 @@ bool TFormOrCondUp::ExecuteUpdate(const QString& title)
     return ShowModal() == mrOk;
 }
 
-bool TFormOrCondUp::ExecuteDelete(const QString& title)
-{
-    if (title.isEmpty())
-        return false;
+bool TFormOrCondUp::ExecuteDelete(const QString& title) {
+    if (title.isEmpty()) return false;
     CheckTitle(S(title));  // a title that would lead out of the kind's folder
     FilePath = Q(DataFileName(S(title)));
     EditMode = 2;
@@ -136,11 +123,9 @@ bool TFormOrCondUp::ExecuteDelete(const QString& title)
     return ShowModal() == mrOk;
 }
 
-void TFormOrCondUp::MenuSaveClick()
-{
+void TFormOrCondUp::MenuSaveClick() {
     if (EditMode == 2) {
-        if (!OrAskOkCancel(this, QStringLiteral("削除して良いですか？")))
-            return;
+        if (!OrAskOkCancel(this, QStringLiteral("削除して良いですか？"))) return;
         const std::string path = S(FilePath);
         if (std::remove(path.c_str()) != 0) {
             WynShowError(this, Q(Format("%s を削除できませんでした", {path})));
@@ -155,8 +140,8 @@ void TFormOrCondUp::MenuSaveClick()
 // ---------------------------------------------------------------------------
 // Value grids
 
-QTableWidget* OrValueGrid(QWidget* parent, int rows, int cols, int maxChars, int colWidth, bool numbered)
-{
+QTableWidget* OrValueGrid(QWidget* parent, int rows, int cols, int maxChars, int colWidth,
+                          bool numbered) {
     auto* grid = new QTableWidget(rows, cols, parent);
     grid->setItemDelegate(new TCellDelegate(maxChars, grid));
     grid->verticalHeader()->hide();
@@ -186,20 +171,17 @@ QTableWidget* OrValueGrid(QWidget* parent, int rows, int cols, int maxChars, int
     return grid;
 }
 
-void OrFitGrid(QTableWidget* grid)
-{
+void OrFitGrid(QTableWidget* grid) {
     int w = 2 * grid->frameWidth();
     for (int c = 0; c < grid->columnCount(); ++c)
         if (!grid->isColumnHidden(c)) w += grid->columnWidth(c);
     int h = 2 * grid->frameWidth();
-    if (!grid->horizontalHeader()->isHidden())
-        h += grid->horizontalHeader()->sizeHint().height();
+    if (!grid->horizontalHeader()->isHidden()) h += grid->horizontalHeader()->sizeHint().height();
     for (int r = 0; r < grid->rowCount(); ++r) h += grid->rowHeight(r);
     grid->setFixedSize(w, h);
 }
 
-void OrGridColours(QTableWidget* grid)
-{
+void OrGridColours(QTableWidget* grid) {
     QPalette pal = grid->palette();
     pal.setColor(QPalette::Active, QPalette::Base, Qt::white);
     pal.setColor(QPalette::Inactive, QPalette::Base, Qt::white);
@@ -209,28 +191,24 @@ void OrGridColours(QTableWidget* grid)
     grid->setPalette(pal);
 }
 
-QString OrCellText(const QTableWidget* grid, int row, int col)
-{
+QString OrCellText(const QTableWidget* grid, int row, int col) {
     const QTableWidgetItem* item = grid->item(row, col);
     return item ? item->text() : QString();
 }
 
-void OrSetCellText(QTableWidget* grid, int row, int col, const QString& text)
-{
+void OrSetCellText(QTableWidget* grid, int row, int col, const QString& text) {
     if (QTableWidgetItem* item = grid->item(row, col))
         item->setText(text);
     else
         grid->setItem(row, col, new QTableWidgetItem(text));
 }
 
-void OrCommitEdit(QAbstractItemView* view)
-{
+void OrCommitEdit(QAbstractItemView* view) {
     if (QWidget* editor = view->indexWidget(view->currentIndex()))
-        QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection,
+                                  Q_ARG(QWidget*, editor));
 }
 
-void OrCommitEdits(QWidget* window)
-{
-    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
-        OrCommitEdit(view);
+void OrCommitEdits(QWidget* window) {
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) OrCommitEdit(view);
 }

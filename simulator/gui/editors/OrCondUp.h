@@ -67,7 +67,8 @@ private:
 
 // A grid of `rows` rows of `cols` editable cells of at most `maxChars` characters;
 // the columns are headed 1, 2, ... when `numbered`.
-QTableWidget* OrValueGrid(QWidget* parent, int rows, int cols, int maxChars, int colWidth, bool numbered);
+QTableWidget* OrValueGrid(QWidget* parent, int rows, int cols, int maxChars, int colWidth,
+                          bool numbered);
 // Sizes a value grid to show exactly its visible columns and rows.
 void OrFitGrid(QTableWidget* grid);
 // The grid's white face when enabled, silver when disabled.

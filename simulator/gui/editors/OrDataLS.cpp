@@ -18,8 +18,7 @@
 
 TFormOrDataLS::TFormOrDataLS(TDMOrManage& manage, std::string& folder, const QString& caption,
                              const QString& folderLabel, const QColor& gridColor, QWidget* parent)
-    : TFormWynBase(parent), manage_(manage), folder_(folder)
-{
+    : TFormWynBase(parent), manage_(manage), folder_(folder) {
     setWindowTitle(caption);
     SetClientSize(800, 520);
 
@@ -41,7 +40,8 @@ TFormOrDataLS::TFormOrDataLS(TDMOrManage& manage, std::string& folder, const QSt
     v->addLayout(top);
 
     StringGridTitle = new QTableWidget(1, 2, Client());
-    StringGridTitle->setHorizontalHeaderLabels({QStringLiteral("タイトル"), QStringLiteral("作成日")});
+    StringGridTitle->setHorizontalHeaderLabels(
+        {QStringLiteral("タイトル"), QStringLiteral("作成日")});
     StringGridTitle->setColumnWidth(0, 662);
     StringGridTitle->setColumnWidth(1, 110);
     StringGridTitle->verticalHeader()->hide();
@@ -75,17 +75,14 @@ TFormOrDataLS::TFormOrDataLS(TDMOrManage& manage, std::string& folder, const QSt
     WynFormCreate();
 }
 
-std::vector<TDataSetEntry> TFormOrDataLS::ListEntries() const
-{
+std::vector<TDataSetEntry> TFormOrDataLS::ListEntries() const {
     return ListDataSets(folder_, Extension(), TDataListKind::Files);
 }
 
-void TFormOrDataLS::ListFiles()
-{
+void TFormOrDataLS::ListFiles() {
     StringGridTitle->clearContents();
     StringGridTitle->setRowCount(1);
-    if (folder_.empty() && !ChooseFolder())
-        return;
+    if (folder_.empty() && !ChooseFolder()) return;
     const auto entries = ListEntries();
     StringGridTitle->setRowCount(entries.empty() ? 1 : static_cast<int>(entries.size()));
     int row = 0;
@@ -98,25 +95,21 @@ void TFormOrDataLS::ListFiles()
     EditDir->setText(Q(folder_));
 }
 
-bool TFormOrDataLS::ChooseFolder()
-{
+bool TFormOrDataLS::ChooseFolder() {
     TBrowseFolder chooser;
     chooser.InitialDir = Q(folder_);
-    if (!chooser.Execute())
-        return false;
+    if (!chooser.Execute()) return false;
     folder_ = AddBackslash(S(chooser.Folder));
     return true;
 }
 
-QString TFormOrDataLS::CurrentTitle() const
-{
+QString TFormOrDataLS::CurrentTitle() const {
     const int row = StringGridTitle->currentRow() < 0 ? 0 : StringGridTitle->currentRow();
     const QTableWidgetItem* item = StringGridTitle->item(row, 0);
     return item ? item->text() : QString();
 }
 
-QStringList TFormOrDataLS::Titles() const
-{
+QStringList TFormOrDataLS::Titles() const {
     QStringList titles;
     for (int r = 0; r < StringGridTitle->rowCount(); ++r) {
         const QTableWidgetItem* item = StringGridTitle->item(r, 0);
@@ -125,97 +118,73 @@ QStringList TFormOrDataLS::Titles() const
     return titles;
 }
 
-bool TFormOrDataLS::Execute()
-{
+bool TFormOrDataLS::Execute() {
     Mode = ModeManage;
     ListFiles();
     return ShowModal() == mrOk;
 }
 
-bool TFormOrDataLS::SelectTitle()
-{
+bool TFormOrDataLS::SelectTitle() {
     Mode = ModeSelect;
     ListFiles();
     for (int r = 0; r < StringGridTitle->rowCount(); ++r) {
         const QTableWidgetItem* item = StringGridTitle->item(r, 0);
-        if (item && !SelectedTitle.isEmpty() && item->text().compare(SelectedTitle, Qt::CaseInsensitive) == 0) {
+        if (item && !SelectedTitle.isEmpty() &&
+            item->text().compare(SelectedTitle, Qt::CaseInsensitive) == 0) {
             StringGridTitle->setCurrentCell(r, 0);
             break;
         }
     }
-    if (ShowModal() != mrOk)
-        return false;
+    if (ShowModal() != mrOk) return false;
     const QString title = CurrentTitle();
-    if (title.isEmpty())
-        return false;
+    if (title.isEmpty()) return false;
     SelectedTitle = title;
     return true;
 }
 
-void TFormOrDataLS::IroBtnFolderClick()
-{
-    if (ChooseFolder())
-        ListFiles();
+void TFormOrDataLS::IroBtnFolderClick() {
+    if (ChooseFolder()) ListFiles();
     StringGridTitle->setFocus();
 }
 
-void TFormOrDataLS::MenuNewClick()
-{
+void TFormOrDataLS::MenuNewClick() {
     bool changed = false;
     OrGuarded(this, [&] { changed = EditNew(); });
-    if (changed)
-        ListFiles();
+    if (changed) ListFiles();
 }
 
-void TFormOrDataLS::MenuUpdateClick()
-{
+void TFormOrDataLS::MenuUpdateClick() {
     if (Mode == ModeSelect) {
         SetModalResult(mrOk);
         return;
     }
     bool changed = false;
     OrGuarded(this, [&] { changed = EditUpdate(CurrentTitle()); });
-    if (changed)
-        ListFiles();
+    if (changed) ListFiles();
 }
 
-void TFormOrDataLS::MenuDeleteClick()
-{
+void TFormOrDataLS::MenuDeleteClick() {
     bool changed = false;
     OrGuarded(this, [&] { changed = EditDelete(CurrentTitle()); });
-    if (changed)
-        ListFiles();
+    if (changed) ListFiles();
 }
 
-void TFormOrDataLS::MenuDeleteNowClick()
-{
+void TFormOrDataLS::MenuDeleteNowClick() {
     const QString title = CurrentTitle();
-    if (title.isEmpty())
-        return;
-    if (!OrAskOkCancel(this, title + QStringLiteral(" を削除して良いですか？")))
-        return;
+    if (title.isEmpty()) return;
+    if (!OrAskOkCancel(this, title + QStringLiteral(" を削除して良いですか？"))) return;
     OrGuarded(this, [&] { DeleteNow(title); });
     ListFiles();
 }
 
 // A kind without an editor (the MORVICAN files, picked only) saves nothing.
-bool TFormOrDataLS::EditNew()
-{
-    return false;
-}
+bool TFormOrDataLS::EditNew() { return false; }
 
-bool TFormOrDataLS::EditUpdate(const QString&)
-{
-    return false;
-}
+bool TFormOrDataLS::EditUpdate(const QString&) { return false; }
 
-bool TFormOrDataLS::EditDelete(const QString&)
-{
-    return false;
-}
+bool TFormOrDataLS::EditDelete(const QString&) { return false; }
 
-void TFormOrDataLS::DeleteNow(const QString& title)
-{
+void TFormOrDataLS::DeleteNow(const QString& title) {
     // Only the data set's own file; a file that cannot be removed stays, silently.
     const std::string t = S(title);
     CheckTitle(t);

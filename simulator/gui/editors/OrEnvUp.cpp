@@ -21,8 +21,8 @@ const char* const SprayCaptions[] = {"第一回", "第二回", "第三回", "第
 }  // namespace
 
 TFormOrEnvUp::TFormOrEnvUp(TDMOrManage& manage, QWidget* parent)
-    : TFormOrCondUp(manage, QStringLiteral("栽培条件設定"), parent), Params(std::make_unique<TEnvParams>(manage))
-{
+    : TFormOrCondUp(manage, QStringLiteral("栽培条件設定"), parent),
+      Params(std::make_unique<TEnvParams>(manage)) {
     SetFixedClientSize(800, 640);
     auto* outer = new QVBoxLayout(Client());
     outer->setContentsMargins(0, 0, 0, 0);
@@ -116,7 +116,8 @@ TFormOrEnvUp::TFormOrEnvUp(TDMOrManage& manage, QWidget* parent)
     EditDragCount->setFixedWidth(50);
     dg->addWidget(EditDragCount, 0, 2);
     const char* heads[] = {"日付", "初期付着", "半減期(日)", "最大防除価", "ED(50)"};
-    for (int c = 0; c < 5; ++c) dg->addWidget(new QLabel(QString::fromUtf8(heads[c]), PanelDrag), 1, c + 1);
+    for (int c = 0; c < 5; ++c)
+        dg->addWidget(new QLabel(QString::fromUtf8(heads[c]), PanelDrag), 1, c + 1);
     for (int i = 0; i < TEnvParams::MaxSprays; ++i) {
         dg->addWidget(new QLabel(QString::fromUtf8(SprayCaptions[i]), PanelDrag), 2 + i, 0);
         MaskEditDayDrag[i] = new QLineEdit(PanelDrag);
@@ -131,7 +132,8 @@ TFormOrEnvUp::TFormOrEnvUp(TDMOrManage& manage, QWidget* parent)
         dg->addWidget(EditPrev[i], 2 + i, 4);
     }
     dg->setColumnStretch(6, 1);
-    auto* note = new QLabel(QStringLiteral("農薬散布は当シミュレーションでは効果が確認されていません。"), PanelDrag);
+    auto* note = new QLabel(
+        QStringLiteral("農薬散布は当シミュレーションでは効果が確認されていません。"), PanelDrag);
     dg->addWidget(note, 7, 0, 1, 7);
     PanelDrag->setEnabled(false);
     v->addWidget(PanelDrag);
@@ -145,20 +147,20 @@ TFormOrEnvUp::TFormOrEnvUp(TDMOrManage& manage, QWidget* parent)
 
 TFormOrEnvUp::~TFormOrEnvUp() = default;
 
-std::string TFormOrEnvUp::DataFileName(const std::string& title) const { return manage_.EnvFileName(title); }
+std::string TFormOrEnvUp::DataFileName(const std::string& title) const {
+    return manage_.EnvFileName(title);
+}
 
 std::string TFormOrEnvUp::LoadedTitle() const { return Params->Title; }
 
 int TFormOrEnvUp::SensibIndex() const { return SensibButtons->checkedId() == 1 ? 1 : 0; }
 
-void TFormOrEnvUp::SetSensibIndex(int index)
-{
+void TFormOrEnvUp::SetSensibIndex(int index) {
     SensibButtons->button(index == 1 ? 1 : 0)->setChecked(true);
     RadioGroupSensibClick();
 }
 
-void TFormOrEnvUp::RadioGroupSensibClick()
-{
+void TFormOrEnvUp::RadioGroupSensibClick() {
     const bool resistance = SensibIndex() == 1;
     StringGridSensib->setEnabled(!resistance);
     StringGridPertial->setEnabled(resistance);
@@ -166,8 +168,7 @@ void TFormOrEnvUp::RadioGroupSensibClick()
         (resistance ? StringGridPertial : StringGridSensib)->setFocus();
 }
 
-TEnvForm TFormOrEnvUp::Form() const
-{
+TEnvForm TFormOrEnvUp::Form() const {
     TEnvForm f;
     f.Title = S(EditTitle->text());
     f.LeafCount = S(EditMaisu->text());
@@ -189,8 +190,7 @@ TEnvForm TFormOrEnvUp::Form() const
     return f;
 }
 
-void TFormOrEnvUp::ShowForm(const TEnvForm& f)
-{
+void TFormOrEnvUp::ShowForm(const TEnvForm& f) {
     EditTitle->setText(Q(f.Title));
     EditMaisu->setText(Q(f.LeafCount));
     EditSehi->setText(Q(f.Fertilizer));
@@ -210,33 +210,26 @@ void TFormOrEnvUp::ShowForm(const TEnvForm& f)
     }
 }
 
-void TFormOrEnvUp::LoadData()
-{
+void TFormOrEnvUp::LoadData() {
     Params->LoadFromFile(S(FilePath));
     ShowForm(TEnvForm::Of(*Params));
     EditMaisuExit();
 }
 
-void TFormOrEnvUp::PrepareNew()
-{
+void TFormOrEnvUp::PrepareNew() {
     SetSensibIndex(0);
     EditTitle->setFocus();
 }
 
-void TFormOrEnvUp::PrepareUpdate()
-{
-    EditTitle->setFocus();
-}
+void TFormOrEnvUp::PrepareUpdate() { EditTitle->setFocus(); }
 
-void TFormOrEnvUp::EditMaisuExit()
-{
+void TFormOrEnvUp::EditMaisuExit() {
     const int count = oredit::AdjustLeafCount(S(EditMaisu->text()));
     EditMaisu->setText(QString::number(count));
     SetLeafColumns(count);
 }
 
-void TFormOrEnvUp::SetLeafColumns(int count)
-{
+void TFormOrEnvUp::SetLeafColumns(int count) {
     for (QTableWidget* g : {StringGridSensib, StringGridPertial}) {
         for (int c = 0; c < TEnvParams::MaxLeaves; ++c) g->setColumnHidden(c, c >= count);
         OrFitGrid(g);
@@ -245,10 +238,8 @@ void TFormOrEnvUp::SetLeafColumns(int count)
 
 void TFormOrEnvUp::TakeBaseline() { baseline_ = Form(); }
 
-void TFormOrEnvUp::SaveData()
-{
-    if (!Params)
-        throw EWynError("EnvParams (栽培条件)オブジェクトが設定されていません");
+void TFormOrEnvUp::SaveData() {
+    if (!Params) throw EWynError("EnvParams (栽培条件)オブジェクトが設定されていません");
     OrCommitEdits(this);
     const TEnvForm form = Form();
     const std::string file = manage_.EnvFileName(form.Title);
@@ -261,8 +252,7 @@ void TFormOrEnvUp::SaveData()
     Modified = false;
 }
 
-void TFormOrEnvUp::CheckModified()
-{
+void TFormOrEnvUp::CheckModified() {
     OrCommitEdits(this);
     Modified = Form().Differs(baseline_);
 }

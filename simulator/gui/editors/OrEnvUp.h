@@ -20,17 +20,17 @@ public:
 
     std::unique_ptr<TEnvParams> Params;
 
-    QLineEdit* EditMaisu = nullptr;        // あと何枚葉が出るか
-    QGroupBox* RadioGroupSensib = nullptr; // 感受性・抵抗性の選択
+    QLineEdit* EditMaisu = nullptr;         // あと何枚葉が出るか
+    QGroupBox* RadioGroupSensib = nullptr;  // 感受性・抵抗性の選択
     QButtonGroup* SensibButtons = nullptr;
     QTableWidget* StringGridSensib = nullptr;   // 葉位別感受性
     QTableWidget* StringGridPertial = nullptr;  // 圃場抵抗性
-    QLineEdit* EditSehi = nullptr;         // 施肥水準(小数第一位)
-    QLineEdit* EditInfectDays = nullptr;   // 葉身の感染可能日数
-    QLineEdit* EditVartNum = nullptr;      // 垂直拡散係数
-    QLineEdit* EditHoriNum = nullptr;      // 水平拡散係数
-    QWidget* PanelDrag = nullptr;          // the fungicide panel (disabled)
-    QLineEdit* EditDragCount = nullptr;    // 農薬散布回数(5回まで)
+    QLineEdit* EditSehi = nullptr;              // 施肥水準(小数第一位)
+    QLineEdit* EditInfectDays = nullptr;        // 葉身の感染可能日数
+    QLineEdit* EditVartNum = nullptr;           // 垂直拡散係数
+    QLineEdit* EditHoriNum = nullptr;           // 水平拡散係数
+    QWidget* PanelDrag = nullptr;               // the fungicide panel (disabled)
+    QLineEdit* EditDragCount = nullptr;         // 農薬散布回数(5回まで)
     QLineEdit* MaskEditDayDrag[TEnvParams::MaxSprays] = {};
     QLineEdit* EditHangen[TEnvParams::MaxSprays] = {};
     QLineEdit* EditPrev[TEnvParams::MaxSprays] = {};

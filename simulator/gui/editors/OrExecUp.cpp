@@ -24,6 +24,7 @@
 #include "WynFunc.h"
 #include "WynText.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
@@ -33,7 +34,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QAction>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
@@ -44,8 +44,7 @@
 #include <utility>
 
 TFormOrExecUp::TFormOrExecUp(TDMOrManage& manage, QWidget* parent)
-    : TFormWynBase(parent), Params(std::make_unique<TExecParams>(manage)), manage_(manage)
-{
+    : TFormWynBase(parent), Params(std::make_unique<TExecParams>(manage)), manage_(manage) {
     setWindowTitle(QStringLiteral("実行条件設定"));
     SetFixedClientSize(820, 420);
     BaseCaption = windowTitle();
@@ -104,7 +103,8 @@ TFormOrExecUp::TFormOrExecUp(TDMOrManage& manage, QWidget* parent)
         IroBtnView[i]->setFixedSize(90, 26);
         g->addWidget(IroBtnSelect[i], row, 2);
         g->addWidget(IroBtnView[i], row, 3);
-        connect(IroBtnSelect[i], &QAbstractButton::clicked, this, [this, i] { IroBtnSelectClick(i); });
+        connect(IroBtnSelect[i], &QAbstractButton::clicked, this,
+                [this, i] { IroBtnSelectClick(i); });
         connect(IroBtnView[i], &QAbstractButton::clicked, this, [this, i] { IroBtnViewClick(i); });
         ++row;
     }
@@ -123,7 +123,8 @@ TFormOrExecUp::TFormOrExecUp(TDMOrManage& manage, QWidget* parent)
     PrintButtons->button(1)->setChecked(true);
     bottom->addWidget(RadioGroupPrint);
     bottom->addStretch();
-    IroBtnSimuExecute = new TIroBtn(QStringLiteral("シミュレーション実行"), PanelBody, IroColors::Fuchsia);
+    IroBtnSimuExecute =
+        new TIroBtn(QStringLiteral("シミュレーション実行"), PanelBody, IroColors::Fuchsia);
     IroBtnSimuExecute->setFixedSize(200, 40);
     bottom->addWidget(IroBtnSimuExecute);
     v->addLayout(bottom);
@@ -143,7 +144,8 @@ TFormOrExecUp::TFormOrExecUp(TDMOrManage& manage, QWidget* parent)
     // The save menu is this editor's own (save, or delete in delete mode).
     disconnect(MenuSave, nullptr, this, nullptr);
     connect(MenuSave, &QAction::triggered, this, &TFormOrExecUp::MenuSaveClick);
-    connect(IroBtnSimuExecute, &QAbstractButton::clicked, this, &TFormOrExecUp::IroBtnSimuExecuteClick);
+    connect(IroBtnSimuExecute, &QAbstractButton::clicked, this,
+            &TFormOrExecUp::IroBtnSimuExecuteClick);
     connect(PrintButtons, &QButtonGroup::idClicked, this, [this] { ShowSideWindows(); });
 
     LabelDays->clear();
@@ -153,62 +155,49 @@ TFormOrExecUp::TFormOrExecUp(TDMOrManage& manage, QWidget* parent)
     run_ = std::make_unique<TOrSimuRun>(manage);
     connect(run_.get(), &TOrSimuRun::DayStarted, this, [this] { OnProgress(); });
     connect(run_.get(), &TOrSimuRun::Computed, this, [this] {
-        if (runMsg_)
-            runMsg_->hide();
+        if (runMsg_) runMsg_->hide();
     });
     connect(run_.get(), &TOrSimuRun::Finished, this, &TFormOrExecUp::RunFinished);
 
     WynFormCreate();
 }
 
-TFormOrExecUp::~TFormOrExecUp()
-{
+TFormOrExecUp::~TFormOrExecUp() {
     run_.reset();  // a run still in progress is stopped and waited for
 }
 
-int TFormOrExecUp::PrintIndex() const
-{
-    return PrintButtons->checkedId();
-}
+int TFormOrExecUp::PrintIndex() const { return PrintButtons->checkedId(); }
 
-void TFormOrExecUp::SetPrintIndex(int index)
-{
-    if (QAbstractButton* b = PrintButtons->button(index))
-        b->setChecked(true);
+void TFormOrExecUp::SetPrintIndex(int index) {
+    if (QAbstractButton* b = PrintButtons->button(index)) b->setChecked(true);
     ShowSideWindows();
 }
 
-void TFormOrExecUp::ShowSideWindows()
-{
+void TFormOrExecUp::ShowSideWindows() {
     if (!isVisible() || running_)  // during a run the print selection stays hidden
         return;
     FormOrExecPR->setVisible(PrintIndex() > 0);
     FormOrExcelSL->setVisible(PrintIndex() == 3);
 }
 
-void TFormOrExecUp::HideSideWindows()
-{
-    FormOrExecPR->hide();
-}
+void TFormOrExecUp::HideSideWindows() { FormOrExecPR->hide(); }
 
-void TFormOrExecUp::showEvent(QShowEvent* event)
-{
+void TFormOrExecUp::showEvent(QShowEvent* event) {
     TFormWynBase::showEvent(event);
     QTimer::singleShot(0, this, [this] { ShowSideWindows(); });
 }
 
-bool TFormOrExecUp::eventFilter(QObject* watched, QEvent* event)
-{
+bool TFormOrExecUp::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         for (QLineEdit* edit : {EditCalcDays, EditEnv, EditGrow, EditStump})
-            if (watched == edit)
-                QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+            if (watched == edit) QTimer::singleShot(0, edit, &QLineEdit::selectAll);
     } else if (event->type() == QEvent::FocusOut && !fieldCheckBusy_ && !fieldCheckPending_) {
         // Only a move to another control of this window is a leaving of the field; a
         // message box, a menu or another window taking the focus is not.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         for (QLineEdit* edit : {EditTitle, MaskEditDayCalcStart, EditCalcDays}) {
-            if (watched == edit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == edit && reason != Qt::ActiveWindowFocusReason &&
+                reason != Qt::PopupFocusReason) {
                 fieldCheckPending_ = true;
                 QTimer::singleShot(0, this, [this, edit] {
                     fieldCheckPending_ = false;
@@ -220,13 +209,11 @@ bool TFormOrExecUp::eventFilter(QObject* watched, QEvent* event)
     return TFormWynBase::eventFilter(watched, event);
 }
 
-void TFormOrExecUp::FieldExit(QLineEdit* field)
-{
+void TFormOrExecUp::FieldExit(QLineEdit* field) {
     // Nothing to check in delete mode, in a closing window, or while another window
     // (the message of a save) is up; nor when the focus has come back meanwhile.
     QWidget* modal = QApplication::activeModalWidget();
-    if (EditMode == 2 || !isVisible() || (modal && modal != this) || field->hasFocus())
-        return;
+    if (EditMode == 2 || !isVisible() || (modal && modal != this) || field->hasFocus()) return;
     if (field == EditTitle)
         EditTitleExit();
     else if (field == MaskEditDayCalcStart)
@@ -235,8 +222,7 @@ void TFormOrExecUp::FieldExit(QLineEdit* field)
         EditCalcDaysExit();
 }
 
-bool TFormOrExecUp::RefuseField(QLineEdit* field, const QString& message)
-{
+bool TFormOrExecUp::RefuseField(QLineEdit* field, const QString& message) {
     fieldCheckBusy_ = true;
     WynShowError(this, message);
     // Back into the field, with its text selected for typing over.
@@ -247,23 +233,19 @@ bool TFormOrExecUp::RefuseField(QLineEdit* field, const QString& message)
     return false;
 }
 
-bool TFormOrExecUp::EditTitleExit()
-{
+bool TFormOrExecUp::EditTitleExit() {
     const std::string title = S(EditTitle->text());
-    if (EditMode == 2 || title == Params->Title || title.empty())
-        return true;
+    if (EditMode == 2 || title == Params->Title || title.empty()) return true;
     try {
         CheckTitle(title);  // the title becomes the name of the data set's folder
     } catch (const std::exception& e) {
         return RefuseField(EditTitle, QString::fromUtf8(e.what()));
     }
-    if (!FileExists(manage_.ExecFileName(title)))
-        return true;
+    if (!FileExists(manage_.ExecFileName(title))) return true;
     return RefuseField(EditTitle, QStringLiteral("同じ名前のタイトルが存在します"));
 }
 
-bool TFormOrExecUp::EditDayCalcStartExit()
-{
+bool TFormOrExecUp::EditDayCalcStartExit() {
     try {
         ExecStartDateOf(S(MaskEditDayCalcStart->text()), manage_.CurrentYear);
     } catch (const std::exception& e) {
@@ -272,8 +254,7 @@ bool TFormOrExecUp::EditDayCalcStartExit()
     return true;
 }
 
-bool TFormOrExecUp::EditCalcDaysExit()
-{
+bool TFormOrExecUp::EditCalcDaysExit() {
     try {
         const std::int32_t days = ExecDaysOf(S(EditCalcDays->text()));
         // With a start date set, the days must end within its year.
@@ -283,16 +264,14 @@ bool TFormOrExecUp::EditCalcDaysExit()
         } catch (const std::exception&) {
             start = 0;  // the date field reports its own fault
         }
-        if (start > 0)
-            CheckExecPeriod(start, days);
+        if (start > 0) CheckExecPeriod(start, days);
     } catch (const std::exception& e) {
         return RefuseField(EditCalcDays, QString::fromUtf8(e.what()));
     }
     return true;
 }
 
-bool TFormOrExecUp::ExecuteNew()
-{
+bool TFormOrExecUp::ExecuteNew() {
     EditMode = 0;
     setWindowTitle(BaseCaption + QStringLiteral(" (新規追加)"));
     PanelBody->setEnabled(true);
@@ -301,10 +280,8 @@ bool TFormOrExecUp::ExecuteNew()
     return result == mrOk || Ran;
 }
 
-bool TFormOrExecUp::ExecuteUpdate(const QString& title)
-{
-    if (title.isEmpty())
-        return false;
+bool TFormOrExecUp::ExecuteUpdate(const QString& title) {
+    if (title.isEmpty()) return false;
     CheckTitle(S(title));
     FilePath = Q(manage_.ExecFileName(S(title)));
     EditMode = 1;
@@ -315,10 +292,8 @@ bool TFormOrExecUp::ExecuteUpdate(const QString& title)
     return ShowModal() == mrOk;
 }
 
-bool TFormOrExecUp::ExecuteDelete(const QString& title)
-{
-    if (title.isEmpty())
-        return false;
+bool TFormOrExecUp::ExecuteDelete(const QString& title) {
+    if (title.isEmpty()) return false;
     CheckTitle(S(title));
     FilePath = Q(manage_.ExecFileName(S(title)));
     EditMode = 2;
@@ -330,8 +305,7 @@ bool TFormOrExecUp::ExecuteDelete(const QString& title)
     return ShowModal() == mrOk;
 }
 
-void TFormOrExecUp::LoadData()
-{
+void TFormOrExecUp::LoadData() {
     Params->LoadFromFile(S(FilePath));
     EditTitle->setText(Q(Params->Title));
     MaskEditDayCalcStart->setText(Q(DateToMonthDay(Params->StartDate)));
@@ -342,8 +316,7 @@ void TFormOrExecUp::LoadData()
     EditStump->setText(Q(Params->StumpTitle));
 }
 
-double TFormOrExecUp::TypedStartDate() const
-{
+double TFormOrExecUp::TypedStartDate() const {
     try {
         return ExecStartDateOf(S(MaskEditDayCalcStart->text()), manage_.CurrentYear);
     } catch (const std::exception&) {
@@ -351,8 +324,7 @@ double TFormOrExecUp::TypedStartDate() const
     }
 }
 
-std::int64_t TFormOrExecUp::TypedDays() const
-{
+std::int64_t TFormOrExecUp::TypedDays() const {
     try {
         return ExecDaysOf(S(EditCalcDays->text()));
     } catch (const std::exception&) {
@@ -360,24 +332,22 @@ std::int64_t TFormOrExecUp::TypedDays() const
     }
 }
 
-void TFormOrExecUp::SaveData()
-{
+void TFormOrExecUp::SaveData() {
     const std::string title = S(EditTitle->text());
-    if (title.empty())
-        throw EWynError("タイトルが入力されていないと登録できません");
+    if (title.empty()) throw EWynError("タイトルが入力されていないと登録できません");
     CheckTitle(title);
     // The date and the days as typed: a value that is not one stops the save before
     // anything is written.
     const double startDate = ExecStartDateOf(S(MaskEditDayCalcStart->text()), manage_.CurrentYear);
     const std::int32_t days = ExecDaysOf(S(EditCalcDays->text()));
-    if (startDate > 0)
-        CheckExecPeriod(startDate, days);
+    if (startDate > 0) CheckExecPeriod(startDate, days);
     // The four titles become file names when the data set runs.
-    const std::pair<const char*, QLineEdit*> named[] = {
-        {"気象データ", EditWeather}, {"栽培条件", EditEnv}, {"生育条件", EditGrow}, {"株情報", EditStump}};
+    const std::pair<const char*, QLineEdit*> named[] = {{"気象データ", EditWeather},
+                                                        {"栽培条件", EditEnv},
+                                                        {"生育条件", EditGrow},
+                                                        {"株情報", EditStump}};
     for (const auto& [kind, field] : named) {
-        if (field->text().isEmpty())
-            continue;
+        if (field->text().isEmpty()) continue;
         try {
             CheckTitle(S(field->text()));
         } catch (const std::exception& e) {
@@ -404,16 +374,14 @@ void TFormOrExecUp::SaveData()
     Modified = false;
 }
 
-void TFormOrExecUp::CheckModified()
-{
+void TFormOrExecUp::CheckModified() {
     Modified = S(EditTitle->text()) != Params->Title || TypedStartDate() != Params->StartDate ||
                TypedDays() != Params->Days || S(EditWeather->text()) != Params->WeatherTitle ||
                S(EditEnv->text()) != Params->EnvTitle || S(EditGrow->text()) != Params->GrowTitle ||
                S(EditStump->text()) != Params->StumpTitle;
 }
 
-void TFormOrExecUp::MenuSaveClick()
-{
+void TFormOrExecUp::MenuSaveClick() {
     if (EditMode == 2) {
         if (OrAskOkCancel(this, QStringLiteral("削除して良いですか？")))
             OrGuarded(this, [this] { DeleteDataSet(manage_, EditTitle->text()); });
@@ -423,8 +391,7 @@ void TFormOrExecUp::MenuSaveClick()
     SetModalResult(mrOk);
 }
 
-void TFormOrExecUp::DeleteDataSet(TDMOrManage& manage, const QString& title)
-{
+void TFormOrExecUp::DeleteDataSet(TDMOrManage& manage, const QString& title) {
     const std::string t = S(title);
     CheckTitle(t);  // a title that could reach outside the execution folder is refused
     // Not while a run of the data set (in another process) writes into the folder.
@@ -432,64 +399,68 @@ void TFormOrExecUp::DeleteDataSet(TDMOrManage& manage, const QString& title)
     RemoveExecFolder(manage.ResultFolderName(t));
 }
 
-QLineEdit* TFormOrExecUp::TitleField(int row) const
-{
+QLineEdit* TFormOrExecUp::TitleField(int row) const {
     switch (row) {
-    case 0: return EditWeather;
-    case 1: return EditEnv;
-    case 2: return EditGrow;
-    default: return EditStump;
+        case 0:
+            return EditWeather;
+        case 1:
+            return EditEnv;
+        case 2:
+            return EditGrow;
+        default:
+            return EditStump;
     }
 }
 
-void TFormOrExecUp::IroBtnSelectClick(int row)
-{
+void TFormOrExecUp::IroBtnSelectClick(int row) {
     HideSideWindows();
     QLineEdit* field = TitleField(row);
     std::unique_ptr<TFormOrDataLS> list;
     switch (row) {
-    case 0: list = std::make_unique<TFormOrWeatLS>(manage_, this); break;
-    case 1: list = std::make_unique<TFormOrEnvLS>(manage_, this); break;
-    case 2: list = std::make_unique<TFormOrGrowLS>(manage_, this); break;
-    default: list = std::make_unique<TFormOrStumLS>(manage_, this); break;
+        case 0:
+            list = std::make_unique<TFormOrWeatLS>(manage_, this);
+            break;
+        case 1:
+            list = std::make_unique<TFormOrEnvLS>(manage_, this);
+            break;
+        case 2:
+            list = std::make_unique<TFormOrGrowLS>(manage_, this);
+            break;
+        default:
+            list = std::make_unique<TFormOrStumLS>(manage_, this);
+            break;
     }
-    if (row != 1)
-        list->SelectedTitle = field->text();
-    if (list->SelectTitle())
-        field->setText(list->SelectedTitle);
+    if (row != 1) list->SelectedTitle = field->text();
+    if (list->SelectTitle()) field->setText(list->SelectedTitle);
     list.reset();
     ShowSideWindows();
 }
 
-void TFormOrExecUp::IroBtnViewClick(int row)
-{
+void TFormOrExecUp::IroBtnViewClick(int row) {
     const QString title = TitleField(row)->text();
-    if (title.isEmpty())
-        return;
+    if (title.isEmpty()) return;
     HideSideWindows();
     switch (row) {
-    case 0:
-        OrGuarded(this, [&] { TFormOrWeatVw(manage_, this).ExecuteUpdate(title); });
-        break;
-    case 1:
-        OrGuarded(this, [&] { TFormOrEnvUp(manage_, this).ExecuteUpdate(title); });
-        break;
-    case 2:
-        OrGuarded(this, [&] { TFormOrGrowUp(manage_, this).ExecuteUpdate(title); });
-        break;
-    case 3:
-        OrGuarded(this, [&] { TFormOrStumUp(manage_, this).ExecuteUpdate(title); });
-        break;
-    default:
-        break;
+        case 0:
+            OrGuarded(this, [&] { TFormOrWeatVw(manage_, this).ExecuteUpdate(title); });
+            break;
+        case 1:
+            OrGuarded(this, [&] { TFormOrEnvUp(manage_, this).ExecuteUpdate(title); });
+            break;
+        case 2:
+            OrGuarded(this, [&] { TFormOrGrowUp(manage_, this).ExecuteUpdate(title); });
+            break;
+        case 3:
+            OrGuarded(this, [&] { TFormOrStumUp(manage_, this).ExecuteUpdate(title); });
+            break;
+        default:
+            break;
     }
     ShowSideWindows();
 }
 
-void TFormOrExecUp::IroBtnSimuExecuteClick()
-{
-    if (Running())
-        return;
+void TFormOrExecUp::IroBtnSimuExecuteClick() {
+    if (Running()) return;
     // The data set's lock is taken before it is saved (another run of it, also in
     // another program, stops this one here) and held until the run has ended.
     std::shared_ptr<TRunLock> lock;
@@ -507,13 +478,15 @@ void TFormOrExecUp::IroBtnSimuExecuteClick()
     // Days the weather set does not hold run as days of 0 degrees without rain: asked
     // before the run starts.
     const std::string warning = WeatherSpanWarning(manage_, *Params);
-    if (!warning.empty() && !WynAskYesNo(this, Q(warning) + QStringLiteral("\n\nこのまま計算しますか？")))
+    if (!warning.empty() &&
+        !WynAskYesNo(this, Q(warning) + QStringLiteral("\n\nこのまま計算しますか？")))
         return;
     HideSideWindows();
     ProgressBar1->setValue(0);
     ProgressBar1->setMaximum(Params->Days > 0 ? Params->Days : 1);  // 0..0 would be a busy bar
     LabelDays->clear();
-    if (!run_->Start(*Params, PrintIndex(), FormOrExecPR->GetOutputSet(), FormOrExecPR->GetRowMode(), *presenter_)) {
+    if (!run_->Start(*Params, PrintIndex(), FormOrExecPR->GetOutputSet(),
+                     FormOrExecPR->GetRowMode(), *presenter_)) {
         WynShowMessage(this, QStringLiteral("別のシミュレーションを実行中です"));
         ShowSideWindows();
         return;
@@ -524,10 +497,8 @@ void TFormOrExecUp::IroBtnSimuExecuteClick()
 
 bool TFormOrExecUp::Running() const { return run_ && run_->Running(); }
 
-void TFormOrExecUp::RunCancelClick()
-{
-    if (!Running())
-        return;
+void TFormOrExecUp::RunCancelClick() {
+    if (!Running()) return;
     run_->Cancel();
     if (runMsg_) {
         runMsg_->ShowMsg(QStringLiteral("シミュレーション中止中"));
@@ -535,14 +506,13 @@ void TFormOrExecUp::RunCancelClick()
     }
 }
 
-void TFormOrExecUp::SetRunning(bool running)
-{
+void TFormOrExecUp::SetRunning(bool running) {
     running_ = running;
     // Nothing that would change the data set, its conditions or the outputs, or start
     // another run, while the run lasts; the progress bar and its label stay as they are.
-    for (QWidget* w : std::initializer_list<QWidget*>{EditTitle, MaskEditDayCalcStart, EditCalcDays, EditWeather,
-                                                      EditEnv, EditGrow, EditStump, RadioGroupPrint,
-                                                      IroBtnSimuExecute})
+    for (QWidget* w : std::initializer_list<QWidget*>{EditTitle, MaskEditDayCalcStart, EditCalcDays,
+                                                      EditWeather, EditEnv, EditGrow, EditStump,
+                                                      RadioGroupPrint, IroBtnSimuExecute})
         w->setEnabled(!running);
     for (int i = 0; i < 4; ++i) {
         IroBtnSelect[i]->setEnabled(!running);
@@ -555,9 +525,11 @@ void TFormOrExecUp::SetRunning(bool running)
         FormOrExecPR->hide();
         FormOrExcelSL->hide();
         if (!runMsg_) {
-            runMsg_ = std::make_unique<TFormOrMsg>(this);  // a window of the editor: not blocked by it
+            runMsg_ =
+                std::make_unique<TFormOrMsg>(this);  // a window of the editor: not blocked by it
             runMsg_->ShowCancel(QStringLiteral("計算中止"));
-            connect(runMsg_->IroBtnCancel, &QAbstractButton::clicked, this, &TFormOrExecUp::RunCancelClick);
+            connect(runMsg_->IroBtnCancel, &QAbstractButton::clicked, this,
+                    &TFormOrExecUp::RunCancelClick);
         }
         runMsg_->IroBtnCancel->setEnabled(true);
         runMsg_->ShowMsg(QStringLiteral("シミュレーション計算中"));
@@ -566,8 +538,7 @@ void TFormOrExecUp::SetRunning(bool running)
     }
 }
 
-void TFormOrExecUp::RunFinished(int outcome, const QString& message)
-{
+void TFormOrExecUp::RunFinished(int outcome, const QString& message) {
     const bool closing = run_->ClosingAfterRun();
     runLock_.reset();
     SetRunning(false);
@@ -576,15 +547,15 @@ void TFormOrExecUp::RunFinished(int outcome, const QString& message)
     else if (outcome == TOrSimuRun::Failed)
         WynShowError(this, message);  // after the run's "シミュレーション異常終了"
     else if (!closing)
-        WynShowMessage(this, ProgressBar1->value() > 0
-                                 ? message + QStringLiteral("（%1 日目まで計算しました）").arg(ProgressBar1->value())
-                                 : message);
-    if (!closing)
-        ShowSideWindows();
+        WynShowMessage(
+            this,
+            ProgressBar1->value() > 0
+                ? message + QStringLiteral("（%1 日目まで計算しました）").arg(ProgressBar1->value())
+                : message);
+    if (!closing) ShowSideWindows();
 }
 
-void TFormOrExecUp::OnProgress()
-{
+void TFormOrExecUp::OnProgress() {
     ProgressBar1->setValue(ProgressBar1->value() + 1);
     LabelDays->setText(QString::number(ProgressBar1->value()) + QStringLiteral("日目"));
 }

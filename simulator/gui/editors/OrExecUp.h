@@ -118,5 +118,5 @@ private:
     bool running_ = false;
     std::unique_ptr<TFormOrMsg> runMsg_;
     std::shared_ptr<TRunLock> runLock_;  // the result folder's, while the run lasts
-    std::unique_ptr<TOrSimuRun> run_;  // after presenter_ and runLock_: goes first
+    std::unique_ptr<TOrSimuRun> run_;    // after presenter_ and runLock_: goes first
 };

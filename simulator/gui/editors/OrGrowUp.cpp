@@ -16,8 +16,8 @@ constexpr int CellWidth = 46;
 }
 
 TFormOrGrowUp::TFormOrGrowUp(TDMOrManage& manage, QWidget* parent)
-    : TFormOrCondUp(manage, QStringLiteral("生育条件設定"), parent), Params(std::make_unique<TGrowParams>())
-{
+    : TFormOrCondUp(manage, QStringLiteral("生育条件設定"), parent),
+      Params(std::make_unique<TGrowParams>()) {
     SetFixedClientSize(760, 400);
     auto* outer = new QVBoxLayout(Client());
     outer->setContentsMargins(0, 0, 0, 0);
@@ -57,8 +57,7 @@ TFormOrGrowUp::TFormOrGrowUp(TDMOrManage& manage, QWidget* parent)
     auto grid = [this, v](const QString& label, const QString& unit, int cols) {
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(label, PanelBody));
-        if (!unit.isEmpty())
-            row->addWidget(new QLabel(unit, PanelBody));
+        if (!unit.isEmpty()) row->addWidget(new QLabel(unit, PanelBody));
         row->addStretch();
         v->addLayout(row);
         QTableWidget* g = OrValueGrid(PanelBody, 1, cols, 5, CellWidth, true);
@@ -66,8 +65,10 @@ TFormOrGrowUp::TFormOrGrowUp(TDMOrManage& manage, QWidget* parent)
         return g;
     };
     StringGridInterval = grid(QStringLiteral("出葉間隔"), QString(), TGrowParams::MaxLeaves);
-    StringGridArea = grid(QStringLiteral("一枚当たり葉面積"), QStringLiteral("(単位：cm2)"), TGrowParams::MaxLeaves);
-    StringGridControl = grid(QStringLiteral("イネの生育制御係数"), QString(), TGrowParams::CoefficientCount);
+    StringGridArea = grid(QStringLiteral("一枚当たり葉面積"), QStringLiteral("(単位：cm2)"),
+                          TGrowParams::MaxLeaves);
+    StringGridControl =
+        grid(QStringLiteral("イネの生育制御係数"), QString(), TGrowParams::CoefficientCount);
     v->addStretch();
 
     for (QLineEdit* e : {EditYorei, EditMaisu}) SelectAllOnEntry(e);
@@ -77,12 +78,13 @@ TFormOrGrowUp::TFormOrGrowUp(TDMOrManage& manage, QWidget* parent)
 
 TFormOrGrowUp::~TFormOrGrowUp() = default;
 
-std::string TFormOrGrowUp::DataFileName(const std::string& title) const { return manage_.GrowFileName(title); }
+std::string TFormOrGrowUp::DataFileName(const std::string& title) const {
+    return manage_.GrowFileName(title);
+}
 
 std::string TFormOrGrowUp::LoadedTitle() const { return Params->Title; }
 
-TGrowForm TFormOrGrowUp::Form() const
-{
+TGrowForm TFormOrGrowUp::Form() const {
     TGrowForm f;
     f.Title = S(EditTitle->text());
     f.StartLeafAge = S(EditYorei->text());
@@ -91,12 +93,12 @@ TGrowForm TFormOrGrowUp::Form() const
         f.Intervals[i] = S(OrCellText(StringGridInterval, 0, i));
         f.Areas[i] = S(OrCellText(StringGridArea, 0, i));
     }
-    for (int i = 0; i < TGrowParams::CoefficientCount; ++i) f.Coefficients[i] = S(OrCellText(StringGridControl, 0, i));
+    for (int i = 0; i < TGrowParams::CoefficientCount; ++i)
+        f.Coefficients[i] = S(OrCellText(StringGridControl, 0, i));
     return f;
 }
 
-void TFormOrGrowUp::ShowForm(const TGrowForm& f)
-{
+void TFormOrGrowUp::ShowForm(const TGrowForm& f) {
     EditTitle->setText(Q(f.Title));
     EditYorei->setText(Q(f.StartLeafAge));
     EditMaisu->setText(Q(f.LeafCount));
@@ -104,25 +106,23 @@ void TFormOrGrowUp::ShowForm(const TGrowForm& f)
         OrSetCellText(StringGridInterval, 0, i, Q(f.Intervals[i]));
         OrSetCellText(StringGridArea, 0, i, Q(f.Areas[i]));
     }
-    for (int i = 0; i < TGrowParams::CoefficientCount; ++i) OrSetCellText(StringGridControl, 0, i, Q(f.Coefficients[i]));
+    for (int i = 0; i < TGrowParams::CoefficientCount; ++i)
+        OrSetCellText(StringGridControl, 0, i, Q(f.Coefficients[i]));
 }
 
-void TFormOrGrowUp::LoadData()
-{
+void TFormOrGrowUp::LoadData() {
     Params->LoadFromFile(S(FilePath));
     ShowForm(TGrowForm::Of(*Params));
     EditMaisuExit();
 }
 
-void TFormOrGrowUp::EditMaisuExit()
-{
+void TFormOrGrowUp::EditMaisuExit() {
     const int count = oredit::AdjustLeafCount(S(EditMaisu->text()));
     EditMaisu->setText(QString::number(count));
     SetLeafColumns(count);
 }
 
-void TFormOrGrowUp::SetLeafColumns(int count)
-{
+void TFormOrGrowUp::SetLeafColumns(int count) {
     for (QTableWidget* g : {StringGridInterval, StringGridArea}) {
         for (int c = 0; c < TGrowParams::MaxLeaves; ++c) g->setColumnHidden(c, c >= count);
         OrFitGrid(g);
@@ -131,10 +131,8 @@ void TFormOrGrowUp::SetLeafColumns(int count)
 
 void TFormOrGrowUp::TakeBaseline() { baseline_ = Form(); }
 
-void TFormOrGrowUp::SaveData()
-{
-    if (!Params)
-        throw EWynError("GrowParams (生育条件)オブジェクトが設定されていません");
+void TFormOrGrowUp::SaveData() {
+    if (!Params) throw EWynError("GrowParams (生育条件)オブジェクトが設定されていません");
     OrCommitEdits(this);
     const TGrowForm form = Form();
     const std::string file = manage_.GrowFileName(form.Title);
@@ -147,8 +145,7 @@ void TFormOrGrowUp::SaveData()
     Modified = false;
 }
 
-void TFormOrGrowUp::CheckModified()
-{
+void TFormOrGrowUp::CheckModified() {
     OrCommitEdits(this);
     Modified = Form().Differs(baseline_);
 }

@@ -18,8 +18,8 @@ public:
 
     std::unique_ptr<TGrowParams> Params;
 
-    QLineEdit* EditYorei = nullptr;   // 計算開始時の葉令
-    QLineEdit* EditMaisu = nullptr;   // あと何枚葉が出るか
+    QLineEdit* EditYorei = nullptr;  // 計算開始時の葉令
+    QLineEdit* EditMaisu = nullptr;  // あと何枚葉が出るか
     QTableWidget* StringGridInterval = nullptr;
     QTableWidget* StringGridArea = nullptr;
     QTableWidget* StringGridControl = nullptr;

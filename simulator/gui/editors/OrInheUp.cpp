@@ -29,8 +29,8 @@ class TInheritDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const int row = index.row(), col = index.column();
         const QString text = index.data().toString().trimmed();
         QColor face;
@@ -46,8 +46,7 @@ public:
                 shown = QStringLiteral("Ｒ");
             } else if (ok && v > 0) {
                 face = SusceptibleColour;
-                if (text == QStringLiteral("1"))
-                    shown = QStringLiteral("Ｓ");
+                if (text == QStringLiteral("1")) shown = QStringLiteral("Ｓ");
             }
         }
         painter->save();
@@ -67,8 +66,8 @@ public:
         painter->restore();
     }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
         // Names and coefficients are typed in Latin letters first.
         w->setInputMethodHints(Qt::ImhPreferLatin);
@@ -80,8 +79,7 @@ public:
 
 TFormOrInheUp::TFormOrInheUp(TDMOrManage& manage, QWidget* parent)
     : TFormOrCondUp(manage, QStringLiteral("同質遺伝子系統といもち病菌レースの設定"), parent),
-      Inherit(std::make_unique<TInherit>())
-{
+      Inherit(std::make_unique<TInherit>()) {
     SetClientSize(900, 600);
     auto* outer = new QVBoxLayout(Client());
     outer->setContentsMargins(0, 0, 0, 0);
@@ -100,9 +98,10 @@ TFormOrInheUp::TFormOrInheUp(TDMOrManage& manage, QWidget* parent)
     top->addStretch();
     v->addWidget(PanelTop);
 
-    auto* note = new QLabel(QStringLiteral("左の列に同質遺伝子系統名、上の行に菌レース名を入力します。"
-                                           "ダブルクリックで Ｒ（抵抗性）と Ｓ（罹病性）を切り替えます。"),
-                            PanelBody);
+    auto* note =
+        new QLabel(QStringLiteral("左の列に同質遺伝子系統名、上の行に菌レース名を入力します。"
+                                  "ダブルクリックで Ｒ（抵抗性）と Ｓ（罹病性）を切り替えます。"),
+                   PanelBody);
     note->setWordWrap(true);
     v->addWidget(note);
 
@@ -114,14 +113,16 @@ TFormOrInheUp::TFormOrInheUp(TDMOrManage& manage, QWidget* parent)
     StringGridInherit->horizontalHeader()->setMinimumSectionSize(2);
     StringGridInherit->verticalHeader()->setMinimumSectionSize(2);
     StringGridInherit->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGridInherit->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    StringGridInherit->setEditTriggers(QAbstractItemView::EditKeyPressed |
+                                       QAbstractItemView::AnyKeyPressed);
     StringGridInherit->setFont(WynGothicFont(14));
     StringGridInherit->setShowGrid(true);
     OrGridColours(StringGridInherit);
     v->addWidget(StringGridInherit, 1);
 
     connect(StringGridInherit, &QTableWidget::itemChanged, this, &TFormOrInheUp::CellChanged);
-    connect(StringGridInherit, &QTableWidget::cellDoubleClicked, this, &TFormOrInheUp::StringGridDblClick);
+    connect(StringGridInherit, &QTableWidget::cellDoubleClicked, this,
+            &TFormOrInheUp::StringGridDblClick);
     FinishCreate();
     ShowGrid();
     StringGridInherit->setCurrentCell(F, 0);
@@ -129,12 +130,13 @@ TFormOrInheUp::TFormOrInheUp(TDMOrManage& manage, QWidget* parent)
 
 TFormOrInheUp::~TFormOrInheUp() = default;
 
-std::string TFormOrInheUp::DataFileName(const std::string& title) const { return manage_.InheritFileName(title); }
+std::string TFormOrInheUp::DataFileName(const std::string& title) const {
+    return manage_.InheritFileName(title);
+}
 
 std::string TFormOrInheUp::LoadedTitle() const { return Inherit->Title; }
 
-void TFormOrInheUp::ShowGrid()
-{
+void TFormOrInheUp::ShowGrid() {
     showing_ = true;
     QTableWidget* g = StringGridInherit;
     g->setRowCount(grid_.RowCount());
@@ -149,10 +151,10 @@ void TFormOrInheUp::ShowGrid()
                 g->setItem(r, c, item);
             }
             const bool fixed = (r == 0 && c == 0) || TInheritGrid::IsSeparator(r, c);
-            item->setFlags(fixed ? Qt::NoItemFlags : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+            item->setFlags(fixed ? Qt::NoItemFlags
+                                 : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
             const QString text = Q(grid_.Cell(r, c));
-            if (item->text() != text)
-                item->setText(text);
+            if (item->text() != text) item->setText(text);
         }
     }
     for (int c = 0; c < grid_.ColCount(); ++c)
@@ -160,10 +162,8 @@ void TFormOrInheUp::ShowGrid()
     showing_ = false;
 }
 
-void TFormOrInheUp::CellChanged(QTableWidgetItem* item)
-{
-    if (showing_)
-        return;
+void TFormOrInheUp::CellChanged(QTableWidgetItem* item) {
+    if (showing_) return;
     const int row = item->row(), col = item->column();
     grid_.SetCell(row, col, S(item->text()));
     if (TInheritGrid::IsLineName(row, col) || TInheritGrid::IsRaceName(row, col)) {
@@ -175,15 +175,14 @@ void TFormOrInheUp::CellChanged(QTableWidgetItem* item)
         grid_.CheckCell(row, col);
     } catch (const std::exception& e) {
         // The value stays as typed; the cursor goes back to it.
-        QTimer::singleShot(0, this, [this, row, col] { StringGridInherit->setCurrentCell(row, col); });
+        QTimer::singleShot(0, this,
+                           [this, row, col] { StringGridInherit->setCurrentCell(row, col); });
         OrShowException(this, e);
     }
 }
 
-void TFormOrInheUp::StringGridDblClick(int row, int col)
-{
-    if (!PanelBody->isEnabled())
-        return;
+void TFormOrInheUp::StringGridDblClick(int row, int col) {
+    if (!PanelBody->isEnabled()) return;
     if (TInheritGrid::IsMatrix(row, col)) {
         grid_.Toggle(row, col);
         ShowGrid();
@@ -192,13 +191,12 @@ void TFormOrInheUp::StringGridDblClick(int row, int col)
     }
 }
 
-bool TFormOrInheUp::FormKeyPress(QWidget* target, QKeyEvent* event)
-{
+bool TFormOrInheUp::FormKeyPress(QWidget* target, QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     bool inGrid = false;
-    for (QWidget* w = target; w && w != this; w = w->parentWidget()) inGrid = inGrid || w == StringGridInherit;
-    if (!enter || !inGrid)
-        return TFormOrCondUp::FormKeyPress(target, event);
+    for (QWidget* w = target; w && w != this; w = w->parentWidget())
+        inGrid = inGrid || w == StringGridInherit;
+    if (!enter || !inGrid) return TFormOrCondUp::FormKeyPress(target, event);
     // Enter moves right, then to the next row, over the separators.
     OrCommitEdit(StringGridInherit);
     const QModelIndex cur = StringGridInherit->currentIndex();
@@ -217,24 +215,21 @@ bool TFormOrInheUp::FormKeyPress(QWidget* target, QKeyEvent* event)
     return true;
 }
 
-void TFormOrInheUp::SetEditable(bool editable)
-{
+void TFormOrInheUp::SetEditable(bool editable) {
     PanelTop->setEnabled(editable);
     StringGridInherit->setEnabled(editable);
 }
 
 void TFormOrInheUp::PrepareNew() { SetEditable(true); }
 
-void TFormOrInheUp::PrepareUpdate()
-{
+void TFormOrInheUp::PrepareUpdate() {
     SetEditable(true);
     StringGridInherit->setFocus();
 }
 
 void TFormOrInheUp::PrepareDelete() { SetEditable(false); }
 
-void TFormOrInheUp::LoadData()
-{
+void TFormOrInheUp::LoadData() {
     Inherit->LoadFromFile(S(FilePath));
     EditTitle->setText(Q(Inherit->Title));
     grid_.Load(*Inherit);
@@ -242,15 +237,13 @@ void TFormOrInheUp::LoadData()
     StringGridInherit->setCurrentCell(F, 0);
 }
 
-void TFormOrInheUp::TakeBaseline()
-{
+void TFormOrInheUp::TakeBaseline() {
     OrCommitEdit(StringGridInherit);
     baseline_ = grid_;
     baselineTitle_ = S(EditTitle->text());
 }
 
-void TFormOrInheUp::SaveData()
-{
+void TFormOrInheUp::SaveData() {
     OrCommitEdit(StringGridInherit);
     const std::string title = S(EditTitle->text());
     const std::string file = manage_.InheritFileName(title);
@@ -263,8 +256,7 @@ void TFormOrInheUp::SaveData()
     Modified = false;
 }
 
-void TFormOrInheUp::CheckModified()
-{
+void TFormOrInheUp::CheckModified() {
     OrCommitEdit(StringGridInherit);
     Modified = S(EditTitle->text()) != baselineTitle_ || !grid_.SameContent(baseline_);
 }

@@ -29,34 +29,43 @@ public:
     ~TWindowPresenter() override { SetBusy(false); }
 
     void ProcessMessages() override {}  // the window thread runs its own loop
-    void SetBusyCursor(bool busy) override
-    {
+    void SetBusyCursor(bool busy) override {
         OnWindowThread([this, busy] {
             SetBusy(busy);
-            if (!busy)
-                emit run_.Computed();
+            if (!busy) emit run_.Computed();
         });
     }
-    void ShowMessage(const std::string& text) override { OnWindowThread([&] { target_.ShowMessage(text); }); }
-    void CreateProgress() override { OnWindowThread([&] { target_.CreateProgress(); }); }
-    void ShowProgress(const std::string& text) override { OnWindowThread([&] { target_.ShowProgress(text); }); }
-    void HideProgress() override { OnWindowThread([&] { target_.HideProgress(); }); }
-    void FreeProgress() override { OnWindowThread([&] { target_.FreeProgress(); }); }
-    void ShowTable(const std::string& path, const std::string& title, int decimals) override
-    {
+    void ShowMessage(const std::string& text) override {
+        OnWindowThread([&] { target_.ShowMessage(text); });
+    }
+    void CreateProgress() override {
+        OnWindowThread([&] { target_.CreateProgress(); });
+    }
+    void ShowProgress(const std::string& text) override {
+        OnWindowThread([&] { target_.ShowProgress(text); });
+    }
+    void HideProgress() override {
+        OnWindowThread([&] { target_.HideProgress(); });
+    }
+    void FreeProgress() override {
+        OnWindowThread([&] { target_.FreeProgress(); });
+    }
+    void ShowTable(const std::string& path, const std::string& title, int decimals) override {
         OnWindowThread([&] { target_.ShowTable(path, title, decimals); });
     }
     void PrintTable(const std::string& heading, const std::string& title, const std::string& path,
-                    int decimals) override
-    {
+                    int decimals) override {
         OnWindowThread([&] { target_.PrintTable(heading, title, path, decimals); });
     }
-    void PrintConditions(const std::vector<std::string>& lines, const std::string& title) override
-    {
+    void PrintConditions(const std::vector<std::string>& lines, const std::string& title) override {
         OnWindowThread([&] { target_.PrintConditions(lines, title); });
     }
-    void ShowGraph(const std::string& path) override { OnWindowThread([&] { target_.ShowGraph(path); }); }
-    void OpenDocument(const std::string& path) override { OnWindowThread([&] { target_.OpenDocument(path); }); }
+    void ShowGraph(const std::string& path) override {
+        OnWindowThread([&] { target_.ShowGraph(path); });
+    }
+    void OpenDocument(const std::string& path) override {
+        OnWindowThread([&] { target_.OpenDocument(path); });
+    }
 
 private:
     struct TCall {
@@ -67,8 +76,7 @@ private:
     };
 
     template <class F>
-    void OnWindowThread(F&& work)
-    {
+    void OnWindowThread(F&& work) {
         if (QThread::currentThread() == run_.thread()) {
             work();
             return;
@@ -93,18 +101,14 @@ private:
             // The owner is going away and waits for the thread: nothing more is shown
             // (the day callback stops the run; the outputs are written unseen). Never
             // raised from here: progress windows are freed by destructors.
-            if (run_.abandon_.load())
-                return;
+            if (run_.abandon_.load()) return;
             call->Done.wait_for(lock, std::chrono::milliseconds(50));
         }
-        if (call->Error)
-            std::rethrow_exception(call->Error);
+        if (call->Error) std::rethrow_exception(call->Error);
     }
 
-    void SetBusy(bool busy)
-    {
-        if (busy == busy_)
-            return;
+    void SetBusy(bool busy) {
+        if (busy == busy_) return;
         busy_ = busy;
         // The busy pointer, not the hourglass: the windows still answer during the run.
         if (busy)
@@ -120,8 +124,7 @@ private:
 
 TOrSimuRun::TOrSimuRun(TDMOrManage& manage, QObject* parent) : QObject(parent), manage_(manage) {}
 
-TOrSimuRun::~TOrSimuRun()
-{
+TOrSimuRun::~TOrSimuRun() {
     if (thread_) {
         abandon_ = true;
         cancel_ = true;
@@ -138,10 +141,8 @@ TOrSimuRun::~TOrSimuRun()
 TOrSimuRun* TOrSimuRun::Active() { return activeRun; }
 
 bool TOrSimuRun::Start(const TExecParams& params, int mode, std::uint16_t set, std::uint8_t rows,
-                       TResultPresenter& presenter)
-{
-    if (thread_ || activeRun)
-        return false;
+                       TResultPresenter& presenter) {
+    if (thread_ || activeRun) return false;
     cancel_ = false;
     abandon_ = false;
     day_ = 0;
@@ -175,36 +176,33 @@ bool TOrSimuRun::Start(const TExecParams& params, int mode, std::uint16_t set, s
     });
     connect(thread_, &QThread::finished, this, &TOrSimuRun::ThreadFinished, Qt::QueuedConnection);
     activeRun = this;
-    TFormWynBase::CloseGuard = [this](TFormWynBase& window, int result) { return AskClose(window, result); };
+    TFormWynBase::CloseGuard = [this](TFormWynBase& window, int result) {
+        return AskClose(window, result);
+    };
     thread_->start();
     return true;
 }
 
 void TOrSimuRun::Cancel() { cancel_ = true; }
 
-bool TOrSimuRun::AskClose(TFormWynBase& window, int result)
-{
-    if (!Running())
-        return true;
-    if (!WynAskYesNo(&window, QStringLiteral("シミュレーションを実行中です。\n計算を中止して閉じますか？")))
+bool TOrSimuRun::AskClose(TFormWynBase& window, int result) {
+    if (!Running()) return true;
+    if (!WynAskYesNo(&window,
+                     QStringLiteral("シミュレーションを実行中です。\n計算を中止して閉じますか？")))
         return false;
-    if (!Running())
-        return true;  // it ended while the question was open
+    if (!Running()) return true;  // it ended while the question was open
     Cancel();
     closing_.push_back({QPointer<TFormWynBase>(&window), result});
     return false;
 }
 
-void TOrSimuRun::ThreadFinished()
-{
-    if (!thread_)
-        return;
+void TOrSimuRun::ThreadFinished() {
+    if (!thread_) return;
     thread_->wait();
     delete thread_;
     thread_ = nullptr;
     presenter_.reset();
-    if (activeRun == this)
-        activeRun = nullptr;
+    if (activeRun == this) activeRun = nullptr;
     TFormWynBase::CloseGuard = nullptr;
 
     const std::vector<TClosing> closing = std::move(closing_);
@@ -215,7 +213,6 @@ void TOrSimuRun::ThreadFinished()
     for (const TClosing& c : closing)
         if (c.Window)
             QTimer::singleShot(0, c.Window.data(), [w = c.Window, result = c.Result] {
-                if (w)
-                    w->done(result);
+                if (w) w->done(result);
             });
 }

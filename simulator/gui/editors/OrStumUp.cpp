@@ -32,8 +32,7 @@ constexpr int LineColumnWidth = 130;
 
 // Selects the text in the combo box; a name the lines/races set does not have (a set
 // changed or missing since) is added, so that the set's own names stay shown.
-void SelectName(QComboBox* combo, const QString& text)
-{
+void SelectName(QComboBox* combo, const QString& text) {
     if (text.isEmpty()) {
         combo->setCurrentIndex(0);
         return;
@@ -49,8 +48,8 @@ void SelectName(QComboBox* combo, const QString& text)
 }  // namespace
 
 TFormOrStumUp::TFormOrStumUp(TDMOrManage& manage, QWidget* parent)
-    : TFormOrCondUp(manage, QStringLiteral("イネ株情報設定"), parent), Params(std::make_unique<TStumpParams>(manage))
-{
+    : TFormOrCondUp(manage, QStringLiteral("イネ株情報設定"), parent),
+      Params(std::make_unique<TStumpParams>(manage)) {
     SetClientSize(1080, 640);
     auto* outer = new QVBoxLayout(Client());
     outer->setContentsMargins(0, 0, 0, 0);
@@ -135,30 +134,39 @@ TFormOrStumUp::TFormOrStumUp(TDMOrManage& manage, QWidget* parent)
     ComboBoxArea = new QComboBox(StringGridParams->viewport());
     ComboBoxInherit->hide();
     ComboBoxArea->hide();
-    for (int k = 0; k < manage_.FungusDynamicsCount(); ++k) ComboBoxArea->addItem(Q(manage_.FungusDynamicsName(k)));
+    for (int k = 0; k < manage_.FungusDynamicsCount(); ++k)
+        ComboBoxArea->addItem(Q(manage_.FungusDynamicsName(k)));
     ComboBoxInherit->installEventFilter(this);
 
     TabSetRace = new QTabBar(PanelBody);
     TabSetRace->setShape(QTabBar::TriangularSouth);
     TabSetRace->setExpanding(false);
-    TabSetRace->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 12px; border: 1px solid #808080; "
-                                             "background: #c0c0c0; } QTabBar::tab:selected { background: yellow; }"));
+    TabSetRace->setStyleSheet(
+        QStringLiteral("QTabBar::tab { padding: 3px 12px; border: 1px solid #808080; "
+                       "background: #c0c0c0; } QTabBar::tab:selected { background: yellow; }"));
     v->addWidget(TabSetRace, 0, Qt::AlignLeft);
 
     SelectAllOnEntry(EditLeaf);
-    connect(IroBtnSelectInherit, &QAbstractButton::clicked, this, &TFormOrStumUp::IroBtnSelectInheritClick);
-    connect(IroBtnViewInherit, &QAbstractButton::clicked, this, &TFormOrStumUp::IroBtnViewInheritClick);
-    connect(IroBtnInheritAdd, &QAbstractButton::clicked, this, &TFormOrStumUp::IroBtnInheritAddClick);
-    connect(IroBtnInheritDelete, &QAbstractButton::clicked, this, &TFormOrStumUp::IroBtnInheritDeleteClick);
+    connect(IroBtnSelectInherit, &QAbstractButton::clicked, this,
+            &TFormOrStumUp::IroBtnSelectInheritClick);
+    connect(IroBtnViewInherit, &QAbstractButton::clicked, this,
+            &TFormOrStumUp::IroBtnViewInheritClick);
+    connect(IroBtnInheritAdd, &QAbstractButton::clicked, this,
+            &TFormOrStumUp::IroBtnInheritAddClick);
+    connect(IroBtnInheritDelete, &QAbstractButton::clicked, this,
+            &TFormOrStumUp::IroBtnInheritDeleteClick);
     connect(IroBtnRaceAdd, &QAbstractButton::clicked, this, &TFormOrStumUp::IroBtnRaceAddClick);
-    connect(IroBtnRaceDelete, &QAbstractButton::clicked, this, &TFormOrStumUp::IroBtnRaceDeleteClick);
+    connect(IroBtnRaceDelete, &QAbstractButton::clicked, this,
+            &TFormOrStumUp::IroBtnRaceDeleteClick);
     connect(ComboBoxGermRace, &QComboBox::activated, this, [this] { ComboBoxGermRaceChange(); });
     connect(ComboBoxInherit, &QComboBox::activated, this, [this] { ComboBoxInheritChange(); });
     connect(ComboBoxArea, &QComboBox::activated, this, [this] { ComboBoxAreaChange(); });
     connect(TabSetRace, &QTabBar::currentChanged, this, &TFormOrStumUp::TabChange);
     connect(StringGridParams, &QTableWidget::currentCellChanged, this, [this] { PlaceCombos(); });
-    connect(StringGridParams->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceCombos(); });
-    connect(StringGridParams->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceCombos(); });
+    connect(StringGridParams->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { PlaceCombos(); });
+    connect(StringGridParams->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { PlaceCombos(); });
     FinishCreate();
 
     StringGridParams->setRowCount(1);
@@ -170,7 +178,9 @@ TFormOrStumUp::TFormOrStumUp(TDMOrManage& manage, QWidget* parent)
 
 TFormOrStumUp::~TFormOrStumUp() = default;
 
-std::string TFormOrStumUp::DataFileName(const std::string& title) const { return manage_.StumpFileName(title); }
+std::string TFormOrStumUp::DataFileName(const std::string& title) const {
+    return manage_.StumpFileName(title);
+}
 
 std::string TFormOrStumUp::LoadedTitle() const { return Params ? Params->Title : std::string(); }
 
@@ -181,18 +191,18 @@ bool TFormOrStumUp::InUse() const { return manage_.FungusDynamicsCount() > 1; }
 // ---------------------------------------------------------------------------
 // Rows
 
-void TFormOrStumUp::SetRow(int row, const TStumpRow& values, bool withName)
-{
+void TFormOrStumUp::SetRow(int row, const TStumpRow& values, bool withName) {
     for (int c = 0; c < StumpColumnCount; ++c) {
-        if (c == scLine && !withName)
-            continue;
+        if (c == scLine && !withName) continue;
         QTableWidgetItem* item = StringGridParams->item(row, c);
         if (!item) {
             item = new QTableWidgetItem;
-            item->setTextAlignment(c == scLine || c == scDynamics ? Qt::AlignLeft | Qt::AlignVCenter
-                                                                  : Qt::AlignRight | Qt::AlignVCenter);
+            item->setTextAlignment(c == scLine || c == scDynamics
+                                       ? Qt::AlignLeft | Qt::AlignVCenter
+                                       : Qt::AlignRight | Qt::AlignVCenter);
             if (c == scLine || c == scDynamics)
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);  // chosen in the combo boxes
+                item->setFlags(Qt::ItemIsEnabled |
+                               Qt::ItemIsSelectable);  // chosen in the combo boxes
             StringGridParams->setItem(row, c, item);
         }
         item->setText(Q(values.Cells[c]));
@@ -200,8 +210,7 @@ void TFormOrStumUp::SetRow(int row, const TStumpRow& values, bool withName)
     StringGridParams->item(row, scDynamics)->setData(Qt::UserRole, values.DynamicsIndex);
 }
 
-TStumpRow TFormOrStumUp::Row(int row) const
-{
+TStumpRow TFormOrStumUp::Row(int row) const {
     TStumpRow r;
     for (int c = 0; c < StumpColumnCount; ++c) r.Cells[c] = S(OrCellText(StringGridParams, row, c));
     if (const QTableWidgetItem* item = StringGridParams->item(row, scDynamics))
@@ -209,29 +218,26 @@ TStumpRow TFormOrStumUp::Row(int row) const
     return r;
 }
 
-std::vector<std::string> TFormOrStumUp::RowLines() const
-{
+std::vector<std::string> TFormOrStumUp::RowLines() const {
     std::vector<std::string> names;
-    for (int r = 0; r < StringGridParams->rowCount(); ++r) names.push_back(S(OrCellText(StringGridParams, r, scLine)));
+    for (int r = 0; r < StringGridParams->rowCount(); ++r)
+        names.push_back(S(OrCellText(StringGridParams, r, scLine)));
     return names;
 }
 
-TStumpRaceForm TFormOrStumUp::RaceForm() const
-{
+TStumpRaceForm TFormOrStumUp::RaceForm() const {
     OrCommitEdit(StringGridParams);
     TStumpRaceForm f;
     f.RaceName = S(ComboBoxGermRace->currentText());
     f.DateText = S(MaskEditDay->text());
     f.LeafText = S(EditLeaf->text());
     const int rows = StringGridParams->rowCount();
-    if (rows == 1 && OrCellText(StringGridParams, 0, scLine).isEmpty())
-        return f;  // no line yet
+    if (rows == 1 && OrCellText(StringGridParams, 0, scLine).isEmpty()) return f;  // no line yet
     for (int r = 0; r < rows; ++r) f.Rows.push_back(Row(r));
     return f;
 }
 
-void TFormOrStumUp::PlaceCombos()
-{
+void TFormOrStumUp::PlaceCombos() {
     const int row = StringGridParams->currentRow();
     const bool show = row >= 0 && StringGridParams->isEnabled() && TabSetRace->count() > 0;
     if (!show) {
@@ -249,14 +255,14 @@ void TFormOrStumUp::PlaceCombos()
     SelectName(ComboBoxInherit, OrCellText(StringGridParams, row, scLine));
     if (InUse()) {
         place(ComboBoxArea, scDynamics);
-        ComboBoxArea->setCurrentIndex(StringGridParams->item(row, scDynamics)->data(Qt::UserRole).toInt());
+        ComboBoxArea->setCurrentIndex(
+            StringGridParams->item(row, scDynamics)->data(Qt::UserRole).toInt());
     } else {
         ComboBoxArea->hide();
     }
 }
 
-void TFormOrStumUp::UpdateButtons()
-{
+void TFormOrStumUp::UpdateButtons() {
     const bool races = TabSetRace->count() > 0;
     IroBtnRaceAdd->setEnabled(!EditInherit->text().isEmpty());
     IroBtnRaceDelete->setEnabled(races);
@@ -270,8 +276,7 @@ void TFormOrStumUp::UpdateButtons()
 // ---------------------------------------------------------------------------
 // Loading and the lines/races set
 
-void TFormOrStumUp::LoadInheritLists()
-{
+void TFormOrStumUp::LoadInheritLists() {
     inherit_ = TInherit();
     const QString keepRace = ComboBoxGermRace->currentText();
     ComboBoxInherit->clear();
@@ -288,10 +293,8 @@ void TFormOrStumUp::LoadInheritLists()
     SelectName(ComboBoxGermRace, keepRace);
 }
 
-void TFormOrStumUp::LoadData()
-{
-    if (!Params)
-        throw EWynError("StumpParams (株情報)オブジェクトが設定されていません");
+void TFormOrStumUp::LoadData() {
+    if (!Params) throw EWynError("StumpParams (株情報)オブジェクトが設定されていません");
     Params->LoadFromFile(S(FilePath));
     EditTitle->setText(Q(Params->Title));
     EditInherit->setText(Q(Params->InheritTitle));
@@ -315,15 +318,13 @@ void TFormOrStumUp::LoadData()
     dirty_ = false;
 }
 
-void TFormOrStumUp::PrepareNew()
-{
+void TFormOrStumUp::PrepareNew() {
     EditTitle->setText(Q(StumpNewTitle(Today())));
     EditInherit->clear();
     UpdateButtons();
 }
 
-void TFormOrStumUp::PrepareUpdate()
-{
+void TFormOrStumUp::PrepareUpdate() {
     UpdateButtons();
     if (TabSetRace->count() > 0) {
         StringGridParams->setCurrentCell(0, scArea);
@@ -331,8 +332,7 @@ void TFormOrStumUp::PrepareUpdate()
     }
 }
 
-void TFormOrStumUp::TakeBaseline()
-{
+void TFormOrStumUp::TakeBaseline() {
     baselineTitle_ = S(EditTitle->text());
     baselineInherit_ = S(EditInherit->text());
 }
@@ -340,8 +340,7 @@ void TFormOrStumUp::TakeBaseline()
 // ---------------------------------------------------------------------------
 // Races
 
-void TFormOrStumUp::ShowRace(int tab)
-{
+void TFormOrStumUp::ShowRace(int tab) {
     if (tab < 0) {
         ResetRace();
         return;
@@ -350,40 +349,35 @@ void TFormOrStumUp::ShowRace(int tab)
     const double date = Params->InfectionDate(tab);
     MaskEditDay->setText(date != 0 ? Q(DateToMonthDay(date)) : LastDateText);
     EditLeaf->setText(QString::number(Params->InfectionLeaf(tab)));
-    for (int r = 0; r < StringGridParams->rowCount(); ++r) SetRow(r, StumpRowOf(*Params, r, tab, manage_), false);
+    for (int r = 0; r < StringGridParams->rowCount(); ++r)
+        SetRow(r, StumpRowOf(*Params, r, tab, manage_), false);
     PlaceCombos();
 }
 
-void TFormOrStumUp::ResetRace()
-{
+void TFormOrStumUp::ResetRace() {
     ComboBoxGermRace->setCurrentIndex(0);
     MaskEditDay->setText(LastDateText);
     EditLeaf->setText(QStringLiteral("0"));
-    for (int r = 0; r < StringGridParams->rowCount(); ++r) SetRow(r, StumpDefaultRow(manage_), false);
+    for (int r = 0; r < StringGridParams->rowCount(); ++r)
+        SetRow(r, StumpDefaultRow(manage_), false);
 }
 
-void TFormOrStumUp::CheckRace()
-{
+void TFormOrStumUp::CheckRace() {
     const TStumpRaceForm form = RaceForm();
     CheckStumpRace(form, manage_.CurrentYear);
     LastDateText = MaskEditDay->text();
 }
 
-void TFormOrStumUp::StoreRace()
-{
-    if (!Params)
-        throw EWynError("StumpParams (株情報)オブジェクトが設定されていません");
+void TFormOrStumUp::StoreRace() {
+    if (!Params) throw EWynError("StumpParams (株情報)オブジェクトが設定されていません");
     const int tab = shownTab_;
     const TStumpRaceForm form = RaceForm();
-    if (StumpRaceDiffers(form, manage_.CurrentYear, *Params, tab))
-        dirty_ = true;
+    if (StumpRaceDiffers(form, manage_.CurrentYear, *Params, tab)) dirty_ = true;
     StoreStumpRace(form, manage_.CurrentYear, *Params, tab);
 }
 
-void TFormOrStumUp::TabChange(int tab)
-{
-    if (changingTab_)
-        return;
+void TFormOrStumUp::TabChange(int tab) {
+    if (changingTab_) return;
     if (!deletingRace_ && shownTab_ >= 0 && shownTab_ < Params->RaceCount() && shownTab_ != tab) {
         const bool stored = OrGuarded(this, [this] {
             CheckRace();
@@ -401,33 +395,27 @@ void TFormOrStumUp::TabChange(int tab)
     ShowRace(tab);
 }
 
-void TFormOrStumUp::ComboBoxGermRaceChange()
-{
+void TFormOrStumUp::ComboBoxGermRaceChange() {
     const int tab = RaceTab();
-    if (tab < 0)
-        return;
+    if (tab < 0) return;
     const QString race = ComboBoxGermRace->currentText();
     TabSetRace->setTabText(tab, race.isEmpty() ? QStringLiteral("新レース") : race);
-    if (race.isEmpty())
-        return;
+    if (race.isEmpty()) return;
     for (int r = 0; r < StringGridParams->rowCount(); ++r) FillStabilizing(r);
 }
 
-void TFormOrStumUp::FillStabilizing(int row)
-{
+void TFormOrStumUp::FillStabilizing(int row) {
     const std::string line = S(OrCellText(StringGridParams, row, scLine));
     const std::string race = S(ComboBoxGermRace->currentText());
-    if (line.empty() || race.empty())
-        return;
+    if (line.empty() || race.empty()) return;
     OrGuarded(this, [&] {
-        OrSetCellText(StringGridParams, row, scStabilizing, Q(StumpCoefficientText(inherit_.CellValue(line, race))));
+        OrSetCellText(StringGridParams, row, scStabilizing,
+                      Q(StumpCoefficientText(inherit_.CellValue(line, race))));
     });
 }
 
-void TFormOrStumUp::IroBtnRaceAddClick()
-{
-    if (TabSetRace->count() > 0 && !OrGuarded(this, [this] { CheckRace(); }))
-        return;
+void TFormOrStumUp::IroBtnRaceAddClick() {
+    if (TabSetRace->count() > 0 && !OrGuarded(this, [this] { CheckRace(); })) return;
     Params->AddRace();
     dirty_ = true;
     const int tab = TabSetRace->addTab(QStringLiteral("新レース"));
@@ -445,13 +433,10 @@ void TFormOrStumUp::IroBtnRaceAddClick()
     ShowRace(tab);
 }
 
-void TFormOrStumUp::IroBtnRaceDeleteClick()
-{
+void TFormOrStumUp::IroBtnRaceDeleteClick() {
     const int tab = RaceTab();
-    if (tab < 0)
-        return;
-    if (!OrAskOkCancel(this, TabSetRace->tabText(tab) + QStringLiteral(" を削除します")))
-        return;
+    if (tab < 0) return;
+    if (!OrAskOkCancel(this, TabSetRace->tabText(tab) + QStringLiteral(" を削除します"))) return;
     deletingRace_ = true;
     Params->DeleteRace(tab);
     dirty_ = true;
@@ -479,8 +464,7 @@ void TFormOrStumUp::IroBtnRaceDeleteClick()
 // ---------------------------------------------------------------------------
 // Lines
 
-void TFormOrStumUp::IroBtnInheritAddClick()
-{
+void TFormOrStumUp::IroBtnInheritAddClick() {
     const int rows = StringGridParams->rowCount();
     const bool reuse = rows == 1 && OrCellText(StringGridParams, 0, scLine).isEmpty();
     if (!reuse && rows >= StumpMaxLines) {
@@ -488,8 +472,7 @@ void TFormOrStumUp::IroBtnInheritAddClick()
         return;
     }
     const int row = reuse ? 0 : rows;
-    if (!reuse)
-        StringGridParams->setRowCount(rows + 1);
+    if (!reuse) StringGridParams->setRowCount(rows + 1);
     ClearStumpLine(*Params, row);
     SetRow(row, StumpDefaultRow(manage_), true);
     StringGridParams->scrollToItem(StringGridParams->item(row, scLine));
@@ -499,19 +482,15 @@ void TFormOrStumUp::IroBtnInheritAddClick()
     ComboBoxInherit->setFocus();
 }
 
-void TFormOrStumUp::IroBtnInheritDeleteClick()
-{
+void TFormOrStumUp::IroBtnInheritDeleteClick() {
     const int row = StringGridParams->currentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     const QString name = OrCellText(StringGridParams, row, scLine);
-    if (!name.isEmpty() && !OrAskOkCancel(this, name + QStringLiteral(" 行を削除します")))
-        return;
+    if (!name.isEmpty() && !OrAskOkCancel(this, name + QStringLiteral(" 行を削除します"))) return;
     DeleteRow(row);
 }
 
-void TFormOrStumUp::DeleteRow(int row)
-{
+void TFormOrStumUp::DeleteRow(int row) {
     Params->DeleteLine(row);
     dirty_ = true;
     if (StringGridParams->rowCount() == 1) {
@@ -519,25 +498,22 @@ void TFormOrStumUp::DeleteRow(int row)
     } else {
         StringGridParams->removeRow(row);  // the current cell stays where the user put it
         if (StringGridParams->currentRow() < 0)
-            StringGridParams->setCurrentCell(std::min(row, StringGridParams->rowCount() - 1), scArea);
+            StringGridParams->setCurrentCell(std::min(row, StringGridParams->rowCount() - 1),
+                                             scArea);
     }
     PlaceCombos();
     UpdateButtons();
 }
 
-void TFormOrStumUp::ComboBoxInheritChange()
-{
+void TFormOrStumUp::ComboBoxInheritChange() {
     const int row = StringGridParams->currentRow();
-    if (row < 0 || ComboBoxInherit->currentText().isEmpty())
-        return;
+    if (row < 0 || ComboBoxInherit->currentText().isEmpty()) return;
     OrSetCellText(StringGridParams, row, scLine, ComboBoxInherit->currentText());
     UpdateButtons();
 }
 
-void TFormOrStumUp::ComboBoxInheritExit(int row, const QString& chosen)
-{
-    if (row < 0 || row >= StringGridParams->rowCount() || !isVisible())
-        return;
+void TFormOrStumUp::ComboBoxInheritExit(int row, const QString& chosen) {
+    if (row < 0 || row >= StringGridParams->rowCount() || !isVisible()) return;
     if (!chosen.isEmpty()) {
         FillStabilizing(row);
         return;
@@ -554,24 +530,22 @@ void TFormOrStumUp::ComboBoxInheritExit(int row, const QString& chosen)
     DeleteRow(row);
 }
 
-void TFormOrStumUp::ComboBoxAreaChange()
-{
+void TFormOrStumUp::ComboBoxAreaChange() {
     const int row = StringGridParams->currentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     OrSetCellText(StringGridParams, row, scDynamics, ComboBoxArea->currentText());
     StringGridParams->item(row, scDynamics)->setData(Qt::UserRole, ComboBoxArea->currentIndex());
 }
 
-bool TFormOrStumUp::eventFilter(QObject* watched, QEvent* event)
-{
+bool TFormOrStumUp::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ComboBoxInherit && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // The row the combo box stood over; a click elsewhere may change the current row
         // before the exit is handled.
         const int row = StringGridParams->currentRow();
         const QString chosen = ComboBoxInherit->currentText();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && ComboBoxInherit->isVisible())
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            ComboBoxInherit->isVisible())
             QTimer::singleShot(0, this, [this, row, chosen] { ComboBoxInheritExit(row, chosen); });
     }
     return TFormOrCondUp::eventFilter(watched, event);
@@ -580,21 +554,17 @@ bool TFormOrStumUp::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------
 // The lines/races set
 
-void TFormOrStumUp::IroBtnSelectInheritClick()
-{
+void TFormOrStumUp::IroBtnSelectInheritClick() {
     TFormOrInheLS list(manage_, this);
     list.SelectedTitle = EditInherit->text();
-    if (!list.SelectTitle())
-        return;
+    if (!list.SelectTitle()) return;
     EditInherit->setText(list.SelectedTitle);
     OrGuarded(this, [this] { LoadInheritLists(); });
     UpdateButtons();
 }
 
-void TFormOrStumUp::IroBtnViewInheritClick()
-{
-    if (EditInherit->text().isEmpty())
-        return;
+void TFormOrStumUp::IroBtnViewInheritClick() {
+    if (EditInherit->text().isEmpty()) return;
     OrGuarded(this, [this] {
         TFormOrInheUp editor(manage_, this);
         editor.ExecuteUpdate(EditInherit->text());
@@ -608,18 +578,15 @@ void TFormOrStumUp::IroBtnViewInheritClick()
 // ---------------------------------------------------------------------------
 // Saving
 
-void TFormOrStumUp::SaveData()
-{
-    if (!Params)
-        throw EWynError("StumpParams (株情報)オブジェクトが設定されていません");
+void TFormOrStumUp::SaveData() {
+    if (!Params) throw EWynError("StumpParams (株情報)オブジェクトが設定されていません");
     const std::string title = S(EditTitle->text());
     const std::string file = manage_.StumpFileName(title);
     oredit::CheckSaveTitle(title, Params->Title, file);
     const std::vector<std::string> lines = RowLines();
     CheckStumpLines(lines);
     const TStumpRaceForm form = RaceForm();
-    if (shownTab_ < 0)
-        throw EWynError("菌レースが選択されていません");
+    if (shownTab_ < 0) throw EWynError("菌レースが選択されていません");
     CheckStumpRace(form, manage_.CurrentYear);
 
     const std::string oldTitle = Params->Title, oldInherit = Params->InheritTitle;
@@ -642,9 +609,9 @@ void TFormOrStumUp::SaveData()
     Modified = false;
 }
 
-void TFormOrStumUp::CheckModified()
-{
-    bool changed = dirty_ || S(EditTitle->text()) != baselineTitle_ || S(EditInherit->text()) != baselineInherit_;
+void TFormOrStumUp::CheckModified() {
+    bool changed = dirty_ || S(EditTitle->text()) != baselineTitle_ ||
+                   S(EditInherit->text()) != baselineInherit_;
     const std::vector<std::string> lines = RowLines();
     for (int l = 0; l < StumpMaxLines && !changed; ++l) {
         const std::size_t i = static_cast<std::size_t>(l);

@@ -23,20 +23,20 @@ public:
 
     std::unique_ptr<TStumpParams> Params;
 
-    QLineEdit* EditInherit = nullptr;         // 同質遺伝子系統
-    TIroBtn* IroBtnSelectInherit = nullptr;   // ﾌｧｲﾙ選択
-    TIroBtn* IroBtnViewInherit = nullptr;     // 内容表示
-    TIroBtn* IroBtnInheritAdd = nullptr;      // 系統の追加
-    TIroBtn* IroBtnInheritDelete = nullptr;   // 系統の削除
-    TIroBtn* IroBtnRaceAdd = nullptr;         // レースの追加
-    TIroBtn* IroBtnRaceDelete = nullptr;      // レースの削除
+    QLineEdit* EditInherit = nullptr;        // 同質遺伝子系統
+    TIroBtn* IroBtnSelectInherit = nullptr;  // ﾌｧｲﾙ選択
+    TIroBtn* IroBtnViewInherit = nullptr;    // 内容表示
+    TIroBtn* IroBtnInheritAdd = nullptr;     // 系統の追加
+    TIroBtn* IroBtnInheritDelete = nullptr;  // 系統の削除
+    TIroBtn* IroBtnRaceAdd = nullptr;        // レースの追加
+    TIroBtn* IroBtnRaceDelete = nullptr;     // レースの削除
     QWidget* PanelRace = nullptr;
-    QComboBox* ComboBoxGermRace = nullptr;    // いもち病菌レース
-    QLineEdit* MaskEditDay = nullptr;         // 感染日
-    QLineEdit* EditLeaf = nullptr;            // 感染葉
+    QComboBox* ComboBoxGermRace = nullptr;  // いもち病菌レース
+    QLineEdit* MaskEditDay = nullptr;       // 感染日
+    QLineEdit* EditLeaf = nullptr;          // 感染葉
     QTableWidget* StringGridParams = nullptr;
-    QComboBox* ComboBoxInherit = nullptr;     // the line of the current row
-    QComboBox* ComboBoxArea = nullptr;        // the fungus-dynamics kind of the current row
+    QComboBox* ComboBoxInherit = nullptr;  // the line of the current row
+    QComboBox* ComboBoxArea = nullptr;     // the fungus-dynamics kind of the current row
     QTabBar* TabSetRace = nullptr;
     QString LastDateText = QStringLiteral("  /  ");
 
@@ -95,7 +95,7 @@ private:
     bool InUse() const;  // the dynamics combo: only for a table of more than one row
 
     TInherit inherit_;
-    bool dirty_ = false;          // a race, line or tab change stored into Params since the last save
+    bool dirty_ = false;  // a race, line or tab change stored into Params since the last save
     bool deletingRace_ = false;
     bool changingTab_ = false;
     int shownTab_ = -1;

@@ -31,35 +31,26 @@ class TOrPreviewModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void SetPreview(const TImportPreview* preview)
-    {
+    void SetPreview(const TImportPreview* preview) {
         beginResetModel();
         preview_ = preview;
         endResetModel();
     }
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override
-    {
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() || !preview_ ? 0 : preview_->RowCount;
     }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override
-    {
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() || !preview_ ? 0 : preview_->ColumnCount;
     }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!preview_ || !index.isValid())
-            return {};
-        if (role == Qt::DisplayRole)
-            return Q(preview_->Cell(index.row(), index.column()));
-        if (role == Qt::BackgroundRole && index.row() == 0)
-            return QColor(192, 192, 192);
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!preview_ || !index.isValid()) return {};
+        if (role == Qt::DisplayRole) return Q(preview_->Cell(index.row(), index.column()));
+        if (role == Qt::BackgroundRole && index.row() == 0) return QColor(192, 192, 192);
         return {};
     }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole) return {};
         return orientation == Qt::Horizontal ? QVariant(section + 1) : QVariant(section);
     }
 
@@ -74,12 +65,13 @@ namespace {
 class TOrEntryDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             auto* self = const_cast<TOrEntryDelegate*>(this);
-            connect(line, &QLineEdit::textEdited, self, [self, line] { emit self->commitData(line); });
+            connect(line, &QLineEdit::textEdited, self,
+                    [self, line] { emit self->commitData(line); });
         }
         return editor;
     }
@@ -90,12 +82,17 @@ public:
 // ---------------------------------------------------------------------------------
 // The shared design
 
-TFormOrWeatFileChoice::TFormOrWeatFileChoice(TDMOrManage& manage, std::string& pathSetting, const QString& caption,
-                                             const QString& dialogTitle, const QString& closeQuestion,
-                                             const std::vector<std::string>& itemNames, QWidget* parent)
-    : TFormWynBase(parent, TWynBaseMenu::None), manage_(manage), pathSetting_(pathSetting), dialogTitle_(dialogTitle),
-      closeQuestion_(closeQuestion), itemNames_(itemNames)
-{
+TFormOrWeatFileChoice::TFormOrWeatFileChoice(TDMOrManage& manage, std::string& pathSetting,
+                                             const QString& caption, const QString& dialogTitle,
+                                             const QString& closeQuestion,
+                                             const std::vector<std::string>& itemNames,
+                                             QWidget* parent)
+    : TFormWynBase(parent, TWynBaseMenu::None),
+      manage_(manage),
+      pathSetting_(pathSetting),
+      dialogTitle_(dialogTitle),
+      closeQuestion_(closeQuestion),
+      itemNames_(itemNames) {
     setWindowTitle(caption);
     SetClientSize(900, 620);
 
@@ -113,7 +110,8 @@ TFormOrWeatFileChoice::TFormOrWeatFileChoice(TDMOrManage& manage, std::string& p
 
     auto* middle = new QHBoxLayout;
     StringGridItem = new QTableWidget(static_cast<int>(itemNames.size()), 3, Client());
-    StringGridItem->setHorizontalHeaderLabels({QStringLiteral("必要項目"), QStringLiteral("項目位置"), QStringLiteral("値")});
+    StringGridItem->setHorizontalHeaderLabels(
+        {QStringLiteral("必要項目"), QStringLiteral("項目位置"), QStringLiteral("値")});
     StringGridItem->verticalHeader()->hide();
     StringGridItem->verticalHeader()->setDefaultSectionSize(22);
     StringGridItem->setColumnWidth(0, 90);
@@ -177,8 +175,7 @@ TFormOrWeatFileChoice::TFormOrWeatFileChoice(TDMOrManage& manage, std::string& p
     connect(IroBtnFile, &QAbstractButton::clicked, this, &TFormOrWeatFileChoice::IroBtnFileClick);
     connect(IroBtnOk, &QAbstractButton::clicked, this, &TFormOrWeatFileChoice::IroBtnOkClick);
     connect(StringGridItem, &QTableWidget::cellChanged, this, [this](int row, int column) {
-        if (filling_ || column != 1)
-            return;
+        if (filling_ || column != 1) return;
         EntryChanged(row);
         ShowValues();
     });
@@ -194,35 +191,23 @@ TFormOrWeatFileChoice::TFormOrWeatFileChoice(TDMOrManage& manage, std::string& p
     WynFormCreate();
 }
 
-TFormOrWeatFileChoice::~TFormOrWeatFileChoice()
-{
-    WaitReading();
-}
+TFormOrWeatFileChoice::~TFormOrWeatFileChoice() { WaitReading(); }
 
-void TFormOrWeatFileChoice::WaitReading()
-{
-    task_->Wait();
-}
+void TFormOrWeatFileChoice::WaitReading() { task_->Wait(); }
 
-bool TFormOrWeatFileChoice::Execute()
-{
+bool TFormOrWeatFileChoice::Execute() {
     LoadPreview();
     return ShowModal() == mrOk;
 }
 
-QString TFormOrWeatFileChoice::FileName() const
-{
-    return EditFileName->text();
-}
+QString TFormOrWeatFileChoice::FileName() const { return EditFileName->text(); }
 
-void TFormOrWeatFileChoice::SetFileName(const QString& path)
-{
+void TFormOrWeatFileChoice::SetFileName(const QString& path) {
     EditFileName->setText(path);
     LoadPreview();
 }
 
-void TFormOrWeatFileChoice::LoadPreview()
-{
+void TFormOrWeatFileChoice::LoadPreview() {
     const std::string path = S(FileName());
     preview_ = TImportPreview{};
     previewModel_->SetPreview(nullptr);
@@ -246,35 +231,32 @@ void TFormOrWeatFileChoice::LoadPreview()
     SelectPreviewRow(1);
 }
 
-QStringList TFormOrWeatFileChoice::EntryTexts() const
-{
+QStringList TFormOrWeatFileChoice::EntryTexts() const {
     QStringList texts;
     for (int r = 0; r < StringGridItem->rowCount(); ++r)
-        texts << (StringGridItem->item(r, 1) ? StringGridItem->item(r, 1)->text().trimmed() : QString());
+        texts << (StringGridItem->item(r, 1) ? StringGridItem->item(r, 1)->text().trimmed()
+                                             : QString());
     return texts;
 }
 
-std::vector<int> TFormOrWeatFileChoice::Columns() const
-{
+std::vector<int> TFormOrWeatFileChoice::Columns() const {
     std::vector<int> columns;
-    for (const QString& t : EntryTexts())
-        columns.push_back(EntryToColumn(S(t)));
+    for (const QString& t : EntryTexts()) columns.push_back(EntryToColumn(S(t)));
     return columns;
 }
 
-void TFormOrWeatFileChoice::SetEntries(const std::vector<int>& entries)
-{
+void TFormOrWeatFileChoice::SetEntries(const std::vector<int>& entries) {
     filling_ = true;
     for (int r = 0; r < StringGridItem->rowCount() && r < static_cast<int>(entries.size()); ++r)
-        StringGridItem->item(r, 1)->setText(entries[static_cast<std::size_t>(r)] > 0
-                                                ? QString::number(entries[static_cast<std::size_t>(r)])
-                                                : QString());
+        StringGridItem->item(r, 1)->setText(
+            entries[static_cast<std::size_t>(r)] > 0
+                ? QString::number(entries[static_cast<std::size_t>(r)])
+                : QString());
     filling_ = false;
     ShowValues();
 }
 
-void TFormOrWeatFileChoice::SelectPreviewRow(int row)
-{
+void TFormOrWeatFileChoice::SelectPreviewRow(int row) {
     if (row < 0 || row >= previewModel_->rowCount()) {
         selectedRow_ = -1;
         ShowValues();
@@ -282,14 +264,12 @@ void TFormOrWeatFileChoice::SelectPreviewRow(int row)
     }
     selectedRow_ = row;
     const QModelIndex index = previewModel_->index(row, 0);
-    if (StringGridPreview->currentIndex().row() != row)
-        StringGridPreview->setCurrentIndex(index);
+    if (StringGridPreview->currentIndex().row() != row) StringGridPreview->setCurrentIndex(index);
     StringGridPreview->selectRow(row);
     ShowValues();
 }
 
-void TFormOrWeatFileChoice::ShowValues()
-{
+void TFormOrWeatFileChoice::ShowValues() {
     filling_ = true;
     const std::vector<int> columns = Columns();
     for (int r = 0; r < StringGridItem->rowCount(); ++r) {
@@ -301,32 +281,22 @@ void TFormOrWeatFileChoice::ShowValues()
     filling_ = false;
 }
 
-bool TFormOrWeatFileChoice::Busy() const
-{
-    return task_->Running();
-}
+bool TFormOrWeatFileChoice::Busy() const { return task_->Running(); }
 
-void TFormOrWeatFileChoice::IroBtnFileClick()
-{
+void TFormOrWeatFileChoice::IroBtnFileClick() {
     const QString start = FileName().isEmpty() ? QString() : QFileInfo(FileName()).absolutePath();
     QFileDialog dialog(this, dialogTitle_, start,
                        QStringLiteral("テキストファイル(*.txt *.csv);;全てのファイル(*)"));
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!FileName().isEmpty())
-        dialog.selectFile(FileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+    if (!FileName().isEmpty()) dialog.selectFile(FileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     SetFileName(dialog.selectedFiles().front());
 }
 
-void TFormOrWeatFileChoice::IroBtnOkClick()
-{
-    StartReading();
-}
+void TFormOrWeatFileChoice::IroBtnOkClick() { StartReading(); }
 
-void TFormOrWeatFileChoice::SetInputsEnabled(bool enabled)
-{
+void TFormOrWeatFileChoice::SetInputsEnabled(bool enabled) {
     IroBtnFile->setEnabled(enabled);
     IroBtnOk->setEnabled(enabled);
     IroBtnCancel->setEnabled(enabled);
@@ -334,10 +304,8 @@ void TFormOrWeatFileChoice::SetInputsEnabled(bool enabled)
     StringGridPreview->setEnabled(enabled);
 }
 
-void TFormOrWeatFileChoice::StartReading()
-{
-    if (Busy())
-        return;
+void TFormOrWeatFileChoice::StartReading() {
+    if (Busy()) return;
     std::function<void()> work;
     if (!OrGuarded(this, [&] {
             CheckFileExists(S(FileName()));
@@ -350,8 +318,7 @@ void TFormOrWeatFileChoice::StartReading()
     task_->Start(std::move(work));
 }
 
-void TFormOrWeatFileChoice::Finished(const QString& error)
-{
+void TFormOrWeatFileChoice::Finished(const QString& error) {
     QApplication::restoreOverrideCursor();
     LabelBusy->hide();
     SetInputsEnabled(true);
@@ -363,8 +330,7 @@ void TFormOrWeatFileChoice::Finished(const QString& error)
     SetModalResult(mrOk);
 }
 
-void TFormOrWeatFileChoice::closeEvent(QCloseEvent* event)
-{
+void TFormOrWeatFileChoice::closeEvent(QCloseEvent* event) {
     if (Busy()) {
         event->ignore();
         return;
@@ -379,10 +345,8 @@ void TFormOrWeatFileChoice::closeEvent(QCloseEvent* event)
     TFormWynBase::closeEvent(event);
 }
 
-void TFormOrWeatFileChoice::done(int result)
-{
-    if (Busy())
-        return;  // the reading ends first
+void TFormOrWeatFileChoice::done(int result) {
+    if (Busy()) return;  // the reading ends first
     pathSetting_ = S(FileName());
     TFormWynBase::done(result);
 }
@@ -392,9 +356,9 @@ void TFormOrWeatFileChoice::done(int result)
 
 TFormOrWeatAm::TFormOrWeatAm(TDMOrManage& manage, QWidget* parent)
     : TFormOrWeatFileChoice(manage, manage.AmedasPath, QStringLiteral("アメダス気象データ読み込み"),
-                            QStringLiteral("アメダス気象データ選択"), QStringLiteral("表示のアメダスデータを選択しますか？"),
-                            AmedasItemNames, parent)
-{
+                            QStringLiteral("アメダス気象データ選択"),
+                            QStringLiteral("表示のアメダスデータを選択しますか？"), AmedasItemNames,
+                            parent) {
     LabelFormat = new QLabel(PanelOptions);
     LabelFormat->setWordWrap(true);
     OptionsLayout->addWidget(LabelFormat);
@@ -415,23 +379,20 @@ TFormOrWeatAm::TFormOrWeatAm(TDMOrManage& manage, QWidget* parent)
     g->addWidget(EditTo, 1, 3);
     g->setColumnStretch(4, 1);
     OptionsLayout->addLayout(g);
-    auto* note = new QLabel(QStringLiteral("＊ 項目位置は左から 1, 2, 3 … と数えた列の番号です。\n"
-                                           "＊ 観測データのダウンロードサイトから入手した形式のファイルは、\n"
-                                           "　 年月日と時がどちらも 1 列目（年月日時）になります。"),
-                            PanelOptions);
+    auto* note = new QLabel(
+        QStringLiteral("＊ 項目位置は左から 1, 2, 3 … と数えた列の番号です。\n"
+                       "＊ 観測データのダウンロードサイトから入手した形式のファイルは、\n"
+                       "　 年月日と時がどちらも 1 列目（年月日時）になります。"),
+        PanelOptions);
     OptionsLayout->addWidget(note);
     OptionsLayout->addStretch();
 
     connect(ComboBoxStation, &QComboBox::activated, this, [this] { ComboBoxStationChange(); });
 }
 
-TFormOrWeatAm::~TFormOrWeatAm()
-{
-    WaitReading();
-}
+TFormOrWeatAm::~TFormOrWeatAm() { WaitReading(); }
 
-void TFormOrWeatAm::MakePreview(const std::string& path)
-{
+void TFormOrWeatAm::MakePreview(const std::string& path) {
     source_ = TAmedasSource{};
     ComboBoxStation->clear();
     ComboBoxStation->setEnabled(false);
@@ -439,12 +400,13 @@ void TFormOrWeatAm::MakePreview(const std::string& path)
     source_ = LoadAmedasSource(path);
     preview_ = source_.Preview;
     if (source_.Format == TAmedasFormat::Download) {
-        QString text = QStringLiteral("観測データのダウンロードサイトから入手した形式のファイルです");
+        QString text =
+            QStringLiteral("観測データのダウンロードサイトから入手した形式のファイルです");
         if (!source_.Stations->DownloadTime.empty())
-            text += QStringLiteral("（ダウンロードした時刻：%1）").arg(Q(source_.Stations->DownloadTime));
+            text += QStringLiteral("（ダウンロードした時刻：%1）")
+                        .arg(Q(source_.Stations->DownloadTime));
         LabelFormat->setText(text);
-        for (const std::string& name : source_.StationNames())
-            ComboBoxStation->addItem(Q(name));
+        for (const std::string& name : source_.StationNames()) ComboBoxStation->addItem(Q(name));
         ComboBoxStation->setCurrentIndex(0);
         ComboBoxStation->setEnabled(ComboBoxStation->count() > 1);
     } else {
@@ -452,40 +414,30 @@ void TFormOrWeatAm::MakePreview(const std::string& path)
     }
 }
 
-void TFormOrWeatAm::ProposeEntries()
-{
+void TFormOrWeatAm::ProposeEntries() {
     std::vector<int> previous;
-    for (const QString& t : EntryTexts())
-        previous.push_back(EntryToColumn(S(t)) + 1);
+    for (const QString& t : EntryTexts()) previous.push_back(EntryToColumn(S(t)) + 1);
     SetEntries(ProposeAmedasColumns(source_, ComboBoxStation->currentIndex(), previous));
     ProposeSpan();
 }
 
-void TFormOrWeatAm::ComboBoxStationChange()
-{
-    ProposeEntries();
-}
+void TFormOrWeatAm::ComboBoxStationChange() { ProposeEntries(); }
 
-void TFormOrWeatAm::EntryChanged(int item)
-{
+void TFormOrWeatAm::EntryChanged(int item) {
     // The span follows the date and hour columns of a table file.
-    if (item <= 1 && source_.Format == TAmedasFormat::Table)
-        ProposeSpan();
+    if (item <= 1 && source_.Format == TAmedasFormat::Table) ProposeSpan();
 }
 
-void TFormOrWeatAm::ProposeSpan()
-{
+void TFormOrWeatAm::ProposeSpan() {
     std::vector<int> entries;
-    for (int c : Columns())
-        entries.push_back(c + 1);
+    for (int c : Columns()) entries.push_back(c + 1);
     std::string first, last;
     ProposeAmedasSpan(source_, entries, first, last);
     EditFrom->setText(Q(first));
     EditTo->setText(Q(last));
 }
 
-std::function<void()> TFormOrWeatAm::MakeWork()
-{
+std::function<void()> TFormOrWeatAm::MakeWork() {
     pending_ = std::make_unique<TWeather>(manage_);
     pendingMessage_.clear();
     TWeather* weather = pending_.get();
@@ -495,12 +447,15 @@ std::function<void()> TFormOrWeatAm::MakeWork()
     const std::string last = S(EditTo->text().trimmed());
     const std::vector<int> c = Columns();
     // The layout the preview showed (a file rewritten since is read as it is now).
-    const TAmedasFormat format = source_.Preview.Rows.empty() ? TAmedasFormat::Auto : source_.Format;
-    return [=] { weather->ImportAmedas(path, first, last, c[0], c[1], c[2], c[3], c[4], c[5], *message, format); };
+    const TAmedasFormat format =
+        source_.Preview.Rows.empty() ? TAmedasFormat::Auto : source_.Format;
+    return [=] {
+        weather->ImportAmedas(path, first, last, c[0], c[1], c[2], c[3], c[4], c[5], *message,
+                              format);
+    };
 }
 
-void TFormOrWeatAm::ReadDone(bool ok)
-{
+void TFormOrWeatAm::ReadDone(bool ok) {
     if (ok) {
         Weather = std::move(pending_);
         Message = pendingMessage_;
@@ -508,8 +463,7 @@ void TFormOrWeatAm::ReadDone(bool ok)
     pending_.reset();
 }
 
-void TFormOrWeatAm::SetInputsEnabled(bool enabled)
-{
+void TFormOrWeatAm::SetInputsEnabled(bool enabled) {
     TFormOrWeatFileChoice::SetInputsEnabled(enabled);
     ComboBoxStation->setEnabled(enabled && ComboBoxStation->count() > 1);
     EditFrom->setEnabled(enabled);

@@ -35,14 +35,14 @@ public:
                           const std::vector<std::string>& itemNames, QWidget* parent = nullptr);
     ~TFormOrWeatFileChoice() override;
 
-    QLineEdit* EditFileName = nullptr;   // read-only
-    TIroBtn* IroBtnFile = nullptr;       // "ファイル選択"
+    QLineEdit* EditFileName = nullptr;       // read-only
+    TIroBtn* IroBtnFile = nullptr;           // "ファイル選択"
     QTableWidget* StringGridItem = nullptr;  // "必要項目", "項目位置", "値"
     QTableView* StringGridPreview = nullptr;
-    QWidget* PanelOptions = nullptr;     // the controls of the kind of file
+    QWidget* PanelOptions = nullptr;  // the controls of the kind of file
     QLabel* LabelBusy = nullptr;
-    TIroBtn* IroBtnOk = nullptr;         // "決定(&S)"
-    TIroBtn* IroBtnCancel = nullptr;     // "キャンセル(&X)"
+    TIroBtn* IroBtnOk = nullptr;      // "決定(&S)"
+    TIroBtn* IroBtnCancel = nullptr;  // "キャンセル(&X)"
 
     // Shows the window (with the preview of the remembered file); true when it closed
     // after a successful reading.
@@ -112,9 +112,9 @@ public:
     explicit TFormOrWeatAm(TDMOrManage& manage, QWidget* parent = nullptr);
     ~TFormOrWeatAm() override;
 
-    QLabel* LabelFormat = nullptr;       // layout of the file
+    QLabel* LabelFormat = nullptr;         // layout of the file
     QComboBox* ComboBoxStation = nullptr;  // "地点" of a downloaded file
-    QLineEdit* EditFrom = nullptr;       // span "期間" (yyyy/mm/dd)
+    QLineEdit* EditFrom = nullptr;         // span "期間" (yyyy/mm/dd)
     QLineEdit* EditTo = nullptr;
 
     const TAmedasSource& Source() const { return source_; }

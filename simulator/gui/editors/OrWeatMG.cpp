@@ -27,15 +27,12 @@
 
 namespace {
 
-QString SpanText(const TWeather& w)
-{
-    if (w.StartDate == 0 || w.EndDate == 0)
-        return QString();
+QString SpanText(const TWeather& w) {
+    if (w.StartDate == 0 || w.EndDate == 0) return QString();
     return Q(DateToMonthDay(w.StartDate)) + QStringLiteral("～") + Q(DateToMonthDay(w.EndDate));
 }
 
-QLineEdit* DateField(QWidget* parent)
-{
+QLineEdit* DateField(QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setInputMask(QStringLiteral("99/99; "));
     e->setFixedWidth(70);
@@ -47,14 +44,12 @@ QLineEdit* DateField(QWidget* parent)
 // ---------------------------------------------------------------------------------
 // The bar
 
-TOrWeatBar::TOrWeatBar(QWidget* parent) : QWidget(parent)
-{
+TOrWeatBar::TOrWeatBar(QWidget* parent) : QWidget(parent) {
     setMinimumSize(300, 26);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void TOrWeatBar::SetSpan(double start, double end)
-{
+void TOrWeatBar::SetSpan(double start, double end) {
     start_ = start;
     end_ = end;
     marks_.clear();
@@ -62,38 +57,32 @@ void TOrWeatBar::SetSpan(double start, double end)
     update();
 }
 
-void TOrWeatBar::SetMarks(const std::vector<double>& dates)
-{
+void TOrWeatBar::SetMarks(const std::vector<double>& dates) {
     marks_ = dates;
     update();
 }
 
-void TOrWeatBar::SetBand(double from, double to)
-{
+void TOrWeatBar::SetBand(double from, double to) {
     bandFrom_ = from;
     bandTo_ = to;
     update();
 }
 
-double TOrWeatBar::XOf(double date) const
-{
+double TOrWeatBar::XOf(double date) const {
     const double margin = 8;
     const double w = width() - 2 * margin;
-    if (end_ <= start_)
-        return margin;
+    if (end_ <= start_) return margin;
     double f = (date - start_) / (end_ - start_);
     f = std::clamp(f, 0.0, 1.0);
     return margin + f * w;
 }
 
-void TOrWeatBar::paintEvent(QPaintEvent*)
-{
+void TOrWeatBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     p.setPen(Qt::black);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
-    if (start_ == 0 || end_ == 0)
-        return;
+    if (start_ == 0 || end_ == 0) return;
     const double mid = height() / 2.0;
     if (bandFrom_ != 0 && bandTo_ != 0 && bandTo_ >= bandFrom_) {
         const double x1 = XOf(bandFrom_), x2 = XOf(bandTo_);
@@ -116,8 +105,7 @@ void TOrWeatBar::paintEvent(QPaintEvent*)
 // The window
 
 TFormOrWeatMG::TFormOrWeatMG(TDMOrManage& manage, const TWeather& target, QWidget* parent)
-    : TFormWynBase(parent, TWynBaseMenu::None), manage_(manage), target_(target)
-{
+    : TFormWynBase(parent, TWynBaseMenu::None), manage_(manage), target_(target) {
     setWindowTitle(QStringLiteral("気象データ合成"));
     SetFixedClientSize(640, 430);
 
@@ -209,8 +197,7 @@ TFormOrWeatMG::TFormOrWeatMG(TDMOrManage& manage, const TWeather& target, QWidge
 
     connect(IroBtnSelect, &QAbstractButton::clicked, this, &TFormOrWeatMG::IroBtnSelectClick);
     connect(IroBtnOk, &QAbstractButton::clicked, this, [this] {
-        if (IroBtnOkClick())
-            SetModalResult(mrOk);
+        if (IroBtnOkClick()) SetModalResult(mrOk);
     });
     for (QLineEdit* e : {MaskEditChangeStart, MaskEditFrom, MaskEditTo})
         e->installEventFilter(this);
@@ -220,13 +207,9 @@ TFormOrWeatMG::TFormOrWeatMG(TDMOrManage& manage, const TWeather& target, QWidge
 
 TFormOrWeatMG::~TFormOrWeatMG() = default;
 
-bool TFormOrWeatMG::Execute()
-{
-    return ShowModal() == mrOk;
-}
+bool TFormOrWeatMG::Execute() { return ShowModal() == mrOk; }
 
-bool TFormOrWeatMG::eventFilter(QObject* watched, QEvent* event)
-{
+bool TFormOrWeatMG::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         if (watched == MaskEditChangeStart)
             MaskEditChangeStartExit();
@@ -236,13 +219,11 @@ bool TFormOrWeatMG::eventFilter(QObject* watched, QEvent* event)
     return TFormWynBase::eventFilter(watched, event);
 }
 
-double TFormOrWeatMG::FieldDate(const QLineEdit* field) const
-{
+double TFormOrWeatMG::FieldDate(const QLineEdit* field) const {
     return TextToDate(AddYear(S(field->text()), manage_.CurrentYear), 0);
 }
 
-void TFormOrWeatMG::IroBtnSelectClick()
-{
+void TFormOrWeatMG::IroBtnSelectClick() {
     const bool morvican = RadioButtonMorvican->isChecked();
     std::unique_ptr<TFormOrDataLS> list;
     if (morvican)
@@ -250,15 +231,13 @@ void TFormOrWeatMG::IroBtnSelectClick()
     else
         list = std::make_unique<TFormOrWeatLS>(manage_, this);
     list->SelectedTitle = Q(ExtractFileTitle(S(EditSourceFile->text())));
-    if (!list->SelectTitle())
-        return;
+    if (!list->SelectTitle()) return;
     const QString title = list->SelectedTitle;
     list.reset();
     OrGuarded(this, [&] { LoadSource(title, morvican); });
 }
 
-void TFormOrWeatMG::LoadSource(const QString& title, bool morvican)
-{
+void TFormOrWeatMG::LoadSource(const QString& title, bool morvican) {
     CheckTitle(S(title));
     auto source = std::make_unique<TWeather>(manage_);
     if (morvican)
@@ -276,18 +255,16 @@ void TFormOrWeatMG::LoadSource(const QString& title, bool morvican)
     MaskEditFrom->setFocus();
 }
 
-void TFormOrWeatMG::MaskEditChangeStartExit()
-{
+void TFormOrWeatMG::MaskEditChangeStartExit() {
     const double t = FieldDate(MaskEditChangeStart);
     ImageBase->SetMarks(t > 0 ? std::vector<double>{t} : std::vector<double>{});
 }
 
-void TFormOrWeatMG::RangeExit()
-{
-    if (!Source || Source->DayCount() == 0)
-        return;
+void TFormOrWeatMG::RangeExit() {
+    if (!Source || Source->DayCount() == 0) return;
     QString fromText = MaskEditFrom->text(), toText = MaskEditTo->text();
-    if (fromText.remove(QLatin1Char('/')).trimmed().isEmpty() || toText.remove(QLatin1Char('/')).trimmed().isEmpty())
+    if (fromText.remove(QLatin1Char('/')).trimmed().isEmpty() ||
+        toText.remove(QLatin1Char('/')).trimmed().isEmpty())
         return;  // both fields are needed
     double from = FieldDate(MaskEditFrom), to = FieldDate(MaskEditTo);
     // Kept inside the source's span (a text that is not a date stays as it is).
@@ -308,11 +285,9 @@ void TFormOrWeatMG::RangeExit()
     }
 }
 
-bool TFormOrWeatMG::IroBtnOkClick()
-{
+bool TFormOrWeatMG::IroBtnOkClick() {
     return OrGuarded(this, [this] {
-        if (!Source)
-            throw EWynError("合成データを取得する気象データが選択されていません");
+        if (!Source) throw EWynError("合成データを取得する気象データが選択されていません");
         const double t = StrToDate(manage_.YearPrefix + S(MaskEditChangeStart->text()));
         const double s1 = StrToDate(manage_.YearPrefix + S(MaskEditFrom->text()));
         const double s2 = StrToDate(manage_.YearPrefix + S(MaskEditTo->text()));

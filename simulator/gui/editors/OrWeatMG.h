@@ -50,26 +50,26 @@ public:
     TFormOrWeatMG(TDMOrManage& manage, const TWeather& target, QWidget* parent = nullptr);
     ~TFormOrWeatMG() override;
 
-    QLabel* LabelFileName = nullptr;        // "ファイル名" of the hub's set
-    QLabel* LabelSpan = nullptr;            // "期間"
-    QLabel* LabelBaseStart = nullptr;       // ends of the bar
+    QLabel* LabelFileName = nullptr;   // "ファイル名" of the hub's set
+    QLabel* LabelSpan = nullptr;       // "期間"
+    QLabel* LabelBaseStart = nullptr;  // ends of the bar
     QLabel* LabelBaseEnd = nullptr;
     TOrWeatBar* ImageBase = nullptr;
-    QLineEdit* MaskEditChangeStart = nullptr;   // "変更開始日" T
+    QLineEdit* MaskEditChangeStart = nullptr;       // "変更開始日" T
     QRadioButton* RadioButtonSimulation = nullptr;  // "シミュレーション"
     QRadioButton* RadioButtonMorvican = nullptr;    // "MORVICAN"
-    TIroBtn* IroBtnSelect = nullptr;        // "気象データ選択"
-    QLineEdit* EditSourceFile = nullptr;    // the source's file name
+    TIroBtn* IroBtnSelect = nullptr;                // "気象データ選択"
+    QLineEdit* EditSourceFile = nullptr;            // the source's file name
     QLabel* LabelSourceSpan = nullptr;
     QLabel* LabelSourceStart = nullptr;
     QLabel* LabelSourceEnd = nullptr;
     TOrWeatBar* ImageSource = nullptr;
-    QLineEdit* MaskEditFrom = nullptr;      // "対象期間" S1
-    QLineEdit* MaskEditTo = nullptr;        // S2
-    TIroBtn* IroBtnOk = nullptr;            // "決定"
-    TIroBtn* IroBtnCancel = nullptr;        // "キャンセル"
+    QLineEdit* MaskEditFrom = nullptr;  // "対象期間" S1
+    QLineEdit* MaskEditTo = nullptr;    // S2
+    TIroBtn* IroBtnOk = nullptr;        // "決定"
+    TIroBtn* IroBtnCancel = nullptr;    // "キャンセル"
 
-    std::unique_ptr<TWeather> Source;       // the set the days come from
+    std::unique_ptr<TWeather> Source;  // the set the days come from
     // After Execute returned true: the hub's set with the days merged in.
     std::unique_ptr<TWeather> Merged;
 

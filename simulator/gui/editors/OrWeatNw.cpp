@@ -11,8 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TFormOrWeatNw::TFormOrWeatNw(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None)
-{
+TFormOrWeatNw::TFormOrWeatNw(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None) {
     setWindowTitle(QStringLiteral("新規気象データを作成する"));
     SetFixedClientSize(470, 270);
 
@@ -21,7 +20,8 @@ TFormOrWeatNw::TFormOrWeatNw(QWidget* parent) : TFormWynBase(parent, TWynBaseMen
     auto* group = new QGroupBox(QStringLiteral("作成方法"), Client());
     auto* g = new QGridLayout(group);
     RadioGroup = new QButtonGroup(this);
-    RadioButtonMorvican = new QRadioButton(QStringLiteral("MORVICAN のファイルを読み込む..."), group);
+    RadioButtonMorvican =
+        new QRadioButton(QStringLiteral("MORVICAN のファイルを読み込む..."), group);
     RadioButtonWeather = new QRadioButton(QStringLiteral("ｼﾐｭﾚｰｼｮﾝ気象データを読み込む..."), group);
     RadioButtonHand = new QRadioButton(QStringLiteral("手入力で気象データを作成する"), group);
     RadioButtonAmedas = new QRadioButton(QStringLiteral("アメダスのファイルを読み込む..."), group);
@@ -69,38 +69,22 @@ TFormOrWeatNw::TFormOrWeatNw(QWidget* parent) : TFormWynBase(parent, TWynBaseMen
     WynFormCreate();
 }
 
-int TFormOrWeatNw::Execute()
-{
-    return ShowModal() == mrOk ? Tag() : 0;
-}
+int TFormOrWeatNw::Execute() { return ShowModal() == mrOk ? Tag() : 0; }
 
-int TFormOrWeatNw::Tag() const
-{
-    return RadioGroup->checkedId() < 0 ? 0 : RadioGroup->checkedId();
-}
+int TFormOrWeatNw::Tag() const { return RadioGroup->checkedId() < 0 ? 0 : RadioGroup->checkedId(); }
 
-void TFormOrWeatNw::SetTag(int tag)
-{
-    if (QAbstractButton* b = RadioGroup->button(tag))
-        b->setChecked(true);
+void TFormOrWeatNw::SetTag(int tag) {
+    if (QAbstractButton* b = RadioGroup->button(tag)) b->setChecked(true);
     RadioClick();
 }
 
-QString TFormOrWeatNw::StartText() const
-{
-    return MaskEditStart->text();
-}
+QString TFormOrWeatNw::StartText() const { return MaskEditStart->text(); }
 
-QString TFormOrWeatNw::EndText() const
-{
-    return MaskEditEnd->text();
-}
+QString TFormOrWeatNw::EndText() const { return MaskEditEnd->text(); }
 
-void TFormOrWeatNw::RadioClick()
-{
+void TFormOrWeatNw::RadioClick() {
     const bool hand = Tag() == 3;
     MaskEditStart->setEnabled(hand);
     MaskEditEnd->setEnabled(hand);
-    if (hand)
-        MaskEditStart->setFocus();
+    if (hand) MaskEditStart->setFocus();
 }

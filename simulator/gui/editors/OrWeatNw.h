@@ -19,10 +19,10 @@ public:
     QRadioButton* RadioButtonHand = nullptr;      // tag 3
     QRadioButton* RadioButtonAmedas = nullptr;    // tag 4, checked at start
     QButtonGroup* RadioGroup = nullptr;
-    QLineEdit* MaskEditStart = nullptr;           // "mm/dd", enabled with tag 3
+    QLineEdit* MaskEditStart = nullptr;  // "mm/dd", enabled with tag 3
     QLineEdit* MaskEditEnd = nullptr;
-    TIroBtn* IroBtnExecute = nullptr;             // "実行"
-    TIroBtn* IroBtnCancel = nullptr;              // "ｷｬﾝｾﾙ"
+    TIroBtn* IroBtnExecute = nullptr;  // "実行"
+    TIroBtn* IroBtnCancel = nullptr;   // "ｷｬﾝｾﾙ"
 
     int Execute();
     // Tag of the checked way.

@@ -19,11 +19,11 @@ class TFormOrWeatPR : public TFormWynBase {
 public:
     explicit TFormOrWeatPR(QWidget* parent = nullptr);
 
-    QString ReportTitle;     // title of the set
-    QString Period;          // the period display's text
-    QStringList Headings;    // the 50 headings
-    QList<QStringList> Rows; // the 50 texts of each day
-    QString OutputDir;       // folder of the PDF file when there is no printer
+    QString ReportTitle;      // title of the set
+    QString Period;           // the period display's text
+    QStringList Headings;     // the 50 headings
+    QList<QStringList> Rows;  // the 50 texts of each day
+    QString OutputDir;        // folder of the PDF file when there is no printer
 
     // Takes title, period and every row of the hub's day table.
     void SetData(const QString& title, const QString& period, const QTableWidget* grid);

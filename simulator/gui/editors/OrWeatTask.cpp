@@ -6,21 +6,14 @@
 
 TOrWeatTask::TOrWeatTask(QObject* parent) : QObject(parent) {}
 
-TOrWeatTask::~TOrWeatTask()
-{
-    Wait();
+TOrWeatTask::~TOrWeatTask() { Wait(); }
+
+void TOrWeatTask::Wait() {
+    if (thread_) thread_->wait();
 }
 
-void TOrWeatTask::Wait()
-{
-    if (thread_)
-        thread_->wait();
-}
-
-bool TOrWeatTask::Start(std::function<void()> work)
-{
-    if (running_)
-        return false;
+bool TOrWeatTask::Start(std::function<void()> work) {
+    if (running_) return false;
     running_ = true;
     QThread* thread = QThread::create([this, work = std::move(work)] {
         QString error;

@@ -28,13 +28,14 @@ namespace {
 class TOrCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setMaxLength(5);
             auto* self = const_cast<TOrCellDelegate*>(this);
-            connect(line, &QLineEdit::textEdited, self, [self, line] { emit self->commitData(line); });
+            connect(line, &QLineEdit::textEdited, self,
+                    [self, line] { emit self->commitData(line); });
         }
         return editor;
     }
@@ -42,12 +43,10 @@ public:
 
 const char* const PeriodLabels[] = {"12", "15", "18", "21", "24", " 3", " 6", " 9"};
 
-QTableWidget* PeriodGrid(QWidget* parent, bool editable)
-{
+QTableWidget* PeriodGrid(QWidget* parent, bool editable) {
     auto* grid = new QTableWidget(1, WeatherPeriodCount, parent);
     QStringList labels;
-    for (const char* l : PeriodLabels)
-        labels << QString::fromUtf8(l);
+    for (const char* l : PeriodLabels) labels << QString::fromUtf8(l);
     grid->setHorizontalHeaderLabels(labels);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(24);
@@ -57,21 +56,21 @@ QTableWidget* PeriodGrid(QWidget* parent, bool editable)
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->setItem(0, c, item);
     }
-    grid->setFixedSize(50 * WeatherPeriodCount + 4, grid->horizontalHeader()->sizeHint().height() + 24 + 4);
+    grid->setFixedSize(50 * WeatherPeriodCount + 4,
+                       grid->horizontalHeader()->sizeHint().height() + 24 + 4);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setEditTriggers(editable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    grid->setEditTriggers(editable ? QAbstractItemView::AllEditTriggers
+                                   : QAbstractItemView::NoEditTriggers);
     grid->setItemDelegate(new TOrCellDelegate(grid));
     return grid;
 }
 
-void SetCell(QTableWidget* grid, int row, int column, const std::string& text)
-{
+void SetCell(QTableWidget* grid, int row, int column, const std::string& text) {
     grid->item(row, column)->setText(Q(text));
 }
 
-std::string Cell(const QTableWidget* grid, int row, int column)
-{
+std::string Cell(const QTableWidget* grid, int row, int column) {
     const QTableWidgetItem* item = grid->item(row, column);
     return item ? S(item->text().trimmed()) : std::string();
 }
@@ -79,8 +78,7 @@ std::string Cell(const QTableWidget* grid, int row, int column)
 }  // namespace
 
 TFormOrWeatUp::TFormOrWeatUp(TDMOrManage& manage, TWeather& weather, TFormOrWeatVw* hub)
-    : TFormWynBase(hub, TWynBaseMenu::None), manage_(manage), weather_(weather), hub_(hub)
-{
+    : TFormWynBase(hub, TWynBaseMenu::None), manage_(manage), weather_(weather), hub_(hub) {
     setWindowTitle(QStringLiteral("気象データ追加・修正"));
     SetFixedClientSize(760, 440);
 
@@ -97,7 +95,8 @@ TFormOrWeatUp::TFormOrWeatUp(TDMOrManage& manage, TWeather& weather, TFormOrWeat
     MaskEditDate->setFixedWidth(70);
     dateRow->addWidget(MaskEditDate);
     dateRow->addSpacing(12);
-    dateRow->addWidget(new QLabel(QStringLiteral("日付を変更するとその日付のデータに飛びます"), Client()));
+    dateRow->addWidget(
+        new QLabel(QStringLiteral("日付を変更するとその日付のデータに飛びます"), Client()));
     dateRow->addStretch();
     g->addLayout(dateRow, row++, 1);
 
@@ -121,19 +120,22 @@ TFormOrWeatUp::TFormOrWeatUp(TDMOrManage& manage, TWeather& weather, TFormOrWeat
     StringGridWet->setEnabled(false);
     for (int p = 0; p < WeatherPeriodCount; ++p)
         StringGridRain->item(0, p)->setTextAlignment(Qt::AlignCenter);
-    const std::pair<const char*, QTableWidget*> grids[] = {
-        {"気温", StringGridTemp}, {"風力", StringGridWind}, {"降雨の有無", StringGridRain}, {"水滴", StringGridWet}};
+    const std::pair<const char*, QTableWidget*> grids[] = {{"気温", StringGridTemp},
+                                                           {"風力", StringGridWind},
+                                                           {"降雨の有無", StringGridRain},
+                                                           {"水滴", StringGridWet}};
     for (const auto& [label, grid] : grids) {
         g->addWidget(new QLabel(QString::fromUtf8(label), Client()), row, 0);
         g->addWidget(grid, row++, 1);
     }
-    g->addWidget(new QLabel(QStringLiteral("水滴は保存の際に自動計算されます"), Client()), row++, 1);
+    g->addWidget(new QLabel(QStringLiteral("水滴は保存の際に自動計算されます"), Client()), row++,
+                 1);
 
     StringGridDew = new QTableWidget(WeatherDewSlotCount, 3, Client());
-    StringGridDew->setHorizontalHeaderLabels({QStringLiteral("結露"), QStringLiteral("多量"), QStringLiteral("消失")});
+    StringGridDew->setHorizontalHeaderLabels(
+        {QStringLiteral("結露"), QStringLiteral("多量"), QStringLiteral("消失")});
     QStringList slotLabels;
-    for (int s = 1; s <= WeatherDewSlotCount; ++s)
-        slotLabels << QString::number(s);
+    for (int s = 1; s <= WeatherDewSlotCount; ++s) slotLabels << QString::number(s);
     StringGridDew->setVerticalHeaderLabels(slotLabels);
     StringGridDew->verticalHeader()->setDefaultSectionSize(24);
     for (int s = 0; s < WeatherDewSlotCount; ++s)
@@ -142,10 +144,10 @@ TFormOrWeatUp::TFormOrWeatUp(TDMOrManage& manage, TWeather& weather, TFormOrWeat
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             StringGridDew->setItem(s, c, item);
         }
-    for (int c = 0; c < 3; ++c)
-        StringGridDew->setColumnWidth(c, 56);
-    StringGridDew->setFixedSize(StringGridDew->verticalHeader()->sizeHint().width() + 3 * 56 + 4,
-                                StringGridDew->horizontalHeader()->sizeHint().height() + 24 * WeatherDewSlotCount + 6);
+    for (int c = 0; c < 3; ++c) StringGridDew->setColumnWidth(c, 56);
+    StringGridDew->setFixedSize(
+        StringGridDew->verticalHeader()->sizeHint().width() + 3 * 56 + 4,
+        StringGridDew->horizontalHeader()->sizeHint().height() + 24 * WeatherDewSlotCount + 6);
     StringGridDew->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGridDew->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGridDew->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -187,8 +189,7 @@ TFormOrWeatUp::TFormOrWeatUp(TDMOrManage& manage, TWeather& weather, TFormOrWeat
     ShowDay();
 }
 
-void TFormOrWeatUp::ShowDay()
-{
+void TFormOrWeatUp::ShowDay() {
     shownIndex_ = weather_.CurrentIndex;
     const TWeatherDay day = weather_.GetDay(shownIndex_);
     const std::vector<std::string> t = WeatherDayTexts(day);
@@ -213,8 +214,7 @@ void TFormOrWeatUp::ShowDay()
     EditRain->selectAll();
 }
 
-std::vector<std::string> TFormOrWeatUp::FieldTexts() const
-{
+std::vector<std::string> TFormOrWeatUp::FieldTexts() const {
     std::vector<std::string> t(WeatherTableColumns);
     t[WeatherColDate] = S(MaskEditDate->text());
     t[WeatherColPrecipitation] = S(EditRain->text().trimmed());
@@ -233,28 +233,22 @@ std::vector<std::string> TFormOrWeatUp::FieldTexts() const
     return t;
 }
 
-void TFormOrWeatUp::StoreDay()
-{
-    if (shownIndex_ < 0 || shownIndex_ >= weather_.DayCount())
-        return;
+void TFormOrWeatUp::StoreDay() {
+    if (shownIndex_ < 0 || shownIndex_ >= weather_.DayCount()) return;
     const std::vector<std::string> texts = FieldTexts();
     TWeatherDay day = weather_.GetDay(shownIndex_);
     ReadWeatherDayTexts(day, texts, shownTexts_);
     weather_.SetDay(shownIndex_, day);
     // What the fields show now is stored: storing again changes nothing.
     shownTexts_ = texts;
-    if (hub_)
-        hub_->ShowDay(shownIndex_);
+    if (hub_) hub_->ShowDay(shownIndex_);
 }
 
-bool TFormOrWeatUp::MaskEditDateExit()
-{
-    if (shownIndex_ < 0)
-        return true;
+bool TFormOrWeatUp::MaskEditDateExit() {
+    if (shownIndex_ < 0) return true;
     const TWeatherDay shown = weather_.GetDay(shownIndex_);
     const double typed = TextToDate(AddYear(S(MaskEditDate->text()), manage_.CurrentYear), 0);
-    if (typed == shown.Date)
-        return true;
+    if (typed == shown.Date) return true;
     const int index = typed > 0 ? weather_.IndexOfDate(typed) : -1;
     if (index < 0) {
         dateCheckBusy_ = true;
@@ -268,56 +262,41 @@ bool TFormOrWeatUp::MaskEditDateExit()
     // The values typed belong to the day they were shown for.
     StoreDay();
     weather_.SetCurrentDate(weather_.StartDate + index);
-    if (hub_)
-        hub_->SelectDay(index);
+    if (hub_) hub_->SelectDay(index);
     ShowDay();
     return true;
 }
 
-void TFormOrWeatUp::Step(int days)
-{
-    if (!MaskEditDateExit())
-        return;
+void TFormOrWeatUp::Step(int days) {
+    if (!MaskEditDateExit()) return;
     StoreDay();
     const int index = shownIndex_ + days;
-    if (index < 0 || index >= weather_.DayCount())
-        return;
+    if (index < 0 || index >= weather_.DayCount()) return;
     weather_.SetCurrentDate(weather_.StartDate + index);
-    if (hub_)
-        hub_->SelectDay(index);
+    if (hub_) hub_->SelectDay(index);
     ShowDay();
 }
 
-void TFormOrWeatUp::IroBtnPrevClick()
-{
-    Step(-1);
-}
+void TFormOrWeatUp::IroBtnPrevClick() { Step(-1); }
 
-void TFormOrWeatUp::IroBtnNextClick()
-{
-    Step(1);
-}
+void TFormOrWeatUp::IroBtnNextClick() { Step(1); }
 
-void TFormOrWeatUp::done(int result)
-{
+void TFormOrWeatUp::done(int result) {
     // However the editor is closed, the day shown is stored.
     StoreDay();
     TFormWynBase::done(result);
 }
 
-bool TFormOrWeatUp::FormKeyPress(QWidget* target, QKeyEvent* event)
-{
+bool TFormOrWeatUp::FormKeyPress(QWidget* target, QKeyEvent* event) {
     if (event->key() == Qt::Key_F7 || event->key() == Qt::Key_F8) {
         TIroBtn* button = event->key() == Qt::Key_F7 ? IroBtnPrev : IroBtnNext;
-        if (button->isEnabled())
-            button->click();
+        if (button->isEnabled()) button->click();
         return true;
     }
     return TFormWynBase::FormKeyPress(target, event);
 }
 
-bool TFormOrWeatUp::eventFilter(QObject* watched, QEvent* event)
-{
+bool TFormOrWeatUp::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && watched == MaskEditDate && !dateCheckBusy_)
         QTimer::singleShot(0, this, [this] { MaskEditDateExit(); });
     return TFormWynBase::eventFilter(watched, event);

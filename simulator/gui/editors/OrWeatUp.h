@@ -23,17 +23,17 @@ public:
     // hub: the hub whose table follows the editor (may be null).
     TFormOrWeatUp(TDMOrManage& manage, TWeather& weather, TFormOrWeatVw* hub = nullptr);
 
-    QLineEdit* MaskEditDate = nullptr;     // "日付", mm/dd
-    QLineEdit* EditRain = nullptr;         // "雨量"
-    QLineEdit* EditSun = nullptr;          // "日照"
+    QLineEdit* MaskEditDate = nullptr;       // "日付", mm/dd
+    QLineEdit* EditRain = nullptr;           // "雨量"
+    QLineEdit* EditSun = nullptr;            // "日照"
     QTableWidget* StringGridTemp = nullptr;  // "気温"
     QTableWidget* StringGridWind = nullptr;  // "風力"
     QTableWidget* StringGridRain = nullptr;  // "降雨の有無" (a click toggles ○ and ×)
     QTableWidget* StringGridWet = nullptr;   // "水滴" (not editable)
     QTableWidget* StringGridDew = nullptr;   // slots 1..5 x "結露", "多量", "消失"
-    TIroBtn* IroBtnPrev = nullptr;         // "前(F7)"
-    TIroBtn* IroBtnNext = nullptr;         // "次(F8)"
-    TIroBtn* IroBtnEnd = nullptr;          // "終了(&S)"
+    TIroBtn* IroBtnPrev = nullptr;           // "前(F7)"
+    TIroBtn* IroBtnNext = nullptr;           // "次(F8)"
+    TIroBtn* IroBtnEnd = nullptr;            // "終了(&S)"
 
     // Shows the day of the cursor.
     void ShowDay();

@@ -31,8 +31,7 @@
 #include <cstdio>
 
 TFormOrWeatVw::TFormOrWeatVw(TDMOrManage& manage, QWidget* parent)
-    : TFormWynBase(parent), Weather(std::make_unique<TWeather>(manage)), manage_(manage)
-{
+    : TFormWynBase(parent), Weather(std::make_unique<TWeather>(manage)), manage_(manage) {
     setWindowTitle(QStringLiteral("ｼﾐｭﾚｰｼｮﾝ気象データ設定"));
     SetClientSize(1180, 620);
     BaseCaption = windowTitle();
@@ -65,8 +64,7 @@ TFormOrWeatVw::TFormOrWeatVw(TDMOrManage& manage, QWidget* parent)
     const std::vector<std::string> headings = WeatherTableHeadings();
     StringGridWeather = new QTableWidget(0, WeatherTableColumns, Client());
     QStringList labels;
-    for (const std::string& h : headings)
-        labels << Q(h);
+    for (const std::string& h : headings) labels << Q(h);
     StringGridWeather->setHorizontalHeaderLabels(labels);
     StringGridWeather->verticalHeader()->hide();
     StringGridWeather->verticalHeader()->setDefaultSectionSize(20);
@@ -77,13 +75,16 @@ TFormOrWeatVw::TFormOrWeatVw(TDMOrManage& manage, QWidget* parent)
     StringGridWeather->horizontalHeader()->setFont(WynGothicFont(13));
     for (int c = 0; c < WeatherTableColumns; ++c) {
         int w = 44;
-        if (c == WeatherColDate) w = 52;
-        else if (c >= WeatherColWind && c < WeatherColWetness) w = 36;
-        StringGridWeather->setColumnWidth(c, c == WeatherColTemperature || c == WeatherColWind || c == WeatherColRain ||
-                                                     c == WeatherColWetness || c == WeatherColDewOnset ||
-                                                     c == WeatherColDewHeavy || c == WeatherColDewEnd
-                                                 ? w + 14
-                                                 : w);
+        if (c == WeatherColDate)
+            w = 52;
+        else if (c >= WeatherColWind && c < WeatherColWetness)
+            w = 36;
+        StringGridWeather->setColumnWidth(
+            c, c == WeatherColTemperature || c == WeatherColWind || c == WeatherColRain ||
+                       c == WeatherColWetness || c == WeatherColDewOnset ||
+                       c == WeatherColDewHeavy || c == WeatherColDewEnd
+                   ? w + 14
+                   : w);
     }
     QPalette pal = StringGridWeather->palette();
     pal.setColor(QPalette::Base, QColor(0xB0, 0xFF, 0xFF));
@@ -106,7 +107,8 @@ TFormOrWeatVw::TFormOrWeatVw(TDMOrManage& manage, QWidget* parent)
     connect(MenuDew, &QAction::triggered, this, &TFormOrWeatVw::MenuDewClick);
     connect(MenuPrint, &QAction::triggered, this, &TFormOrWeatVw::MenuPrintClick);
     connect(IroBtnOrWeatUP, &QAbstractButton::clicked, this, &TFormOrWeatVw::IroBtnOrWeatUPClick);
-    connect(StringGridWeather, &QTableWidget::cellDoubleClicked, this, [this] { IroBtnOrWeatUPClick(); });
+    connect(StringGridWeather, &QTableWidget::cellDoubleClicked, this,
+            [this] { IroBtnOrWeatUPClick(); });
     EditTitle->installEventFilter(this);
 
     WynFormCreate();
@@ -114,8 +116,7 @@ TFormOrWeatVw::TFormOrWeatVw(TDMOrManage& manage, QWidget* parent)
 
 TFormOrWeatVw::~TFormOrWeatVw() = default;
 
-bool TFormOrWeatVw::eventFilter(QObject* watched, QEvent* event)
-{
+bool TFormOrWeatVw::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && watched == EditTitle && !titleCheckBusy_)
         QTimer::singleShot(0, this, [this] { EditTitleExit(); });
     return TFormWynBase::eventFilter(watched, event);
@@ -124,8 +125,7 @@ bool TFormOrWeatVw::eventFilter(QObject* watched, QEvent* event)
 // ---------------------------------------------------------------------------------
 // Entry points
 
-void TFormOrWeatVw::SetUpMode(int mode, const QString& suffix)
-{
+void TFormOrWeatVw::SetUpMode(int mode, const QString& suffix) {
     EditMode = mode;
     setWindowTitle(BaseCaption + suffix);
     const bool deleting = mode == 2;
@@ -136,19 +136,16 @@ void TFormOrWeatVw::SetUpMode(int mode, const QString& suffix)
     PanelTitle->setEnabled(!deleting);
 }
 
-bool TFormOrWeatVw::ExecuteNew()
-{
+bool TFormOrWeatVw::ExecuteNew() {
     TFormOrWeatNw chooser(this);
     std::string message;
     // Until a set is made or the user gives up; a failure is shown and the chooser
     // comes back with the choices made.
     while (true) {
         const int tag = chooser.Execute();
-        if (tag == 0)
-            return false;
+        if (tag == 0) return false;
         bool made = false;
-        if (OrGuarded(this, [&] { made = MakeNewSet(tag, chooser, message); }) && made)
-            break;
+        if (OrGuarded(this, [&] { made = MakeNewSet(tag, chooser, message); }) && made) break;
     }
     ownTitle_.clear();
     SetUpMode(0, QStringLiteral(" (新規追加)"));
@@ -158,54 +155,49 @@ bool TFormOrWeatVw::ExecuteNew()
     return ShowModal() == mrOk;
 }
 
-bool TFormOrWeatVw::MakeNewSet(int tag, const TFormOrWeatNw& chooser, std::string& message)
-{
+bool TFormOrWeatVw::MakeNewSet(int tag, const TFormOrWeatNw& chooser, std::string& message) {
     message.clear();
     auto fresh = std::make_unique<TWeather>(manage_);
     switch (tag) {
-    case 1: {
-        TFormOrBltmLS list(manage_, this);
-        if (!list.SelectTitle())
+        case 1: {
+            TFormOrBltmLS list(manage_, this);
+            if (!list.SelectTitle()) return false;
+            CheckTitle(S(list.SelectedTitle));
+            fresh->ImportMorvican(manage_.MorvicanFileName(S(list.SelectedTitle)));
+            if (fresh->DayCount() == 0)
+                throw EWynError(Format("%s には気象データがありません",
+                                       {manage_.MorvicanFileName(S(list.SelectedTitle))}));
+            fresh->Title = CreatedWeatherTitle(Today(), fresh->Title);
+            break;
+        }
+        case 2: {
+            TFormOrWeatLS list(manage_, this);
+            if (!list.SelectTitle()) return false;
+            CheckTitle(S(list.SelectedTitle));
+            fresh->LoadFromFile(manage_.WeatherFileName(S(list.SelectedTitle)));
+            fresh->Title = CreatedWeatherTitle(Today(), fresh->Title);
+            break;
+        }
+        case 3:
+            fresh->GenerateByHand(S(chooser.StartText()), S(chooser.EndText()));
+            break;
+        case 4: {
+            TFormOrWeatAm am(manage_, this);
+            if (!am.Execute() || !am.Weather) return false;
+            fresh = std::move(am.Weather);
+            message = am.Message;
+            fresh->Title = CreatedWeatherTitle(Today(), fresh->Title);
+            break;
+        }
+        default:
             return false;
-        CheckTitle(S(list.SelectedTitle));
-        fresh->ImportMorvican(manage_.MorvicanFileName(S(list.SelectedTitle)));
-        if (fresh->DayCount() == 0)
-            throw EWynError(Format("%s には気象データがありません", {manage_.MorvicanFileName(S(list.SelectedTitle))}));
-        fresh->Title = CreatedWeatherTitle(Today(), fresh->Title);
-        break;
-    }
-    case 2: {
-        TFormOrWeatLS list(manage_, this);
-        if (!list.SelectTitle())
-            return false;
-        CheckTitle(S(list.SelectedTitle));
-        fresh->LoadFromFile(manage_.WeatherFileName(S(list.SelectedTitle)));
-        fresh->Title = CreatedWeatherTitle(Today(), fresh->Title);
-        break;
-    }
-    case 3:
-        fresh->GenerateByHand(S(chooser.StartText()), S(chooser.EndText()));
-        break;
-    case 4: {
-        TFormOrWeatAm am(manage_, this);
-        if (!am.Execute() || !am.Weather)
-            return false;
-        fresh = std::move(am.Weather);
-        message = am.Message;
-        fresh->Title = CreatedWeatherTitle(Today(), fresh->Title);
-        break;
-    }
-    default:
-        return false;
     }
     Weather = std::move(fresh);
     return true;
 }
 
-bool TFormOrWeatVw::ExecuteUpdate(const QString& title)
-{
-    if (title.isEmpty())
-        return false;
+bool TFormOrWeatVw::ExecuteUpdate(const QString& title) {
+    if (title.isEmpty()) return false;
     CheckTitle(S(title));
     FilePath = Q(manage_.WeatherFileName(S(title)));
     Weather = std::make_unique<TWeather>(manage_);
@@ -216,10 +208,8 @@ bool TFormOrWeatVw::ExecuteUpdate(const QString& title)
     return ShowModal() == mrOk;
 }
 
-bool TFormOrWeatVw::ExecuteDelete(const QString& title)
-{
-    if (title.isEmpty())
-        return false;
+bool TFormOrWeatVw::ExecuteDelete(const QString& title) {
+    if (title.isEmpty()) return false;
     CheckTitle(S(title));
     FilePath = Q(manage_.WeatherFileName(S(title)));
     Weather = std::make_unique<TWeather>(manage_);
@@ -233,17 +223,14 @@ bool TFormOrWeatVw::ExecuteDelete(const QString& title)
 // ---------------------------------------------------------------------------------
 // The table
 
-QString TFormOrWeatVw::PeriodText() const
-{
-    if (!Weather || Weather->StartDate == 0 || Weather->EndDate == 0)
-        return QString();
-    return Q(DateToMonthDay(Weather->StartDate)) + QStringLiteral("～") + Q(DateToMonthDay(Weather->EndDate));
+QString TFormOrWeatVw::PeriodText() const {
+    if (!Weather || Weather->StartDate == 0 || Weather->EndDate == 0) return QString();
+    return Q(DateToMonthDay(Weather->StartDate)) + QStringLiteral("～") +
+           Q(DateToMonthDay(Weather->EndDate));
 }
 
-void TFormOrWeatVw::ShowWeather()
-{
-    if (!Weather)
-        throw EWynError("Weather (気象データ)オブジェクトが設定されていません");
+void TFormOrWeatVw::ShowWeather() {
+    if (!Weather) throw EWynError("Weather (気象データ)オブジェクトが設定されていません");
     const int keep = SelectedDay();
     StaticTextKikan->setText(PeriodText());
     EditTitle->setText(Q(Weather->Title));
@@ -251,15 +238,14 @@ void TFormOrWeatVw::ShowWeather()
     StringGridWeather->clearContents();
     StringGridWeather->setRowCount(Weather->DayCount());
     shown_.assign(static_cast<std::size_t>(Weather->DayCount()), {});
-    for (int k = 0; k < Weather->DayCount(); ++k)
-        ShowDay(k);
+    for (int k = 0; k < Weather->DayCount(); ++k) ShowDay(k);
     StringGridWeather->setUpdatesEnabled(true);
     SelectDay(keep < 0 ? 0 : std::min(keep, Weather->DayCount() - 1));
 }
 
-void TFormOrWeatVw::ShowDay(int index)
-{
-    if (!Weather || index < 0 || index >= Weather->DayCount() || index >= StringGridWeather->rowCount())
+void TFormOrWeatVw::ShowDay(int index) {
+    if (!Weather || index < 0 || index >= Weather->DayCount() ||
+        index >= StringGridWeather->rowCount())
         return;
     std::vector<std::string> texts = WeatherDayTexts(Weather->GetDay(index));
     for (int c = 0; c < WeatherTableColumns; ++c) {
@@ -273,21 +259,15 @@ void TFormOrWeatVw::ShowDay(int index)
     shown_[static_cast<std::size_t>(index)] = std::move(texts);
 }
 
-void TFormOrWeatVw::SelectDay(int index)
-{
-    if (index < 0 || index >= StringGridWeather->rowCount())
-        return;
+void TFormOrWeatVw::SelectDay(int index) {
+    if (index < 0 || index >= StringGridWeather->rowCount()) return;
     StringGridWeather->setCurrentCell(index, 0);
     StringGridWeather->scrollToItem(StringGridWeather->item(index, 0));
 }
 
-int TFormOrWeatVw::SelectedDay() const
-{
-    return StringGridWeather->currentRow();
-}
+int TFormOrWeatVw::SelectedDay() const { return StringGridWeather->currentRow(); }
 
-void TFormOrWeatVw::ReadTable()
-{
+void TFormOrWeatVw::ReadTable() {
     for (int k = 0; k < Weather->DayCount() && k < StringGridWeather->rowCount(); ++k) {
         std::vector<std::string> texts;
         texts.reserve(WeatherTableColumns);
@@ -304,40 +284,32 @@ void TFormOrWeatVw::ReadTable()
 // ---------------------------------------------------------------------------------
 // Saving and deleting
 
-void TFormOrWeatVw::CheckModified()
-{
+void TFormOrWeatVw::CheckModified() {
     // The hub always asks when it is closed other than by its save menu.
     Modified = true;
 }
 
-void TFormOrWeatVw::SaveData()
-{
-    if (!Weather)
-        throw EWynError("Weather (気象データ)オブジェクトが設定されていません");
+void TFormOrWeatVw::SaveData() {
+    if (!Weather) throw EWynError("Weather (気象データ)オブジェクトが設定されていません");
     const std::string title = S(EditTitle->text());
-    if (title.empty())
-        throw EWynError("タイトルが入力されていないと登録できません");
+    if (title.empty()) throw EWynError("タイトルが入力されていないと登録できません");
     CheckTitle(title);
     const std::string file = manage_.WeatherFileName(title);
     // A new set has no file of its own yet: any set of that title is another one.
-    if (title != ownTitle_ && FileExists(file))
-        throw EWynError("同じ名前のタイトルが存在します");
+    if (title != ownTitle_ && FileExists(file)) throw EWynError("同じ名前のタイトルが存在します");
     ReadTable();
     Weather->SaveToFile(file);
     Weather->Title = title;
     ownTitle_ = title;
 }
 
-bool TFormOrWeatVw::EditTitleExit()
-{
+bool TFormOrWeatVw::EditTitleExit() {
     const std::string title = S(EditTitle->text());
-    if (EditMode == 2 || title == ownTitle_ || title.empty())
-        return true;
+    if (EditMode == 2 || title == ownTitle_ || title.empty()) return true;
     QString message;
     try {
         CheckTitle(title);  // the title becomes a file name
-        if (!FileExists(manage_.WeatherFileName(title)))
-            return true;
+        if (!FileExists(manage_.WeatherFileName(title))) return true;
         message = QStringLiteral("同じ名前のタイトルが存在します");
     } catch (const std::exception& e) {
         message = QString::fromUtf8(e.what());
@@ -349,11 +321,9 @@ bool TFormOrWeatVw::EditTitleExit()
     return false;
 }
 
-void TFormOrWeatVw::MenuSaveClick()
-{
+void TFormOrWeatVw::MenuSaveClick() {
     if (EditMode == 2) {
-        if (!OrAskOkCancel(this, QStringLiteral("削除して良いですか？")))
-            return;
+        if (!OrAskOkCancel(this, QStringLiteral("削除して良いですか？"))) return;
         const std::string path = S(FilePath);
         std::remove(path.c_str());
         if (FileExists(path)) {
@@ -363,17 +333,14 @@ void TFormOrWeatVw::MenuSaveClick()
         SetModalResult(mrOk);
         return;
     }
-    if (OrGuarded(this, [this] { SaveData(); }))
-        SetModalResult(mrOk);
+    if (OrGuarded(this, [this] { SaveData(); })) SetModalResult(mrOk);
 }
 
 // ---------------------------------------------------------------------------------
 // The secondary windows
 
-void TFormOrWeatVw::IroBtnOrWeatUPClick()
-{
-    if (EditMode == 2 || !Weather || Weather->DayCount() == 0)
-        return;
+void TFormOrWeatVw::IroBtnOrWeatUPClick() {
+    if (EditMode == 2 || !Weather || Weather->DayCount() == 0) return;
     const int row = SelectedDay() < 0 ? 0 : SelectedDay();
     Weather->SetCurrentDate(Weather->StartDate + row);
     {
@@ -385,30 +352,23 @@ void TFormOrWeatVw::IroBtnOrWeatUPClick()
     SelectDay(Weather->CurrentIndex);
 }
 
-void TFormOrWeatVw::MenuDewClick()
-{
-    if (!Weather)
-        return;
+void TFormOrWeatVw::MenuDewClick() {
+    if (!Weather) return;
     TFormOrWeatWt chooser(manage_, *Weather, this);
-    if (!chooser.Execute() || !chooser.Weather)
-        return;
+    if (!chooser.Execute() || !chooser.Weather) return;
     Weather = std::move(chooser.Weather);
     OrGuarded(this, [this] { ShowWeather(); });
 }
 
-void TFormOrWeatVw::MenuMergeClick()
-{
-    if (EditMode == 2 || !Weather)
-        return;
+void TFormOrWeatVw::MenuMergeClick() {
+    if (EditMode == 2 || !Weather) return;
     TFormOrWeatMG merge(manage_, *Weather, this);
-    if (!merge.Execute() || !merge.Merged)
-        return;
+    if (!merge.Execute() || !merge.Merged) return;
     Weather = std::move(merge.Merged);
     OrGuarded(this, [this] { ShowWeather(); });
 }
 
-void TFormOrWeatVw::MenuPrintClick()
-{
+void TFormOrWeatVw::MenuPrintClick() {
     if (StringGridWeather->rowCount() == 0) {
         WynShowMessage(this, QStringLiteral("印刷する気象データがありません"));
         return;

@@ -31,14 +31,14 @@ public:
     QString SaveCaption;
 
     QWidget* PanelTitle = nullptr;
-    QLineEdit* EditTitle = nullptr;         // "タイトル"
-    QLabel* StaticTextKikan = nullptr;      // "データの期間"
+    QLineEdit* EditTitle = nullptr;     // "タイトル"
+    QLabel* StaticTextKikan = nullptr;  // "データの期間"
     QTableWidget* StringGridWeather = nullptr;
-    TIroBtn* IroBtnOrWeatUP = nullptr;      // "修正画面を表示"
-    QAction* MenuMerge = nullptr;           // "別の気象データの一部分を合成する..."
-    QAction* MenuDew = nullptr;             // "結露情報を設定する..."
+    TIroBtn* IroBtnOrWeatUP = nullptr;  // "修正画面を表示"
+    QAction* MenuMerge = nullptr;       // "別の気象データの一部分を合成する..."
+    QAction* MenuDew = nullptr;         // "結露情報を設定する..."
     QAction* MenuSepMerge = nullptr;
-    QAction* MenuPrint = nullptr;           // "気象データの印刷"
+    QAction* MenuPrint = nullptr;  // "気象データの印刷"
 
     // Entry points of the list windows; each true when the window closed with OK.
     bool ExecuteNew();
@@ -65,7 +65,7 @@ public:
     bool EditTitleExit();
 
     void MenuSaveClick();
-    void IroBtnOrWeatUPClick();   // also the double click on the table
+    void IroBtnOrWeatUPClick();  // also the double click on the table
     void MenuDewClick();
     void MenuMergeClick();
     void MenuPrintClick();

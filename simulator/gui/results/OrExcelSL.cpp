@@ -23,8 +23,7 @@
 std::function<QString(const QString&, const QString&)> TFormOrExcelSL::FileChooser;
 
 TFormOrExcelSL::TFormOrExcelSL(TDMOrManage& manage, QWidget* parent)
-    : TFormWynBase(parent, TWynBaseMenu::None), manage_(manage)
-{
+    : TFormWynBase(parent, TWynBaseMenu::None), manage_(manage) {
     setWindowTitle(QStringLiteral("結果データ対応Excelシート設定"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     SetFixedClientSize(800, 372);  // the fifteen rows and the folder, no empty space below them
@@ -41,13 +40,15 @@ TFormOrExcelSL::TFormOrExcelSL(TDMOrManage& manage, QWidget* parent)
     StringGridExcel->setColumnWidth(0, 164);
     StringGridExcel->setColumnWidth(1, 606);
     for (int index = 1; index <= 15; ++index) {
-        auto* name = new QTableWidgetItem(QString::fromUtf8(OutputNames[static_cast<std::size_t>(index)]));
+        auto* name =
+            new QTableWidgetItem(QString::fromUtf8(OutputNames[static_cast<std::size_t>(index)]));
         name->setFlags(Qt::ItemIsEnabled);  // fixed column
         name->setBackground(QColor(192, 192, 192));
         StringGridExcel->setItem(index - 1, 0, name);
         StringGridExcel->setItem(index - 1, 1, new QTableWidgetItem(Q(manage.ExcelBook(index))));
     }
-    StringGridExcel->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+    StringGridExcel->setEditTriggers(QAbstractItemView::EditKeyPressed |
+                                     QAbstractItemView::AnyKeyPressed |
                                      QAbstractItemView::SelectedClicked);
     v->addWidget(StringGridExcel, 1);
 
@@ -67,7 +68,8 @@ TFormOrExcelSL::TFormOrExcelSL(TDMOrManage& manage, QWidget* parent)
 
     connect(StringGridExcel, &QTableWidget::cellDoubleClicked, this,
             [this](int r, int) { StringGridExcelDblClick(r + 1); });
-    connect(IroBtnSelectFolder, &QAbstractButton::clicked, this, &TFormOrExcelSL::IroBtnSelectFolderClick);
+    connect(IroBtnSelectFolder, &QAbstractButton::clicked, this,
+            &TFormOrExcelSL::IroBtnSelectFolderClick);
 
     // The top right corner of the screen, beside the editor (the base window keeps the
     // place and the frame on the screen).
@@ -79,25 +81,21 @@ TFormOrExcelSL::TFormOrExcelSL(TDMOrManage& manage, QWidget* parent)
     WynFormCreate();
 }
 
-TFormOrExcelSL::~TFormOrExcelSL()
-{
-    StoreBooks();
-}
+TFormOrExcelSL::~TFormOrExcelSL() { StoreBooks(); }
 
-void TFormOrExcelSL::ShowDataDir()
-{
-    const QString dir = manage_.ExcelDataDir.empty()
-                            ? QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QLatin1Char('/')
-                            : Q(manage_.ExcelDataDir);
+void TFormOrExcelSL::ShowDataDir() {
+    const QString dir =
+        manage_.ExcelDataDir.empty()
+            ? QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QLatin1Char('/')
+            : Q(manage_.ExcelDataDir);
     EditPathExcelData->setText(dir);
 }
 
-void TFormOrExcelSL::StringGridExcelDblClick(int index)
-{
-    if (index < 1 || index > 15)
-        return;
+void TFormOrExcelSL::StringGridExcelDblClick(int index) {
+    if (index < 1 || index > 15) return;
     QTableWidgetItem* item = StringGridExcel->item(index - 1, 1);
-    const QString title = QStringLiteral("Excelシート(%1)").arg(QString::fromUtf8(OutputNames[static_cast<std::size_t>(index)]));
+    const QString title = QStringLiteral("Excelシート(%1)")
+                              .arg(QString::fromUtf8(OutputNames[static_cast<std::size_t>(index)]));
     const QString current = item ? item->text() : QString();
     QString chosen;
     if (FileChooser) {
@@ -106,30 +104,24 @@ void TFormOrExcelSL::StringGridExcelDblClick(int index)
         chosen = QFileDialog::getOpenFileName(this, title, current,
                                               QStringLiteral("Excel(*.xls);;全てのファイル(*.*)"));
     }
-    if (!chosen.isEmpty() && item)
-        item->setText(chosen);
+    if (!chosen.isEmpty() && item) item->setText(chosen);
 }
 
-void TFormOrExcelSL::IroBtnSelectFolderClick()
-{
+void TFormOrExcelSL::IroBtnSelectFolderClick() {
     TBrowseFolder chooser;
     chooser.InitialDir = Q(manage_.ExcelDataDir);
-    if (chooser.Execute())
-        manage_.ExcelDataDir = AddBackslash(S(chooser.Folder));
+    if (chooser.Execute()) manage_.ExcelDataDir = AddBackslash(S(chooser.Folder));
     EditPathExcelData->setText(Q(manage_.ExcelDataDir));
 }
 
-void TFormOrExcelSL::StoreBooks()
-{
+void TFormOrExcelSL::StoreBooks() {
     for (int index = 1; index <= 15; ++index) {
         const QTableWidgetItem* item = StringGridExcel->item(index - 1, 1);
         manage_.SetExcelBook(index, S(item ? item->text() : QString()));
     }
 }
 
-void TFormOrExcelSL::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        StoreBooks();
+void TFormOrExcelSL::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) StoreBooks();
     TFormWynBase::changeEvent(event);
 }

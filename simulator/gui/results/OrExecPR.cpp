@@ -5,8 +5,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
@@ -16,8 +16,7 @@ namespace {
 const char* TagProperty = "Tag";
 }
 
-TFormOrExecPR::TFormOrExecPR(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None)
-{
+TFormOrExecPR::TFormOrExecPR(QWidget* parent) : TFormWynBase(parent, TWynBaseMenu::None) {
     setWindowTitle(QStringLiteral("印刷選択"));
     // A single border, no title-bar buttons: the editor shows and hides the window.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -50,15 +49,19 @@ TFormOrExecPR::TFormOrExecPR(QWidget* parent) : TFormWynBase(parent, TWynBaseMen
     CheckBox4 = make(QStringLiteral("侵入胞子数"), 14, "CheckBox4");
     CheckBox10 = make(QStringLiteral("別系統侵入胞子数"), 15, "CheckBox10");
     CheckBox5 = make(QStringLiteral("病斑面積率 ※1"), 16, "CheckBox5");
-    for (QCheckBox* b : {CheckBox0, CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox10, CheckBox5})
+    for (QCheckBox* b :
+         {CheckBox0, CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox10, CheckBox5})
         g->addWidget(b, row++, 0, 1, 3);
-    const char* pairCaptions[] = {"病斑数(1mm以上)", "病斑数(5mm以上)", "突然変異(1mm以上)", "突然変異(5mm以上)"};
+    const char* pairCaptions[] = {"病斑数(1mm以上)", "病斑数(5mm以上)", "突然変異(1mm以上)",
+                                  "突然変異(5mm以上)"};
     QCheckBox** numBoxes[] = {&CheckBox6, &CheckBox7, &CheckBox8, &CheckBox9};
     for (int n = 6; n <= 9; ++n) {
         const QByteArray name = "CheckBox" + QByteArray::number(n);
         *numBoxes[n - 6] = make(QString::fromUtf8(pairCaptions[n - 6]), 0, name.constData());
-        CheckBoxDay[n] = make(QStringLiteral("日別"), 17 + 2 * (n - 6), ("CheckBoxDay" + QByteArray::number(n)).constData());
-        CheckBoxSum[n] = make(QStringLiteral("累計"), 18 + 2 * (n - 6), ("CheckBoxSum" + QByteArray::number(n)).constData());
+        CheckBoxDay[n] = make(QStringLiteral("日別"), 17 + 2 * (n - 6),
+                              ("CheckBoxDay" + QByteArray::number(n)).constData());
+        CheckBoxSum[n] = make(QStringLiteral("累計"), 18 + 2 * (n - 6),
+                              ("CheckBoxSum" + QByteArray::number(n)).constData());
         g->addWidget(*numBoxes[n - 6], row, 0);
         g->addWidget(CheckBoxDay[n], row, 1);
         g->addWidget(CheckBoxSum[n], row, 2);
@@ -92,8 +95,12 @@ TFormOrExecPR::TFormOrExecPR(QWidget* parent) : TFormWynBase(parent, TWynBaseMen
     auto* rv = new QVBoxLayout(RadioGroupPrintMode);
     rv->setSpacing(0);
     PrintModeButtons = new QButtonGroup(this);
-    const char* modes[] = {"総合計", "系統毎の合計", "系統毎の合計と総合計", "系統・レース毎の合計",
-                           "系統・レース毎の合計と総合計", "系統・レース毎の合計と系統毎の合計",
+    const char* modes[] = {"総合計",
+                           "系統毎の合計",
+                           "系統毎の合計と総合計",
+                           "系統・レース毎の合計",
+                           "系統・レース毎の合計と総合計",
+                           "系統・レース毎の合計と系統毎の合計",
                            "系統・レース毎の合計と系統毎の合計と総合計"};
     for (int i = 0; i < 7; ++i) {
         auto* r = new QRadioButton(QString::fromUtf8(modes[i]), RadioGroupPrintMode);
@@ -119,12 +126,10 @@ TFormOrExecPR::TFormOrExecPR(QWidget* parent) : TFormWynBase(parent, TWynBaseMen
 
     WynFormCreate();
     // The top left corner of the screen, beside the editor.
-    if (QScreen* scr = QGuiApplication::primaryScreen())
-        move(scr->availableGeometry().topLeft());
+    if (QScreen* scr = QGuiApplication::primaryScreen()) move(scr->availableGeometry().topLeft());
 }
 
-std::uint16_t TFormOrExecPR::GetOutputSet() const
-{
+std::uint16_t TFormOrExecPR::GetOutputSet() const {
     std::uint16_t set = 0;
     for (const QCheckBox* b : findChildren<QCheckBox*>()) {
         const int tag = b->property(TagProperty).toInt();
@@ -134,18 +139,15 @@ std::uint16_t TFormOrExecPR::GetOutputSet() const
     return set;
 }
 
-std::uint8_t TFormOrExecPR::GetRowMode() const
-{
+std::uint8_t TFormOrExecPR::GetRowMode() const {
     const int id = PrintModeButtons->checkedId();
     return static_cast<std::uint8_t>(id < 0 ? 0 : id);
 }
 
-void TFormOrExecPR::CheckBoxNumClick(QCheckBox* box)
-{
+void TFormOrExecPR::CheckBoxNumClick(QCheckBox* box) {
     const QString name = box->objectName();
     const int n = name.right(1).toInt();
-    if (n < 6 || n > 9)
-        return;
+    if (n < 6 || n > 9) return;
     const bool on = box->isChecked();
     CheckBoxDay[n]->setEnabled(on);
     CheckBoxSum[n]->setEnabled(on);
@@ -153,8 +155,6 @@ void TFormOrExecPR::CheckBoxNumClick(QCheckBox* box)
         CheckBoxDay[n]->setChecked(true);
 }
 
-void TFormOrExecPR::CheckAll(bool on)
-{
-    for (QCheckBox* b : findChildren<QCheckBox*>())
-        b->setChecked(on);
+void TFormOrExecPR::CheckAll(bool on) {
+    for (QCheckBox* b : findChildren<QCheckBox*>()) b->setChecked(on);
 }

@@ -22,8 +22,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTimer>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <array>
@@ -32,8 +32,7 @@
 std::function<QString(const QString&)> TFormOrGraph::ImageChooser;
 
 namespace {
-QFont SerifFont()
-{
+QFont SerifFont() {
     QFont f(QStringLiteral("IPAMincho"));
     f.setStyleHint(QFont::Serif);
     f.setPixelSize(12);
@@ -41,14 +40,12 @@ QFont SerifFont()
 }
 
 // Room of one date label on the axis: the text "00/00" and a gap.
-double DateLabelWidth(const QFont& font)
-{
+double DateLabelWidth(const QFont& font) {
     return QFontMetricsF(font).horizontalAdvance(QStringLiteral("00/00")) + 14;
 }
 }  // namespace
 
-TFormOrGraph::TFormOrGraph(QWidget* parent) : QDialog(parent)
-{
+TFormOrGraph::TFormOrGraph(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Graph表示"));
     auto* layout = new QVBoxLayout(this);
     MainMenu1 = OrResultWindowFrame(this, layout, MenuPrint, MenuExit);
@@ -71,12 +68,14 @@ TFormOrGraph::TFormOrGraph(QWidget* parent) : QDialog(parent)
     ChartView->setRenderHint(QPainter::Antialiasing);
     // A drag over the chart zooms into those days; the right button zooms out again.
     ChartView->setRubberBand(QChartView::HorizontalRubberBand);
-    ChartView->setToolTip(QStringLiteral("ドラッグした期間を拡大します（右クリックで縮小、[表示]-[全体を表示]で元に戻ります）"));
+    ChartView->setToolTip(QStringLiteral(
+        "ドラッグした期間を拡大します（右クリックで縮小、[表示]-[全体を表示]で元に戻ります）"));
     layout->addWidget(ChartView);
 
     AxisDate = new QCategoryAxis;
     AxisValue = new QValueAxis;
-    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(AxisDate), static_cast<QAbstractAxis*>(AxisValue)}) {
+    for (QAbstractAxis* axis :
+         {static_cast<QAbstractAxis*>(AxisDate), static_cast<QAbstractAxis*>(AxisValue)}) {
         axis->setLabelsFont(SerifFont());
         axis->setTitleFont(SerifFont());
     }
@@ -98,15 +97,15 @@ TFormOrGraph::TFormOrGraph(QWidget* parent) : QDialog(parent)
             LabelDates();
         });
     });
-    connect(Chart1, &QChart::plotAreaChanged, this, [this] { QTimer::singleShot(0, this, &TFormOrGraph::LabelDates); });
+    connect(Chart1, &QChart::plotAreaChanged, this,
+            [this] { QTimer::singleShot(0, this, &TFormOrGraph::LabelDates); });
 
     // The size it takes when it is no longer maximised; it opens maximised.
     resize(1000, 700);
     setWindowState(Qt::WindowMaximized);
 }
 
-void TFormOrGraph::BuildGraph()
-{
+void TFormOrGraph::BuildGraph() {
     const QString name = QFileInfo(FileName).completeBaseName();
     Chart1->setTitle(name);
     setWindowTitle(QStringLiteral("%1(%2)").arg(windowTitle(), name));
@@ -139,8 +138,7 @@ void TFormOrGraph::BuildGraph()
     LabelDates();
 }
 
-void TFormOrGraph::FitValues()
-{
+void TFormOrGraph::FitValues() {
     const int first = std::max(0, static_cast<int>(std::ceil(AxisDate->min())));
     const int last = static_cast<int>(std::floor(AxisDate->max()));
     double lo = 0, hi = 0;
@@ -164,23 +162,21 @@ void TFormOrGraph::FitValues()
     AxisValue->setRange(std::floor(lo / step) * step, std::ceil(hi / step) * step);
 }
 
-void TFormOrGraph::LabelDates()
-{
-    if (labelling_)
-        return;
+void TFormOrGraph::LabelDates() {
+    if (labelling_) return;
     labelling_ = true;
     const int first = std::max(0, static_cast<int>(std::ceil(AxisDate->min())));
-    const int last = std::min(static_cast<int>(dates_.size()) - 1, static_cast<int>(std::floor(AxisDate->max())));
+    const int last = std::min(static_cast<int>(dates_.size()) - 1,
+                              static_cast<int>(std::floor(AxisDate->max())));
     // Before the window is shown the chart has no plot area yet: most of the view.
     double width = Chart1->plotArea().width();
-    if (width <= 1)
-        width = std::max(200.0, ChartView->width() * 0.75);
-    const int step = GraphLabelStep(last - first + 1, width, DateLabelWidth(AxisDate->labelsFont()));
+    if (width <= 1) width = std::max(200.0, ChartView->width() * 0.75);
+    const int step =
+        GraphLabelStep(last - first + 1, width, DateLabelWidth(AxisDate->labelsFont()));
     const std::array<int, 3> key = {first, last, step};
     if (key != labelled_) {
         labelled_ = key;
-        for (const QString& label : AxisDate->categoriesLabels())
-            AxisDate->remove(label);
+        for (const QString& label : AxisDate->categoriesLabels()) AxisDate->remove(label);
         AxisDate->setStartValue(AxisDate->min());
         // Labels on whole multiples of the step from the first day of the season, so
         // that they stay on their days while the user zooms.
@@ -191,23 +187,20 @@ void TFormOrGraph::LabelDates()
     labelling_ = false;
 }
 
-std::vector<std::pair<QString, double>> TFormOrGraph::DateLabels() const
-{
+std::vector<std::pair<QString, double>> TFormOrGraph::DateLabels() const {
     std::vector<std::pair<QString, double>> labels;
     for (const QString& label : AxisDate->categoriesLabels())
         labels.emplace_back(label, AxisDate->endValue(label));
     return labels;
 }
 
-void TFormOrGraph::ZoomToDays(double first, double last)
-{
+void TFormOrGraph::ZoomToDays(double first, double last) {
     AxisDate->setRange(first, last);
     FitValues();
     LabelDates();
 }
 
-void TFormOrGraph::MenuWholeClick()
-{
+void TFormOrGraph::MenuWholeClick() {
     Chart1->zoomReset();
     const double last = dates_.empty() ? 0 : static_cast<double>(dates_.size() - 1);
     AxisDate->setRange(last > 0 ? 0 : -0.5, last > 0 ? last : 0.5);
@@ -215,14 +208,12 @@ void TFormOrGraph::MenuWholeClick()
     LabelDates();
 }
 
-bool TFormOrGraph::Execute()
-{
+bool TFormOrGraph::Execute() {
     BuildGraph();
     return exec() == QDialog::Accepted;
 }
 
-void TFormOrGraph::MenuMonoClick()
-{
+void TFormOrGraph::MenuMonoClick() {
     MenuMono->setEnabled(false);
     Chart1->setTheme(QChart::ChartThemeLight);
     Chart1->setBackgroundBrush(Qt::white);
@@ -242,8 +233,7 @@ void TFormOrGraph::MenuMonoClick()
     }
 }
 
-void TFormOrGraph::MenuPrintClick()
-{
+void TFormOrGraph::MenuPrintClick() {
     OrGuarded(this, [this] {
         QPrinter printer(QPrinter::HighResolution);
         const std::string table = S(FileName);
@@ -253,36 +243,33 @@ void TFormOrGraph::MenuPrintClick()
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                           QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
         QPainter p;
-        if (!p.begin(&printer))
-            throw std::runtime_error("印刷を開始できません");
+        if (!p.begin(&printer)) throw std::runtime_error("印刷を開始できません");
         ChartView->render(&p);
         p.end();
-        if (toPdf)
-            OrReportPdf(this, pdf);
+        if (toPdf) OrReportPdf(this, pdf);
     });
 }
 
-void TFormOrGraph::MenuSaveImageClick()
-{
+void TFormOrGraph::MenuSaveImageClick() {
     const std::string table = S(FileName);
     const std::string folder = PrintFolderOf(table);
     QDir().mkpath(Q(folder));  // where printouts go; a failure leaves the dialog elsewhere
-    const QString suggested = Q(PrintFileName(folder, DataSetTitleOf(table),
-                                              S(QFileInfo(FileName).completeBaseName()) + "_グラフ", {}, ".png"));
-    QString path = ImageChooser ? ImageChooser(suggested)
-                                : QFileDialog::getSaveFileName(this, QStringLiteral("グラフを画像として保存"), suggested,
-                                                               QStringLiteral("PNG画像 (*.png)"));
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
-        path += QStringLiteral(".png");
+    const QString suggested =
+        Q(PrintFileName(folder, DataSetTitleOf(table),
+                        S(QFileInfo(FileName).completeBaseName()) + "_グラフ", {}, ".png"));
+    QString path =
+        ImageChooser ? ImageChooser(suggested)
+                     : QFileDialog::getSaveFileName(this, QStringLiteral("グラフを画像として保存"),
+                                                    suggested, QStringLiteral("PNG画像 (*.png)"));
+    if (path.isEmpty()) return;
+    if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) path += QStringLiteral(".png");
     SaveImage(path);
 }
 
-bool TFormOrGraph::SaveImage(const QString& path)
-{
-    if (ChartView->grab().save(path, "PNG"))
-        return true;
-    WynShowError(this, QStringLiteral("画像ファイル %1 を保存できません").arg(QDir::toNativeSeparators(path)));
+bool TFormOrGraph::SaveImage(const QString& path) {
+    if (ChartView->grab().save(path, "PNG")) return true;
+    WynShowError(
+        this,
+        QStringLiteral("画像ファイル %1 を保存できません").arg(QDir::toNativeSeparators(path)));
     return false;
 }

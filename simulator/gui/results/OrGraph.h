@@ -25,11 +25,11 @@ public:
     QString FileName;
 
     QMenuBar* MainMenu1 = nullptr;
-    QAction* MenuPrint = nullptr;    // "印刷(&P)"
+    QAction* MenuPrint = nullptr;      // "印刷(&P)"
     QAction* MenuSaveImage = nullptr;  // "画像として保存(&S)..."
-    QAction* MenuExit = nullptr;     // "終了(&X)"
-    QAction* MenuMono = nullptr;     // "モノクロ表示"
-    QAction* MenuWhole = nullptr;    // "全体を表示(&A)": back from a zoom
+    QAction* MenuExit = nullptr;       // "終了(&X)"
+    QAction* MenuMono = nullptr;       // "モノクロ表示"
+    QAction* MenuWhole = nullptr;      // "全体を表示(&A)": back from a zoom
     QChart* Chart1 = nullptr;
     QChartView* ChartView = nullptr;
     QCategoryAxis* AxisDate = nullptr;

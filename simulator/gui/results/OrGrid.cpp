@@ -13,8 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TFormOrGrid::TFormOrGrid(QWidget* parent) : QDialog(parent)
-{
+TFormOrGrid::TFormOrGrid(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     MainMenu1 = OrResultWindowFrame(this, layout, MenuPrint, MenuExit);
     QMenu* view = MainMenu1->addMenu(QStringLiteral("表示(&V)"));
@@ -43,15 +42,13 @@ TFormOrGrid::TFormOrGrid(QWidget* parent) : QDialog(parent)
     setWindowState(Qt::WindowMaximized);
 }
 
-void TFormOrGrid::SetFile(const QString& path)
-{
+void TFormOrGrid::SetFile(const QString& path) {
     FileName = path;
     setWindowTitle(QFileInfo(path).completeBaseName());
     LoadGrid();
 }
 
-void TFormOrGrid::LoadGrid()
-{
+void TFormOrGrid::LoadGrid() {
     Loaded = false;
     const QFontMetrics fm(StringGridView->font());
     const TResultGrid grid = ReadResultGrid(ReadTextLines(S(FileName)));
@@ -73,10 +70,12 @@ void TFormOrGrid::LoadGrid()
             if (i == 0) {
                 heading << text;
             } else {
-                StringGridView->setItem(static_cast<int>(i) - 1, static_cast<int>(c), new QTableWidgetItem(text));
+                StringGridView->setItem(static_cast<int>(i) - 1, static_cast<int>(c),
+                                        new QTableWidgetItem(text));
             }
             if (c >= 1)
-                widths[c] = std::max(widths[c], fm.horizontalAdvance(text) + 3 * GridLineWidth() + 6);
+                widths[c] =
+                    std::max(widths[c], fm.horizontalAdvance(text) + 3 * GridLineWidth() + 6);
         }
     }
     // A block title stands alone in its row: let it run over the empty cells beside it.
@@ -91,8 +90,7 @@ void TFormOrGrid::LoadGrid()
     SetGridFont(StringGridView->font());
 }
 
-void TFormOrGrid::SetGridFont(const QFont& font)
-{
+void TFormOrGrid::SetGridFont(const QFont& font) {
     StringGridView->setFont(font);
     StringGridView->horizontalHeader()->setFont(font);
     const int h = RowHeight();
@@ -101,15 +99,13 @@ void TFormOrGrid::SetGridFont(const QFont& font)
     for (int r = 0; r < StringGridView->rowCount(); ++r) StringGridView->setRowHeight(r, h);
 }
 
-int TFormOrGrid::RowHeight() const
-{
+int TFormOrGrid::RowHeight() const {
     const QFont& f = StringGridView->font();
     const int px = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f).height();
     return px + 2 * GridLineWidth();
 }
 
-QString TFormOrGrid::Cell(int row, int col) const
-{
+QString TFormOrGrid::Cell(int row, int col) const {
     if (row == 0) {
         const QTableWidgetItem* h = StringGridView->horizontalHeaderItem(col);
         return h ? h->text() : QString();
@@ -118,18 +114,11 @@ QString TFormOrGrid::Cell(int row, int col) const
     return item ? item->text() : QString();
 }
 
-int TFormOrGrid::RowCount() const
-{
-    return StringGridView->rowCount() + 1;
-}
+int TFormOrGrid::RowCount() const { return StringGridView->rowCount() + 1; }
 
-int TFormOrGrid::ColCount() const
-{
-    return StringGridView->columnCount();
-}
+int TFormOrGrid::ColCount() const { return StringGridView->columnCount(); }
 
-void TFormOrGrid::MenuPrintClick()
-{
+void TFormOrGrid::MenuPrintClick() {
     OrGuarded(this, [this] {
         TFormOrPrExec report;
         report.Heading = windowTitle();
@@ -141,10 +130,8 @@ void TFormOrGrid::MenuPrintClick()
     });
 }
 
-void TFormOrGrid::MenuFontClick()
-{
+void TFormOrGrid::MenuFontClick() {
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, StringGridView->font(), this);
-    if (ok)
-        SetGridFont(font);
+    if (ok) SetGridFont(font);
 }

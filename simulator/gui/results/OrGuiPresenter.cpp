@@ -15,22 +15,15 @@
 
 #include <QApplication>
 
-TOrGuiPresenter::TOrGuiPresenter(TDMOrManage& manage, QWidget* parent) : manage_(manage), parent_(parent) {}
+TOrGuiPresenter::TOrGuiPresenter(TDMOrManage& manage, QWidget* parent)
+    : manage_(manage), parent_(parent) {}
 
-TOrGuiPresenter::~TOrGuiPresenter()
-{
-    SetBusyCursor(false);
-}
+TOrGuiPresenter::~TOrGuiPresenter() { SetBusyCursor(false); }
 
-void TOrGuiPresenter::ProcessMessages()
-{
-    QApplication::processEvents();
-}
+void TOrGuiPresenter::ProcessMessages() { QApplication::processEvents(); }
 
-void TOrGuiPresenter::SetBusyCursor(bool busy)
-{
-    if (busy == busy_)
-        return;
+void TOrGuiPresenter::SetBusyCursor(bool busy) {
+    if (busy == busy_) return;
     busy_ = busy;
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -38,8 +31,7 @@ void TOrGuiPresenter::SetBusyCursor(bool busy)
         QApplication::restoreOverrideCursor();
 }
 
-void TOrGuiPresenter::ShowMessage(const std::string& text)
-{
+void TOrGuiPresenter::ShowMessage(const std::string& text) {
     // The end of the run also tells where its printouts went as PDF files, in one
     // notice instead of one per file.
     QString message = Q(text);
@@ -50,31 +42,20 @@ void TOrGuiPresenter::ShowMessage(const std::string& text)
     WynShowMessage(parent_, message);
 }
 
-void TOrGuiPresenter::CreateProgress()
-{
-    progress_ = std::make_unique<TFormOrMsg>();
-}
+void TOrGuiPresenter::CreateProgress() { progress_ = std::make_unique<TFormOrMsg>(); }
 
-void TOrGuiPresenter::ShowProgress(const std::string& text)
-{
-    if (!progress_)
-        CreateProgress();
+void TOrGuiPresenter::ShowProgress(const std::string& text) {
+    if (!progress_) CreateProgress();
     progress_->ShowMsg(Q(text));
 }
 
-void TOrGuiPresenter::HideProgress()
-{
-    if (progress_)
-        progress_->hide();
+void TOrGuiPresenter::HideProgress() {
+    if (progress_) progress_->hide();
 }
 
-void TOrGuiPresenter::FreeProgress()
-{
-    progress_.reset();
-}
+void TOrGuiPresenter::FreeProgress() { progress_.reset(); }
 
-void TOrGuiPresenter::ShowTable(const std::string& path, const std::string& title, int decimals)
-{
+void TOrGuiPresenter::ShowTable(const std::string& path, const std::string& title, int decimals) {
     TFormOrGrid grid(parent_);
     grid.SetFile(Q(path));
     grid.ExecTitle = Q(title);
@@ -83,8 +64,7 @@ void TOrGuiPresenter::ShowTable(const std::string& path, const std::string& titl
 }
 
 void TOrGuiPresenter::PrintTable(const std::string& heading, const std::string& title,
-                                 const std::string& path, int decimals)
-{
+                                 const std::string& path, int decimals) {
     TFormOrPrExec report;
     report.Heading = Q(heading);
     report.ExecTitle = Q(title);
@@ -93,12 +73,11 @@ void TOrGuiPresenter::PrintTable(const std::string& heading, const std::string& 
     report.Preview = false;
     report.ReportPdf = false;
     const QString pdf = report.PrintReport(parent_);
-    if (!pdf.isEmpty())
-        pdfFiles_ << pdf;
+    if (!pdf.isEmpty()) pdfFiles_ << pdf;
 }
 
-void TOrGuiPresenter::PrintConditions(const std::vector<std::string>& lines, const std::string& title)
-{
+void TOrGuiPresenter::PrintConditions(const std::vector<std::string>& lines,
+                                      const std::string& title) {
     TFormOrPrLine report;
     report.Lines = lines;
     report.Preview = false;
@@ -108,18 +87,13 @@ void TOrGuiPresenter::PrintConditions(const std::vector<std::string>& lines, con
         report.PdfFolder = Q(PrintFolderOf(manage_.ExecParams->FileName));
     }
     const QString pdf = report.PrintReport(Q(title), parent_);
-    if (!pdf.isEmpty())
-        pdfFiles_ << pdf;
+    if (!pdf.isEmpty()) pdfFiles_ << pdf;
 }
 
-void TOrGuiPresenter::ShowGraph(const std::string& path)
-{
+void TOrGuiPresenter::ShowGraph(const std::string& path) {
     TFormOrGraph graph(parent_);
     graph.FileName = Q(path);
     graph.Execute();
 }
 
-void TOrGuiPresenter::OpenDocument(const std::string& path)
-{
-    OrOpenDocument(parent_, Q(path));
-}
+void TOrGuiPresenter::OpenDocument(const std::string& path) { OrOpenDocument(parent_, Q(path)); }

@@ -10,27 +10,25 @@
 #include "WynText.h"
 
 #include <QFileInfo>
-#include <array>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
+#include <array>
 
 namespace {
 
 constexpr double DateWidth = 56;
 constexpr double MarkWidth = 18;
 
-double ColumnLeft(int col, double width)
-{
+double ColumnLeft(int col, double width) {
     if (col == 0) return 0;
     if (col == 1) return DateWidth;
     const double pitch = (width - DateWidth - MarkWidth) / 16.0;
     return DateWidth + MarkWidth + (col - 2) * pitch;
 }
 
-double ColumnWidth(int col, double width)
-{
+double ColumnWidth(int col, double width) {
     if (col == 0) return DateWidth;
     if (col == 1) return MarkWidth;
     return (width - DateWidth - MarkWidth) / 16.0;
@@ -38,28 +36,23 @@ double ColumnWidth(int col, double width)
 
 }  // namespace
 
-QString TFormOrPrExec::PdfPath() const
-{
+QString TFormOrPrExec::PdfPath() const {
     const std::string table = S(FileName);
     const std::string title = ExecTitle.isEmpty() ? DataSetTitleOf(table) : S(ExecTitle);
     return Q(PrintFileName(PrintFolderOf(table), title, S(Heading)));
 }
 
-QString TFormOrPrExec::PrintReport(QWidget* parent)
-{
+QString TFormOrPrExec::PrintReport(QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     const QString pdfPath = PdfPath();
     const bool pdf = OrSetupPrinter(printer, pdfPath);
     Print(printer);
-    if (!pdf)
-        return QString();
-    if (ReportPdf)
-        OrReportPdf(parent, pdfPath);
+    if (!pdf) return QString();
+    if (ReportPdf) OrReportPdf(parent, pdfPath);
     return pdfPath;
 }
 
-int TFormOrPrExec::Print(QPrinter& printer)
-{
+int TFormOrPrExec::Print(QPrinter& printer) {
     // A dry pass first: a table that cannot be read prints nothing, not even a page.
     {
         QPicture dry;
@@ -70,16 +63,14 @@ int TFormOrPrExec::Print(QPrinter& printer)
                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     printer.setDocName(Heading);
     QPainter p;
-    if (!p.begin(&printer))
-        throw std::runtime_error("印刷を開始できません");
+    if (!p.begin(&printer)) throw std::runtime_error("印刷を開始できません");
     const QSizeF page = OrScalePainter(p, printer);
     const int pages = Paint(p, page, [&printer] { printer.newPage(); });
     p.end();
     return pages;
 }
 
-int TFormOrPrExec::Paint(QPainter& p, const QSizeF& page, const std::function<void()>& newPage)
-{
+int TFormOrPrExec::Paint(QPainter& p, const QSizeF& page, const std::function<void()>& newPage) {
     struct TPrintedRow {
         std::string BlockTitle;
         std::array<std::string, TResultReportReader::Columns> Headings;
@@ -109,8 +100,7 @@ int TFormOrPrExec::Paint(QPainter& p, const QSizeF& page, const std::function<vo
     double y = 0;
 
     auto header = [&](const TPrintedRow& state) {
-        if (pageNo > 0)
-            newPage();
+        if (pageNo > 0) newPage();
         ++pageNo;
         p.setPen(Qt::black);
         p.setFont(titleFont);
@@ -126,23 +116,22 @@ int TFormOrPrExec::Paint(QPainter& p, const QSizeF& page, const std::function<vo
         p.setPen(Qt::black);
         for (int c = 0; c < TResultReportReader::Columns; ++c) {
             const Qt::Alignment a = c < 2 ? Qt::AlignLeft : Qt::AlignRight;
-            p.drawText(QRectF(ColumnLeft(c, w), 60, ColumnWidth(c, w) - 2, 18), a | Qt::AlignVCenter,
-                       Q(state.Headings[static_cast<std::size_t>(c)]));
+            p.drawText(QRectF(ColumnLeft(c, w), 60, ColumnWidth(c, w) - 2, 18),
+                       a | Qt::AlignVCenter, Q(state.Headings[static_cast<std::size_t>(c)]));
         }
         y = 82;
     };
 
-    if (rows.empty())
-        header(first);
+    if (rows.empty()) header(first);
     for (const TPrintedRow& state : rows) {
         const auto& row = state.Row;
-        if (pageNo == 0 || state.NewPage || y + rowPitch > page.height())
-            header(state);
+        if (pageNo == 0 || state.NewPage || y + rowPitch > page.height()) header(state);
         p.setFont(rowFont);
         for (int c = 0; c < TResultReportReader::Columns; ++c) {
-            const Qt::Alignment a = c == 0 ? Qt::AlignLeft : (c == 1 ? Qt::AlignHCenter : Qt::AlignRight);
-            p.drawText(QRectF(ColumnLeft(c, w), y, ColumnWidth(c, w) - 2, rowPitch), a | Qt::AlignVCenter,
-                       Q(row[static_cast<std::size_t>(c)]));
+            const Qt::Alignment a =
+                c == 0 ? Qt::AlignLeft : (c == 1 ? Qt::AlignHCenter : Qt::AlignRight);
+            p.drawText(QRectF(ColumnLeft(c, w), y, ColumnWidth(c, w) - 2, rowPitch),
+                       a | Qt::AlignVCenter, Q(row[static_cast<std::size_t>(c)]));
         }
         y += rowPitch;
     }

@@ -13,12 +13,12 @@ class QWidget;
 
 class TFormOrPrExec {
 public:
-    QString Heading;    // report title (the output's name or the table window's caption)
-    QString ExecTitle;  // title of the execution data set
-    QString FileName;   // the result table file
-    int Decimals = 0;   // decimal places of the values (0..9)
-    bool Preview = false;  // never used by this system
-    bool ReportPdf = true; // say where the PDF file went (the run lists its files once)
+    QString Heading;        // report title (the output's name or the table window's caption)
+    QString ExecTitle;      // title of the execution data set
+    QString FileName;       // the result table file
+    int Decimals = 0;       // decimal places of the values (0..9)
+    bool Preview = false;   // never used by this system
+    bool ReportPdf = true;  // say where the PDF file went (the run lists its files once)
 
     // Prints to the default printer; without one into a PDF file named after the data
     // set and the heading in the printout folder beside the result folders, whose path

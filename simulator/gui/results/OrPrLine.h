@@ -19,10 +19,10 @@ class QWidget;
 class TFormOrPrLine {
 public:
     std::vector<std::string> Lines;
-    bool Preview = false;  // never used by this system
-    QString ExecTitle;     // title of the execution data set, for the PDF file's name
-    QString PdfFolder;     // folder of the PDF file when there is no printer
-    bool ReportPdf = true; // say where the PDF file went (the run lists its files once)
+    bool Preview = false;   // never used by this system
+    QString ExecTitle;      // title of the execution data set, for the PDF file's name
+    QString PdfFolder;      // folder of the PDF file when there is no printer
+    bool ReportPdf = true;  // say where the PDF file went (the run lists its files once)
 
     // Prints to the default printer; without one into a PDF file in PdfFolder, whose
     // path it returns (empty when printed on paper).

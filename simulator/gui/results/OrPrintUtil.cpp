@@ -11,8 +11,7 @@
 
 bool OrPrintToPdfOnly = false;
 
-bool OrSetupPrinter(QPrinter& printer, const QString& pdfPath)
-{
+bool OrSetupPrinter(QPrinter& printer, const QString& pdfPath) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (!OrPrintToPdfOnly && !info.isNull()) {
         printer.setPrinterName(info.printerName());
@@ -20,19 +19,19 @@ bool OrSetupPrinter(QPrinter& printer, const QString& pdfPath)
     }
     const QString folder = QFileInfo(pdfPath).absolutePath();
     if (!QDir().mkpath(folder))
-        throw EWynError(QStringLiteral("印刷用のフォルダ %1 を作成できません").arg(QDir::toNativeSeparators(folder)).toStdString());
+        throw EWynError(QStringLiteral("印刷用のフォルダ %1 を作成できません")
+                            .arg(QDir::toNativeSeparators(folder))
+                            .toStdString());
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfPath);
     return true;
 }
 
-void OrReportPdf(QWidget* parent, const QString& pdfPath)
-{
+void OrReportPdf(QWidget* parent, const QString& pdfPath) {
     WynShowMessage(parent, OrPdfListText({pdfPath}));
 }
 
-QString OrPdfListText(const QStringList& pdfPaths)
-{
+QString OrPdfListText(const QStringList& pdfPaths) {
     QString text = QStringLiteral("プリンタが設定されていないため、PDFファイルに出力しました");
     QString folder;
     for (const QString& path : pdfPaths) {
@@ -47,8 +46,7 @@ QString OrPdfListText(const QStringList& pdfPaths)
     return text;
 }
 
-QSizeF OrScalePainter(QPainter& painter, QPrinter& printer)
-{
+QSizeF OrScalePainter(QPainter& painter, QPrinter& printer) {
     const double scale = printer.resolution() / 96.0;
     painter.scale(scale, scale);
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);

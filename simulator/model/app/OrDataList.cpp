@@ -3,22 +3,18 @@
 #include "WynFunc.h"
 #include "WynText.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Splits "name.ext" at its last point; false when there is none.
-bool SplitExt(const std::string& name, std::string& stem, std::string& ext)
-{
+bool SplitExt(const std::string& name, std::string& stem, std::string& ext) {
     const auto dot = name.rfind('.');
     if (dot == std::string::npos) return false;
     stem = name.substr(0, dot);
@@ -28,8 +24,7 @@ bool SplitExt(const std::string& name, std::string& stem, std::string& ext)
 
 }  // namespace
 
-bool DataTitleLess(std::string_view a, std::string_view b)
-{
+bool DataTitleLess(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         const auto ca = static_cast<unsigned char>(Lower(a[i]));
@@ -41,8 +36,7 @@ bool DataTitleLess(std::string_view a, std::string_view b)
 }
 
 std::vector<TDataSetEntry> ListDataSets(const std::string& folder, std::string_view ext,
-                                        TDataListKind kind)
-{
+                                        TDataListKind kind) {
     std::vector<TDataSetEntry> result;
     std::error_code ec;
     const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
@@ -63,14 +57,14 @@ std::vector<TDataSetEntry> ListDataSets(const std::string& folder, std::string_v
         }
         result.push_back({stem, FileDate(entry.path().string())});
     }
-    std::stable_sort(result.begin(), result.end(), [](const TDataSetEntry& a, const TDataSetEntry& b) {
-        return DataTitleLess(a.Title, b.Title);
-    });
+    std::stable_sort(result.begin(), result.end(),
+                     [](const TDataSetEntry& a, const TDataSetEntry& b) {
+                         return DataTitleLess(a.Title, b.Title);
+                     });
     return result;
 }
 
-bool RemoveExecFolder(const std::string& folder)
-{
+bool RemoveExecFolder(const std::string& folder) {
     std::string path = folder;
     while (path.size() > 1 && path.back() == PathDelim) path.pop_back();
     std::error_code ec;

@@ -59,7 +59,7 @@ public:
     std::string ExecFileName(std::string_view title) const;
 
     int FungusDynamicsCount() const { return static_cast<int>(FungusDynamics.size()); }
-    std::string FungusDynamicsName(int index) const;   // empty outside 0..Count-1
+    std::string FungusDynamicsName(int index) const;  // empty outside 0..Count-1
     // Ten-thousandths; outside 0..Count-1 the value -1, that is -10000.
     std::int64_t FungusDynamicsValue(int index) const;
     // The value as a number (-1 outside the table).
@@ -105,7 +105,7 @@ public:
     // The data sets the execution conditions name, loaded as a run loads them (the
     // lines/races set of the rice hills with them); the loaders' messages pass on.
     std::unique_ptr<TFieldConditions> LoadRunConditions(const TExecParams& params) const;
-    const TExecParams* ExecParams = nullptr;   // conditions of the last run (not owned)
+    const TExecParams* ExecParams = nullptr;  // conditions of the last run (not owned)
     std::uint16_t OutputSet = 0;
     std::uint8_t RowMode = 0;
     // Threads of a run: key "Threads" of section "Run", read only (a user who wants
@@ -115,7 +115,8 @@ public:
 
 private:
     void OutputResults(TOrGaia& field, int mode, TResultPresenter& view);
-    void OutputResult(TResultTables& tables, int index, bool show, int mode, TResultPresenter& view);
+    void OutputResult(TResultTables& tables, int index, bool show, int mode,
+                      TResultPresenter& view);
     void PrintConditions(int mode, TResultPresenter& view);
 
     std::string settingsPath_;

@@ -5,30 +5,30 @@
 namespace {
 
 // The path without its trailing separator.
-std::string WithoutDelim(std::string path)
-{
+std::string WithoutDelim(std::string path) {
     if (!path.empty() && path.back() == PathDelim) path.pop_back();
     return path;
 }
 
 }  // namespace
 
-std::string PrintFolderOf(const std::string& resultFile)
-{
+std::string PrintFolderOf(const std::string& resultFile) {
     const std::string resultFolder = WithoutDelim(ExtractFilePath(resultFile));
     return ExtractFilePath(resultFolder) + PrintFolderTitle + PathDelim;
 }
 
-std::string DataSetTitleOf(const std::string& resultFile)
-{
+std::string DataSetTitleOf(const std::string& resultFile) {
     const std::string resultFolder = WithoutDelim(ExtractFilePath(resultFile));
     return resultFolder.empty() ? std::string() : ExtractFileTitle(resultFolder);
 }
 
-std::string PrintFileName(const std::string& folder, const std::string& title, const std::string& what,
-                          const std::function<bool(const std::string&)>& exists, const std::string& extension)
-{
-    const auto taken = [&exists](const std::string& path) { return exists ? exists(path) : FileExists(path); };
+std::string PrintFileName(const std::string& folder, const std::string& title,
+                          const std::string& what,
+                          const std::function<bool(const std::string&)>& exists,
+                          const std::string& extension) {
+    const auto taken = [&exists](const std::string& path) {
+        return exists ? exists(path) : FileExists(path);
+    };
     const std::string stem = folder + (title.empty() ? what : title + "_" + what);
     std::string path = stem + extension;
     for (int n = 2; taken(path); ++n) path = stem + "(" + std::to_string(n) + ")" + extension;

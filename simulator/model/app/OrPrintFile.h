@@ -20,6 +20,7 @@ std::string DataSetTitleOf(const std::string& resultFile);
 // exists, the first of "...(2).pdf", "...(3).pdf" ... that does not. `exists` tells
 // whether a path is taken (the file system when empty); `extension` replaces ".pdf"
 // for other kinds of file (a graph saved as ".png").
-std::string PrintFileName(const std::string& folder, const std::string& title, const std::string& what,
+std::string PrintFileName(const std::string& folder, const std::string& title,
+                          const std::string& what,
                           const std::function<bool(const std::string&)>& exists = {},
                           const std::string& extension = ".pdf");

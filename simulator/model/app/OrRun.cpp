@@ -41,7 +41,8 @@ std::unique_ptr<TFieldConditions> TDMOrManage::LoadRunConditions(const TExecPara
     conditions->Grow.LoadFromFile(GrowFileName(p.GrowTitle));
     conditions->Stump.LoadFromFile(StumpFileName(p.StumpTitle));
     conditions->Stump.EnsureInherit();
-    for (const TFungusDynamicsRow& row : FungusDynamics) conditions->FungusDynamics.push_back(row.Value);
+    for (const TFungusDynamicsRow& row : FungusDynamics)
+        conditions->FungusDynamics.push_back(row.Value);
     return conditions;
 }
 
@@ -103,7 +104,8 @@ void TDMOrManage::OutputResults(TOrGaia& field, int mode, TResultPresenter& view
         OutputResult(tables, index, ((OutputSet >> index) & 1u) != 0, mode, view);
 }
 
-void TDMOrManage::OutputResult(TResultTables& tables, int index, bool show, int mode, TResultPresenter& view) {
+void TDMOrManage::OutputResult(TResultTables& tables, int index, bool show, int mode,
+                               TResultPresenter& view) {
     const TTableKind& kind = TableKinds[static_cast<std::size_t>(index)];
     const std::string name = kind.Stem;
     const std::string path = ExtractFilePath(ExecParams->FileName) + name + ".CSV";

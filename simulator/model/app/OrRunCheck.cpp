@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-void CheckRunTitles(const TDMOrManage& manage, const TExecParams& params)
-{
+void CheckRunTitles(const TDMOrManage& manage, const TExecParams& params) {
     CheckTitle(params.Title);
     const std::pair<const char*, const std::string*> named[] = {
         {"気象データ", &params.WeatherTitle},
@@ -24,24 +23,25 @@ void CheckRunTitles(const TDMOrManage& manage, const TExecParams& params)
         try {
             CheckTitle(*title);
         } catch (const EWynError& e) {
-            throw EWynError(Format("実行条件 「%s」 の%s: %s", {params.Title, kind, std::string(e.what())}));
+            throw EWynError(
+                Format("実行条件 「%s」 の%s: %s", {params.Title, kind, std::string(e.what())}));
         }
     }
     const std::string own = manage.ExecFileName(params.Title);
     if (params.FileName != own)
-        throw EWynError(Format("実行条件ファイル %s は実行条件データ 「%s」 のファイル (%s) ではないため実行できません",
-                               {params.FileName, params.Title, own}));
+        throw EWynError(
+            Format("実行条件ファイル %s は実行条件データ 「%s」 のファイル (%s) "
+                   "ではないため実行できません",
+                   {params.FileName, params.Title, own}));
 }
 
-void CheckRunDays(const TExecParams& params)
-{
+void CheckRunDays(const TExecParams& params) {
     if (params.Days > ExecMaxDays)
         throw EWynError(Format("%s の計算日数 %d は大きすぎます（%d 日まで）",
                                {params.FileName, params.Days, ExecMaxDays}));
 }
 
-std::string WeatherSpanWarning(const TDMOrManage& manage, const TExecParams& params)
-{
+std::string WeatherSpanWarning(const TDMOrManage& manage, const TExecParams& params) {
     if (params.Days <= 0 || params.Days > ExecMaxDays || params.StartDate <= 0) return "";
     TWeather weather(manage);
     try {
@@ -69,11 +69,13 @@ std::string WeatherSpanWarning(const TDMOrManage& manage, const TExecParams& par
         days += DateToMonthDay(first);
         if (last != first) days += "～" + DateToMonthDay(last);
     }
-    const std::string held = weather.DayCount() > 0
-                                 ? DateToMonthDay(weather.StartDate) + "～" + DateToMonthDay(weather.EndDate)
-                                 : std::string("日なし");
+    const std::string held = weather.DayCount() > 0 ? DateToMonthDay(weather.StartDate) + "～" +
+                                                          DateToMonthDay(weather.EndDate)
+                                                    : std::string("日なし");
     const double end = params.StartDate + params.Days - 1;
-    return Format("計算期間 %s～%s のうち %s（%d 日）は気象データ 「%s」（%s）にないため、"
-                  "気温 0 ℃で雨・風・日照・結露のない日として計算されます",
-                  {DateToMonthDay(params.StartDate), DateToMonthDay(end), days, missing, params.WeatherTitle, held});
+    return Format(
+        "計算期間 %s～%s のうち %s（%d 日）は気象データ 「%s」（%s）にないため、"
+        "気温 0 ℃で雨・風・日照・結露のない日として計算されます",
+        {DateToMonthDay(params.StartDate), DateToMonthDay(end), days, missing, params.WeatherTitle,
+         held});
 }

@@ -22,12 +22,24 @@
 namespace {
 
 enum class TField {
-    HDiff, VDiff, Fertilizer, InfectDays,            // cultivation
-    Weather, Start, Days,                            // execution
-    InfectionDate, InfectionLeaf,                    // race
-    Lesions, SelfRate, OtherRate, Mutation,          // race and line
-    InducedArea, InducedLength, InducedDays, Stabilizing,
-    AreaRatio,                                       // line
+    HDiff,
+    VDiff,
+    Fertilizer,
+    InfectDays,  // cultivation
+    Weather,
+    Start,
+    Days,  // execution
+    InfectionDate,
+    InfectionLeaf,  // race
+    Lesions,
+    SelfRate,
+    OtherRate,
+    Mutation,  // race and line
+    InducedArea,
+    InducedLength,
+    InducedDays,
+    Stabilizing,
+    AreaRatio,  // line
 };
 
 enum class TValueKind { Decimal, Integer, Date, WeatherTitle };
@@ -44,9 +56,8 @@ struct TRule {
     int Decimals = -1;     // decimals the file keeps; -1: the number as it is
 };
 
-TVaryKey MakeKey(const char* key, std::vector<std::string> labels, TVaryTarget target, TVarySelect select,
-                 const char* range, const char* meaning)
-{
+TVaryKey MakeKey(const char* key, std::vector<std::string> labels, TVaryTarget target,
+                 TVarySelect select, const char* range, const char* meaning) {
     TVaryKey k;
     k.Key = key;
     k.Labels = std::move(labels);
@@ -57,8 +68,7 @@ TVaryKey MakeKey(const char* key, std::vector<std::string> labels, TVaryTarget t
     return k;
 }
 
-const std::vector<TRule>& Rules()
-{
+const std::vector<TRule>& Rules() {
     using S = TVarySelect;
     using T = TVaryTarget;
     using V = TValueKind;
@@ -82,12 +92,15 @@ const std::vector<TRule>& Rules()
         {MakeKey("weather", {"気象", "気象データタイトル"}, T::Exec, S::None,
                  "気象データフォルダにある気象データのタイトル", "実行条件の気象データ"),
          TField::Weather, V::WeatherTitle},
-        {MakeKey("start", {"計算開始日"}, T::Exec, S::None, "月/日 (mm/dd)", "実行条件の計算開始日"),
+        {MakeKey("start", {"計算開始日"}, T::Exec, S::None, "月/日 (mm/dd)",
+                 "実行条件の計算開始日"),
          TField::Start, V::Date},
-        {MakeKey("days", {"計算日数"}, T::Exec, S::None, "0 から 366 までの整数", "実行条件の計算日数"),
+        {MakeKey("days", {"計算日数"}, T::Exec, S::None, "0 から 366 までの整数",
+                 "実行条件の計算日数"),
          TField::Days, V::Integer, 0, 366},
         // Rice-hill information, per race.
-        {MakeKey("infection-date", {"感染日"}, T::Stump, S::Race, "月/日 (mm/dd)", "株情報のレースの感染日"),
+        {MakeKey("infection-date", {"感染日"}, T::Stump, S::Race, "月/日 (mm/dd)",
+                 "株情報のレースの感染日"),
          TField::InfectionDate, V::Date},
         {MakeKey("infection-leaf", {"感染葉"}, T::Stump, S::Race, "1 から 255 までの整数",
                  "株情報のレースの感染葉"),
@@ -96,11 +109,11 @@ const std::vector<TRule>& Rules()
         {MakeKey("lesions", {"感染数", "病斑数"}, T::Stump, S::RaceLines, "0 以上 1000000 以下の数",
                  "株情報のレースの初期病斑数（感染数）"),
          TField::Lesions, V::Decimal, 0, orrange::Lesions.Max},
-        {MakeKey("self-rate", {"分配率(自)", "分配率自"}, T::Stump, S::RaceLines, "0 以上 100 以下の数",
-                 "株情報のレースの分配率（自株）"),
+        {MakeKey("self-rate", {"分配率(自)", "分配率自"}, T::Stump, S::RaceLines,
+                 "0 以上 100 以下の数", "株情報のレースの分配率（自株）"),
          TField::SelfRate, V::Decimal, 0, orrange::Distribution.Max},
-        {MakeKey("other-rate", {"分配率(他)", "分配率他"}, T::Stump, S::RaceLines, "0 以上 100 以下の数",
-                 "株情報のレースの分配率（他株）"),
+        {MakeKey("other-rate", {"分配率(他)", "分配率他"}, T::Stump, S::RaceLines,
+                 "0 以上 100 以下の数", "株情報のレースの分配率（他株）"),
          TField::OtherRate, V::Decimal, 0, orrange::Distribution.Max},
         {MakeKey("mutation", {"突然変異"}, T::Stump, S::RaceLines, "0 から 100 までの整数",
                  "株情報のレースの突然変異（べき数）"),
@@ -108,8 +121,8 @@ const std::vector<TRule>& Rules()
         {MakeKey("induced-area", {"誘導面積"}, T::Stump, S::RaceLines, "0 以上 100 以下の数",
                  "株情報のレースの誘導面積"),
          TField::InducedArea, V::Decimal, 0, orrange::InducedArea.Max},
-        {MakeKey("induced-length", {"誘導病斑長径", "誘導長径"}, T::Stump, S::RaceLines, "0 以上 1000 以下の数",
-                 "株情報のレースの誘導病斑長径"),
+        {MakeKey("induced-length", {"誘導病斑長径", "誘導長径"}, T::Stump, S::RaceLines,
+                 "0 以上 1000 以下の数", "株情報のレースの誘導病斑長径"),
          TField::InducedLength, V::Decimal, 0, orrange::InducedLength.Max},
         {MakeKey("induced-days", {"誘導持続日数", "誘導日数"}, T::Stump, S::RaceLines,
                  "0 から 100 までの整数", "株情報のレースの誘導持続日数"),
@@ -118,35 +131,33 @@ const std::vector<TRule>& Rules()
                  "株情報のレースの安定化淘汰係数"),
          TField::Stabilizing, V::Decimal, 0, 1},
         // Per line.
-        {MakeKey("area-ratio", {"葉面積比率", "面積比率"}, T::Stump, S::Line, "0 より大きく 100 以下の数",
-                 "株情報の系統の葉面積比率 (%)"),
+        {MakeKey("area-ratio", {"葉面積比率", "面積比率"}, T::Stump, S::Line,
+                 "0 より大きく 100 以下の数", "株情報の系統の葉面積比率 (%)"),
          TField::AreaRatio, V::Decimal, 0, 100, true},
     };
     return rules;
 }
 
-const TRule& RuleOf(const TVaryKey* key)
-{
+const TRule& RuleOf(const TVaryKey* key) {
     for (const TRule& r : Rules())
         if (r.Key.Key == key->Key) return r;
     throw EWynError("不明な項目です: " + key->Key);
 }
 
-std::string Trim(std::string_view text)
-{
+std::string Trim(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
     while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
     return std::string(text.substr(b, e - b));
 }
 
-std::vector<std::string> SplitAt(std::string_view text, char sep)
-{
+std::vector<std::string> SplitAt(std::string_view text, char sep) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (true) {
         const std::size_t pos = text.find(sep, start);
-        parts.push_back(std::string(text.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start)));
+        parts.push_back(std::string(text.substr(
+            start, pos == std::string_view::npos ? std::string_view::npos : pos - start)));
         if (pos == std::string_view::npos) break;
         start = pos + 1;
     }
@@ -160,8 +171,7 @@ struct TValue {
     std::string Text;
 };
 
-bool IsMonthDay(const std::string& text)
-{
+bool IsMonthDay(const std::string& text) {
     const auto slash = text.find('/');
     if (slash == std::string::npos || slash == 0 || slash > 2 || text.size() - slash - 1 < 1 ||
         text.size() - slash - 1 > 2)
@@ -171,58 +181,75 @@ bool IsMonthDay(const std::string& text)
     return true;
 }
 
-TValue CheckValue(const TRule& rule, const std::string& name, const std::string& text, const TDMOrManage& manage)
-{
+TValue CheckValue(const TRule& rule, const std::string& name, const std::string& text,
+                  const TDMOrManage& manage) {
     TValue v;
     v.Text = text;
     const auto outOfRange = [&] {
         return EWynError(Format("%s の値 %s は範囲外です（%s）", {name, text, rule.Key.Range}));
     };
     switch (rule.Value) {
-    case TValueKind::Decimal: {
-        if (!TryStrToFloat(text, v.Number))
-            throw EWynError(Format("%s の値 %s は数値ではありません", {name, text}));
-        if (!(v.Number >= rule.Min) || (rule.MinOpen && v.Number == rule.Min) || v.Number > rule.Max) throw outOfRange();
-        if (rule.Decimals >= 0) {
-            const std::string pattern = rule.Decimals == 0 ? "0" : "0." + std::string(static_cast<std::size_t>(rule.Decimals), '0');
-            if (StrToFloat(FormatFloat(pattern, v.Number)) != v.Number)
-                throw EWynError(Format("%s の値 %s はファイルに小数第%d位までしか保存できません", {name, text, rule.Decimals}));
+        case TValueKind::Decimal: {
+            if (!TryStrToFloat(text, v.Number))
+                throw EWynError(Format("%s の値 %s は数値ではありません", {name, text}));
+            if (!(v.Number >= rule.Min) || (rule.MinOpen && v.Number == rule.Min) ||
+                v.Number > rule.Max)
+                throw outOfRange();
+            if (rule.Decimals >= 0) {
+                const std::string pattern =
+                    rule.Decimals == 0
+                        ? "0"
+                        : "0." + std::string(static_cast<std::size_t>(rule.Decimals), '0');
+                if (StrToFloat(FormatFloat(pattern, v.Number)) != v.Number)
+                    throw EWynError(
+                        Format("%s の値 %s はファイルに小数第%d位までしか保存できません",
+                               {name, text, rule.Decimals}));
+            }
+            break;
         }
-        break;
-    }
-    case TValueKind::Integer: {
-        int n = 0;
-        if (!TryStrToInt(text, n)) throw EWynError(Format("%s の値 %s は整数ではありません", {name, text}));
-        v.Number = n;
-        if (v.Number < rule.Min || v.Number > rule.Max) throw outOfRange();
-        break;
-    }
-    case TValueKind::Date:
-        if (!IsMonthDay(text) || !TryStrToDate(manage.YearPrefix + text, v.Date))
-            throw EWynError(Format("%s の値 %s は日付 (月/日) ではありません", {name, text}));
-        break;
-    case TValueKind::WeatherTitle:
-        CheckTitle(text);
-        if (!FileExists(manage.WeatherFileName(text)))
-            throw EWynError(Format("%s の値 %s: 気象データ %s がありません", {name, text, manage.WeatherFileName(text)}));
-        break;
+        case TValueKind::Integer: {
+            int n = 0;
+            if (!TryStrToInt(text, n))
+                throw EWynError(Format("%s の値 %s は整数ではありません", {name, text}));
+            v.Number = n;
+            if (v.Number < rule.Min || v.Number > rule.Max) throw outOfRange();
+            break;
+        }
+        case TValueKind::Date:
+            if (!IsMonthDay(text) || !TryStrToDate(manage.YearPrefix + text, v.Date))
+                throw EWynError(Format("%s の値 %s は日付 (月/日) ではありません", {name, text}));
+            break;
+        case TValueKind::WeatherTitle:
+            CheckTitle(text);
+            if (!FileExists(manage.WeatherFileName(text)))
+                throw EWynError(Format("%s の値 %s: 気象データ %s がありません",
+                                       {name, text, manage.WeatherFileName(text)}));
+            break;
     }
     return v;
 }
 
 // The value of a per-race, per-line field in a rice-hill set.
-long double StumpValue(const TStumpParams& s, TField f, int line, int race)
-{
+long double StumpValue(const TStumpParams& s, TField f, int line, int race) {
     switch (f) {
-    case TField::Lesions: return s.LesionCount(line, race);
-    case TField::SelfRate: return s.DistributionSelf(line, race);
-    case TField::OtherRate: return s.DistributionOther(line, race);
-    case TField::Mutation: return s.Mutation(line, race);
-    case TField::InducedArea: return s.InducedArea(line, race);
-    case TField::InducedLength: return s.InducedLesionLength(line, race);
-    case TField::InducedDays: return s.InducedDays(line, race);
-    case TField::Stabilizing: return s.Stabilizing(line, race);
-    default: return 0;
+        case TField::Lesions:
+            return s.LesionCount(line, race);
+        case TField::SelfRate:
+            return s.DistributionSelf(line, race);
+        case TField::OtherRate:
+            return s.DistributionOther(line, race);
+        case TField::Mutation:
+            return s.Mutation(line, race);
+        case TField::InducedArea:
+            return s.InducedArea(line, race);
+        case TField::InducedLength:
+            return s.InducedLesionLength(line, race);
+        case TField::InducedDays:
+            return s.InducedDays(line, race);
+        case TField::Stabilizing:
+            return s.Stabilizing(line, race);
+        default:
+            return 0;
     }
 }
 
@@ -232,73 +259,109 @@ struct TVariantSets {
     TStumpParams* Stump;
 };
 
-void ApplyValue(const TRule& rule, const TVarySetting& setting, const TValue& v, TVariantSets& sets)
-{
+void ApplyValue(const TRule& rule, const TVarySetting& setting, const TValue& v,
+                TVariantSets& sets) {
     const auto byte = [&] { return static_cast<std::uint8_t>(v.Number); };
     switch (rule.Field) {
-    case TField::HDiff: sets.Env->SetHorizontalDiffusion(v.Number); break;
-    case TField::VDiff: sets.Env->SetVerticalDiffusion(v.Number); break;
-    case TField::Fertilizer: sets.Env->FertilizerLevel = v.Number; break;
-    case TField::InfectDays: sets.Env->SetInfectableDays(static_cast<std::uint16_t>(v.Number)); break;
-    case TField::Weather: sets.Exec.WeatherTitle = v.Text; break;
-    case TField::Start: sets.Exec.StartDate = v.Date; break;
-    case TField::Days: sets.Exec.Days = static_cast<std::int32_t>(v.Number); break;
-    case TField::InfectionDate: sets.Stump->SetInfectionDate(setting.Race, v.Date); break;
-    case TField::InfectionLeaf: sets.Stump->SetInfectionLeaf(setting.Race, byte()); break;
-    case TField::AreaRatio:
-        for (int line : setting.Lines) sets.Stump->SetAreaRatio(line, v.Number);
-        break;
-    default:
-        for (int line : setting.Lines) {
-            TStumpParams& s = *sets.Stump;
-            switch (rule.Field) {
-            case TField::Lesions: s.SetLesionCount(line, setting.Race, v.Number); break;
-            case TField::SelfRate: s.SetDistributionSelf(line, setting.Race, v.Number); break;
-            case TField::OtherRate: s.SetDistributionOther(line, setting.Race, v.Number); break;
-            case TField::Mutation: s.SetMutation(line, setting.Race, byte()); break;
-            case TField::InducedArea: s.SetInducedArea(line, setting.Race, v.Number); break;
-            case TField::InducedLength: s.SetInducedLesionLength(line, setting.Race, v.Number); break;
-            case TField::InducedDays: s.SetInducedDays(line, setting.Race, byte()); break;
-            case TField::Stabilizing: s.SetStabilizing(line, setting.Race, v.Number); break;
-            default: break;
+        case TField::HDiff:
+            sets.Env->SetHorizontalDiffusion(v.Number);
+            break;
+        case TField::VDiff:
+            sets.Env->SetVerticalDiffusion(v.Number);
+            break;
+        case TField::Fertilizer:
+            sets.Env->FertilizerLevel = v.Number;
+            break;
+        case TField::InfectDays:
+            sets.Env->SetInfectableDays(static_cast<std::uint16_t>(v.Number));
+            break;
+        case TField::Weather:
+            sets.Exec.WeatherTitle = v.Text;
+            break;
+        case TField::Start:
+            sets.Exec.StartDate = v.Date;
+            break;
+        case TField::Days:
+            sets.Exec.Days = static_cast<std::int32_t>(v.Number);
+            break;
+        case TField::InfectionDate:
+            sets.Stump->SetInfectionDate(setting.Race, v.Date);
+            break;
+        case TField::InfectionLeaf:
+            sets.Stump->SetInfectionLeaf(setting.Race, byte());
+            break;
+        case TField::AreaRatio:
+            for (int line : setting.Lines) sets.Stump->SetAreaRatio(line, v.Number);
+            break;
+        default:
+            for (int line : setting.Lines) {
+                TStumpParams& s = *sets.Stump;
+                switch (rule.Field) {
+                    case TField::Lesions:
+                        s.SetLesionCount(line, setting.Race, v.Number);
+                        break;
+                    case TField::SelfRate:
+                        s.SetDistributionSelf(line, setting.Race, v.Number);
+                        break;
+                    case TField::OtherRate:
+                        s.SetDistributionOther(line, setting.Race, v.Number);
+                        break;
+                    case TField::Mutation:
+                        s.SetMutation(line, setting.Race, byte());
+                        break;
+                    case TField::InducedArea:
+                        s.SetInducedArea(line, setting.Race, v.Number);
+                        break;
+                    case TField::InducedLength:
+                        s.SetInducedLesionLength(line, setting.Race, v.Number);
+                        break;
+                    case TField::InducedDays:
+                        s.SetInducedDays(line, setting.Race, byte());
+                        break;
+                    case TField::Stabilizing:
+                        s.SetStabilizing(line, setting.Race, v.Number);
+                        break;
+                    default:
+                        break;
+                }
             }
-        }
-        break;
+            break;
     }
 }
 
 // Race or line named by its name (exact) or by its number from 1.
-int FindIndex(const std::string& text, int count, const std::function<std::string(int)>& nameOf)
-{
+int FindIndex(const std::string& text, int count, const std::function<std::string(int)>& nameOf) {
     for (int i = 0; i < count; ++i)
         if (nameOf(i) == text) return i;
     int n = 0;
-    if (TryStrToInt(text, n) && n >= 1 && n <= count && text.find_first_not_of("0123456789") == std::string::npos)
+    if (TryStrToInt(text, n) && n >= 1 && n <= count &&
+        text.find_first_not_of("0123456789") == std::string::npos)
         return n - 1;
     return -1;
 }
 
-void RequireFolder(const std::string& folder, const char* label)
-{
+void RequireFolder(const std::string& folder, const char* label) {
     if (folder.empty()) throw EWynError(Format("%s が設定されていません", {label}));
     if (!DirectoryExists(folder)) throw EWynError(Format("%s %s がありません", {label, folder}));
 }
 
-void LoadStump(TStumpParams& stump, const TDMOrManage& manage, const std::string& title)
-{
+void LoadStump(TStumpParams& stump, const TDMOrManage& manage, const std::string& title) {
     const std::string path = manage.StumpFileName(title);
     CheckFileExists(path);
     stump.LoadFromFile(path);
 }
 
-TVarySetting ResolveSetting(const std::string& arg, const TStumpParams* stump, const TDMOrManage& manage)
-{
+TVarySetting ResolveSetting(const std::string& arg, const TStumpParams* stump,
+                            const TDMOrManage& manage) {
     const std::size_t eq = arg.find('=');
-    if (eq == std::string::npos) throw EWynError(Format("--set は 項目=値1,値2,… の形で指定します: %s", {arg}));
+    if (eq == std::string::npos)
+        throw EWynError(Format("--set は 項目=値1,値2,… の形で指定します: %s", {arg}));
     const std::vector<std::string> parts = SplitAt(std::string_view(arg).substr(0, eq), ':');
     const TVaryKey* key = FindVaryKey(parts[0]);
     if (!key)
-        throw EWynError(Format("不明な項目です: %s（kevranot-cli vary --list-keys で一覧を表示します）", {Trim(parts[0])}));
+        throw EWynError(
+            Format("不明な項目です: %s（kevranot-cli vary --list-keys で一覧を表示します）",
+                   {Trim(parts[0])}));
     const TRule& rule = RuleOf(key);
 
     TVarySetting s;
@@ -306,9 +369,13 @@ TVarySetting ResolveSetting(const std::string& arg, const TStumpParams* stump, c
     s.Name = key->Key;
     std::vector<std::string> sel;
     for (std::size_t i = 1; i < parts.size(); ++i) sel.push_back(Trim(parts[i]));
-    const std::size_t maxSel = key->Select == TVarySelect::None ? 0 : key->Select == TVarySelect::RaceLines ? 2 : 1;
+    const std::size_t maxSel = key->Select == TVarySelect::None        ? 0
+                               : key->Select == TVarySelect::RaceLines ? 2
+                                                                       : 1;
     if (sel.size() > maxSel) {
-        if (maxSel == 0) throw EWynError(Format("%s にはレースや系統を指定できません: %s", {key->Key, arg.substr(0, eq)}));
+        if (maxSel == 0)
+            throw EWynError(
+                Format("%s にはレースや系統を指定できません: %s", {key->Key, arg.substr(0, eq)}));
         throw EWynError(Format("%s の指定が多すぎます: %s", {key->Key, arg.substr(0, eq)}));
     }
     if (key->Select != TVarySelect::None) {
@@ -317,31 +384,42 @@ TVarySetting ResolveSetting(const std::string& arg, const TStumpParams* stump, c
         if (sel.empty() || sel[0].empty()) {
             const std::string example = lineKey ? stump->LineName(0) : stump->RaceName(0);
             throw EWynError(Format("%s には%sを指定してください（例: %s:%s）",
-                                   {key->Key, lineKey ? "系統" : "レース", key->Key, example.empty() ? "1" : example}));
+                                   {key->Key, lineKey ? "系統" : "レース", key->Key,
+                                    example.empty() ? "1" : example}));
         }
         if (lineKey) {
-            const int line = FindIndex(sel[0], stump->LineCount(), [&](int i) { return stump->LineName(i); });
-            if (line < 0) throw EWynError(Format("株情報 %s に系統 %s はありません", {stumpTitle, sel[0]}));
+            const int line =
+                FindIndex(sel[0], stump->LineCount(), [&](int i) { return stump->LineName(i); });
+            if (line < 0)
+                throw EWynError(Format("株情報 %s に系統 %s はありません", {stumpTitle, sel[0]}));
             s.Lines = {line};
             s.Name += ":" + stump->LineName(line);
         } else {
-            s.Race = FindIndex(sel[0], stump->RaceCount(), [&](int i) { return stump->RaceName(i); });
-            if (s.Race < 0) throw EWynError(Format("株情報 %s にレース %s はありません", {stumpTitle, sel[0]}));
+            s.Race =
+                FindIndex(sel[0], stump->RaceCount(), [&](int i) { return stump->RaceName(i); });
+            if (s.Race < 0)
+                throw EWynError(Format("株情報 %s にレース %s はありません", {stumpTitle, sel[0]}));
             s.Name += ":" + stump->RaceName(s.Race);
             if (key->Select == TVarySelect::RaceLines) {
                 if (sel.size() == 2) {
-                    const int line = FindIndex(sel[1], stump->LineCount(), [&](int i) { return stump->LineName(i); });
-                    if (line < 0) throw EWynError(Format("株情報 %s に系統 %s はありません", {stumpTitle, sel[1]}));
+                    const int line = FindIndex(sel[1], stump->LineCount(),
+                                               [&](int i) { return stump->LineName(i); });
+                    if (line < 0)
+                        throw EWynError(
+                            Format("株情報 %s に系統 %s はありません", {stumpTitle, sel[1]}));
                     s.Lines = {line};
                     s.Name += ":" + stump->LineName(line);
                 } else {
                     // The race's value is changed where the base set gives it one.
                     for (int line = 0; line < stump->LineCount(); ++line)
-                        if (StumpValue(*stump, rule.Field, line, s.Race) != 0) s.Lines.push_back(line);
+                        if (StumpValue(*stump, rule.Field, line, s.Race) != 0)
+                            s.Lines.push_back(line);
                     if (s.Lines.empty())
-                        throw EWynError(Format("株情報 %s のレース %s の %s はどの系統でも 0 です。系統を指定してください（例: %s:%s:%s）",
-                                               {stumpTitle, stump->RaceName(s.Race), key->Key, key->Key,
-                                                stump->RaceName(s.Race), stump->LineName(0)}));
+                        throw EWynError(
+                            Format("株情報 %s のレース %s の %s はどの系統でも 0 "
+                                   "です。系統を指定してください（例: %s:%s:%s）",
+                                   {stumpTitle, stump->RaceName(s.Race), key->Key, key->Key,
+                                    stump->RaceName(s.Race), stump->LineName(0)}));
                 }
             }
         }
@@ -351,8 +429,10 @@ TVarySetting ResolveSetting(const std::string& arg, const TStumpParams* stump, c
     std::set<std::string> seen;
     for (const std::string& raw : SplitAt(list, ',')) {
         const std::string value = Trim(raw);
-        if (value.empty()) throw EWynError(Format("%s の値に空のものがあります: %s", {s.Name, list}));
-        if (!seen.insert(value).second) throw EWynError(Format("%s の値 %s が二度指定されています", {s.Name, value}));
+        if (value.empty())
+            throw EWynError(Format("%s の値に空のものがあります: %s", {s.Name, list}));
+        if (!seen.insert(value).second)
+            throw EWynError(Format("%s の値 %s が二度指定されています", {s.Name, value}));
         CheckValue(rule, s.Name, value, manage);
         s.Values.push_back(value);
     }
@@ -360,28 +440,29 @@ TVarySetting ResolveSetting(const std::string& arg, const TStumpParams* stump, c
 }
 
 // The fields a setting writes, to find two settings that change the same value.
-std::vector<std::string> Targets(const TVarySetting& s)
-{
+std::vector<std::string> Targets(const TVarySetting& s) {
     const std::string field = s.Key->Key;
     if (s.Lines.empty()) return {field + "/" + std::to_string(s.Race)};
     std::vector<std::string> t;
-    for (int line : s.Lines) t.push_back(field + "/" + std::to_string(s.Race) + "/" + std::to_string(line));
+    for (int line : s.Lines)
+        t.push_back(field + "/" + std::to_string(s.Race) + "/" + std::to_string(line));
     return t;
 }
 
-std::string FolderLabel(TVaryTarget target)
-{
+std::string FolderLabel(TVaryTarget target) {
     switch (target) {
-    case TVaryTarget::Env: return "栽培条件データフォルダ";
-    case TVaryTarget::Stump: return "イネ株情報データフォルダ";
-    default: return "実行条件データフォルダ";
+        case TVaryTarget::Env:
+            return "栽培条件データフォルダ";
+        case TVaryTarget::Stump:
+            return "イネ株情報データフォルダ";
+        default:
+            return "実行条件データフォルダ";
     }
 }
 
 }  // namespace
 
-const std::vector<TVaryKey>& VaryKeys()
-{
+const std::vector<TVaryKey>& VaryKeys() {
     static const std::vector<TVaryKey> keys = [] {
         std::vector<TVaryKey> k;
         for (const TRule& r : Rules()) k.push_back(r.Key);
@@ -390,8 +471,7 @@ const std::vector<TVaryKey>& VaryKeys()
     return keys;
 }
 
-const TVaryKey* FindVaryKey(std::string_view name)
-{
+const TVaryKey* FindVaryKey(std::string_view name) {
     const std::string n = Trim(name);
     for (const TVaryKey& k : VaryKeys()) {
         if (k.Key == n) return &k;
@@ -402,8 +482,7 @@ const TVaryKey* FindVaryKey(std::string_view name)
 }
 
 TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
-                       const std::vector<std::string>& sets, const std::string& prefix, int limit)
-{
+                       const std::vector<std::string>& sets, const std::string& prefix, int limit) {
     if (sets.empty()) throw EWynError("変える項目を --set 項目=値1,値2,… で指定してください");
     if (limit < 1) throw EWynError("組み合わせの上限は 1 以上です");
     CheckTitle(execTitle);
@@ -423,7 +502,8 @@ TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
     // The rice-hill set names the races and lines; it is read only when a key needs it.
     std::unique_ptr<TStumpParams> stump;
     for (const std::string& arg : sets) {
-        const TVaryKey* key = FindVaryKey(SplitAt(std::string_view(arg).substr(0, arg.find('=')), ':')[0]);
+        const TVaryKey* key =
+            FindVaryKey(SplitAt(std::string_view(arg).substr(0, arg.find('=')), ':')[0]);
         if (key && key->Target == TVaryTarget::Stump && !stump) {
             stump = std::make_unique<TStumpParams>(manage);
             LoadStump(*stump, manage, exec.StumpTitle);
@@ -443,10 +523,12 @@ TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
     }
 
     long double combinations = 1;
-    for (const TVarySetting& s : plan.Settings) combinations *= static_cast<long double>(s.Values.size());
+    for (const TVarySetting& s : plan.Settings)
+        combinations *= static_cast<long double>(s.Values.size());
     if (combinations > limit)
-        throw EWynError(Format("組み合わせの数 %s が上限 %d を超えています（--limit N で上限を変えられます）",
-                               {FloatToStr(combinations), limit}));
+        throw EWynError(
+            Format("組み合わせの数 %s が上限 %d を超えています（--limit N で上限を変えられます）",
+                   {FloatToStr(combinations), limit}));
     const long long count = static_cast<long long>(combinations);
 
     if (plan.ChangesEnv) {
@@ -463,9 +545,11 @@ TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
     for (long long n = 1; n <= count; ++n) {
         TVariant v;
         std::string number = std::to_string(n);
-        v.Title = prefix + "-" + std::string(static_cast<std::size_t>(width) - number.size(), '0') + number;
+        v.Title = prefix + "-" + std::string(static_cast<std::size_t>(width) - number.size(), '0') +
+                  number;
         CheckTitle(v.Title);
-        for (std::size_t i = 0; i < plan.Settings.size(); ++i) v.Values.push_back(plan.Settings[i].Values[index[i]]);
+        for (std::size_t i = 0; i < plan.Settings.size(); ++i)
+            v.Values.push_back(plan.Settings[i].Values[index[i]]);
         for (std::size_t i = plan.Settings.size(); i-- > 0;) {
             if (++index[i] < plan.Settings[i].Values.size()) break;
             index[i] = 0;
@@ -489,8 +573,7 @@ TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
 namespace {
 
 // Writes the data sets of the plan; `made` collects every file and folder it created.
-void WriteAll(const TDMOrManage& manage, const TVaryPlan& plan, std::vector<std::string>& made)
-{
+void WriteAll(const TDMOrManage& manage, const TVaryPlan& plan, std::vector<std::string>& made) {
     TExecParams base(manage);
     base.LoadFromFile(manage.ExecFileName(plan.BaseTitle));
     std::optional<TEnvParams> baseEnv;
@@ -517,7 +600,8 @@ void WriteAll(const TDMOrManage& manage, const TVaryPlan& plan, std::vector<std:
         TVariantSets sets{exec, env ? &*env : nullptr, stump.get()};
         for (std::size_t i = 0; i < plan.Settings.size(); ++i) {
             const TRule& rule = RuleOf(plan.Settings[i].Key);
-            ApplyValue(rule, plan.Settings[i], CheckValue(rule, plan.Settings[i].Name, variant.Values[i], manage), sets);
+            ApplyValue(rule, plan.Settings[i],
+                       CheckValue(rule, plan.Settings[i].Name, variant.Values[i], manage), sets);
         }
         if (env) {
             env->Title = variant.Title;
@@ -534,7 +618,8 @@ void WriteAll(const TDMOrManage& manage, const TVaryPlan& plan, std::vector<std:
         const std::string folder = manage.ResultFolderName(variant.Title);
         std::error_code ec;
         if (!std::filesystem::create_directory(folder, ec) || ec)
-            throw EFileError(Format("フォルダ %s を作成できません: %s", {folder, ec ? ec.message() : std::string("既にあります")}));
+            throw EFileError(Format("フォルダ %s を作成できません: %s",
+                                    {folder, ec ? ec.message() : std::string("既にあります")}));
         made.push_back(folder);
         exec.Title = variant.Title;
         exec.SaveToFile(manage.ExecFileName(variant.Title));
@@ -549,8 +634,7 @@ void WriteAll(const TDMOrManage& manage, const TVaryPlan& plan, std::vector<std:
 
 }  // namespace
 
-void WriteVariants(const TDMOrManage& manage, const TVaryPlan& plan)
-{
+void WriteVariants(const TDMOrManage& manage, const TVaryPlan& plan) {
     // A sweep is written whole or not at all: what was made before a failing write is
     // removed again.
     std::vector<std::string> made;
@@ -563,13 +647,11 @@ void WriteVariants(const TDMOrManage& manage, const TVaryPlan& plan)
     }
 }
 
-std::string VariantListFileName(const TDMOrManage& manage, const std::string& prefix)
-{
+std::string VariantListFileName(const TDMOrManage& manage, const std::string& prefix) {
     return manage.ExecDir + prefix + VariantListSuffix;
 }
 
-std::vector<TVariantRecord> ReadVariantLists(const std::string& execDir)
-{
+std::vector<TVariantRecord> ReadVariantLists(const std::string& execDir) {
     std::vector<TVariantRecord> records;
     std::error_code ec;
     if (execDir.empty() || !std::filesystem::is_directory(execDir, ec)) return records;
@@ -597,24 +679,31 @@ std::vector<TVariantRecord> ReadVariantLists(const std::string& execDir)
             TVariantRecord r;
             r.Title = items[0];
             r.BaseTitle = items[1];
-            for (std::size_t k = 2; k < items.size() && k < names.size(); ++k) r.Values.emplace_back(names[k], items[k]);
+            for (std::size_t k = 2; k < items.size() && k < names.size(); ++k)
+                r.Values.emplace_back(names[k], items[k]);
             records.push_back(std::move(r));
         }
     }
     return records;
 }
 
-std::vector<std::string> VaryKeyListing()
-{
+std::vector<std::string> VaryKeyListing() {
     std::vector<std::string> lines;
     lines.push_back("項目（--set 項目=値1,値2,…）");
     for (const TVaryKey& k : VaryKeys()) {
         std::string name = k.Key;
         switch (k.Select) {
-        case TVarySelect::Race: name += ":レース"; break;
-        case TVarySelect::RaceLines: name += ":レース[:系統]"; break;
-        case TVarySelect::Line: name += ":系統"; break;
-        case TVarySelect::None: break;
+            case TVarySelect::Race:
+                name += ":レース";
+                break;
+            case TVarySelect::RaceLines:
+                name += ":レース[:系統]";
+                break;
+            case TVarySelect::Line:
+                name += ":系統";
+                break;
+            case TVarySelect::None:
+                break;
         }
         std::string labels;
         for (const std::string& l : k.Labels) labels += (labels.empty() ? "" : ", ") + l;
@@ -623,13 +712,13 @@ std::vector<std::string> VaryKeyListing()
         lines.push_back("      値: " + k.Range);
     }
     lines.push_back("");
-    lines.push_back("レースと系統は名前か 1 から数えた番号で指定します。:レース[:系統] の項目で系統を");
+    lines.push_back(
+        "レースと系統は名前か 1 から数えた番号で指定します。:レース[:系統] の項目で系統を");
     lines.push_back("省くと、元の株情報でそのレースの値が 0 でない系統すべての値を変えます。");
     return lines;
 }
 
-std::vector<std::string> VaryKeyListing(const TDMOrManage& manage, const std::string& execTitle)
-{
+std::vector<std::string> VaryKeyListing(const TDMOrManage& manage, const std::string& execTitle) {
     std::vector<std::string> lines = VaryKeyListing();
     TExecParams exec(manage);
     const std::string path = manage.ExecFileName(execTitle);
@@ -639,8 +728,10 @@ std::vector<std::string> VaryKeyListing(const TDMOrManage& manage, const std::st
     LoadStump(stump, manage, exec.StumpTitle);
     lines.push_back("");
     lines.push_back("株情報 " + exec.StumpTitle + " のレース:");
-    for (int r = 0; r < stump.RaceCount(); ++r) lines.push_back("  " + IntToStr(r + 1) + "  " + stump.RaceName(r));
+    for (int r = 0; r < stump.RaceCount(); ++r)
+        lines.push_back("  " + IntToStr(r + 1) + "  " + stump.RaceName(r));
     lines.push_back("株情報 " + exec.StumpTitle + " の系統:");
-    for (int l = 0; l < stump.LineCount(); ++l) lines.push_back("  " + IntToStr(l + 1) + "  " + stump.LineName(l));
+    for (int l = 0; l < stump.LineCount(); ++l)
+        lines.push_back("  " + IntToStr(l + 1) + "  " + stump.LineName(l));
     return lines;
 }

@@ -25,8 +25,8 @@ struct TVaryKey {
     std::vector<std::string> Labels;  // the editors' labels that name the same field
     TVaryTarget Target = TVaryTarget::Exec;
     TVarySelect Select = TVarySelect::None;
-    std::string Range;                // accepted values, in words
-    std::string Meaning;              // the field, in words
+    std::string Range;    // accepted values, in words
+    std::string Meaning;  // the field, in words
 };
 
 // Every key a sweep can vary, in the order the listing shows them.
@@ -37,7 +37,7 @@ const TVaryKey* FindVaryKey(std::string_view name);
 
 // One "--set" of a sweep, resolved against the base data sets.
 struct TVarySetting {
-    std::string Name;                 // canonical: key[:race[:line]] or key:line
+    std::string Name;  // canonical: key[:race[:line]] or key:line
     const TVaryKey* Key = nullptr;
     int Race = -1;                    // race index in the base rice-hill set
     std::vector<int> Lines;           // line indexes whose value is set
@@ -50,12 +50,12 @@ struct TVariant {
 };
 
 struct TVaryPlan {
-    std::string BaseTitle;            // the execution data set the sweep starts from
+    std::string BaseTitle;  // the execution data set the sweep starts from
     std::string Prefix;
     std::vector<TVarySetting> Settings;
-    std::vector<TVariant> Variants;   // the last setting changes fastest
-    bool ChangesEnv = false;          // a cultivation set is written per variant
-    bool ChangesStump = false;        // a rice-hill set is written per variant
+    std::vector<TVariant> Variants;  // the last setting changes fastest
+    bool ChangesEnv = false;         // a cultivation set is written per variant
+    bool ChangesStump = false;       // a rice-hill set is written per variant
 };
 
 inline constexpr int DefaultVariantLimit = 100;

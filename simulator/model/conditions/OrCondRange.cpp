@@ -8,25 +8,26 @@
 #include "OrWeath.h"
 #include "WynFormat.h"
 
-std::string RangeText(TValueRange range)
-{
+std::string RangeText(TValueRange range) {
     return FloatToStr(range.Min) + " から " + FloatToStr(range.Max);
 }
 
-void CheckRange(const std::string& where, const std::string& item, long double value, TValueRange range)
-{
+void CheckRange(const std::string& where, const std::string& item, long double value,
+                TValueRange range) {
     if (value >= range.Min && value <= range.Max) return;
-    throw EValueRange(Format("%s の%s %s は範囲外です（%s）", {where, item, FloatToStr(value), RangeText(range)}));
+    throw EValueRange(Format("%s の%s %s は範囲外です（%s）",
+                             {where, item, FloatToStr(value), RangeText(range)}));
 }
 
 namespace {
 
-std::string LeafItem(const char* name, int index) { return Format("%s(%d 枚目)", {name, index + 1}); }
+std::string LeafItem(const char* name, int index) {
+    return Format("%s(%d 枚目)", {name, index + 1});
+}
 
 }  // namespace
 
-void CheckGrowRanges(const TGrowParams& grow)
-{
+void CheckGrowRanges(const TGrowParams& grow) {
     const std::string where = "生育条件 「" + grow.Title + "」";
     CheckRange(where, "計算開始葉令", grow.StartLeafAge, orrange::StartLeafAge);
     const int leaves = std::clamp(grow.LeafCount, 0, TGrowParams::MaxLeaves);
@@ -36,8 +37,7 @@ void CheckGrowRanges(const TGrowParams& grow)
     }
 }
 
-void CheckEnvRanges(const TEnvParams& env, int leafCount)
-{
+void CheckEnvRanges(const TEnvParams& env, int leafCount) {
     const std::string where = "栽培条件 「" + env.Title + "」";
     CheckRange(where, "施肥水準", env.FertilizerLevel, orrange::Fertilizer);
     CheckRange(where, "垂直拡散係数", env.VerticalDiffusion(), orrange::VerticalDiffusion);
@@ -49,11 +49,11 @@ void CheckEnvRanges(const TEnvParams& env, int leafCount)
     const int sprays = std::min<int>(env.SprayCount, TEnvParams::MaxSprays);
     for (int s = 0; s < sprays; ++s)
         if (env.HalfLife(s) > 0)
-            CheckRange(where, Format("最大防除価(第 %d 回)", {s + 1}), env.MaxControlValue(s), orrange::MaxControl);
+            CheckRange(where, Format("最大防除価(第 %d 回)", {s + 1}), env.MaxControlValue(s),
+                       orrange::MaxControl);
 }
 
-void CheckStumpRanges(const TStumpParams& stump)
-{
+void CheckStumpRanges(const TStumpParams& stump) {
     const std::string where = "株情報 「" + stump.Title + "」";
     for (int l = 0; l < stump.LineCount(); ++l) {
         const std::string line = stump.LineName(l);
@@ -61,19 +61,23 @@ void CheckStumpRanges(const TStumpParams& stump)
         for (int r = 0; r < stump.RaceCount(); ++r) {
             const std::string of = "（" + stump.RaceName(r) + "、" + line + "）";
             CheckRange(where, "感染数" + of, stump.LesionCount(l, r), orrange::Lesions);
-            CheckRange(where, "分配率(自)" + of, stump.DistributionSelf(l, r), orrange::Distribution);
-            CheckRange(where, "分配率(他)" + of, stump.DistributionOther(l, r), orrange::Distribution);
+            CheckRange(where, "分配率(自)" + of, stump.DistributionSelf(l, r),
+                       orrange::Distribution);
+            CheckRange(where, "分配率(他)" + of, stump.DistributionOther(l, r),
+                       orrange::Distribution);
             CheckRange(where, "誘導面積" + of, stump.InducedArea(l, r), orrange::InducedArea);
-            CheckRange(where, "誘導病斑長径" + of, stump.InducedLesionLength(l, r), orrange::InducedLength);
+            CheckRange(where, "誘導病斑長径" + of, stump.InducedLesionLength(l, r),
+                       orrange::InducedLength);
             CheckRange(where, "安定化淘汰" + of, stump.Stabilizing(l, r), orrange::Stabilizing);
         }
     }
 }
 
-void CheckWeatherRanges(const TWeather& weather, double startDate, int days)
-{
+void CheckWeatherRanges(const TWeather& weather, double startDate, int days) {
     const std::string where = "気象データ 「" + weather.Title + "」";
-    const auto dayWhere = [&](const TWeatherDay& day) { return where + " の " + FormatDateTime("yyyy/mm/dd", day.Date); };
+    const auto dayWhere = [&](const TWeatherDay& day) {
+        return where + " の " + FormatDateTime("yyyy/mm/dd", day.Date);
+    };
     for (int d = 0; d < days; ++d) {
         const int index = weather.IndexOfDate(startDate + d);
         if (index < 0) continue;  // a day the set does not hold reads as 0
@@ -95,9 +99,10 @@ void CheckWeatherRanges(const TWeather& weather, double startDate, int days)
             const TWeatherDay day = weather.GetDay(k);
             const std::string at = dayWhere(day);
             if (day.Sunshine == 999)
-                throw EValueRange(Format("%s の日照時間が %s のため計算できません"
-                                         "（計算開始日より前の日の日照時間も計算に使われます）",
-                                         {at, FloatToStr(day.Sunshine)}));
+                throw EValueRange(
+                    Format("%s の日照時間が %s のため計算できません"
+                           "（計算開始日より前の日の日照時間も計算に使われます）",
+                           {at, FloatToStr(day.Sunshine)}));
             CheckRange(at, "日照時間", day.Sunshine, orrange::Sunshine);
         }
     }

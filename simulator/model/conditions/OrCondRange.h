@@ -27,34 +27,35 @@ struct TValueRange {
 
 namespace orrange {
 // Growth conditions.
-inline constexpr TValueRange StartLeafAge{0, 100};     // leaf age
-inline constexpr TValueRange LeafCount{0, 15};         // leaves (the run needs 1 or more)
-inline constexpr TValueRange LeafInterval{0, 366};     // days (rounding to 1 or more)
-inline constexpr TValueRange LeafArea{0, 10000};       // cm2 of one leaf
+inline constexpr TValueRange StartLeafAge{0, 100};  // leaf age
+inline constexpr TValueRange LeafCount{0, 15};      // leaves (the run needs 1 or more)
+inline constexpr TValueRange LeafInterval{0, 366};  // days (rounding to 1 or more)
+inline constexpr TValueRange LeafArea{0, 10000};    // cm2 of one leaf
 // Cultivation conditions.
 inline constexpr TValueRange Fertilizer{0, 100};
 inline constexpr TValueRange VerticalDiffusion{0.1, 1000};
 inline constexpr TValueRange HorizontalDiffusion{0.1, 100000};
-inline constexpr TValueRange LeafFactor{0, 100};       // susceptibility, field resistance
-inline constexpr TValueRange MaxControl{0, 100};       // percent
+inline constexpr TValueRange LeafFactor{0, 100};  // susceptibility, field resistance
+inline constexpr TValueRange MaxControl{0, 100};  // percent
 // Rice-hill information.
-inline constexpr TValueRange AreaRatio{0, 100};        // percent
-inline constexpr TValueRange Lesions{0, 1000000};      // initial lesions of a hill
-inline constexpr TValueRange Distribution{0, 100};     // distribution rates
+inline constexpr TValueRange AreaRatio{0, 100};     // percent
+inline constexpr TValueRange Lesions{0, 1000000};   // initial lesions of a hill
+inline constexpr TValueRange Distribution{0, 100};  // distribution rates
 inline constexpr TValueRange InducedArea{0, 100};
-inline constexpr TValueRange InducedLength{0, 1000};   // mm
+inline constexpr TValueRange InducedLength{0, 1000};  // mm
 inline constexpr TValueRange Stabilizing{0, 1};
 // Weather of the simulated days.
-inline constexpr TValueRange Temperature{-50, 60};     // degrees C
-inline constexpr TValueRange Precipitation{0, 2000};   // mm a day
-inline constexpr TValueRange Sunshine{0, 24};          // hours a day
+inline constexpr TValueRange Temperature{-50, 60};    // degrees C
+inline constexpr TValueRange Precipitation{0, 2000};  // mm a day
+inline constexpr TValueRange Sunshine{0, 24};         // hours a day
 }  // namespace orrange
 
 // "0 から 100"
 std::string RangeText(TValueRange range);
 // Raises EValueRange "<where> の<item> <value> は範囲外です（<range>）" when the value
 // lies outside the range (a NaN included).
-void CheckRange(const std::string& where, const std::string& item, long double value, TValueRange range);
+void CheckRange(const std::string& where, const std::string& item, long double value,
+                TValueRange range);
 
 // The values of each data set the run reads: of the growth conditions the start leaf
 // age and the intervals and areas of the leaves that grow; of the cultivation

@@ -81,7 +81,8 @@ double FieldSeasonDate(std::string_view text, int year) {
     return TextToDate(AddYear(t, year), 0);
 }
 
-void CheckSaveTitle(const std::string& title, const std::string& loadedTitle, const std::string& path) {
+void CheckSaveTitle(const std::string& title, const std::string& loadedTitle,
+                    const std::string& path) {
     if (title.empty()) throw EWynError("タイトルが入力されていないと登録できません");
     CheckTitle(title);
     if (title != loadedTitle && FileExists(path)) throw EWynError("同じ名前のタイトルが存在します");

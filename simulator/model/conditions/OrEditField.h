@@ -31,6 +31,7 @@ double FieldSeasonDate(std::string_view text, int year);
 // The title rules of saving a data set whose file is `path`: empty (the editors'
 // message), a title that cannot be a file name (CheckTitle), and a title other than
 // the loaded one whose file exists already ("同じ名前のタイトルが存在します").
-void CheckSaveTitle(const std::string& title, const std::string& loadedTitle, const std::string& path);
+void CheckSaveTitle(const std::string& title, const std::string& loadedTitle,
+                    const std::string& path);
 
 }  // namespace oredit

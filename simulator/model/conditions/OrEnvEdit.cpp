@@ -11,7 +11,8 @@ using oredit::FieldInt;
 
 namespace {
 
-const char* const SprayNames[TEnvParams::MaxSprays] = {"第一回", "第二回", "第三回", "第四回", "第五回"};
+const char* const SprayNames[TEnvParams::MaxSprays] = {"第一回", "第二回", "第三回", "第四回",
+                                                       "第五回"};
 
 }  // namespace
 
@@ -43,7 +44,8 @@ TEnvParams TEnvForm::Apply(const TEnvParams& base, int year) const {
     p.LeafCount = static_cast<std::int32_t>(
         FieldInt(LeafCount, "あと何枚葉が出るか", 1, TEnvParams::MaxLeaves));
     p.FertilizerLevel = FieldFloat(Fertilizer, "施肥水準");
-    p.SetInfectableDays(static_cast<std::uint16_t>(FieldInt(InfectableDays, "葉身の感染可能日数", 0, 65535)));
+    p.SetInfectableDays(
+        static_cast<std::uint16_t>(FieldInt(InfectableDays, "葉身の感染可能日数", 0, 65535)));
     p.SetVerticalDiffusion(FieldFloat(Vertical, "垂直拡散係数"));
     p.SetHorizontalDiffusion(FieldFloat(Horizontal, "水平拡散係数"));
     p.UseFieldResistance = UseFieldResistance;
@@ -56,9 +58,11 @@ TEnvParams TEnvForm::Apply(const TEnvParams& base, int year) const {
     for (int i = 0; i < TEnvParams::MaxSprays; ++i) {
         const std::string spray = std::string("（") + SprayNames[i] + "）";
         p.SetSprayDate(i, oredit::FieldSeasonDate(SprayDates[i], year));
-        p.SetHalfLife(i, static_cast<std::uint16_t>(FieldInt(HalfLives[i], "半減期" + spray, 0, 65535)));
-        p.SetMaxControlValue(i, static_cast<std::int32_t>(FieldInt(
-                                    MaxControlValues[i], "最大防除価" + spray, INT32_MIN, INT32_MAX)));
+        p.SetHalfLife(
+            i, static_cast<std::uint16_t>(FieldInt(HalfLives[i], "半減期" + spray, 0, 65535)));
+        p.SetMaxControlValue(
+            i, static_cast<std::int32_t>(
+                   FieldInt(MaxControlValues[i], "最大防除価" + spray, INT32_MIN, INT32_MAX)));
     }
     return p;
 }
@@ -66,9 +70,12 @@ TEnvParams TEnvForm::Apply(const TEnvParams& base, int year) const {
 bool TEnvForm::Differs(const TEnvForm& o) const {
     using oredit::SameValueText;
     if (Title != o.Title || UseFieldResistance != o.UseFieldResistance) return true;
-    for (auto [a, b] : {std::pair{&LeafCount, &o.LeafCount}, {&Fertilizer, &o.Fertilizer},
-                        {&InfectableDays, &o.InfectableDays}, {&Vertical, &o.Vertical},
-                        {&Horizontal, &o.Horizontal}, {&SprayCount, &o.SprayCount}})
+    for (auto [a, b] : {std::pair{&LeafCount, &o.LeafCount},
+                        {&Fertilizer, &o.Fertilizer},
+                        {&InfectableDays, &o.InfectableDays},
+                        {&Vertical, &o.Vertical},
+                        {&Horizontal, &o.Horizontal},
+                        {&SprayCount, &o.SprayCount}})
         if (!SameValueText(*a, *b)) return true;
     for (int i = 0; i < TEnvParams::MaxLeaves; ++i)
         if (!SameValueText(Susceptibility[i], o.Susceptibility[i]) ||

@@ -9,16 +9,16 @@
 
 struct TEnvForm {
     std::string Title;
-    std::string LeafCount;        // "あと何枚葉が出るか"
-    std::string Fertilizer;       // "施肥水準(小数第一位)"
-    std::string InfectableDays;   // "葉身の感染可能日数"
-    std::string Vertical;         // "垂直拡散係数"
-    std::string Horizontal;       // "水平拡散係数"
-    int UseFieldResistance = 0;   // radio group: 0 susceptibility, 1 field resistance
-    std::string SprayCount;       // "農薬散布回数(5回まで)"
+    std::string LeafCount;       // "あと何枚葉が出るか"
+    std::string Fertilizer;      // "施肥水準(小数第一位)"
+    std::string InfectableDays;  // "葉身の感染可能日数"
+    std::string Vertical;        // "垂直拡散係数"
+    std::string Horizontal;      // "水平拡散係数"
+    int UseFieldResistance = 0;  // radio group: 0 susceptibility, 1 field resistance
+    std::string SprayCount;      // "農薬散布回数(5回まで)"
     std::array<std::string, TEnvParams::MaxLeaves> Susceptibility;
     std::array<std::string, TEnvParams::MaxLeaves> FieldResistance;
-    std::array<std::string, TEnvParams::MaxSprays> SprayDates;   // "mm/dd", empty when unset
+    std::array<std::string, TEnvParams::MaxSprays> SprayDates;  // "mm/dd", empty when unset
     std::array<std::string, TEnvParams::MaxSprays> HalfLives;
     std::array<std::string, TEnvParams::MaxSprays> MaxControlValues;
 

@@ -17,12 +17,12 @@ public:
     // The data module gives the season year into which loaded dates are placed.
     explicit TEnvParams(const TDMOrManage& manage);
 
-    std::string Title;                  // file name without folder and extension
-    std::int32_t LeafCount = 0;         // number of leaves
-    long double FertilizerLevel = 0;    // one decimal
+    std::string Title;                    // file name without folder and extension
+    std::int32_t LeafCount = 0;           // number of leaves
+    long double FertilizerLevel = 0;      // one decimal
     std::int32_t UseFieldResistance = 0;  // 0: Susceptibility, otherwise FieldResistance
-    std::uint16_t SprayCount = 0;       // 0..5
-    std::string FileName;               // path of the file last loaded
+    std::uint16_t SprayCount = 0;         // 0..5
+    std::string FileName;                 // path of the file last loaded
 
     std::uint16_t InfectableDays() const { return InfectableDays_; }
     long double VerticalDiffusion() const { return VerticalDiffusion_; }
@@ -53,10 +53,10 @@ public:
     void SetHalfLife(int index, std::uint16_t value);  // CheckHalfLife first for index < SprayCount
 
     // The checks raise Format("%s は 0 以上の値を入力してください", name).
-    void CheckInfectableDays(std::uint16_t value) const;        // value = 0
-    void CheckVerticalDiffusion(long double value) const;       // value <= 0
-    void CheckHorizontalDiffusion(long double value) const;     // value <= 0
-    void CheckHalfLife(std::uint16_t value) const;              // SprayCount != 0 and value = 0
+    void CheckInfectableDays(std::uint16_t value) const;     // value = 0
+    void CheckVerticalDiffusion(long double value) const;    // value <= 0
+    void CheckHorizontalDiffusion(long double value) const;  // value <= 0
+    void CheckHalfLife(std::uint16_t value) const;           // SprayCount != 0 and value = 0
 
     // Sets FileName and Title from the path and reads the file. Fewer than two lines or
     // fewer than 57 items on the value line raise

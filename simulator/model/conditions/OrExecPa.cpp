@@ -2,9 +2,9 @@
 
 #include "OrCondFile.h"
 #include "OrManage.h"
+#include "WynError.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
-#include "WynError.h"
 #include "WynText.h"
 
 #include <cmath>
@@ -91,8 +91,9 @@ double ExecStartDateOf(std::string_view typed, int year) {
     const int day = slash == std::string_view::npos ? -1 : SmallNumber(typed.substr(slash + 1));
     double date = 0;
     if (month < 0 || day < 0 || !TryEncodeDate(year, month, day, date))
-        throw EWynError(Format("計算開始日 %s は %d 年の日付ではありません\n月/日 (例 07/15) で入力してください",
-                               {std::string(Stripped(typed)), year}));
+        throw EWynError(Format(
+            "計算開始日 %s は %d 年の日付ではありません\n月/日 (例 07/15) で入力してください",
+            {std::string(Stripped(typed)), year}));
     return date;
 }
 
@@ -109,18 +110,21 @@ std::int32_t ExecDaysOf(std::string_view typed) {
     for (char c : digits) {
         value = value * 10 + (c - '0');
         if (value > ExecMaxDays)
-            throw EWynError(Format("計算日数 %s は大きすぎます（%d 日まで）", {std::string(text), ExecMaxDays}));
+            throw EWynError(Format("計算日数 %s は大きすぎます（%d 日まで）",
+                                   {std::string(text), ExecMaxDays}));
     }
     return static_cast<std::int32_t>(value);
 }
 
 void CheckExecPeriod(double startDate, std::int32_t days) {
     if (startDate <= 0) throw EWynError("計算開始日が設定されていないため計算できません");
-    if (days < 0) throw EWynError(Format("%s は 0 以上の値を入力してください", {std::string("計算日数")}));
+    if (days < 0)
+        throw EWynError(Format("%s は 0 以上の値を入力してください", {std::string("計算日数")}));
     int year = 0, month = 0, day = 0;
     DecodeDate(startDate, year, month, day);
     const int left = static_cast<int>(EncodeDate(year, 12, 31) - std::trunc(startDate)) + 1;
     if (days > left)
-        throw EWynError(Format("計算開始日 %s から %d 日間の計算は年を越えます（12/31 までは %d 日です）",
-                               {DateToMonthDay(startDate), days, left}));
+        throw EWynError(
+            Format("計算開始日 %s から %d 日間の計算は年を越えます（12/31 までは %d 日です）",
+                   {DateToMonthDay(startDate), days, left}));
 }

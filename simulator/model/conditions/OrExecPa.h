@@ -14,10 +14,10 @@ public:
     // The data module gives the season year into which loaded dates are placed.
     explicit TExecParams(const TDMOrManage& manage);
 
-    std::string Title;          // file name without folder and extension
-    double StartDate = 0;       // first simulated day (whole day, year = CurrentYear)
-    std::int32_t Days = 0;      // number of simulated days
-    std::string FileName;       // path of the file last loaded or saved
+    std::string Title;      // file name without folder and extension
+    double StartDate = 0;   // first simulated day (whole day, year = CurrentYear)
+    std::int32_t Days = 0;  // number of simulated days
+    std::string FileName;   // path of the file last loaded or saved
     std::string WeatherTitle;
     std::string EnvTitle;
     std::string GrowTitle;

@@ -29,9 +29,11 @@ TGrowParams TGrowForm::Apply(const TGrowParams& base) const {
     p.Title = Title;
     p.StartLeafAge = FieldFloat(StartLeafAge, "計算開始時の葉令");
     // The loader bounds the leaf age: a value it would refuse is not saved.
-    if (!(p.StartLeafAge >= orrange::StartLeafAge.Min && p.StartLeafAge <= orrange::StartLeafAge.Max))
-        throw EWynError(Format("%s には %s の数値を入力してください（入力: %s）",
-                               {"計算開始時の葉令", RangeText(orrange::StartLeafAge), StartLeafAge}));
+    if (!(p.StartLeafAge >= orrange::StartLeafAge.Min &&
+          p.StartLeafAge <= orrange::StartLeafAge.Max))
+        throw EWynError(
+            Format("%s には %s の数値を入力してください（入力: %s）",
+                   {"計算開始時の葉令", RangeText(orrange::StartLeafAge), StartLeafAge}));
     p.LeafCount = static_cast<std::int32_t>(
         FieldInt(LeafCount, "あと何枚葉が出るか", 1, TGrowParams::MaxLeaves));
     for (int i = 0; i < p.LeafCount; ++i) {
@@ -41,7 +43,8 @@ TGrowParams TGrowForm::Apply(const TGrowParams& base) const {
     }
     for (int i = 0; i < TGrowParams::CoefficientCount; ++i) {
         const std::string name = Format("イネの生育制御係数（%d）", {i + 1});
-        p.SetGrowthCoefficient(i, static_cast<std::uint16_t>(FieldInt(Coefficients[i], name, 0, 65535)));
+        p.SetGrowthCoefficient(
+            i, static_cast<std::uint16_t>(FieldInt(Coefficients[i], name, 0, 65535)));
     }
     return p;
 }

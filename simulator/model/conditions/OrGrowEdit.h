@@ -9,10 +9,10 @@
 
 struct TGrowForm {
     std::string Title;
-    std::string StartLeafAge;   // "計算開始時の葉令"
-    std::string LeafCount;      // "あと何枚葉が出るか"
-    std::array<std::string, TGrowParams::MaxLeaves> Intervals;   // "出葉間隔"
-    std::array<std::string, TGrowParams::MaxLeaves> Areas;       // "一枚当たり葉面積"
+    std::string StartLeafAge;                                   // "計算開始時の葉令"
+    std::string LeafCount;                                      // "あと何枚葉が出るか"
+    std::array<std::string, TGrowParams::MaxLeaves> Intervals;  // "出葉間隔"
+    std::array<std::string, TGrowParams::MaxLeaves> Areas;      // "一枚当たり葉面積"
     std::array<std::string, TGrowParams::CoefficientCount> Coefficients;  // "イネの生育制御係数"
 
     // The fields of a loaded data set: leaf age, intervals and areas with one decimal,

@@ -12,10 +12,10 @@ public:
     static constexpr int MaxLeaves = 15;
     static constexpr int CoefficientCount = 5;
 
-    std::string Title;               // file name without folder and extension
-    long double StartLeafAge = 0;    // leaf age when the calculation starts
-    std::int32_t LeafCount = 0;      // leaves that still emerge (editor: 1..15)
-    std::string FileName;            // path of the file last loaded
+    std::string Title;             // file name without folder and extension
+    long double StartLeafAge = 0;  // leaf age when the calculation starts
+    std::int32_t LeafCount = 0;    // leaves that still emerge (editor: 1..15)
+    std::string FileName;          // path of the file last loaded
 
     // Index 0..14 (leaf positions 1..15); 0 outside.
     long double LeafInterval(int index) const;

@@ -35,7 +35,8 @@ const std::string& TInheritGrid::Cell(int row, int col) const {
 
 void TInheritGrid::SetCell(int row, int col, const std::string& text) {
     if (row < 0 || col < 0) return;
-    if (row >= RowCount() || col >= cols_) Resize(std::max(row + 1, RowCount()), std::max(col + 1, cols_));
+    if (row >= RowCount() || col >= cols_)
+        Resize(std::max(row + 1, RowCount()), std::max(col + 1, cols_));
     cells_[row][col] = text;
 }
 
@@ -144,13 +145,17 @@ TInheritGrid::TContent TInheritGrid::Content() const {
     return c;
 }
 
-bool TInheritGrid::SameContent(const TInheritGrid& other) const { return Content() == other.Content(); }
+bool TInheritGrid::SameContent(const TInheritGrid& other) const {
+    return Content() == other.Content();
+}
 
 void TInheritGrid::Store(TInherit& set) const {
     const TContent c = Content();
     if (static_cast<int>(c.Lines.size()) > MaxLines)
-        throw EWynError(Format("これ以上遺伝情報を追加することはできません（同質遺伝子系統は %d 系統までです。%d 系統あります）",
-                               {MaxLines, static_cast<int>(c.Lines.size())}));
+        throw EWynError(
+            Format("これ以上遺伝情報を追加することはできません（同質遺伝子系統は %d "
+                   "系統までです。%d 系統あります）",
+                   {MaxLines, static_cast<int>(c.Lines.size())}));
     for (std::size_t i = 0; i < c.Lines.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (SameNameText(c.Lines[i], c.Lines[j]))
@@ -164,8 +169,10 @@ void TInheritGrid::Store(TInherit& set) const {
             const std::string& text = race[l + 1];
             long double v = 0;
             if (!TryStrToFloat(text, v) || v < 0)
-                throw EWynError(Format("同質遺伝子系統 %s と菌レース %s の値には 0 から 1 の数値を入力してください（%s）",
-                                       {c.Lines[l], race[0], text.empty() ? std::string("未入力") : "入力: " + text}));
+                throw EWynError(Format(
+                    "同質遺伝子系統 %s と菌レース %s の値には 0 から 1 "
+                    "の数値を入力してください（%s）",
+                    {c.Lines[l], race[0], text.empty() ? std::string("未入力") : "入力: " + text}));
             if (v > 1) throw EWynError("安定化淘汰係数は １ 以下です");
         }
 

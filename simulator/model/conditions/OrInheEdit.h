@@ -33,8 +33,8 @@ public:
     // (1 when there is none).
     int UsedRows() const;
     int UsedCols() const;
-    int LineCount() const;   // named line rows
-    int RaceCount() const;   // named race columns
+    int LineCount() const;  // named line rows
+    int RaceCount() const;  // named race columns
 
     // The set's lines and races; a race row with fewer cells than lines shows "0" for the
     // missing ones (they are resistant, as the row reads). Cells after the lines are not

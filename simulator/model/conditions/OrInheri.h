@@ -9,18 +9,18 @@
 
 struct TInheritLine {
     std::string Name;
-    std::int32_t Value = 0;   // single bit: 1, 2, 4, ... (the 32nd line is the sign bit)
+    std::int32_t Value = 0;  // single bit: 1, 2, 4, ... (the 32nd line is the sign bit)
 };
 
 class TInherit {
 public:
     static constexpr int MaxMaskLines = 32;
 
-    std::string Title;                    // file name without folder and extension
-    std::vector<TInheritLine> Lines;      // in file order
-    std::vector<std::string> RaceNames;   // item 0 of every entry of RaceRows
-    std::vector<std::string> RaceRows;    // comma text: race name, then one cell per line
-    std::string FileName;                 // path of the file last loaded or saved
+    std::string Title;                   // file name without folder and extension
+    std::vector<TInheritLine> Lines;     // in file order
+    std::vector<std::string> RaceNames;  // item 0 of every entry of RaceRows
+    std::vector<std::string> RaceRows;   // comma text: race name, then one cell per line
+    std::string FileName;                // path of the file last loaded or saved
 
     // Replaces the whole content with the file's; sets FileName and Title. A file with
     // too few lines or rows raises "このファイルは遺伝系統のファイルではありません"; a count
@@ -39,8 +39,8 @@ public:
     // 0 when the line, the race or the cell is missing.
     long double CellValue(std::string_view lineName, std::string_view raceName) const;
 
-    int LineIndex(std::string_view lineName) const;   // -1 when missing
-    int RaceIndex(std::string_view raceName) const;   // -1 when missing
+    int LineIndex(std::string_view lineName) const;  // -1 when missing
+    int RaceIndex(std::string_view raceName) const;  // -1 when missing
 
     static constexpr const char* FormatMessage = "このファイルは遺伝系統のファイルではありません";
 };

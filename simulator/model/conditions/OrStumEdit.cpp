@@ -9,7 +9,7 @@
 #include "WynFunc.h"
 
 const std::array<const char*, StumpColumnCount> StumpColumnHeaders = {
-    "",         "面積比率", " 病斑数 ", "分配率自", "分配率他",       "突然変異",
+    "",         "面積比率", " 病斑数 ", "分配率自",   "分配率他",      "突然変異",
     "誘導面積", "誘導長径", "誘導日数", "安定化淘汰", "    菌動態    "};
 
 namespace {
@@ -33,7 +33,8 @@ std::string Trim(const std::string& s) {
 // Name of a cell in the messages: "2 行目（L1）の面積比率".
 std::string CellName(const TStumpRaceForm& form, std::size_t row, int col) {
     const std::string line = Trim(form.Rows[row].Cells[scLine]);
-    return Format("%d 行目（%s）の%s", {static_cast<int>(row + 1), line, Trim(StumpColumnHeaders[col])});
+    return Format("%d 行目（%s）の%s",
+                  {static_cast<int>(row + 1), line, Trim(StumpColumnHeaders[col])});
 }
 
 // The limit test of the race check: a number above the limit is refused with
@@ -45,8 +46,8 @@ void CheckAboveLimit(const std::string& text, long double limit) {
         throw EWynError(Format("%s は %.6f 以上です", {text, limit}));
 }
 
-long double Number(const TStumpRaceForm& form, std::size_t row, int col, long double min, long double max,
-                   const char* range) {
+long double Number(const TStumpRaceForm& form, std::size_t row, int col, long double min,
+                   long double max, const char* range) {
     const std::string& text = form.Rows[row].Cells[col];
     long double v = 0;
     if (!oredit::ReadFloat(text, v) || v < min || v > max)
@@ -57,7 +58,8 @@ long double Number(const TStumpRaceForm& form, std::size_t row, int col, long do
 }
 
 int Whole(const TStumpRaceForm& form, std::size_t row, int col, long long max) {
-    return static_cast<int>(oredit::FieldInt(form.Rows[row].Cells[col], CellName(form, row, col), 0, max));
+    return static_cast<int>(
+        oredit::FieldInt(form.Rows[row].Cells[col], CellName(form, row, col), 0, max));
 }
 
 // The values of a row as stored (the texts are checked already; a text that is no
@@ -71,8 +73,12 @@ struct TRowValues {
 
 TRowValues ValuesOf(const TStumpRow& row) {
     TRowValues v;
-    auto num = [&](int col, long double& out) { v.Valid = oredit::ReadFloat(row.Cells[col], out) && v.Valid; };
-    auto whole = [&](int col, long long& out) { v.Valid = oredit::ReadInt(row.Cells[col], 0, 255, out) && v.Valid; };
+    auto num = [&](int col, long double& out) {
+        v.Valid = oredit::ReadFloat(row.Cells[col], out) && v.Valid;
+    };
+    auto whole = [&](int col, long long& out) {
+        v.Valid = oredit::ReadInt(row.Cells[col], 0, 255, out) && v.Valid;
+    };
     num(scArea, v.Area);
     num(scLesion, v.Lesion);
     num(scSelf, v.Self);
@@ -94,7 +100,16 @@ int LeafOf(const std::string& text) {
 
 TStumpRow StumpDefaultRow(const TDMOrManage& manage) {
     TStumpRow row;
-    row.Cells = {"", "0", "0.00000", "1.30000", "0.70000", "0", "0.00000", "0.00000", "0", "0.00000",
+    row.Cells = {"",
+                 "0",
+                 "0.00000",
+                 "1.30000",
+                 "0.70000",
+                 "0",
+                 "0.00000",
+                 "0.00000",
+                 "0",
+                 "0.00000",
                  manage.FungusDynamicsName(0)};
     row.DynamicsIndex = 0;
     return row;
@@ -119,7 +134,9 @@ TStumpRow StumpRowOf(const TStumpParams& p, int line, int race, const TDMOrManag
 
 std::string StumpCoefficientText(long double value) { return FormatFloat("0.00000", value); }
 
-double StumpDateOf(const std::string& text, int year) { return oredit::FieldSeasonDate(text, year); }
+double StumpDateOf(const std::string& text, int year) {
+    return oredit::FieldSeasonDate(text, year);
+}
 
 void CheckStumpRace(const TStumpRaceForm& form, int year) {
     if (Trim(form.RaceName).empty()) throw EWynError("菌レースが選択されていません");
@@ -171,7 +188,8 @@ void StoreStumpRace(const TStumpRaceForm& form, int year, TStumpParams& p, int r
 }
 
 bool StumpRaceDiffers(const TStumpRaceForm& form, int year, const TStumpParams& p, int race) {
-    if (Trim(form.RaceName) != p.RaceName(race) || StumpDateOf(form.DateText, year) != p.InfectionDate(race) ||
+    if (Trim(form.RaceName) != p.RaceName(race) ||
+        StumpDateOf(form.DateText, year) != p.InfectionDate(race) ||
         LeafOf(form.LeafText) != p.InfectionLeaf(race))
         return true;
     for (std::size_t r = 0; r < form.Rows.size(); ++r) {
@@ -180,8 +198,9 @@ bool StumpRaceDiffers(const TStumpRaceForm& form, int year, const TStumpParams& 
         if (!v.Valid || v.Area != p.AreaRatio(l) || v.Lesion != p.LesionCount(l, race) ||
             v.Self != p.DistributionSelf(l, race) || v.Other != p.DistributionOther(l, race) ||
             v.Mutation != p.Mutation(l, race) || v.InducedArea != p.InducedArea(l, race) ||
-            v.InducedLength != p.InducedLesionLength(l, race) || v.InducedDays != p.InducedDays(l, race) ||
-            v.Stabilizing != p.Stabilizing(l, race) || form.Rows[r].DynamicsIndex != p.DynamicsKind(l))
+            v.InducedLength != p.InducedLesionLength(l, race) ||
+            v.InducedDays != p.InducedDays(l, race) || v.Stabilizing != p.Stabilizing(l, race) ||
+            form.Rows[r].DynamicsIndex != p.DynamicsKind(l))
             return true;
     }
     return false;
@@ -209,7 +228,8 @@ void CheckStumpLines(const std::vector<std::string>& names) {
         throw EWynError("これ以上遺伝情報を追加することはできません");
     for (std::size_t r = 0; r < names.size(); ++r)
         if (Trim(names[r]).empty())
-            throw EWynError(Format("%d 行目の同質遺伝子系統が選択されていません", {static_cast<int>(r + 1)}));
+            throw EWynError(
+                Format("%d 行目の同質遺伝子系統が選択されていません", {static_cast<int>(r + 1)}));
 }
 
 void StoreStumpLines(const std::vector<std::string>& names, TStumpParams& p) {

@@ -34,10 +34,10 @@ struct TStumpRow {
 };
 
 struct TStumpRaceForm {
-    std::string RaceName;   // chosen in the race combo; empty when none
-    std::string DateText;   // "mm/dd"
+    std::string RaceName;  // chosen in the race combo; empty when none
+    std::string DateText;  // "mm/dd"
     std::string LeafText;
-    std::vector<TStumpRow> Rows;   // one per grid row (line position 0, 1, ...)
+    std::vector<TStumpRow> Rows;  // one per grid row (line position 0, 1, ...)
 };
 
 // A new row: no line, area ratio 0, the defaults of a new race, the first

@@ -10,8 +10,8 @@
 namespace {
 
 constexpr std::size_t MinRaceHeaderItems = 132;
-constexpr std::size_t MinLineDefItems = 65;    // title, 32 names, 32 ratios
-constexpr std::size_t MinRaceRowItems = 227;   // name, date, leaf, seven groups of 32
+constexpr std::size_t MinLineDefItems = 65;   // title, 32 names, 32 ratios
+constexpr std::size_t MinRaceRowItems = 227;  // name, date, leaf, seven groups of 32
 constexpr std::size_t OtherGroupStart = 227;
 
 // "<label>(0),<label>(1),...,<label>(31),"
@@ -96,17 +96,19 @@ std::uint8_t TStumpParams::InfectionLeaf(int race) const {
 std::string TStumpParams::LineName(int line) const {
     return ValidLine(line) ? LineNames[line] : std::string();
 }
-long double TStumpParams::AreaRatio(int line) const { return ValidLine(line) ? AreaRatios[line] : 0; }
+long double TStumpParams::AreaRatio(int line) const {
+    return ValidLine(line) ? AreaRatios[line] : 0;
+}
 std::uint8_t TStumpParams::DynamicsKind(int line) const {
     return ValidLine(line) ? DynamicsKinds[line] : 0;
 }
 
-#define STUMP_PER_LINE(Type, Field)                                               \
-    Type TStumpParams::Field(int line, int race) const {                          \
-        return ValidLine(line) && ValidRace(race) ? Races[race].Field[line] : 0;  \
-    }                                                                             \
-    void TStumpParams::Set##Field(int line, int race, Type value) {               \
-        if (ValidLine(line) && ValidRace(race)) Races[race].Field[line] = value;  \
+#define STUMP_PER_LINE(Type, Field)                                              \
+    Type TStumpParams::Field(int line, int race) const {                         \
+        return ValidLine(line) && ValidRace(race) ? Races[race].Field[line] : 0; \
+    }                                                                            \
+    void TStumpParams::Set##Field(int line, int race, Type value) {              \
+        if (ValidLine(line) && ValidRace(race)) Races[race].Field[line] = value; \
     }
 STUMP_PER_LINE(long double, LesionCount)
 STUMP_PER_LINE(long double, DistributionSelf)
@@ -233,8 +235,8 @@ void TStumpParams::SaveToFile(const std::string& path) const {
     text.push_back(defs);
 
     std::string header = "菌レース名,感染日,感染葉,";
-    for (const char* label :
-         {"感染数", "分配率", "突然変異", "誘導面積", "誘導病斑長径", "誘導持続日数", "安定化淘汰"}) {
+    for (const char* label : {"感染数", "分配率", "突然変異", "誘導面積", "誘導病斑長径",
+                              "誘導持続日数", "安定化淘汰"}) {
         header += LabelGroup(label);
     }
     text.push_back(header);

@@ -40,9 +40,9 @@ public:
     TStumpParams(const TStumpParams&) = delete;
     TStumpParams& operator=(const TStumpParams&) = delete;
 
-    std::string Title;          // file name without folder and extension
-    std::string FileName;       // path of the file last loaded
-    std::string InheritTitle;   // title of the referenced lines/races set (empty: none)
+    std::string Title;         // file name without folder and extension
+    std::string FileName;      // path of the file last loaded
+    std::string InheritTitle;  // title of the referenced lines/races set (empty: none)
 
     // Sets FileName and Title, frees the races and reads the file. Fewer than three
     // lines, a race header with fewer than 132 items, a line-definition line with fewer
@@ -55,16 +55,16 @@ public:
     // Appends the printable description.
     void Describe(std::vector<std::string>& lines) const;
 
-    void AddRace();                       // appends a race with the defaults
-    bool DeleteRace(int race);            // false when out of range
-    static void ClearRace(TRaceRec& rec); // defaults, InfectionLeaf 0
+    void AddRace();                        // appends a race with the defaults
+    bool DeleteRace(int race);             // false when out of range
+    static void ClearRace(TRaceRec& rec);  // defaults, InfectionLeaf 0
     void ClearRaces();
-    TRaceRec GetRace(int race) const;     // copy; the reset record when out of range
+    TRaceRec GetRace(int race) const;  // copy; the reset record when out of range
     // Moves the lines L+1..31 one place down (name, ratio, kind and every race's
     // per-line values); the freed last position is cleared. False when L is not 0..31.
     bool DeleteLine(int line);
     int RaceCount() const { return static_cast<int>(Races.size()); }
-    int LineCount() const;                // leading non-empty line names
+    int LineCount() const;  // leading non-empty line names
 
     // Race getters (race index 0..RaceCount-1; 0 or empty outside).
     std::string RaceName(int race) const;
@@ -122,7 +122,7 @@ private:
     std::array<long double, StumpMaxLines> AreaRatios{};
     std::array<std::uint8_t, StumpMaxLines> DynamicsKinds{};
     std::unique_ptr<TInherit> Inherit_;
-    std::string InheritLoadedFor_;   // InheritTitle the loaded set belongs to
+    std::string InheritLoadedFor_;  // InheritTitle the loaded set belongs to
 
     bool ValidRace(int race) const { return race >= 0 && race < RaceCount(); }
     static bool ValidLine(int line) { return line >= 0 && line < StumpMaxLines; }

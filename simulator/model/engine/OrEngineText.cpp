@@ -38,22 +38,25 @@ std::string IntText(long long value) { return IntToStr(value); }
 void CheckResultLine(const std::string& path, std::size_t number, std::string_view line) {
     // (both texts hold an N: most lines are passed by one search)
     if (line.find('N') == std::string_view::npos) return;
-    if (line.find("INF") == std::string_view::npos && line.find("NAN") == std::string_view::npos) return;
+    if (line.find("INF") == std::string_view::npos && line.find("NAN") == std::string_view::npos)
+        return;
     // The items as written (a quoted name stays quoted here).
     std::size_t start = 0;
     while (start <= line.size()) {
         const std::size_t comma = line.find(',', start);
-        const std::string_view item =
-            line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        const std::string_view item = line.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         if (item == "INF" || item == "-INF" || item == "NAN")
-            throw EWynError(Format("計算結果に数値でない値 %s が出たため計算を中止しました（%s の %d 行目）",
-                                   {std::string(item), path, static_cast<long long>(number)}));
+            throw EWynError(
+                Format("計算結果に数値でない値 %s が出たため計算を中止しました（%s の %d 行目）",
+                       {std::string(item), path, static_cast<long long>(number)}));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
 }
 
-void AddResultLine(std::string& bytes, const std::string& path, std::size_t number, std::string_view line) {
+void AddResultLine(std::string& bytes, const std::string& path, std::size_t number,
+                   std::string_view line) {
     CheckResultLine(path, number, line);
     AppendTextLine(bytes, line);
 }

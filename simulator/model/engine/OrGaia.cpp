@@ -70,8 +70,9 @@ void TOrGaia::CheckConditions(const TExecParams& p, TFieldConditions& conditions
     for (int i = 0; i < grow.LeafCount; ++i) {
         const long double interval = grow.LeafInterval(i);
         if (std::trunc(interval + 0.5L) <= 0)
-            throw EWynError(Format("%s の出葉間隔(%d 枚目) %s は四捨五入すると 0 以下になるため計算できません",
-                                   {growName, i + 1, FloatToStr(interval)}));
+            throw EWynError(
+                Format("%s の出葉間隔(%d 枚目) %s は四捨五入すると 0 以下になるため計算できません",
+                       {growName, i + 1, FloatToStr(interval)}));
     }
     if (env.InfectableDays() == 0)
         throw EWynError(Format("%s の感染可能日数が 0 のため計算できません", {envName}));
@@ -95,13 +96,15 @@ void TOrGaia::CheckConditions(const TExecParams& p, TFieldConditions& conditions
                                    {stumpName, line, inherit->Title}));
         // A race mask has one bit for each of the set's first 32 lines.
         if (inherit->LineIndex(line) >= TInherit::MaxMaskLines)
-            throw EWynError(Format("%s の同質遺伝子系統 %s は遺伝系統 「%s」 の %d 番目の系統のため計算できません"
-                                   "（これ以上遺伝情報を追加することはできません。同質遺伝子系統は %d 系統までです）",
-                                   {stumpName, line, inherit->Title, inherit->LineIndex(line) + 1,
-                                    TInherit::MaxMaskLines}));
+            throw EWynError(Format(
+                "%s の同質遺伝子系統 %s は遺伝系統 「%s」 の %d 番目の系統のため計算できません"
+                "（これ以上遺伝情報を追加することはできません。同質遺伝子系統は %d 系統までです）",
+                {stumpName, line, inherit->Title, inherit->LineIndex(line) + 1,
+                 TInherit::MaxMaskLines}));
         for (int i = 0; i < grow.LeafCount; ++i) {
-            const long double area = TLeaf::CalcAreaOf(conditions.DynamicsValue(stump.DynamicsKind(l)),
-                                                       grow.LeafArea(i), stump.AreaRatio(l));
+            const long double area =
+                TLeaf::CalcAreaOf(conditions.DynamicsValue(stump.DynamicsKind(l)), grow.LeafArea(i),
+                                  stump.AreaRatio(l));
             if (area <= 0)
                 throw EWynError(Format(
                     "%s の同質遺伝子系統 %s の計算用葉面積(%d 枚目)が %s になるため計算できません"
@@ -131,8 +134,10 @@ void TOrGaia::CheckConditions(const TExecParams& p, TFieldConditions& conditions
         for (int k = 0; k < WeatherPeriodCount; ++k) {
             const std::size_t pk = static_cast<std::size_t>(k);
             const std::string period = Format("(%d時)", {(3 * k + 12) % 24});
-            if (day.Temperature[pk] == 999) refuse("気温" + period, FloatToStr(day.Temperature[pk]));
-            if (day.Wind[pk] < 0 || day.Wind[pk] > 5) refuse("風力" + period, IntToStr(day.Wind[pk]));
+            if (day.Temperature[pk] == 999)
+                refuse("気温" + period, FloatToStr(day.Temperature[pk]));
+            if (day.Wind[pk] < 0 || day.Wind[pk] > 5)
+                refuse("風力" + period, IntToStr(day.Wind[pk]));
         }
     }
     CheckWeatherRanges(weather, p.StartDate, p.Days);
@@ -140,8 +145,7 @@ void TOrGaia::CheckConditions(const TExecParams& p, TFieldConditions& conditions
 
 void TOrGaia::Run(const TExecParams* params, TFieldConditions& conditions,
                   const TRunOptions& options) {
-    if (params == nullptr)
-        throw EWynError("ExecParams (実行条件)オブジェクトが設定されていません");
+    if (params == nullptr) throw EWynError("ExecParams (実行条件)オブジェクトが設定されていません");
     const TExecParams& p = *params;
     ran_ = false;
     plants_.clear();
@@ -157,7 +161,8 @@ void TOrGaia::Run(const TExecParams* params, TFieldConditions& conditions,
     ran_ = true;
     Simulate(options, conditions.Env.VerticalDiffusion());
     // Each plant writes its own files: they are written on all cores.
-    Workers().Run(plants_.size(), [&](std::size_t i) { plants_[i]->WriteResults(options.WriteDumps); });
+    Workers().Run(plants_.size(),
+                  [&](std::size_t i) { plants_[i]->WriteResults(options.WriteDumps); });
 }
 
 void TOrGaia::BuildPlants(const TExecParams& p, TFieldConditions& conditions,
@@ -169,8 +174,9 @@ void TOrGaia::BuildPlants(const TExecParams& p, TFieldConditions& conditions,
     for (int l = 0; l < stump.LineCount(); ++l) {
         if (stump.LineName(l).empty()) continue;
         const std::uint8_t kind = stump.DynamicsKind(l);
-        auto plant = std::make_unique<TOryzae>(*store_, p.Days, kind, conditions.DynamicsValue(kind),
-                                               stump.AreaRatio(l), OryzaeCount(), p.StartDate);
+        auto plant =
+            std::make_unique<TOryzae>(*store_, p.Days, kind, conditions.DynamicsValue(kind),
+                                      stump.AreaRatio(l), OryzaeCount(), p.StartDate);
         plant->SetResultDir(resultDir);
         plant->SetConditions(&conditions.Env, &conditions.Grow);
         plant->SetLine(stump.LineName(l), stump.LineValue(l));
@@ -208,9 +214,10 @@ void TOrGaia::BuildPlants(const TExecParams& p, TFieldConditions& conditions,
                 for (int j = 0; j < plant.LeafCount(); ++j)
                     if (TOryzae::InfectionPosition(*plant.Leaf(j)) == position) found = true;
                 if (!found)
-                    throw EWynError(Format(
-                        "菌レース %s の感染葉 %d は同質遺伝子系統 %s の株に出葉しないため病斑を置けません",
-                        {hills.RaceName(r), position, hills.LineName(l)}));
+                    throw EWynError(
+                        Format("菌レース %s の感染葉 %d は同質遺伝子系統 %s "
+                               "の株に出葉しないため病斑を置けません",
+                               {hills.RaceName(r), position, hills.LineName(l)}));
             }
             TRaceParams race;
             race.Name = hills.RaceName(r);
@@ -268,9 +275,9 @@ void TOrGaia::Simulate(const TRunOptions& options, long double verticalDiffusion
         const TDayWeather& day = weather_[static_cast<std::size_t>(d)];
         std::array<TDispersalKernel, 8> kernels;
         for (int p = 0; p < 8; ++p)
-            kernels[static_cast<std::size_t>(p)] =
-                TDispersalKernel(day.ReleaseRatio[static_cast<std::size_t>(p)],
-                                 day.DispersalFactor[static_cast<std::size_t>(p)], verticalDiffusion);
+            kernels[static_cast<std::size_t>(p)] = TDispersalKernel(
+                day.ReleaseRatio[static_cast<std::size_t>(p)],
+                day.DispersalFactor[static_cast<std::size_t>(p)], verticalDiffusion);
         if (!oneByOne_ && UniformField(day.Date))
             DayInParallel(day, kernels);
         else
@@ -278,7 +285,8 @@ void TOrGaia::Simulate(const TRunOptions& options, long double verticalDiffusion
     }
 }
 
-void TOrGaia::DayInParallel(const TDayWeather& day, const std::array<TDispersalKernel, 8>& kernels) {
+void TOrGaia::DayInParallel(const TDayWeather& day,
+                            const std::array<TDispersalKernel, 8>& kernels) {
     TPlantWorkers& workers = Workers();
     const std::size_t plants = plants_.size();
     auto spores = [&](std::size_t s, int p) {
@@ -338,12 +346,14 @@ void TOrGaia::Incoming(int period, std::size_t from, std::size_t to) {
         }
         std::fill(before.begin(), before.end(), 0.0L);
         for (std::size_t s = 0; s < from; ++s)
-            for (std::size_t j = 0; j < leaves; ++j) before[j] = before[j] + sent[s].Sum[k * leaves + j];
+            for (std::size_t j = 0; j < leaves; ++j)
+                before[j] = before[j] + sent[s].Sum[k * leaves + j];
         std::fill(running.begin(), running.end(), 0.0L);
         for (std::size_t s = plants; s-- > to;)
             for (std::size_t j = 0; j < leaves; ++j) running[j] += sent[s].Sum[k * leaves + j];
         for (std::size_t s = to; s-- > from;) {
-            std::copy(running.begin(), running.end(), after.begin() + static_cast<std::ptrdiff_t>((s - from) * leaves));
+            std::copy(running.begin(), running.end(),
+                      after.begin() + static_cast<std::ptrdiff_t>((s - from) * leaves));
             for (std::size_t j = 0; j < leaves; ++j) running[j] += sent[s].Sum[k * leaves + j];
         }
         for (std::size_t s = from; s < to; ++s) {
@@ -351,7 +361,8 @@ void TOrGaia::Incoming(int period, std::size_t from, std::size_t to) {
             long double* in = incoming_[s].data() + k * leaves;
             const long double* a = after.data() + (s - from) * leaves;
             for (std::size_t j = 0; j < leaves; ++j) in[j] = before[j] + a[j];
-            for (std::size_t j = 0; j < leaves; ++j) before[j] = before[j] + sent[s].Sum[k * leaves + j];
+            for (std::size_t j = 0; j < leaves; ++j)
+                before[j] = before[j] + sent[s].Sum[k * leaves + j];
         }
     }
 }
@@ -375,7 +386,8 @@ void TOrGaia::DayOneByOne(const TDayWeather& day, const std::array<TDispersalKer
     for (TOryzae* plant : plants) plant->EndDay();
 }
 
-void SpreadOneByOne(const std::vector<TOryzae*>& plants, int period, const TDispersalKernel& kernel) {
+void SpreadOneByOne(const std::vector<TOryzae*>& plants, int period,
+                    const TDispersalKernel& kernel) {
     for (TOryzae* sender : plants) {
         const int top = std::min(sender->TopLeaf(), sender->LeafCount() - 1);
         for (int i = 0; i <= top; ++i) {
@@ -387,7 +399,8 @@ void SpreadOneByOne(const std::vector<TOryzae*>& plants, int period, const TDisp
                 const TGerm& germ = *leaf.Germ(g);
                 const long double amount = germ.Work().Released;
                 for (TOryzae* receiver : plants)
-                    if (receiver != sender) receiver->ReceiveSpores(germ, period, amount, leaf.LeafNo(), kernel);
+                    if (receiver != sender)
+                        receiver->ReceiveSpores(germ, period, amount, leaf.LeafNo(), kernel);
             }
         }
     }

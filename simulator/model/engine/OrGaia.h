@@ -105,4 +105,5 @@ private:
 // it goes to the population of the same race mask on every active leaf (founding it
 // with 0 spores when missing). What the field does in a period when its hills do not
 // all carry the same races.
-void SpreadOneByOne(const std::vector<TOryzae*>& plants, int period, const TDispersalKernel& kernel);
+void SpreadOneByOne(const std::vector<TOryzae*>& plants, int period,
+                    const TDispersalKernel& kernel);

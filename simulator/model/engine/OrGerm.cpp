@@ -34,14 +34,14 @@ TGerm::TGerm(const TRaceParams& race, long double count, long double initialLesi
              std::int32_t lineValue, std::int32_t germNo)
     : TGerm(nullptr, 0, 0, race, count, initialLesions, lineValue, germNo, 0) {}
 
-TGerm::TGerm(TGermStore& store, int column, int slot, const TRaceParams& race,
-             long double count, long double initialLesions, std::int32_t lineValue,
-             std::int32_t germNo, int firstLeafDay)
+TGerm::TGerm(TGermStore& store, int column, int slot, const TRaceParams& race, long double count,
+             long double initialLesions, std::int32_t lineValue, std::int32_t germNo,
+             int firstLeafDay)
     : TGerm(&store, column, slot, race, count, initialLesions, lineValue, germNo, firstLeafDay) {}
 
-TGerm::TGerm(TGermStore* store, int column, int slot, const TRaceParams& race,
-             long double count, long double initialLesions, std::int32_t lineValue,
-             std::int32_t germNo, int firstLeafDay)
+TGerm::TGerm(TGermStore* store, int column, int slot, const TRaceParams& race, long double count,
+             long double initialLesions, std::int32_t lineValue, std::int32_t germNo,
+             int firstLeafDay)
     : own_(store != nullptr ? nullptr : OwnStore()),
       store_(store != nullptr ? *store : *own_),
       column_(column),
@@ -81,10 +81,13 @@ TGerm::TGerm(TGermStore* store, int column, int slot, const TRaceParams& race,
 
 TGerm::~TGerm() {
     TGermColumn& c = store_.Column(column_);
-    if (c.Germ[static_cast<std::size_t>(slot_)] == this) c.Germ[static_cast<std::size_t>(slot_)] = nullptr;
+    if (c.Germ[static_cast<std::size_t>(slot_)] == this)
+        c.Germ[static_cast<std::size_t>(slot_)] = nullptr;
 }
 
-TGermDayState& TGerm::State() { return store_.Column(column_).State[static_cast<std::size_t>(slot_)]; }
+TGermDayState& TGerm::State() {
+    return store_.Column(column_).State[static_cast<std::size_t>(slot_)];
+}
 const TGermDayState& TGerm::State() const {
     return store_.Column(column_).State[static_cast<std::size_t>(slot_)];
 }
@@ -101,14 +104,16 @@ void TGerm::PrepareDays(double endDate, bool periods) {
     if (endDate < startDate_) throw EWynError("計算終了日が開始日より前です");
     endDate_ = std::trunc(endDate);
     const int n = static_cast<int>(std::trunc(endDate) - std::trunc(startDate_));
-    const std::size_t count = static_cast<std::size_t>(recordCount_) + static_cast<std::size_t>(std::max(n, 0));
+    const std::size_t count =
+        static_cast<std::size_t>(recordCount_) + static_cast<std::size_t>(std::max(n, 0));
     recordCount_ = static_cast<int>(count);
     cohort_.resize(count, 0.0L);
     shape_.resize(count, 0);
     lengths_.reserve(count);
     rates_.reserve(count);
-    const std::size_t kept =
-        count > static_cast<std::size_t>(firstLeafDay_) ? count - static_cast<std::size_t>(firstLeafDay_) : 0;
+    const std::size_t kept = count > static_cast<std::size_t>(firstLeafDay_)
+                                 ? count - static_cast<std::size_t>(firstLeafDay_)
+                                 : 0;
     records_.resize(kept);
     keepPeriods_ = periods;
     periodBlocks_.clear();
@@ -208,8 +213,8 @@ TPeriodCounts TGerm::GetPeriods(int index) const {
     if (!keepPeriods_ || k < 0 || k >= static_cast<int>(periodIndex_.size())) return counts;
     const std::uint32_t kept = periodIndex_[static_cast<std::size_t>(k)];
     std::uint32_t next = kept & PeriodNumberMask;
-    std::array<long double, 8>* const kinds[5] = {&counts.Attached, &counts.Produced, &counts.Released,
-                                                   &counts.Remaining, &counts.Outside};
+    std::array<long double, 8>* const kinds[5] = {
+        &counts.Attached, &counts.Produced, &counts.Released, &counts.Remaining, &counts.Outside};
     for (std::uint32_t kind = 0; kind < 5; ++kind) {
         if ((kept & (1u << (PeriodKindShift + kind))) == 0) continue;
         const TPeriodArray& a = periodBlocks_[next / PeriodChunk][next % PeriodChunk];
@@ -220,9 +225,9 @@ TPeriodCounts TGerm::GetPeriods(int index) const {
 }
 
 void TGerm::KeepPeriods(int k, const TGermToday& today) {
-    long double TPeriodValues::*const kinds[5] = {&TPeriodValues::Attached, &TPeriodValues::Produced,
-                                                  &TPeriodValues::Released, &TPeriodValues::Remaining,
-                                                  &TPeriodValues::Outside};
+    long double TPeriodValues::*const kinds[5] = {
+        &TPeriodValues::Attached, &TPeriodValues::Produced, &TPeriodValues::Released,
+        &TPeriodValues::Remaining, &TPeriodValues::Outside};
     std::uint32_t index = periodArrays_;
     for (std::uint32_t kind = 0; kind < 5; ++kind) {
         TPeriodArray a;
@@ -234,7 +239,8 @@ void TGerm::KeepPeriods(int k, const TGermToday& today) {
         }
         if (zero) continue;
         if (periodArrays_ > PeriodNumberMask) throw EWynError("菌集団の記録が多すぎます");
-        if (periodArrays_ % PeriodChunk == 0) periodBlocks_.emplace_back(new TPeriodArray[PeriodChunk]);
+        if (periodArrays_ % PeriodChunk == 0)
+            periodBlocks_.emplace_back(new TPeriodArray[PeriodChunk]);
         periodBlocks_.back()[periodArrays_ % PeriodChunk] = a;
         ++periodArrays_;
         index |= 1u << (PeriodKindShift + kind);
@@ -355,7 +361,8 @@ void TGerm::GrowLesions(double dateA, double dateB, long double t) {
 long double TGerm::SporesPerLesion(int v) const {
     long double& rate = rates_[static_cast<std::size_t>(v - lengthLow_)];
     if (rate < 0) {
-        const long double x = std::log10(4 * lengths_[static_cast<std::size_t>(v - lengthLow_)] + 6) - 1.5L;
+        const long double x =
+            std::log10(4 * lengths_[static_cast<std::size_t>(v - lengthLow_)] + 6) - 1.5L;
         long double s = 7000 - 26000 * x * x;
         if (s < 10) s = 10;
         rate = s;
@@ -385,7 +392,9 @@ void TGerm::Walk(double dateB, TLesionSums& sums, bool keep, bool reuse) {
     // The cohorts before `final` have lengths the growth no longer changes; their sums
     // stay unless their lesion type changed or the induced resistance reaches them.
     const int final = std::max(first, std::min(d, frozen_ - offset));
-    auto quiet = [&](int end) { return !induces || end <= first || d - (end - 1) >= inducedUntil_; };
+    auto quiet = [&](int end) {
+        return !induces || end <= first || d - (end - 1) >= inducedUntil_;
+    };
     if (reuse && prefix_.Valid && prefix_.First == first && prefix_.Offset == offset &&
         prefix_.End <= final && !(shapeChanged_ < prefix_.End) && quiet(prefix_.End)) {
         start = prefix_.End;
@@ -404,7 +413,8 @@ void TGerm::Walk(double dateB, TLesionSums& sums, bool keep, bool reuse) {
         if (cohort == 0) continue;
         const int a = d - i;
         const int v = i + offset;
-        const long double l = v < lengthLow_ ? 0.0L : lengths_[static_cast<std::size_t>(v - lengthLow_)];
+        const long double l =
+            v < lengthLow_ ? 0.0L : lengths_[static_cast<std::size_t>(v - lengthLow_)];
         if (i < d) {
             if (l > 1) s1 += cohort;
             if (l > 5) s5 += cohort;
@@ -422,8 +432,11 @@ void TGerm::Walk(double dateB, TLesionSums& sums, bool keep, bool reuse) {
         else
             w = 4.0L;
         area += cohort * l * w;
-        if (induces && a < inducedUntil_ && l > inducedLength) induced += cohort * race_.InducedArea * 10000;
-        if (l >= 1) spores += cohort * SporesPerLesion(v) * (shape_[static_cast<std::size_t>(i)] == 1 ? 0.5L : 1.0L);
+        if (induces && a < inducedUntil_ && l > inducedLength)
+            induced += cohort * race_.InducedArea * 10000;
+        if (l >= 1)
+            spores += cohort * SporesPerLesion(v) *
+                      (shape_[static_cast<std::size_t>(i)] == 1 ? 0.5L : 1.0L);
     }
     sums.Area = area;
     sums.Induced = induced;
@@ -457,7 +470,8 @@ void TGerm::SumCohorts(double dateB) {
 // mark stays).
 void TGerm::MarkShape(double date) {
     int i = marked_;
-    for (; i < RecordCount() && startDate_ + i <= date - 7; ++i) shape_[static_cast<std::size_t>(i)] = 1;
+    for (; i < RecordCount() && startDate_ + i <= date - 7; ++i)
+        shape_[static_cast<std::size_t>(i)] = 1;
     if (i > marked_) shapeChanged_ = std::min(shapeChanged_, marked_);
     marked_ = i;
 }
@@ -525,7 +539,9 @@ void TGerm::Dry(int period, int dryCount) {
     GermSteps::Dry(store_.Column(column_), static_cast<std::size_t>(slot_), dryCount);
 }
 
-void TGerm::ShiftWet() { GermSteps::ShiftWet(store_.Column(column_), static_cast<std::size_t>(slot_)); }
+void TGerm::ShiftWet() {
+    GermSteps::ShiftWet(store_.Column(column_), static_cast<std::size_t>(slot_));
+}
 
 void TGerm::Penetrate(int wetAge, long double lesionIndex, long double control,
                       long double tempIndex, long double agingIndex, long double fertilizer,
@@ -639,19 +655,23 @@ long double TGerm::TodayOr(int day, F sum, long double TRecord::*kept) const {
 }
 
 long double TGerm::AttachedToday(int day) const {
-    return TodayOr(day, [](const TPeriodCounts& c) { return PeriodSum(c.Attached); }, &TRecord::Attached);
+    return TodayOr(
+        day, [](const TPeriodCounts& c) { return PeriodSum(c.Attached); }, &TRecord::Attached);
 }
 
 long double TGerm::ProducedToday(int day) const {
-    return TodayOr(day, [](const TPeriodCounts& c) { return PeriodSum(c.Produced); }, &TRecord::Produced);
+    return TodayOr(
+        day, [](const TPeriodCounts& c) { return PeriodSum(c.Produced); }, &TRecord::Produced);
 }
 
 long double TGerm::ReleasedToday(int day) const {
-    return TodayOr(day, [](const TPeriodCounts& c) { return PeriodSum(c.Released); }, &TRecord::Released);
+    return TodayOr(
+        day, [](const TPeriodCounts& c) { return PeriodSum(c.Released); }, &TRecord::Released);
 }
 
 long double TGerm::OutsideToday(int day) const {
-    return TodayOr(day, [](const TPeriodCounts& c) { return PeriodSum(c.Outside); }, &TRecord::Outside);
+    return TodayOr(
+        day, [](const TPeriodCounts& c) { return PeriodSum(c.Outside); }, &TRecord::Outside);
 }
 
 long double TGerm::EstablishedToday(int day) const {
@@ -687,7 +707,8 @@ void TGerm::TableValues(TTableValue value, int first, int count, long double* ou
                 v = d == bufferDay ? PeriodSum(c.Today[s].Counts().Outside) : r->Outside;
                 break;
             case TTableValue::Established:
-                v = d == bufferDay && c.Today[s].EstablishedWritten ? c.Today[s].Established : r->Established;
+                v = d == bufferDay && c.Today[s].EstablishedWritten ? c.Today[s].Established
+                                                                    : r->Established;
                 break;
             case TTableValue::Lesions1mm:
                 if (compatible) v = r->Lesions1mm;
@@ -729,13 +750,15 @@ void TGerm::AddTableValues(int first, int count, long double* out, std::size_t k
     const int bufferDay = c.State[s].CountsDay;
     const bool compatible = Compatible();
     auto at = [&](TTableValue value, int i) -> long double& {
-        return out[static_cast<std::size_t>(static_cast<int>(value) - static_cast<int>(TTableValue::Produced)) *
+        return out[static_cast<std::size_t>(static_cast<int>(value) -
+                                            static_cast<int>(TTableValue::Produced)) *
                        kindStride +
                    static_cast<std::size_t>(i) * dayStride];
     };
     // the days with records
     const int from = std::max(0, std::max(std::max(first, firstLeafDay_), 0) - first);
-    const int to = std::min(count, std::min(RecordCount(), firstLeafDay_ + static_cast<int>(records_.size())) - first);
+    const int to = std::min(
+        count, std::min(RecordCount(), firstLeafDay_ + static_cast<int>(records_.size())) - first);
     for (int i = from; i < to; ++i) {
         const int d = first + i;
         const TRecord& r = records_[static_cast<std::size_t>(d - firstLeafDay_)];
@@ -745,7 +768,8 @@ void TGerm::AddTableValues(int first, int count, long double* out, std::size_t k
             at(TTableValue::Released, i) += PeriodSum(today.Released);
             at(TTableValue::Attached, i) += PeriodSum(today.Attached);
             at(TTableValue::Outside, i) += PeriodSum(today.Outside);
-            at(TTableValue::Established, i) += c.Today[s].EstablishedWritten ? c.Today[s].Established : r.Established;
+            at(TTableValue::Established, i) +=
+                c.Today[s].EstablishedWritten ? c.Today[s].Established : r.Established;
         } else {
             at(TTableValue::Produced, i) += r.Produced;
             at(TTableValue::Released, i) += r.Released;
@@ -754,8 +778,10 @@ void TGerm::AddTableValues(int first, int count, long double* out, std::size_t k
             at(TTableValue::Established, i) += r.Established;
         }
         const TRecord* before = d == 0 ? nullptr : Record(d - 1);
-        const long double new1 = d == 0 ? r.Lesions1mm : r.Lesions1mm - (before ? before->Lesions1mm : 0);
-        const long double new5 = d == 0 ? r.Lesions5mm : r.Lesions5mm - (before ? before->Lesions5mm : 0);
+        const long double new1 =
+            d == 0 ? r.Lesions1mm : r.Lesions1mm - (before ? before->Lesions1mm : 0);
+        const long double new5 =
+            d == 0 ? r.Lesions5mm : r.Lesions5mm - (before ? before->Lesions5mm : 0);
         if (compatible) {
             at(TTableValue::Lesions1mm, i) += r.Lesions1mm;
             at(TTableValue::Lesions5mm, i) += r.Lesions5mm;

@@ -91,7 +91,7 @@ public:
     // The lesion length of the age (days) as the growth has left it (the dump's
     // column by record index).
     long double LesionLengthAt(int age) const;
-    TGermDay GetDay(int index) const;       // a zero record outside the records
+    TGermDay GetDay(int index) const;           // a zero record outside the records
     TPeriodCounts GetPeriods(int index) const;  // zero counts outside, or when not kept
 
     // ---- Working values (the store's) ----
@@ -139,10 +139,9 @@ public:
     void Dry(int period, int dryCount);
     void ShiftWet();
     // 10. Penetration of the spores wet for wetAge + 1 periods.
-    void Penetrate(int wetAge, long double lesionIndex, long double control,
-                   long double tempIndex, long double agingIndex, long double fertilizer,
-                   long double infectionProb, long double maxPenetrationCoef,
-                   long double variation);
+    void Penetrate(int wetAge, long double lesionIndex, long double control, long double tempIndex,
+                   long double agingIndex, long double fertilizer, long double infectionProb,
+                   long double maxPenetrationCoef, long double variation);
     // 11. The day's new lesions.
     void Establish(long double leafArea, long double lesionRatio);
 
@@ -188,7 +187,8 @@ private:
 
     // store nullptr: a store of its own.
     TGerm(TGermStore* store, int column, int slot, const TRaceParams& race, long double count,
-          long double initialLesions, std::int32_t lineValue, std::int32_t germNo, int firstLeafDay);
+          long double initialLesions, std::int32_t lineValue, std::int32_t germNo,
+          int firstLeafDay);
 
     // Values only the dump shows are kept in double precision (a half of the memory of
     // the extended format; the dump writes 15 digits).
@@ -240,7 +240,8 @@ private:
     int firstCohort_;  // no cohort before this record
     int marked_ = 0;   // records of lesion type 1 from the start
     std::int32_t inducedUntil_ = 0;
-    int shapeChanged_ = std::numeric_limits<int>::max();  // first record marked by the day's MarkShape
+    int shapeChanged_ =
+        std::numeric_limits<int>::max();  // first record marked by the day's MarkShape
     double startDate_;
     // The lesion lengths by age: the growth curve a lesion follows, one age further
     // with every growth step. Kept by lesion rather than by age: the length of age a

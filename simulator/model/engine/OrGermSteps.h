@@ -135,9 +135,8 @@ inline void Penetrate(TGermColumn& c, std::size_t s, int wetAge, long double les
                       long double fertilizer, long double infectionProb,
                       long double maxPenetrationCoef, long double variation) {
     if (!Active(c, s)) return;
-    long double m = WetOf(c, s, wetAge) * infectionProb *
-                    maxPenetrationCoef * variation * agingIndex * tempIndex * lesionIndex *
-                    (1 - control) * fertilizer * 0.1L;
+    long double m = WetOf(c, s, wetAge) * infectionProb * maxPenetrationCoef * variation *
+                    agingIndex * tempIndex * lesionIndex * (1 - control) * fertilizer * 0.1L;
     if (m < 0) m = 0;
     if (m > 0) {
         TGermWork& w = c.Work[s];

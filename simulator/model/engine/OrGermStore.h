@@ -36,10 +36,10 @@ struct TGermWork {
 
 // The population's state of the current day, set when its day begins.
 struct TGermDayState {
-    int Day = -1;        // record of the day; -1 when the day lies outside the records
-    int CountsDay = -1;  // the day whose counts TGermToday holds; -1 none
-    int Records = 0;     // the population's records, from its first day
-    double FirstDay = 0; // that first day, whole
+    int Day = -1;              // record of the day; -1 when the day lies outside the records
+    int CountsDay = -1;        // the day whose counts TGermToday holds; -1 none
+    int Records = 0;           // the population's records, from its first day
+    double FirstDay = 0;       // that first day, whole
     std::uint8_t WetHead = 0;  // Wet[(WetHead + k) % 8] holds the spores wet for k + 1 periods
     bool Compatible = false;
     bool Receives = false;  // spores of other hills attach (the lesion length at the

@@ -129,8 +129,8 @@ bool TLeaf::AddGerm(const TRaceParams& race, long double count, long double init
     // The population's records begin on its infection date; before the leaf's first
     // day nothing is written into them.
     const double firstLeafDay = std::trunc(startDate_) - std::trunc(race.InfectionDate);
-    auto germ = std::make_unique<TGerm>(store_, k, slot_, race, count, initialLesions, lineValue_, k,
-                                        firstLeafDay > 0 ? static_cast<int>(firstLeafDay) : 0);
+    auto germ = std::make_unique<TGerm>(store_, k, slot_, race, count, initialLesions, lineValue_,
+                                        k, firstLeafDay > 0 ? static_cast<int>(firstLeafDay) : 0);
     TGerm& added = *germ;
     germs_.push_back(std::move(germ));
     // The plant index and the leaf number are kept apart, so that plant 1 leaf 10 and
@@ -220,8 +220,8 @@ void TLeaf::UpdateSusceptibility(long double agingFactor, long double temperatur
     TState& day = Today();
     day.TempIndex = env_->LeafPositionFactor(leafNo_) * temperatureFactor;
     const long double d = env_->InfectableDays();
-    const float phi = NormalCdfOf(
-        0.001f, static_cast<float>((currentDate_ - agingBaseDate_ - d / 2) / (d / 8)));
+    const float phi =
+        NormalCdfOf(0.001f, static_cast<float>((currentDate_ - agingBaseDate_ - d / 2) / (d / 8)));
     day.AgingIndex = agingFactor * (1 - static_cast<long double>(phi));
     if (day.AgingIndex < 0) day.AgingIndex = 0;
     day.LesionIndex = NormalCdfOf(0.001f, static_cast<float>((0.65L - day.LesionRatio) / 0.0428L));
@@ -235,7 +235,8 @@ void TLeaf::Sporulate(const TDayWeather& weather, int period) {
     const long double wetness = weather.WetnessCodeSum;
     const long double p = (period == 4 || period == 5) ? 0.35L : 0.15L;
     const long double h = wetness >= 1 ? 1.0L : 0.001L;
-    const long double factor = weather.TemperatureResponse[static_cast<std::size_t>(period)] * p * h;
+    const long double factor =
+        weather.TemperatureResponse[static_cast<std::size_t>(period)] * p * h;
     long double crowding = 1;
     if (day.LesionRatio > 0.8L) {
         double n = std::trunc(currentDate_) - std::trunc(infected80Date_);
@@ -243,7 +244,8 @@ void TLeaf::Sporulate(const TDayWeather& weather, int period) {
         crowding = std::pow(2.0L, -static_cast<long double>(n));
     }
     const std::size_t s = static_cast<std::size_t>(slot_);
-    for (std::size_t k = 0; k < germs_.size(); ++k) GermSteps::Sporulate(Column(k), s, period, factor, crowding);
+    for (std::size_t k = 0; k < germs_.size(); ++k)
+        GermSteps::Sporulate(Column(k), s, period, factor, crowding);
     // the spores the leaf produced, for its dump
     if (TDump* dump = TodayDump()) {
         long double sum = 0;
@@ -253,13 +255,14 @@ void TLeaf::Sporulate(const TDayWeather& weather, int period) {
 }
 
 // 7. Spores of this leaf's populations towards one leaf of the same hill.
-void TLeaf::DisperseTo(int period, int sourceIndex, int targetIndex,
-                       const TDispersalKernel& kernel, TLeaf& target, bool isTopTarget) {
+void TLeaf::DisperseTo(int period, int sourceIndex, int targetIndex, const TDispersalKernel& kernel,
+                       TLeaf& target, bool isTopTarget) {
     if (!Active(period)) return;
     const int distance = std::abs(sourceIndex - targetIndex);
     for (std::size_t i = 0; i < germs_.size(); ++i) {
         const TGerm& germ = *germs_[i];
-        const long double amount = germ.DispersalAmount(period, distance, kernel, target.remainingArea_);
+        const long double amount =
+            germ.DispersalAmount(period, distance, kernel, target.remainingArea_);
         target.ReceiveSpores(period, germ, isTopTarget, amount);
     }
 }

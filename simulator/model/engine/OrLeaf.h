@@ -152,7 +152,9 @@ private:
     TState& Today() { return states_[static_cast<std::size_t>(dayIndex_)]; }
     const TState& Today() const { return states_[static_cast<std::size_t>(dayIndex_)]; }
     // the day's dump values, nullptr without dumps
-    TDump* TodayDump() { return dumps_.empty() ? nullptr : &dumps_[static_cast<std::size_t>(dayIndex_)]; }
+    TDump* TodayDump() {
+        return dumps_.empty() ? nullptr : &dumps_[static_cast<std::size_t>(dayIndex_)];
+    }
     TGermColumn& Column(std::size_t k) const { return store_.Column(static_cast<int>(k)); }
     std::uint8_t InfectionLeafHere() const;
 

@@ -21,16 +21,16 @@ void THillSpores::Clear(int columns, int leaves) {
     Senders.assign(static_cast<std::size_t>(columns), 0);
 }
 
-TOryzae::TOryzae(TGermStore& store, int days, std::uint8_t dynamicsKind,
-                 std::int64_t dynamicsValue, long double areaRatio, int index, double startDate)
+TOryzae::TOryzae(TGermStore& store, int days, std::uint8_t dynamicsKind, std::int64_t dynamicsValue,
+                 long double areaRatio, int index, double startDate)
     : TOryzae(&store, days, dynamicsKind, dynamicsValue, areaRatio, index, startDate) {}
 
 TOryzae::TOryzae(int days, std::uint8_t dynamicsKind, std::int64_t dynamicsValue,
                  long double areaRatio, int index, double startDate)
     : TOryzae(nullptr, days, dynamicsKind, dynamicsValue, areaRatio, index, startDate) {}
 
-TOryzae::TOryzae(TGermStore* store, int days, std::uint8_t dynamicsKind,
-                 std::int64_t dynamicsValue, long double areaRatio, int index, double startDate)
+TOryzae::TOryzae(TGermStore* store, int days, std::uint8_t dynamicsKind, std::int64_t dynamicsValue,
+                 long double areaRatio, int index, double startDate)
     : own_(store != nullptr ? nullptr : std::make_unique<TGermStore>()),
       store_(store != nullptr ? *store : *own_),
       startDate_(startDate),
@@ -43,7 +43,6 @@ TOryzae::TOryzae(TGermStore* store, int days, std::uint8_t dynamicsKind,
     records_.resize(static_cast<std::size_t>(std::max(days, 0)));
     for (int d = 0; d < days; ++d) records_[static_cast<std::size_t>(d)].Date = startDate + d;
 }
-
 
 void TOryzae::SetConditions(const TEnvParams* env, const TGrowParams* grow) {
     env_ = env;
@@ -79,9 +78,11 @@ TOryzaeDay TOryzae::GetDayRecord(int index) const {
 }
 
 void TOryzae::AddLeaf(int number, double date, long double startAge, long double area) {
-    const int slot = firstSlot_ >= 0 && number < TGrowParams::MaxLeaves ? firstSlot_ + number : store_.AddSlot();
-    auto leaf = std::make_unique<TLeaf>(store_, slot, number, date, startAge, area, lineValue_, areaRatio_,
-                                        TLeaf::CalcAreaOf(dynamicsValue_, area, areaRatio_));
+    const int slot =
+        firstSlot_ >= 0 && number < TGrowParams::MaxLeaves ? firstSlot_ + number : store_.AddSlot();
+    auto leaf =
+        std::make_unique<TLeaf>(store_, slot, number, date, startAge, area, lineValue_, areaRatio_,
+                                TLeaf::CalcAreaOf(dynamicsValue_, area, areaRatio_));
     leaf->SetFilePrefix(resultDir_ + std::to_string(index_));
     leaf->SetKeepPeriods(keepPeriods_);
     if (days_ == 0)
@@ -113,7 +114,8 @@ void TOryzae::BuildLeaves(const std::vector<TDayWeather>& days) {
             const long double t = weather.Temperature[static_cast<std::size_t>(p)];
             const int cls = t < 16 ? 0 : t < 18 ? 1 : t < 20 ? 2 : t < 25 ? 3 : 4;
             const long long oldAge = static_cast<long long>(std::trunc(age));
-            age = age + static_cast<long double>(grow_->GrowthCoefficient(cls)) / interval_ / 8 + 0.0001L;
+            age = age + static_cast<long double>(grow_->GrowthCoefficient(cls)) / interval_ / 8 +
+                  0.0001L;
             LeafAt(LeafCount() - 1).SetLeafAge(p, age);
             newAge = static_cast<long long>(std::trunc(age));
             if (newAge <= oldAge) continue;
@@ -133,7 +135,8 @@ int TOryzae::InfectionPosition(const TLeaf& leaf) {
 void TOryzae::AddRace(const TRaceParams& race, long double lesionCount) {
     for (auto& leaf : leaves_) {
         leaf->SetDate(race.InfectionDate);
-        const long double count = InfectionPosition(*leaf) == static_cast<int>(race.InfectionLeaf) ? lesionCount : 0;
+        const long double count =
+            InfectionPosition(*leaf) == static_cast<int>(race.InfectionLeaf) ? lesionCount : 0;
         leaf->AddGerm(race, count, count);
     }
 }
@@ -210,8 +213,8 @@ void TOryzae::ApplyControl() {
         if (!(ds <= currentDate_) || !(h > 0)) continue;
         const long double x = std::trunc(static_cast<long double>(currentDate_) - h - ds);
         const float f = NormalCdfOf(0.0001f, static_cast<float>(x / (h / 3.5L)));
-        const long double v =
-            static_cast<long double>(env_->MaxControlValue(s)) * (1 - static_cast<long double>(f)) / 100;
+        const long double v = static_cast<long double>(env_->MaxControlValue(s)) *
+                              (1 - static_cast<long double>(f)) / 100;
         for (int i = 0; i <= topLeaf_ && i < LeafCount(); ++i) LeafAt(i).AddControl(v);
     }
 }
@@ -248,9 +251,11 @@ void TOryzae::SpreadPositional(int period, const TDispersalKernel& kernel) {
     // factors_[a * races + k]: population k of the a-th active leaf
     factors_.assign(m * races, 0);
     for (std::size_t a = 0; a < m; ++a) {
-        const std::size_t s = static_cast<std::size_t>(leaves_[static_cast<std::size_t>(active_[a])]->Slot());
+        const std::size_t s =
+            static_cast<std::size_t>(leaves_[static_cast<std::size_t>(active_[a])]->Slot());
         for (std::size_t k = 0; k < races; ++k)
-            factors_[a * races + k] = GermSteps::SourceFactor(store_.Column(static_cast<int>(k)), s, kernel);
+            factors_[a * races + k] =
+                GermSteps::SourceFactor(store_.Column(static_cast<int>(k)), s, kernel);
     }
     attached_.resize(races);
     rates_.resize(races);
@@ -287,7 +292,8 @@ void TOryzae::SpreadPositional(int period, const TDispersalKernel& kernel) {
             if (!targets_[k]) continue;
             TGermColumn& c = store_.Column(static_cast<int>(k));
             c.Work[s].Attached = attached_[k];
-            GermSteps::Today(c, s).Periods[static_cast<std::size_t>(period)].Attached = attached_[k];
+            GermSteps::Today(c, s).Periods[static_cast<std::size_t>(period)].Attached =
+                attached_[k];
         }
     }
     for (std::size_t i = 0; i < n; ++i) leaves_[i]->SumAttached(period);
@@ -298,7 +304,8 @@ void TOryzae::SpreadPositional(int period, const TDispersalKernel& kernel) {
 void TOryzae::SpreadGeneral(int period, const TDispersalKernel& kernel) {
     const int top = Top();
     for (int i = 0; i <= top; ++i) {
-        for (int j = 0; j <= top; ++j) LeafAt(j).DisperseTo(period, j, i, kernel, LeafAt(i), i == topLeaf_);
+        for (int j = 0; j <= top; ++j)
+            LeafAt(j).DisperseTo(period, j, i, kernel, LeafAt(i), i == topLeaf_);
         LeafAt(i).SumAttached(period);
     }
 }
@@ -307,7 +314,8 @@ void TOryzae::SendToHills(const TDispersalKernel& kernel, THillSpores& out) cons
     const int top = Top();
     for (int k = 0; k < out.Columns; ++k) {
         const TGermColumn& c = store_.Column(k);
-        long double* row = out.Sum.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(out.Leaves);
+        long double* row =
+            out.Sum.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(out.Leaves);
         for (int i = 0; i <= top; ++i) {
             const TLeaf& leaf = LeafAt(i);
             if (!leaf.IsActive() || k >= leaf.GermCount()) continue;
@@ -339,7 +347,8 @@ void TOryzae::ReceiveFromHills(int period, const long double* sums, int leaves,
 void TOryzae::ReceiveSpores(const TGerm& germ, int period, long double amount, int sourceLeafNo,
                             const TDispersalKernel& kernel) {
     const int top = Top();
-    for (int i = 0; i <= top; ++i) LeafAt(i).ReceiveOutsideSpores(period, sourceLeafNo, germ, kernel, amount);
+    for (int i = 0; i <= top; ++i)
+        LeafAt(i).ReceiveOutsideSpores(period, sourceLeafNo, germ, kernel, amount);
 }
 
 void TOryzae::PeriodRain(const TDayWeather& day, int period) {
@@ -366,7 +375,8 @@ void TOryzae::PeriodWetness(const TDayWeather& day, int period) {
     for (int i = 0; i < LeafCount(); ++i) LeafAt(i).ShiftWet();
     const long double t = day.Temperature[static_cast<std::size_t>(period)];
     for (int k = 7; k >= 1; --k)
-        wetTempSums_[static_cast<std::size_t>(k)] = t + wetTempSums_[static_cast<std::size_t>(k - 1)];
+        wetTempSums_[static_cast<std::size_t>(k)] =
+            t + wetTempSums_[static_cast<std::size_t>(k - 1)];
     wetTempSums_[0] = t;
     if (wetCount_ > 1) ComputePenetration(day);
 }
@@ -456,7 +466,8 @@ void TOryzae::ComputePenetration(const TDayWeather& day) {
         for (int i = 1; i <= n - 1; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);
             leaf.Penetrate(i, infectionProb_[k], maxPenetrationCoef_[k], today.Variation);
-            today.PenetrationRatio[k] = today.Variation * infectionProb_[k] * maxPenetrationCoef_[k];
+            today.PenetrationRatio[k] =
+                today.Variation * infectionProb_[k] * maxPenetrationCoef_[k];
         }
     }
 }
@@ -473,7 +484,8 @@ void TOryzae::EndDay() {
 long double TOryzae::PeriodRatio(int dayIndex, int index) const {
     if (index < 0 || index > 7) return 0;
     if (dayIndex < 0 || dayIndex >= static_cast<int>(records_.size())) return 0;
-    return records_[static_cast<std::size_t>(dayIndex)].PenetrationRatio[static_cast<std::size_t>(index)];
+    return records_[static_cast<std::size_t>(dayIndex)]
+        .PenetrationRatio[static_cast<std::size_t>(index)];
 }
 
 std::string TOryzae::PlantFileName() const {

@@ -43,8 +43,8 @@ public:
     TOryzae(TGermStore& store, int days, std::uint8_t dynamicsKind, std::int64_t dynamicsValue,
             long double areaRatio, int index, double startDate);
     // A plant of its own (its own store).
-    TOryzae(int days, std::uint8_t dynamicsKind, std::int64_t dynamicsValue,
-            long double areaRatio, int index, double startDate);
+    TOryzae(int days, std::uint8_t dynamicsKind, std::int64_t dynamicsValue, long double areaRatio,
+            int index, double startDate);
     TOryzae(const TOryzae&) = delete;
     TOryzae& operator=(const TOryzae&) = delete;
 
@@ -123,7 +123,9 @@ public:
     std::int32_t WetCount() const { return wetCount_; }
     std::int32_t WetCodeSum() const { return wetCodeSum_; }
     long double WetTempSum(int k) const { return wetTempSums_[static_cast<std::size_t>(k)]; }
-    long double MaxPenetrationCoef(int k) const { return maxPenetrationCoef_[static_cast<std::size_t>(k)]; }
+    long double MaxPenetrationCoef(int k) const {
+        return maxPenetrationCoef_[static_cast<std::size_t>(k)];
+    }
 
 private:
     friend struct TEngineTestAccess;  // the tests set up states through it

@@ -45,15 +45,18 @@ struct TLineDay {
 };
 
 // The populations' kinds of value, in the order of TTableValue from Produced on.
-constexpr int GermKinds = static_cast<int>(TTableValue::ResistantLesions5mm) - static_cast<int>(TTableValue::Produced) + 1;
+constexpr int GermKinds = static_cast<int>(TTableValue::ResistantLesions5mm) -
+                          static_cast<int>(TTableValue::Produced) + 1;
 
-int GermKindIndex(TTableValue value) { return static_cast<int>(value) - static_cast<int>(TTableValue::Produced); }
+int GermKindIndex(TTableValue value) {
+    return static_cast<int>(value) - static_cast<int>(TTableValue::Produced);
+}
 
 // The values of race r on each leaf of the plant (the population of the race's name, the
 // first of it) for every day, read population by population (each one's records in a
 // row): raceDays[d][j].
-void RaceDays(const TOrGaia& field, const TOryzae& plant, const std::string& race, TTableValue value,
-              std::vector<std::array<long double, 15>>& raceDays) {
+void RaceDays(const TOrGaia& field, const TOryzae& plant, const std::string& race,
+              TTableValue value, std::vector<std::array<long double, 15>>& raceDays) {
     std::fill(raceDays.begin(), raceDays.end(), std::array<long double, 15>{});
     if (raceDays.empty()) return;  // a run without days
     const int leafCount = std::min(plant.LeafCount(), 15);
@@ -63,7 +66,8 @@ void RaceDays(const TOrGaia& field, const TOryzae& plant, const std::string& rac
         if (g < 0) continue;
         const TGerm& germ = *leaf.Germ(g);
         // the germ's record of the run's first day (before its own first: negative)
-        const int first = static_cast<int>(std::trunc(field.StartDate()) - std::trunc(germ.StartDate()));
+        const int first =
+            static_cast<int>(std::trunc(field.StartDate()) - std::trunc(germ.StartDate()));
         germ.TableValues(value, first, field.Days(), &raceDays[0][static_cast<std::size_t>(j)], 15);
     }
 }
@@ -104,7 +108,8 @@ void TResultTables::SumRaces() {
                 const int g = leaf.IndexOfGerm(race);
                 if (g < 0) continue;
                 const TGerm& germ = *leaf.Germ(g);
-                const int first = static_cast<int>(std::trunc(field_.StartDate()) - std::trunc(germ.StartDate()));
+                const int first =
+                    static_cast<int>(std::trunc(field_.StartDate()) - std::trunc(germ.StartDate()));
                 germ.AddTableValues(first, static_cast<int>(days), sums + j, kindStride, 15);
             }
         }
@@ -124,7 +129,8 @@ std::vector<std::string> TResultTables::Make(int kind) {
         lines.emplace_back();
         return lines;
     }
-    const TTableValue value = TableKinds[static_cast<std::size_t>(kind >= 1 && kind <= 15 ? kind : 0)].Value;
+    const TTableValue value =
+        TableKinds[static_cast<std::size_t>(kind >= 1 && kind <= 15 ? kind : 0)].Value;
     const bool ratio = value == TTableValue::LesionRatio;
     const bool penetration = value == TTableValue::PenetrationRatio;
     const bool raceRows = RowModeHasRaceRows(rowMode);
@@ -140,7 +146,8 @@ std::vector<std::string> TResultTables::Make(int kind) {
             title = "(" + std::to_string((3 * i + 12) % 24) + ")";
         else
             title = "(" +
-                    std::to_string(static_cast<long long>(std::trunc(first.Leaf(i)->StartLeafAge() + 0.9999999L))) +
+                    std::to_string(static_cast<long long>(
+                        std::trunc(first.Leaf(i)->StartLeafAge() + 0.9999999L))) +
                     ")" + "葉";
         header += QuoteItem(title) + ",";
     }
@@ -202,13 +209,16 @@ std::vector<std::string> TResultTables::Make(int kind) {
         raceDays.resize(static_cast<std::size_t>(days));
         if (!raceRows && !ratio && !penetration) {
             const long double* sums =
-                raceSums_.data() +
-                ((static_cast<std::size_t>(GermKindIndex(value)) * plants + i) * static_cast<std::size_t>(days)) * 15;
+                raceSums_.data() + ((static_cast<std::size_t>(GermKindIndex(value)) * plants + i) *
+                                    static_cast<std::size_t>(days)) *
+                                       15;
             for (int d = 0; d < days; ++d)
                 for (std::size_t k = 0; k < 15; ++k)
-                    lineDays[i][static_cast<std::size_t>(d)].Sum[k] = sums[static_cast<std::size_t>(d) * 15 + k];
+                    lineDays[i][static_cast<std::size_t>(d)].Sum[k] =
+                        sums[static_cast<std::size_t>(d) * 15 + k];
         }
-        for (std::size_t r = 0; r < races.size() && leafCount > 0 && (raceRows || ratio || penetration); ++r) {
+        for (std::size_t r = 0;
+             r < races.size() && leafCount > 0 && (raceRows || ratio || penetration); ++r) {
             if (ratio || penetration)
                 std::fill(raceDays.begin(), raceDays.end(), TValues{});
             else
@@ -217,7 +227,8 @@ std::vector<std::string> TResultTables::Make(int kind) {
                 const TValues& raceValues = raceDays[static_cast<std::size_t>(d)];
                 TLineDay& line = lineDays[i][static_cast<std::size_t>(d)];
                 // (the slots after the plant's leaves stay 0)
-                for (std::size_t k = 0; k < static_cast<std::size_t>(leafCount); ++k) line.Sum[k] += raceValues[k];
+                for (std::size_t k = 0; k < static_cast<std::size_t>(leafCount); ++k)
+                    line.Sum[k] += raceValues[k];
                 if (raceRows)
                     dataLine(out, static_cast<int>(i), static_cast<int>(r), d, raceValues, !ratio,
                              sumOf(raceValues));
@@ -230,13 +241,15 @@ std::vector<std::string> TResultTables::Make(int kind) {
                 for (int j = 0; j < leafCount; ++j) {
                     const TLeaf& leaf = *plant.Leaf(j);
                     const std::size_t k = static_cast<std::size_t>(j);
-                    line.Sum[k] = leaf.LesionState(leaf.DayIndexOf(date), line.Lesion[k], line.Area[k]);
+                    line.Sum[k] =
+                        leaf.LesionState(leaf.DayIndexOf(date), line.Lesion[k], line.Area[k]);
                 }
             }
             if (penetration) {
                 TValues ratios = line.Sum;
                 for (int k = 0; k < 8; ++k)
-                    ratios[static_cast<std::size_t>(k)] = plant.PeriodRatio(plant.DayIndexOf(date), k);
+                    ratios[static_cast<std::size_t>(k)] =
+                        plant.PeriodRatio(plant.DayIndexOf(date), k);
                 dataLine(out, static_cast<int>(i), TotalMark, d, ratios, true, sumOf(ratios));
             } else if (lineRows) {
                 if (ratio) {
@@ -244,7 +257,8 @@ std::vector<std::string> TResultTables::Make(int kind) {
                     dataLine(out, static_cast<int>(i), TotalMark, d, line.Sum, area > 0,
                              area > 0 ? sumAll(line.Lesion) / 100 / area : 0);
                 } else {
-                    dataLine(out, static_cast<int>(i), TotalMark, d, line.Sum, true, sumOf(line.Sum));
+                    dataLine(out, static_cast<int>(i), TotalMark, d, line.Sum, true,
+                             sumOf(line.Sum));
                 }
             }
         }
@@ -285,12 +299,15 @@ std::vector<std::string> TResultTables::Make(int kind) {
         if (raceRows)
             for (std::size_t r = 0; r < races.size(); ++r)
                 all.push_back({static_cast<int>(i), static_cast<int>(r), 0,
-                               "I," + QuoteItem("同質遺伝子系統:" + line + "、 いもち病菌レース:" + races[r])});
+                               "I," + QuoteItem("同質遺伝子系統:" + line +
+                                                "、 いもち病菌レース:" + races[r])});
         if (lineRows)
-            all.push_back({static_cast<int>(i), TotalMark, 0,
-                           "I," + QuoteItem("同質遺伝子系統:" + line + "、 いもち病菌レース:" + "合計")});
+            all.push_back(
+                {static_cast<int>(i), TotalMark, 0,
+                 "I," + QuoteItem("同質遺伝子系統:" + line + "、 いもち病菌レース:" + "合計")});
     }
-    if (fieldRow) all.push_back({TotalMark, TotalMark, 0, "I," + QuoteItem("同質遺伝子系統:総合計")});
+    if (fieldRow)
+        all.push_back({TotalMark, TotalMark, 0, "I," + QuoteItem("同質遺伝子系統:総合計")});
     for (auto& r : rows)
         for (TRow& row : r) all.push_back(std::move(row));
     std::stable_sort(all.begin(), all.end(), [](const TRow& a, const TRow& b) {

@@ -7,7 +7,7 @@
 
 struct TGraphSeries {
     std::string Title;
-    std::uint32_t Color = 0;  // RGB value, red in the lowest byte
+    std::uint32_t Color = 0;          // RGB value, red in the lowest byte
     std::vector<std::string> Labels;  // date text of each point
     std::vector<long double> Values;
 };
@@ -16,7 +16,8 @@ struct TGraphSeries {
 // EWynError "%s はGraph 作成に使用できないデータです" with the path; a value that is
 // not a number raises the conversion error; a data line shorter than the heading
 // raises EWynError naming the line.
-std::vector<TGraphSeries> BuildGraphSeries(const std::vector<std::string>& lines, const std::string& path);
+std::vector<TGraphSeries> BuildGraphSeries(const std::vector<std::string>& lines,
+                                           const std::string& path);
 
 // The date axis of the graph: "mm/dd" of a date text "yyyy/mm/dd" (a text that is not
 // such a date is shown as it is).

@@ -6,10 +6,12 @@
 #include <vector>
 
 struct TResultGrid {
-    int Columns = 2;                                // at least two
-    std::vector<std::vector<std::string>> Rows;     // one per line; row 0 is the heading
+    int Columns = 2;                             // at least two
+    std::vector<std::vector<std::string>> Rows;  // one per line; row 0 is the heading
     // Rows below the heading that hold a block title alone (one item).
-    bool IsTitleRow(std::size_t row) const { return row >= 1 && row < Rows.size() && Rows[row].size() == 1; }
+    bool IsTitleRow(std::size_t row) const {
+        return row >= 1 && row < Rows.size() && Rows[row].size() == 1;
+    }
 };
 
 TResultGrid ReadResultGrid(const std::vector<std::string>& lines);

@@ -4,22 +4,19 @@
 #include "WynFormat.h"
 #include "WynText.h"
 
-std::string ReportNumberFormat(int decimals)
-{
+std::string ReportNumberFormat(int decimals) {
     if (decimals <= 0) return "#,0";
     return "#,0." + std::string(static_cast<std::size_t>(decimals > 8 ? 8 : decimals), '0');
 }
 
 TResultReportReader::TResultReportReader(std::vector<std::string> lines, int decimals,
                                          const std::string& fileName)
-    : NumberFormat(ReportNumberFormat(decimals)), lines_(std::move(lines))
-{
+    : NumberFormat(ReportNumberFormat(decimals)), lines_(std::move(lines)) {
     if (lines_.empty())
         throw EWynError(Format("%s にはデータがありません。印刷できません", {fileName}));
 }
 
-void TResultReportReader::ReadControlLines()
-{
+void TResultReportReader::ReadControlLines() {
     while (LineIndex < lines_.size()) {
         const auto fields = SplitCommaText(lines_[LineIndex]);
         const std::string tag = fields.empty() ? std::string() : fields[0];
@@ -39,8 +36,7 @@ void TResultReportReader::ReadControlLines()
     }
 }
 
-bool TResultReportReader::NextRow(TRow& row)
-{
+bool TResultReportReader::NextRow(TRow& row) {
     if (LineIndex < lines_.size()) ReadControlLines();
     if (LineIndex >= lines_.size()) {
         Printed = false;
@@ -70,8 +66,7 @@ bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC
 }  // namespace
 
 std::vector<std::string> WrapReportLines(const std::vector<std::string>& lines, double width,
-                                         const std::function<double(const std::string&)>& measure)
-{
+                                         const std::function<double(const std::string&)>& measure) {
     std::vector<std::string> out;
     for (const std::string& line : lines) {
         if (measure(line) <= width) {

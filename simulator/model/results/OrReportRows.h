@@ -20,9 +20,9 @@ public:
     TResultReportReader(std::vector<std::string> lines, int decimals, const std::string& fileName);
 
     std::string NumberFormat;
-    std::string BlockTitle;                  // "【 title 】"
+    std::string BlockTitle;  // "【 title 】"
     std::array<std::string, Columns> Headings;
-    bool Printed = false;                    // a data row has been printed
+    bool Printed = false;  // a data row has been printed
     std::size_t LineIndex = 0;
     // Set when a control line asked for a new page before the next row; the reader of
     // the page clears it when it starts that page.

@@ -21,43 +21,45 @@ constexpr int TableAreaRatio = 6;
 constexpr int TableAttached = 3;
 constexpr int TableOutside = 5;
 
-std::string TableFile(const std::string& folder, int index) { return folder + OutputNames[index] + ".CSV"; }
+std::string TableFile(const std::string& folder, int index) {
+    return folder + OutputNames[index] + ".CSV";
+}
 
-std::vector<TTableGroup> ReadTable(const std::string& folder, int index)
-{
+std::vector<TTableGroup> ReadTable(const std::string& folder, int index) {
     const std::string path = TableFile(folder, index);
     CheckFileExists(path);
     return ReadTableGroups(ReadTextLines(path), path);
 }
 
-const TTableGroup* FindGroup(const std::vector<TTableGroup>& groups, const std::string& heading)
-{
+const TTableGroup* FindGroup(const std::vector<TTableGroup>& groups, const std::string& heading) {
     for (const TTableGroup& g : groups)
         if (g.Heading == heading) return &g;
     return nullptr;
 }
 
-std::optional<long double> LastTotal(const TTableGroup* g)
-{
+std::optional<long double> LastTotal(const TTableGroup* g) {
     if (!g || g->Totals.empty()) return std::nullopt;
     return g->Totals.back();
 }
 
-std::vector<long double> ValuesOf(const TTableGroup& g)
-{
+std::vector<long double> ValuesOf(const TTableGroup& g) {
     std::vector<long double> v;
     for (const auto& t : g.Totals) v.push_back(t.value_or(0));
     return v;
 }
 
-std::string Number(const std::optional<long double>& v) { return v ? FloatToStr(*v) : std::string(); }
+std::string Number(const std::optional<long double>& v) {
+    return v ? FloatToStr(*v) : std::string();
+}
 
-std::string DateText(double date, bool utf8) { return utf8 ? FormatDateTime("yyyy-mm-dd", date) : DateToText(date); }
+std::string DateText(double date, bool utf8) {
+    return utf8 ? FormatDateTime("yyyy-mm-dd", date) : DateToText(date);
+}
 
 }  // namespace
 
-std::vector<TTableGroup> ReadTableGroups(const std::vector<std::string>& lines, const std::string& path)
-{
+std::vector<TTableGroup> ReadTableGroups(const std::vector<std::string>& lines,
+                                         const std::string& path) {
     std::vector<TTableGroup> groups;
     std::size_t headerItems = 0;
     for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -75,7 +77,8 @@ std::vector<TTableGroup> ReadTableGroups(const std::vector<std::string>& lines, 
             if (groups.empty()) throw fail("グループの見出し (I) より前にデータ行があります");
             // A full line has as many items as the heading line; a line that ends with
             // the comma after its last value has no total.
-            if (items.size() + 1 < headerItems || items.size() < 3) throw fail("データ行の項目が足りません");
+            if (items.size() + 1 < headerItems || items.size() < 3)
+                throw fail("データ行の項目が足りません");
             TTableGroup& g = groups.back();
             try {
                 g.Dates.push_back(StrToDate(items[1]));
@@ -88,22 +91,22 @@ std::vector<TTableGroup> ReadTableGroups(const std::vector<std::string>& lines, 
             }
         }
     }
-    if (headerItems == 0 && !groups.empty()) throw EWynError(Format("%s に見出し行 (H) がありません", {path}));
+    if (headerItems == 0 && !groups.empty())
+        throw EWynError(Format("%s に見出し行 (H) がありません", {path}));
     return groups;
 }
 
-std::optional<std::string> GroupLine(const std::string& heading)
-{
+std::optional<std::string> GroupLine(const std::string& heading) {
     const std::string start = LineHeadingStart, end = LineHeadingEnd;
     if (heading == start + FieldRowName) return std::string(FieldRowName);
-    if (heading.size() > start.size() + end.size() && heading.compare(0, start.size(), start) == 0 &&
+    if (heading.size() > start.size() + end.size() &&
+        heading.compare(0, start.size(), start) == 0 &&
         heading.compare(heading.size() - end.size(), end.size(), end) == 0)
         return heading.substr(start.size(), heading.size() - start.size() - end.size());
     return std::nullopt;
 }
 
-long double Audpc(const std::vector<double>& dates, const std::vector<long double>& values)
-{
+long double Audpc(const std::vector<double>& dates, const std::vector<long double>& values) {
     long double area = 0;
     const std::size_t n = std::min(dates.size(), values.size());
     for (std::size_t i = 1; i < n; ++i)
@@ -111,41 +114,38 @@ long double Audpc(const std::vector<double>& dates, const std::vector<long doubl
     return area;
 }
 
-std::optional<TPeak> PeakOf(const TTableGroup& group)
-{
+std::optional<TPeak> PeakOf(const TTableGroup& group) {
     std::optional<TPeak> peak;
     for (std::size_t i = 0; i < group.Totals.size(); ++i)
-        if (group.Totals[i] && (!peak || *group.Totals[i] > peak->Value)) peak = TPeak{*group.Totals[i], group.Dates[i]};
+        if (group.Totals[i] && (!peak || *group.Totals[i] > peak->Value))
+            peak = TPeak{*group.Totals[i], group.Dates[i]};
     return peak;
 }
 
-std::optional<double> FirstDateAbove(const TTableGroup& group, long double threshold)
-{
+std::optional<double> FirstDateAbove(const TTableGroup& group, long double threshold) {
     for (std::size_t i = 0; i < group.Totals.size(); ++i)
         if (group.Totals[i] && *group.Totals[i] > threshold) return group.Dates[i];
     return std::nullopt;
 }
 
-long double SeasonSum(const TTableGroup& group)
-{
+long double SeasonSum(const TTableGroup& group) {
     long double sum = 0;
     for (const auto& t : group.Totals) sum += t.value_or(0);
     return sum;
 }
 
-std::optional<long double> OutsideShare(long double attached, long double outside)
-{
+std::optional<long double> OutsideShare(long double attached, long double outside) {
     const long double all = attached + outside;
     if (!(all > 0)) return std::nullopt;
     return outside / all;
 }
 
-TRunSummary SummarizeRun(const std::string& folder, std::optional<long double> threshold)
-{
+TRunSummary SummarizeRun(const std::string& folder, std::optional<long double> threshold) {
     TRunSummary run;
     run.Folder = AddBackslash(folder);
     std::string name = ExtractFileName(run.Folder.substr(0, run.Folder.size() - 1));
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".OXP") == 0) name.resize(name.size() - 4);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".OXP") == 0)
+        name.resize(name.size() - 4);
     run.Title = name;
 
     const auto total5 = ReadTable(run.Folder, Table5mmTotal);
@@ -159,8 +159,10 @@ TRunSummary SummarizeRun(const std::string& folder, std::optional<long double> t
     for (const TTableGroup& g : total5) {
         const auto line = GroupLine(g.Heading);
         if (!line) continue;
-        if (*line == FieldRowName) field = &g;
-        else lineGroups.push_back(&g);
+        if (*line == FieldRowName)
+            field = &g;
+        else
+            lineGroups.push_back(&g);
         TSummaryRow row;
         row.Line = *line;
         row.Final5mm = LastTotal(&g);
@@ -188,18 +190,30 @@ TRunSummary SummarizeRun(const std::string& folder, std::optional<long double> t
 }
 
 std::vector<std::string> SummaryTableLines(const std::vector<TRunSummary>& runs,
-                                           std::optional<long double> threshold, bool utf8)
-{
+                                           std::optional<long double> threshold, bool utf8) {
     std::vector<std::string> names;
     for (const TRunSummary& run : runs)
         for (const auto& [name, value] : run.Varied)
             if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
 
     const std::vector<std::string> headings =
-        utf8 ? std::vector<std::string>{"line", "final_1mm", "final_5mm", "audpc_5mm", "peak_area_ratio",
-                                        "peak_area_date", "threshold", "first_over_threshold", "outside_share"}
-             : std::vector<std::string>{"系統", "1mm病斑数(最終日)", "5mm病斑数(最終日)", "AUDPC(5mm病斑数累計)",
-                                        "最大病斑面積率", "最大病斑面積率の日", "閾値", "5mm病斑数が閾値を超えた日",
+        utf8 ? std::vector<std::string>{"line",
+                                        "final_1mm",
+                                        "final_5mm",
+                                        "audpc_5mm",
+                                        "peak_area_ratio",
+                                        "peak_area_date",
+                                        "threshold",
+                                        "first_over_threshold",
+                                        "outside_share"}
+             : std::vector<std::string>{"系統",
+                                        "1mm病斑数(最終日)",
+                                        "5mm病斑数(最終日)",
+                                        "AUDPC(5mm病斑数累計)",
+                                        "最大病斑面積率",
+                                        "最大病斑面積率の日",
+                                        "閾値",
+                                        "5mm病斑数が閾値を超えた日",
                                         "別系統由来の胞子の割合"};
     std::string header = QuoteItem(utf8 ? "run" : "実行条件");
     for (const std::string& n : names) header += "," + QuoteItem(n);
@@ -230,9 +244,9 @@ std::vector<std::string> SummaryTableLines(const std::vector<TRunSummary>& runs,
     return lines;
 }
 
-std::string CurveLabel(const TRunSummary& run)
-{
+std::string CurveLabel(const TRunSummary& run) {
     std::string values;
-    for (const auto& [name, value] : run.Varied) values += (values.empty() ? "" : ", ") + name + "=" + value;
+    for (const auto& [name, value] : run.Varied)
+        values += (values.empty() ? "" : ", ") + name + "=" + value;
     return values.empty() ? run.Title : run.Title + " (" + values + ")";
 }

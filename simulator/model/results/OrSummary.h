@@ -21,7 +21,8 @@ struct TTableGroup {
 // items of a full data line. A table without heading line, a data line before the
 // first group, a date or number that does not convert raise EWynError naming the file
 // and line.
-std::vector<TTableGroup> ReadTableGroups(const std::vector<std::string>& lines, const std::string& path);
+std::vector<TTableGroup> ReadTableGroups(const std::vector<std::string>& lines,
+                                         const std::string& path);
 
 // The line of a group heading: the line name of a line group
 // ("同質遺伝子系統:<line>、 いもち病菌レース:合計"), FieldRowName for the field group,
@@ -68,8 +69,8 @@ struct TSummaryCurve {
 };
 
 struct TRunSummary {
-    std::string Title;   // folder name without ".OXP"
-    std::string Folder;  // with its trailing separator
+    std::string Title;                                        // folder name without ".OXP"
+    std::string Folder;                                       // with its trailing separator
     std::vector<std::pair<std::string, std::string>> Varied;  // setting name, value
     std::vector<TSummaryRow> Rows;  // the line groups in table order, then the field
     TSummaryCurve Curve;

@@ -29,8 +29,7 @@ constexpr const char* EndKey = "9999999999";
 constexpr std::int64_t Missing4 = 9990000;
 
 // num / den rounded to the nearest whole number, ties to the even one (den > 0).
-std::int64_t DivRoundHalfEven(std::int64_t num, std::int64_t den)
-{
+std::int64_t DivRoundHalfEven(std::int64_t num, std::int64_t den) {
     std::int64_t q = num / den;
     std::int64_t r = num % den;
     if (r < 0) {  // make the remainder non-negative (floor division)
@@ -44,10 +43,9 @@ std::int64_t DivRoundHalfEven(std::int64_t num, std::int64_t den)
 
 }  // namespace
 
-
-TAmedasFormat DetectAmedasFormat(const std::vector<std::string>& lines)
-{
-    return !lines.empty() && IsStationDownloadLine(lines[0]) ? TAmedasFormat::Download : TAmedasFormat::Table;
+TAmedasFormat DetectAmedasFormat(const std::vector<std::string>& lines) {
+    return !lines.empty() && IsStationDownloadLine(lines[0]) ? TAmedasFormat::Download
+                                                             : TAmedasFormat::Table;
 }
 
 namespace {
@@ -66,24 +64,22 @@ enum TQuantity : std::size_t { QPrecipitation, QWind, QTemperature, QSunshine, Q
 
 // One hourly line of a station file, whichever its layout.
 struct THour {
-    int Row = 0;                    // line in the file, from 1
-    std::string Key;                // the day closes when it changes
+    int Row = 0;      // line in the file, from 1
+    std::string Key;  // the day closes when it changes
     int Hour = 0;
-    double Date = 0;                // day of the line in the season year, unless DateError
+    double Date = 0;  // day of the line in the season year, unless DateError
     std::string DateError;
     bool DateErrorIsConversion = true;
     std::array<THourValue, QuantityCount> Values;
 };
 
-[[noreturn]] void Raise(const std::string& message, bool conversion)
-{
+[[noreturn]] void Raise(const std::string& message, bool conversion) {
     if (conversion) throw EConvertError(message);
     throw EWynError(message);
 }
 
 // A value of 999 is the missing value of the weather set, whatever the layout said.
-void MarkMissing999(THourValue& v)
-{
+void MarkMissing999(THourValue& v) {
     if (v.Kind == THourValue::Number && v.Value == Missing4) v.Kind = THourValue::Missing;
 }
 
@@ -94,8 +90,7 @@ void MarkMissing999(THourValue& v)
 // that lines outside the span cannot stop the import.
 std::vector<THour> TableHours(const std::vector<std::string>& lines, const std::string& path,
                               const TWeather& weather, int dateColumn, int hourColumn,
-                              const std::array<int, QuantityCount>& columns)
-{
+                              const std::array<int, QuantityCount>& columns) {
     std::vector<THour> hours;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         std::vector<std::string> items = SplitCommaText(lines[n]);
@@ -140,8 +135,7 @@ std::vector<THour> TableHours(const std::vector<std::string>& lines, const std::
 // The download layout: the records of the file, each hour on the day it belongs to
 // (midnight is hour 24 of the day before), a missing value as 999.
 std::vector<THour> DownloadHours(const TStationFile& file, const TWeather& weather,
-                                 const std::array<int, QuantityCount>& items)
-{
+                                 const std::array<int, QuantityCount>& items) {
     std::vector<THour> hours;
     hours.reserve(file.Records.size());
     for (const TStationRecord& r : file.Records) {
@@ -162,7 +156,8 @@ std::vector<THour> DownloadHours(const TStationFile& file, const TWeather& weath
                 v.Kind = THourValue::Missing;
             } else if (!TryStrToFixed4(sv.Text, v.Value)) {
                 v.Kind = THourValue::Bad;
-                v.Error = file.Where(r.Row, file.Items[item].Column) + ": '" + sv.Text + "' は正しい数値ではありません";
+                v.Error = file.Where(r.Row, file.Items[item].Column) + ": '" + sv.Text +
+                          "' は正しい数値ではありません";
             }
             MarkMissing999(v);
         }
@@ -172,8 +167,7 @@ std::vector<THour> DownloadHours(const TStationFile& file, const TWeather& weath
 }
 
 // a + b, or the clear message naming the line when the sum leaves the 64-bit range.
-std::int64_t CheckedAdd(std::int64_t a, std::int64_t b, const std::string& path, int row)
-{
+std::int64_t CheckedAdd(std::int64_t a, std::int64_t b, const std::string& path, int row) {
     std::int64_t r = 0;
     if (__builtin_add_overflow(a, b, &r))
         throw EConvertError(Format("%s の %d 行目: 値が大きすぎます", {path, row}));
@@ -185,17 +179,16 @@ std::int64_t CheckedAdd(std::int64_t a, std::int64_t b, const std::string& path,
 void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateText,
                             std::string_view lastDateText, int dateColumn, int hourColumn,
                             int precipitationColumn, int windColumn, int temperatureColumn,
-                            int sunshineColumn, std::string& message, TAmedasFormat format)
-{
+                            int sunshineColumn, std::string& message, TAmedasFormat format) {
     message.clear();
     CheckFileExists(path);
     const std::pair<const char*, int> columns[] = {
-        {"年月日", dateColumn},       {"時", hourColumn},         {"降水量", precipitationColumn},
-        {"風速", windColumn},         {"気温", temperatureColumn}, {"日照時間", sunshineColumn}};
+        {"年月日", dateColumn}, {"時", hourColumn},          {"降水量", precipitationColumn},
+        {"風速", windColumn},   {"気温", temperatureColumn}, {"日照時間", sunshineColumn}};
     for (const auto& [name, column] : columns)
         if (column < 0) throw EWynError(Format("%s の項目位置が指定されていません", {name}));
-    const std::array<int, QuantityCount> valueColumns = {precipitationColumn, windColumn, temperatureColumn,
-                                                         sunshineColumn};
+    const std::array<int, QuantityCount> valueColumns = {precipitationColumn, windColumn,
+                                                         temperatureColumn, sunshineColumn};
 
     const std::vector<std::string> lines = ReadTextLines(path);
     if (format == TAmedasFormat::Auto) format = DetectAmedasFormat(lines);
@@ -207,23 +200,26 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
     if (format == TAmedasFormat::Download) {
         station = TStationFile::Parse(lines, path, false);
         if (dateColumn != 0 || hourColumn != 0)
-            throw EWynError("ダウンロード形式のファイルでは 年月日 と 時 はどちらも 1 列目（年月日時）です");
+            throw EWynError(
+                "ダウンロード形式のファイルでは 年月日 と 時 はどちらも 1 列目（年月日時）です");
         const char* names[] = {"降水量", "風速", "気温", "日照時間"};
         for (std::size_t q = 0; q < QuantityCount; ++q) {
             valueItems[q] = station->ItemOfColumn(valueColumns[q]);
             if (valueItems[q] < 0)
-                throw EWynError(Format("%s の項目位置 %d 列目は値の列ではありません（%s）",
-                                       {names[q], valueColumns[q] + 1,
-                                        valueColumns[q] < station->ColumnCount
-                                            ? station->ColumnHeadings[static_cast<std::size_t>(valueColumns[q])]
-                                            : std::string("ファイルの列の外です")}));
+                throw EWynError(
+                    Format("%s の項目位置 %d 列目は値の列ではありません（%s）",
+                           {names[q], valueColumns[q] + 1,
+                            valueColumns[q] < station->ColumnCount
+                                ? station->ColumnHeadings[static_cast<std::size_t>(valueColumns[q])]
+                                : std::string("ファイルの列の外です")}));
         }
     }
 
     FileName = path;
     Title = ExtractFileTitle(path);
     if (station) {
-        const std::string& name = station->Items[static_cast<std::size_t>(valueItems[QTemperature])].Station;
+        const std::string& name =
+            station->Items[static_cast<std::size_t>(valueItems[QTemperature])].Station;
         if (!name.empty()) Title += "(" + name + ")";
     }
     Title += AmedasTitleSuffix;
@@ -231,8 +227,9 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
     EndDate = ParseDate(lastDateText);
     GenerateDays();
 
-    const std::vector<THour> hours = station ? DownloadHours(*station, *this, valueItems)
-                                             : TableHours(lines, path, *this, dateColumn, hourColumn, valueColumns);
+    const std::vector<THour> hours =
+        station ? DownloadHours(*station, *this, valueItems)
+                : TableHours(lines, path, *this, dateColumn, hourColumn, valueColumns);
 
     std::int64_t dayPrecip = 0, daySun = 0;
     std::int64_t rain3 = 0, temp3 = 0, wind3 = 0;
@@ -264,7 +261,8 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
             const THourValue& v = line.Values[q];
             if (v.Kind == THourValue::Bad) Raise(v.Error, v.ErrorIsConversion);
             std::int64_t x = v.Kind == THourValue::Missing ? Missing4 : v.Value;
-            if (x == Missing4 && previous && next && previous->Values[q].Kind == THourValue::Number &&
+            if (x == Missing4 && previous && next &&
+                previous->Values[q].Kind == THourValue::Number &&
                 next->Values[q].Kind == THourValue::Number) {
                 x = DivRoundHalfEven(add(previous->Values[q].Value, next->Values[q].Value), 2);
                 message = MsgAveraged;
@@ -275,7 +273,8 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
 
         const int hour = line.Hour;
         if (hour < 0 || hour > 24)
-            throw EWynError(Format("%s の %d 行目: 時刻 %d は 0 から 24 の範囲にありません", {path, line.Row, hour}));
+            throw EWynError(Format("%s の %d 行目: 時刻 %d は 0 から 24 の範囲にありません",
+                                   {path, line.Row, hour}));
 
         if (k > 0 && line.Key != previousKey) closeDay();
         previousKey = line.Key;
@@ -285,7 +284,8 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
         const auto offset = DayOffset(date, StartDate);
         const bool inSpan = offset && *offset >= 0 && *offset < DayCount();
         // Hour 0 of the day after the span holds the 24 o'clock values of the last day.
-        const bool closesLastDay = !inSpan && offset && *offset == DayCount() && DayCount() > 0 && hour == 0;
+        const bool closesLastDay =
+            !inSpan && offset && *offset == DayCount() && DayCount() > 0 && hour == 0;
         if (!inSpan && !closesLastDay) {
             dayIndex = -1;
             continue;
@@ -308,8 +308,10 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
         const int tempRecord = hour < 12 ? base - 1 : base;
         const int tempPeriod = hour < 12 ? hour / 3 + 4 : hour / 3 - 4;
         if (tempRecord >= 0 && tempRecord < DayCount()) {
-            Days[static_cast<std::size_t>(tempRecord)].Temperature[static_cast<std::size_t>(tempPeriod)] =
-                temp3 >= Missing4 || count3 == 0 ? 999.0L : Fixed4ToFloat(DivRoundHalfEven(temp3, count3));
+            Days[static_cast<std::size_t>(tempRecord)]
+                .Temperature[static_cast<std::size_t>(tempPeriod)] =
+                temp3 >= Missing4 || count3 == 0 ? 999.0L
+                                                 : Fixed4ToFloat(DivRoundHalfEven(temp3, count3));
         }
         // Wind class and rain flag: the three hours following the period's clock hour.
         const int windRecord = hour < 15 ? base - 1 : base;
@@ -348,7 +350,9 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
     closeDay();
 
     if (!anyInSpan)
-        throw EWynError(Format("観測所ファイル %s には %s～%s の観測値がないため気象データを作成できません",
-                               {path, FormatDateTime("yyyy/mm/dd", StartDate), FormatDateTime("yyyy/mm/dd", EndDate)}));
+        throw EWynError(
+            Format("観測所ファイル %s には %s～%s の観測値がないため気象データを作成できません",
+                   {path, FormatDateTime("yyyy/mm/dd", StartDate),
+                    FormatDateTime("yyyy/mm/dd", EndDate)}));
     if (missingCount > 0) message = MsgMissing;
 }

@@ -16,10 +16,8 @@ using orweather::TLineItems;
 
 }  // namespace
 
-
 int TWeather::ImportDew(const std::string& path, int dateColumn, int onsetColumn, int heavyColumn,
-                        int endColumn, bool clear)
-{
+                        int endColumn, bool clear) {
     int applied = 0;
     CheckFileExists(path);
     const std::pair<const char*, int> columns[] = {
@@ -29,7 +27,8 @@ int TWeather::ImportDew(const std::string& path, int dateColumn, int onsetColumn
     for (const auto& [name, column] : columns) {
         if (column < 0) throw EWynError(Format("%s の項目位置が指定されていません", {name}));
         if (column > std::numeric_limits<int>::max() - slotSpan - 1)
-            throw EWynError(Format("%s の項目位置 %d は大きすぎます", {name, static_cast<long long>(column) + 1}));
+            throw EWynError(Format("%s の項目位置 %d は大きすぎます",
+                                   {name, static_cast<long long>(column) + 1}));
     }
     const std::vector<std::string> lines = ReadTextLines(path);
     FileName = path;

@@ -14,16 +14,13 @@ using orweather::DayOffset;
 
 }  // namespace
 
-
-long double TWeather::DailyMeanTemperature() const
-{
+long double TWeather::DailyMeanTemperature() const {
     long double sum = 0;
     for (int p = 0; p < WeatherPeriodCount; ++p) sum += GetTemperature(p);
     return sum / 8;
 }
 
-long double TWeather::MeanTemperature(double from, double to) const
-{
+long double TWeather::MeanTemperature(double from, double to) const {
     const int a = IndexOfDate(from);
     const int b = IndexOfDate(to);
     long double sum = 0;
@@ -37,8 +34,7 @@ long double TWeather::MeanTemperature(double from, double to) const
     return sum / (static_cast<long double>(*days + 1) * 8);
 }
 
-long double TWeather::TemperatureResponse(int period) const
-{
+long double TWeather::TemperatureResponse(int period) const {
     if (period >= WeatherPeriodCount) return 0;
     const long double t = GetTemperature(period);
     if (t > 33) return 0.1L;
@@ -50,8 +46,7 @@ long double TWeather::TemperatureResponse(int period) const
     return r < 0 ? 0 : r;
 }
 
-long double TWeather::SunshineSum5() const
-{
+long double TWeather::SunshineSum5() const {
     const int i = CurrentIndex;
     if (i < 3) return 0;
     long double sum = 0;
@@ -59,8 +54,7 @@ long double TWeather::SunshineSum5() const
     return sum;
 }
 
-long double TWeather::SunshineMean3() const
-{
+long double TWeather::SunshineMean3() const {
     const int i = CurrentIndex;
     if (i < 2) return 0;
     long double sum = 0;
@@ -68,8 +62,7 @@ long double TWeather::SunshineMean3() const
     return sum / 3;
 }
 
-long double TWeather::LaggedSunshineMean() const
-{
+long double TWeather::LaggedSunshineMean() const {
     const int i = CurrentIndex;
     if (i < 9) return 0;
     long double sum = 0;
@@ -77,15 +70,13 @@ long double TWeather::LaggedSunshineMean() const
     return sum / 7;
 }
 
-int TWeather::WetnessCodeSum() const
-{
+int TWeather::WetnessCodeSum() const {
     int sum = 0;
     for (int p = 0; p < WeatherPeriodCount; ++p) sum += GetWetness(p);
     return sum;
 }
 
-long double TWeather::WetnessFactor(int period) const
-{
+long double TWeather::WetnessFactor(int period) const {
     const int code = GetWetness(period);
     if (code == 3) return 0.7L;
     if (GetRain(period) != 0) return 0.5L;
@@ -94,8 +85,7 @@ long double TWeather::WetnessFactor(int period) const
     return 0;
 }
 
-long double TWeather::RainIntensity() const
-{
+long double TWeather::RainIntensity() const {
     const long double precipitation = GetPrecipitation();
     if (precipitation <= 0) return 0;
     int hours = 0;
@@ -104,22 +94,19 @@ long double TWeather::RainIntensity() const
     return hours > 0 ? precipitation / hours : precipitation;
 }
 
-long double TWeather::WindReductionFactor(int period) const
-{
+long double TWeather::WindReductionFactor(int period) const {
     const long double w = GetWind(period);
     return 1 - w * w * 0.01L;
 }
 
-long double TWeather::WindRootFactor(int period) const
-{
+long double TWeather::WindRootFactor(int period) const {
     const std::int32_t w = GetWind(period);
     // A negative class (only by hand) has no root; it counts as calm.
     const long double root = w > 0 ? std::sqrt(static_cast<long double>(w)) : 0;
     return w < 3 ? root * 0.01L + 0.001L : root * 0.1L + 0.6L;
 }
 
-void TWeather::ComputeWetness(int index)
-{
+void TWeather::ComputeWetness(int index) {
     if (index < 0 || index >= DayCount()) return;
     TWeatherDay& day = Days[static_cast<std::size_t>(index)];
     std::uint8_t rainRemembered = 0;

@@ -5,16 +5,14 @@
 #include "WynStation.h"
 #include "WynText.h"
 
-std::string TImportPreview::Cell(int row, int column) const
-{
+std::string TImportPreview::Cell(int row, int column) const {
     if (row < 0 || column < 0 || row >= static_cast<int>(Rows.size())) return {};
     const auto& items = Rows[static_cast<std::size_t>(row)];
     if (column >= static_cast<int>(items.size())) return {};
     return items[static_cast<std::size_t>(column)];
 }
 
-TImportPreview MakeImportPreview(const std::vector<std::string>& lines)
-{
+TImportPreview MakeImportPreview(const std::vector<std::string>& lines) {
     TImportPreview preview;
     bool started = false;
     for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -30,13 +28,16 @@ TImportPreview MakeImportPreview(const std::vector<std::string>& lines)
     return preview;
 }
 
-TImportPreview LoadImportPreview(const std::string& path) { return MakeImportPreview(ReadTextLines(path)); }
+TImportPreview LoadImportPreview(const std::string& path) {
+    return MakeImportPreview(ReadTextLines(path));
+}
 
-std::vector<int> ProposeColumns(const TImportPreview& preview, const std::vector<std::string>& itemNames,
-                                const std::vector<int>& previous)
-{
+std::vector<int> ProposeColumns(const TImportPreview& preview,
+                                const std::vector<std::string>& itemNames,
+                                const std::vector<int>& previous) {
     std::vector<int> entries(itemNames.size(), 0);
-    for (std::size_t i = 0; i < entries.size() && i < previous.size(); ++i) entries[i] = previous[i];
+    for (std::size_t i = 0; i < entries.size() && i < previous.size(); ++i)
+        entries[i] = previous[i];
     if (preview.Rows.empty()) return entries;
     const auto& heading = preview.Rows.front();
     for (std::size_t i = 0; i < itemNames.size(); ++i) {
@@ -50,8 +51,7 @@ std::vector<int> ProposeColumns(const TImportPreview& preview, const std::vector
     return entries;
 }
 
-bool IsAmedasDataRow(const TImportPreview& preview, int row, int hourColumn)
-{
+bool IsAmedasDataRow(const TImportPreview& preview, int row, int hourColumn) {
     if (row < 1 || row >= static_cast<int>(preview.Rows.size())) return false;
     const auto& items = preview.Rows[static_cast<std::size_t>(row)];
     if (items.size() < 6) return false;
@@ -61,9 +61,8 @@ bool IsAmedasDataRow(const TImportPreview& preview, int row, int hourColumn)
     return TryStrToInt(items[static_cast<std::size_t>(hourColumn)], hour);
 }
 
-void ProposeAmedasDates(const TImportPreview& preview, int dateEntry, int hourEntry, std::string& firstDateText,
-                        std::string& lastDateText)
-{
+void ProposeAmedasDates(const TImportPreview& preview, int dateEntry, int hourEntry,
+                        std::string& firstDateText, std::string& lastDateText) {
     if (dateEntry < 1) {
         firstDateText = DefaultImportDateText;
         lastDateText = DefaultImportDateText;
@@ -88,20 +87,18 @@ void ProposeAmedasDates(const TImportPreview& preview, int dateEntry, int hourEn
     }
 }
 
-int EntryToColumn(std::string_view entry)
-{
+int EntryToColumn(std::string_view entry) {
     int v = 0;
     if (!TryStrToInt(entry, v) || v < 1) return -1;
     return v - 1;
 }
 
-std::vector<std::string> TAmedasSource::StationNames() const
-{
+std::vector<std::string> TAmedasSource::StationNames() const {
     return Stations ? Stations->Stations : std::vector<std::string>{};
 }
 
-TAmedasSource MakeAmedasSource(const std::vector<std::string>& lines, const std::string& path, TAmedasFormat format)
-{
+TAmedasSource MakeAmedasSource(const std::vector<std::string>& lines, const std::string& path,
+                               TAmedasFormat format) {
     TAmedasSource source;
     source.Format = format == TAmedasFormat::Auto ? DetectAmedasFormat(lines) : format;
     if (source.Format == TAmedasFormat::Table) {
@@ -119,17 +116,17 @@ TAmedasSource MakeAmedasSource(const std::vector<std::string>& lines, const std:
     return source;
 }
 
-TAmedasSource LoadAmedasSource(const std::string& path, TAmedasFormat format)
-{
+TAmedasSource LoadAmedasSource(const std::string& path, TAmedasFormat format) {
     return MakeAmedasSource(ReadTextLines(path), path, format);
 }
 
-std::vector<int> ProposeAmedasColumns(const TAmedasSource& source, int station, const std::vector<int>& previous)
-{
+std::vector<int> ProposeAmedasColumns(const TAmedasSource& source, int station,
+                                      const std::vector<int>& previous) {
     if (!source.Stations) return ProposeColumns(source.Preview, AmedasItemNames, previous);
     const TStationFile& file = *source.Stations;
     std::vector<int> entries(AmedasItemNames.size(), 0);
-    for (std::size_t i = 0; i < entries.size() && i < previous.size(); ++i) entries[i] = previous[i];
+    for (std::size_t i = 0; i < entries.size() && i < previous.size(); ++i)
+        entries[i] = previous[i];
     entries[0] = 1;  // 年月日 and 時: the date-and-hour column
     entries[1] = 1;
     if (station < 0 || station >= static_cast<int>(file.Stations.size())) return entries;
@@ -141,12 +138,11 @@ std::vector<int> ProposeAmedasColumns(const TAmedasSource& source, int station, 
     return entries;
 }
 
-void ProposeAmedasSpan(const TAmedasSource& source, const std::vector<int>& entries, std::string& firstDateText,
-                       std::string& lastDateText)
-{
+void ProposeAmedasSpan(const TAmedasSource& source, const std::vector<int>& entries,
+                       std::string& firstDateText, std::string& lastDateText) {
     if (!source.Stations) {
-        ProposeAmedasDates(source.Preview, entries.empty() ? 0 : entries[0], entries.size() < 2 ? 0 : entries[1],
-                           firstDateText, lastDateText);
+        ProposeAmedasDates(source.Preview, entries.empty() ? 0 : entries[0],
+                           entries.size() < 2 ? 0 : entries[1], firstDateText, lastDateText);
         return;
     }
     firstDateText.clear();

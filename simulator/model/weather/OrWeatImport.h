@@ -13,7 +13,8 @@ class TStationFile;
 
 // Item names of the AMeDAS chooser, in its row order: date, hour, precipitation,
 // wind speed, temperature, sunshine.
-inline const std::vector<std::string> AmedasItemNames = {"年月日", "時", "降水量", "風速", "気温", "日照時間"};
+inline const std::vector<std::string> AmedasItemNames = {"年月日", "時",   "降水量",
+                                                         "風速",   "気温", "日照時間"};
 // Item names of the dew chooser, in its row order: date, onset, heavy dew, end.
 inline const std::vector<std::string> DewItemNames = {"年月日", "結露", "多量", "消失"};
 

@@ -15,9 +15,7 @@ constexpr const char* MorvicanTitleSuffix = " MORVICANファイル";
 
 }  // namespace
 
-
-void TWeather::ImportMorvican(const std::string& path)
-{
+void TWeather::ImportMorvican(const std::string& path) {
     CheckFileExists(path);
     const std::vector<std::string> lines = ReadTextLines(path);
     if (lines.empty()) return;

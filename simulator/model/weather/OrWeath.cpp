@@ -23,8 +23,10 @@ using orweather::TLineItems;
 constexpr const char* MsgStartAfterEnd = "生成範囲の開始日が終了日より後になっています";
 constexpr const char* MsgNotSameYear = "生成範囲の開始日と終了日が同一年でありません";
 constexpr const char* MsgNotWeatherFile = "指定されたファイルは保存気象ファイルではありません";
-constexpr const char* MsgMergeTargetBeforeStart = "入れ替え開始日が気象の開始日より前になっています";
-constexpr const char* MsgMergeSourceBeforeStart = "コピー元のコピー開始日が開始日より前になっています";
+constexpr const char* MsgMergeTargetBeforeStart =
+    "入れ替え開始日が気象の開始日より前になっています";
+constexpr const char* MsgMergeSourceBeforeStart =
+    "コピー元のコピー開始日が開始日より前になっています";
 constexpr const char* MsgMergeSourceAfterEnd = "コピー元のコピー終了日が終了日より後になっています";
 constexpr const char* MsgMergePastYearEnd =
     "合成すると気象データが 12月31日 を越えます。この年のうちに収まる範囲を指定してください";
@@ -41,8 +43,7 @@ TWeather::TWeather(int currentYear) : currentYear_(currentYear) {}
 
 TWeather::TWeather(const TDMOrManage& manage) : currentYear_(manage.CurrentYear) {}
 
-void TWeather::GenerateDays()
-{
+void TWeather::GenerateDays() {
     Days.clear();
     if (StartDate > EndDate) throw EWynError(MsgStartAfterEnd);
     if (YearOfDate(StartDate) != YearOfDate(EndDate)) throw EWynError(MsgNotSameYear);
@@ -56,43 +57,37 @@ void TWeather::GenerateDays()
     }
 }
 
-int TWeather::IndexOfDate(double date) const
-{
+int TWeather::IndexOfDate(double date) const {
     const auto offset = DayOffset(date, StartDate);
     if (!offset || *offset < 0 || *offset >= DayCount()) return -1;
     return static_cast<int>(*offset);
 }
 
-int TWeather::AddDay(const TWeatherDay& day)
-{
+int TWeather::AddDay(const TWeatherDay& day) {
     Days.push_back(day);
     return DayCount() - 1;
 }
 
-void TWeather::GetDay(int index, TWeatherDay& day) const
-{
+void TWeather::GetDay(int index, TWeatherDay& day) const {
     if (index >= 0 && index < DayCount())
         day = Days[static_cast<std::size_t>(index)];
     else
         day = TWeatherDay{};
 }
 
-TWeatherDay TWeather::GetDay(int index) const
-{
+TWeatherDay TWeather::GetDay(int index) const {
     TWeatherDay day;
     GetDay(index, day);
     return day;
 }
 
-void TWeather::SetDay(int index, const TWeatherDay& day)
-{
+void TWeather::SetDay(int index, const TWeatherDay& day) {
     if (index >= 0 && index < DayCount()) Days[static_cast<std::size_t>(index)] = day;
 }
 
 void TWeather::ClearDay(TWeatherDay& day) { day = TWeatherDay{}; }
 
-double TWeather::ParseDate(std::string_view text) const
-{
+double TWeather::ParseDate(std::string_view text) const {
     const double date = std::trunc(StrToDate(text));
     try {
         return ReplaceYear(currentYear_, date);
@@ -104,8 +99,7 @@ double TWeather::ParseDate(std::string_view text) const
 // ---------------------------------------------------------------------------------
 // Day cursor, readers and writers
 
-void TWeather::SetCurrentDate(double date)
-{
+void TWeather::SetCurrentDate(double date) {
     // Setting the current date again changes nothing (and writes nothing, so that the
     // hills of a run may read the day from several threads).
     const std::int32_t index = IndexOfDate(date);
@@ -114,132 +108,110 @@ void TWeather::SetCurrentDate(double date)
     CurrentIndex = index;
 }
 
-const TWeatherDay* TWeather::current() const
-{
+const TWeatherDay* TWeather::current() const {
     if (CurrentIndex < 0 || CurrentIndex >= DayCount()) return nullptr;
     return &Days[static_cast<std::size_t>(CurrentIndex)];
 }
 
-TWeatherDay* TWeather::current()
-{
+TWeatherDay* TWeather::current() {
     if (CurrentIndex < 0 || CurrentIndex >= DayCount()) return nullptr;
     return &Days[static_cast<std::size_t>(CurrentIndex)];
 }
 
-double TWeather::GetDate() const
-{
+double TWeather::GetDate() const {
     const TWeatherDay* d = current();
     return d ? d->Date : 0;
 }
 
-long double TWeather::GetPrecipitation() const
-{
+long double TWeather::GetPrecipitation() const {
     const TWeatherDay* d = current();
     return d ? d->Precipitation : 0;
 }
 
-long double TWeather::GetSunshine() const
-{
+long double TWeather::GetSunshine() const {
     const TWeatherDay* d = current();
     return d ? d->Sunshine : 0;
 }
 
-long double TWeather::GetTemperature(int period) const
-{
+long double TWeather::GetTemperature(int period) const {
     const TWeatherDay* d = current();
     return d && ValidPeriod(period) ? d->Temperature[static_cast<std::size_t>(period)] : 0;
 }
 
-std::int32_t TWeather::GetWind(int period) const
-{
+std::int32_t TWeather::GetWind(int period) const {
     const TWeatherDay* d = current();
     return d && ValidPeriod(period) ? d->Wind[static_cast<std::size_t>(period)] : 0;
 }
 
-std::uint8_t TWeather::GetRain(int period) const
-{
+std::uint8_t TWeather::GetRain(int period) const {
     const TWeatherDay* d = current();
     return d && ValidPeriod(period) ? d->Rain[static_cast<std::size_t>(period)] : 0;
 }
 
-std::uint8_t TWeather::GetWetness(int period) const
-{
+std::uint8_t TWeather::GetWetness(int period) const {
     const TWeatherDay* d = current();
     return d && ValidPeriod(period) ? d->Wetness[static_cast<std::size_t>(period)] : 0;
 }
 
-long double TWeather::GetDewOnset(int slot) const
-{
+long double TWeather::GetDewOnset(int slot) const {
     const TWeatherDay* d = current();
     return d && ValidSlot(slot) ? d->DewOnset[static_cast<std::size_t>(slot)] : 0;
 }
 
-long double TWeather::GetDewHeavy(int slot) const
-{
+long double TWeather::GetDewHeavy(int slot) const {
     const TWeatherDay* d = current();
     return d && ValidSlot(slot) ? d->DewHeavy[static_cast<std::size_t>(slot)] : 0;
 }
 
-long double TWeather::GetDewEnd(int slot) const
-{
+long double TWeather::GetDewEnd(int slot) const {
     const TWeatherDay* d = current();
     return d && ValidSlot(slot) ? d->DewEnd[static_cast<std::size_t>(slot)] : 0;
 }
 
-std::uint8_t TWeather::GetCopied() const
-{
+std::uint8_t TWeather::GetCopied() const {
     const TWeatherDay* d = current();
     return d ? d->Copied : 0;
 }
 
-void TWeather::SetPrecipitation(long double value)
-{
+void TWeather::SetPrecipitation(long double value) {
     if (TWeatherDay* d = current()) d->Precipitation = value;
 }
 
-void TWeather::SetSunshine(long double value)
-{
+void TWeather::SetSunshine(long double value) {
     if (TWeatherDay* d = current()) d->Sunshine = value;
 }
 
-void TWeather::SetTemperature(int period, long double value)
-{
+void TWeather::SetTemperature(int period, long double value) {
     TWeatherDay* d = current();
     if (d && ValidPeriod(period)) d->Temperature[static_cast<std::size_t>(period)] = value;
 }
 
-void TWeather::SetWind(int period, std::int32_t value)
-{
+void TWeather::SetWind(int period, std::int32_t value) {
     TWeatherDay* d = current();
     if (d && ValidPeriod(period)) d->Wind[static_cast<std::size_t>(period)] = value;
 }
 
-void TWeather::SetRain(int period, std::uint8_t value)
-{
+void TWeather::SetRain(int period, std::uint8_t value) {
     TWeatherDay* d = current();
     if (d && ValidPeriod(period)) d->Rain[static_cast<std::size_t>(period)] = value;
 }
 
-void TWeather::SetWetness(int period, std::uint8_t value)
-{
+void TWeather::SetWetness(int period, std::uint8_t value) {
     TWeatherDay* d = current();
     if (d && ValidPeriod(period)) d->Wetness[static_cast<std::size_t>(period)] = value;
 }
 
-void TWeather::SetDewOnset(int slot, long double value)
-{
+void TWeather::SetDewOnset(int slot, long double value) {
     TWeatherDay* d = current();
     if (d && ValidSlot(slot)) d->DewOnset[static_cast<std::size_t>(slot)] = value;
 }
 
-void TWeather::SetDewHeavy(int slot, long double value)
-{
+void TWeather::SetDewHeavy(int slot, long double value) {
     TWeatherDay* d = current();
     if (d && ValidSlot(slot)) d->DewHeavy[static_cast<std::size_t>(slot)] = value;
 }
 
-void TWeather::SetDewEnd(int slot, long double value)
-{
+void TWeather::SetDewEnd(int slot, long double value) {
     TWeatherDay* d = current();
     if (d && ValidSlot(slot)) d->DewEnd[static_cast<std::size_t>(slot)] = value;
 }
@@ -247,9 +219,9 @@ void TWeather::SetDewEnd(int slot, long double value)
 // ---------------------------------------------------------------------------------
 // Own weather file
 
-void TWeather::SaveToFile(const std::string& path) const
-{
-    if (Days.empty()) throw EWynError(Format("日が 1 日もない気象データは保存できません（%s）", {path}));
+void TWeather::SaveToFile(const std::string& path) const {
+    if (Days.empty())
+        throw EWynError(Format("日が 1 日もない気象データは保存できません（%s）", {path}));
     std::vector<std::string> lines;
     lines.reserve(Days.size() + 1);
     lines.emplace_back(WeatherFileHeader);
@@ -280,16 +252,14 @@ void TWeather::SaveToFile(const std::string& path) const
     WriteTextLines(path, lines);
 }
 
-void TWeather::SaveAsTitle(const TDMOrManage& manage, std::string_view title)
-{
+void TWeather::SaveAsTitle(const TDMOrManage& manage, std::string_view title) {
     CheckTitle(title);
     const std::string path = manage.WeatherFileName(title);
     SaveToFile(path);
     Title = std::string(title);
 }
 
-void TWeather::LoadFromFile(const std::string& path)
-{
+void TWeather::LoadFromFile(const std::string& path) {
     CheckFileExists(path);
     FileName = path;
     Title = ExtractFileTitle(path);
@@ -336,26 +306,25 @@ void TWeather::LoadFromFile(const std::string& path)
 // ---------------------------------------------------------------------------------
 // New set by hand and merging
 
-void TWeather::GenerateByHand(std::string_view startText, std::string_view endText, double now)
-{
+void TWeather::GenerateByHand(std::string_view startText, std::string_view endText, double now) {
     const double start = TextToDate(AddYear(startText, currentYear_), 0);
     if (start <= 0)
         throw EWynError(Format("生成範囲の開始日 '%s' は正しい日付ではありません", {startText}));
     const double end = TextToDate(AddYear(endText, currentYear_), 0);
-    if (end <= 0) throw EWynError(Format("生成範囲の終了日 '%s' は正しい日付ではありません", {endText}));
+    if (end <= 0)
+        throw EWynError(Format("生成範囲の終了日 '%s' は正しい日付ではありません", {endText}));
     StartDate = std::trunc(start);
     EndDate = std::trunc(end);
     GenerateDays();
     Title = FormatDateTime("yyyy-mm-dd(hh-nn-ss)", now) + "新規作成気象データ";
 }
 
-void TWeather::GenerateByHand(std::string_view startText, std::string_view endText)
-{
+void TWeather::GenerateByHand(std::string_view startText, std::string_view endText) {
     GenerateByHand(startText, endText, NowDateTime());
 }
 
-void TWeather::MergeFrom(const TWeather& source, double targetStart, double sourceFirst, double sourceLast)
-{
+void TWeather::MergeFrom(const TWeather& source, double targetStart, double sourceFirst,
+                         double sourceLast) {
     if (targetStart < StartDate) throw EWynError(MsgMergeTargetBeforeStart);
     if (sourceFirst < source.StartDate) throw EWynError(MsgMergeSourceBeforeStart);
     if (sourceLast > source.EndDate) throw EWynError(MsgMergeSourceAfterEnd);
@@ -370,7 +339,8 @@ void TWeather::MergeFrom(const TWeather& source, double targetStart, double sour
     // Taken first, so that a set merged with itself reads its days before any is replaced.
     std::vector<TWeatherDay> copied;
     copied.reserve(static_cast<std::size_t>(n + 1));
-    for (long long c = 0; c <= n; ++c) copied.push_back(source.GetDay(static_cast<int>(*sourceOffset + c)));
+    for (long long c = 0; c <= n; ++c)
+        copied.push_back(source.GetDay(static_cast<int>(*sourceOffset + c)));
 
     if (lastTarget > EndDate) {
         const long long lastIndex = *targetOffset + n;
@@ -394,20 +364,19 @@ void TWeather::MergeFrom(const TWeather& source, double targetStart, double sour
 // ---------------------------------------------------------------------------------
 // The editors' day table
 
-std::vector<std::string> WeatherTableHeadings()
-{
+std::vector<std::string> WeatherTableHeadings() {
     static const char* const hours[] = {"12", "15", "18", "21", "0", "3", "6", "9"};
     std::vector<std::string> h = {"日付", "雨量", "日照"};
     for (const char* kind : {"気温", "風力", "降雨", "水滴"})
-        for (int p = 0; p < WeatherPeriodCount; ++p) h.push_back(p == 0 ? std::string(kind) + hours[0] : hours[p]);
+        for (int p = 0; p < WeatherPeriodCount; ++p)
+            h.push_back(p == 0 ? std::string(kind) + hours[0] : hours[p]);
     for (const char* kind : {"結露", "多量", "消失"})
         for (int s = 0; s < WeatherDewSlotCount; ++s)
             h.push_back(s == 0 ? std::string(kind) + "1" : std::to_string(s + 1));
     return h;
 }
 
-std::vector<std::string> WeatherDayTexts(const TWeatherDay& day)
-{
+std::vector<std::string> WeatherDayTexts(const TWeatherDay& day) {
     std::vector<std::string> t;
     t.reserve(WeatherTableColumns);
     t.push_back(DateToMonthDay(day.Date));
@@ -423,8 +392,8 @@ std::vector<std::string> WeatherDayTexts(const TWeatherDay& day)
     return t;
 }
 
-void ReadWeatherDayTexts(TWeatherDay& day, const std::vector<std::string>& texts, const std::vector<std::string>& shown)
-{
+void ReadWeatherDayTexts(TWeatherDay& day, const std::vector<std::string>& texts,
+                         const std::vector<std::string>& shown) {
     auto edited = [&](int c) {
         const auto i = static_cast<std::size_t>(c);
         return i < texts.size() && (i >= shown.size() || texts[i] != shown[i]);
@@ -434,7 +403,8 @@ void ReadWeatherDayTexts(TWeatherDay& day, const std::vector<std::string>& texts
         if (edited(c)) field = TextToFloatDef(text(c), 0);
     };
     auto integer = [&](int c, auto& field) {
-        if (edited(c)) field = static_cast<std::remove_reference_t<decltype(field)>>(StrToIntDef(text(c), 0));
+        if (edited(c))
+            field = static_cast<std::remove_reference_t<decltype(field)>>(StrToIntDef(text(c), 0));
     };
     number(WeatherColPrecipitation, day.Precipitation);
     number(WeatherColSunshine, day.Sunshine);
@@ -453,13 +423,11 @@ void ReadWeatherDayTexts(TWeatherDay& day, const std::vector<std::string>& texts
     }
 }
 
-std::string CreatedWeatherTitle(double today, std::string_view importedTitle)
-{
+std::string CreatedWeatherTitle(double today, std::string_view importedTitle) {
     return FormatDateTime("yyyy-mm-dd", today) + "作成" + std::string(importedTitle);
 }
 
-double NowDateTime()
-{
+double NowDateTime() {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);

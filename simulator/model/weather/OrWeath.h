@@ -28,17 +28,18 @@ inline constexpr const char* WeatherFileHeader =
 
 // One day. A plain value record; all fields 0 is the blank record.
 struct TWeatherDay {
-    double Date = 0;                                   // the day
-    long double Precipitation = 0;                     // mm per day
-    long double Sunshine = 0;                          // hours per day
+    double Date = 0;                                            // the day
+    long double Precipitation = 0;                              // mm per day
+    long double Sunshine = 0;                                   // hours per day
     std::array<long double, WeatherPeriodCount> Temperature{};  // degrees C per period
-    std::array<std::int32_t, WeatherPeriodCount> Wind{};        // wind-force class 0..5, 999 missing
-    std::array<std::uint8_t, WeatherPeriodCount> Rain{};        // 1 when it rained in the period
-    std::array<std::uint8_t, WeatherPeriodCount> Wetness{};     // 0 dry, 1 dew, 2 heavy dew, 3 heavy dew and rain
-    std::array<long double, WeatherDewSlotCount> DewOnset{};    // clock hour dew forms
-    std::array<long double, WeatherDewSlotCount> DewHeavy{};    // clock hour from which dew is heavy
-    std::array<long double, WeatherDewSlotCount> DewEnd{};      // clock hour dew disappears
-    std::uint8_t Copied = 0;                           // 1 on a day copied in by MergeFrom
+    std::array<std::int32_t, WeatherPeriodCount> Wind{};  // wind-force class 0..5, 999 missing
+    std::array<std::uint8_t, WeatherPeriodCount> Rain{};  // 1 when it rained in the period
+    std::array<std::uint8_t, WeatherPeriodCount>
+        Wetness{};  // 0 dry, 1 dew, 2 heavy dew, 3 heavy dew and rain
+    std::array<long double, WeatherDewSlotCount> DewOnset{};  // clock hour dew forms
+    std::array<long double, WeatherDewSlotCount> DewHeavy{};  // clock hour from which dew is heavy
+    std::array<long double, WeatherDewSlotCount> DewEnd{};    // clock hour dew disappears
+    std::uint8_t Copied = 0;                                  // 1 on a day copied in by MergeFrom
 
     bool operator==(const TWeatherDay&) const = default;
 };
@@ -62,8 +63,8 @@ public:
 
     int CurrentYear() const { return currentYear_; }
 
-    std::string FileName;   // path of the file last read into the set
-    std::string Title;      // title of the data set
+    std::string FileName;  // path of the file last read into the set
+    std::string Title;     // title of the data set
     // One record per day from StartDate to EndDate: record i has Date = StartDate + i.
     // Change it only through the operations below so that this holds.
     std::vector<TWeatherDay> Days;
@@ -127,9 +128,9 @@ public:
     // Mean of all period temperatures of the days from..to (0 when to is before from).
     long double MeanTemperature(double from, double to) const;
     long double TemperatureResponse(int period) const;
-    long double SunshineSum5() const;         // sum of days i-4..i; 0 when i < 3
-    long double SunshineMean3() const;        // mean of days i-2..i; 0 when i < 2
-    long double LaggedSunshineMean() const;   // mean of days i-9..i-3; 0 when i < 9
+    long double SunshineSum5() const;        // sum of days i-4..i; 0 when i < 3
+    long double SunshineMean3() const;       // mean of days i-2..i; 0 when i < 2
+    long double LaggedSunshineMean() const;  // mean of days i-9..i-3; 0 when i < 9
     int WetnessCodeSum() const;
     long double WetnessFactor(int period) const;
     long double RainIntensity() const;
@@ -204,13 +205,13 @@ enum : int {
     WeatherColDate = 0,
     WeatherColPrecipitation = 1,
     WeatherColSunshine = 2,
-    WeatherColTemperature = 3,   // + period
-    WeatherColWind = 11,         // + period
-    WeatherColRain = 19,         // + period
-    WeatherColWetness = 27,      // + period
-    WeatherColDewOnset = 35,     // + slot
-    WeatherColDewHeavy = 40,     // + slot
-    WeatherColDewEnd = 45,       // + slot
+    WeatherColTemperature = 3,  // + period
+    WeatherColWind = 11,        // + period
+    WeatherColRain = 19,        // + period
+    WeatherColWetness = 27,     // + period
+    WeatherColDewOnset = 35,    // + slot
+    WeatherColDewHeavy = 40,    // + slot
+    WeatherColDewEnd = 45,      // + slot
 };
 std::vector<std::string> WeatherTableHeadings();
 // The texts of one day as the table shows them: "mm/dd", one decimal for the

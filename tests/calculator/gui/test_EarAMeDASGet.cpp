@@ -1,5 +1,5 @@
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -19,13 +19,13 @@
 namespace {
 
 // Hours 1..24 of the days 2008/08/01 .. 2008/08/(days) with the mean of each day.
-QString MakeStationFile(const QTemporaryDir& dir, int days, const std::vector<std::string>& means)
-{
+QString MakeStationFile(const QTemporaryDir& dir, int days, const std::vector<std::string>& means) {
     std::vector<std::string> lines = {"地点,試験地", "47626,年月日,時,降水量,気温,日照時間"};
     for (int d = 1; d <= days; ++d)
         for (int h = 1; h <= 24; ++h)
             lines.push_back("47626," + FormatDateTime("yyyy/mm/dd", EncodeDate(2008, 8, d)) + "," +
-                            std::to_string(h) + ",0.5," + means[std::size_t(d - 1) % means.size()] + ",0.1");
+                            std::to_string(h) + ",0.5," + means[std::size_t(d - 1) % means.size()] +
+                            ",0.1");
     const QString path = dir.filePath(QStringLiteral("station.csv"));
     WriteLines(path, lines);
     return path;
@@ -33,18 +33,11 @@ QString MakeStationFile(const QTemporaryDir& dir, int days, const std::vector<st
 
 }  // namespace
 
-void TestEarAMeDASGet::init()
-{
-    ClearProgramDir();
-}
+void TestEarAMeDASGet::init() { ClearProgramDir(); }
 
-void TestEarAMeDASGet::cleanup()
-{
-    ClearProgramDir();
-}
+void TestEarAMeDASGet::cleanup() { ClearProgramDir(); }
 
-void TestEarAMeDASGet::readsTheFileAndComputes()
-{
+void TestEarAMeDASGet::readsTheFileAndComputes() {
     QTemporaryDir dir;
     // 11 days: 264 records; means 22, 19.4, 18.5 and then 20.
     const QString path = MakeStationFile(dir, 11, {"22.0", "19.4", "18.5", "20.0"});
@@ -105,8 +98,7 @@ void TestEarAMeDASGet::readsTheFileAndComputes()
     QVERIFY(again.ButtonOK->isEnabled());
 }
 
-void TestEarAMeDASGet::periodChangeNeedsANewCalculation()
-{
+void TestEarAMeDASGet::periodChangeNeedsANewCalculation() {
     QTemporaryDir dir;
     const QString path = MakeStationFile(dir, 3, {"14.0"});
     TFormEarAMeDASGet w;
@@ -131,8 +123,7 @@ void TestEarAMeDASGet::periodChangeNeedsANewCalculation()
     QVERIFY(!w.ButtonOK->isEnabled());
 }
 
-void TestEarAMeDASGet::browsingByDay()
-{
+void TestEarAMeDASGet::browsingByDay() {
     QTemporaryDir dir;
     const QString path = MakeStationFile(dir, 5, {"20.0"});
     TFormEarAMeDASGet w;
@@ -152,14 +143,15 @@ void TestEarAMeDASGet::browsingByDay()
     w.close();
 }
 
-void TestEarAMeDASGet::fileWithTooFewItemsKeepsTheWindowClosed()
-{
+void TestEarAMeDASGet::fileWithTooFewItemsKeepsTheWindowClosed() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("short.csv"));
     WriteLines(path, {"47626,年月日,時,気温", "47626,2008/08/01,1,20.0"});
-    WriteLines(ProgramDir() + QStringLiteral("/test_earforms.ini"), {"[Files]", "AMeDAS=" + path.toStdString()});
+    WriteLines(ProgramDir() + QStringLiteral("/test_earforms.ini"),
+               {"[Files]", "AMeDAS=" + path.toStdString()});
     TFormEarAMeDASGet w;
-    auto opened = ModalWatch::On<TFormEarAMeDASGet>([](TFormEarAMeDASGet* a) { a->ButtonClose->click(); });
+    auto opened =
+        ModalWatch::On<TFormEarAMeDASGet>([](TFormEarAMeDASGet* a) { a->ButtonClose->click(); });
     MessageWatch box;
     QVERIFY(!w.Execute());
     QCOMPARE(box.seen, 1);
@@ -185,11 +177,11 @@ void TestEarAMeDASGet::fileWithTooFewItemsKeepsTheWindowClosed()
     QVERIFY(!calcEnabled);
     QCOMPARE(rows, 0);
     // ... and says why, in one line.
-    QCOMPARE(status, QStringLiteral("前回のファイルが見つかりません：") + dir.filePath(QStringLiteral("gone.csv")));
+    QCOMPARE(status, QStringLiteral("前回のファイルが見つかりません：") +
+                         dir.filePath(QStringLiteral("gone.csv")));
 }
 
-void TestEarAMeDASGet::keisuKeyFilter()
-{
+void TestEarAMeDASGet::keisuKeyFilter() {
     TFormEarAMeDASGet w;
     w.show();
     QApplication::setActiveWindow(&w);
@@ -206,18 +198,18 @@ void TestEarAMeDASGet::keisuKeyFilter()
     w.close();
 }
 
-void TestEarAMeDASGet::sampleStationFile()
-{
+void TestEarAMeDASGet::sampleStationFile() {
     // The project's sample: the heading line names the columns, so the grid shows the
     // temperatures under 気温 and the coefficient is that of a hand calculation
     // (tests/calculator/model/data/cooling_reference.py: x = 0, c = 1 for June).
     TFormEarAMeDASGet w;
     QVERIFY(w.ImportFile(QStringLiteral(KEV_SOURCE_DIR "/samples/import/amedas-sample.csv")));
-    QCOMPARE(w.MemoHead->toPlainText(), QStringLiteral("アメダス時別値 サンプル観測所（架空の地点）"));
+    QCOMPARE(w.MemoHead->toPlainText(),
+             QStringLiteral("アメダス時別値 サンプル観測所（架空の地点）"));
     QCOMPARE(w.StringGridAMeDAS->rowCount(), 121 * 24);
     QCOMPARE(w.StringGridAMeDAS->item(0, 0)->text(), QStringLiteral("2010/06/01"));
-    QCOMPARE(w.StringGridAMeDAS->item(0, 2)->text(), QStringLiteral("0.0"));    // 降水量
-    QCOMPARE(w.StringGridAMeDAS->item(0, 3)->text(), QStringLiteral("15.9"));   // 気温
+    QCOMPARE(w.StringGridAMeDAS->item(0, 2)->text(), QStringLiteral("0.0"));   // 降水量
+    QCOMPARE(w.StringGridAMeDAS->item(0, 3)->text(), QStringLiteral("15.9"));  // 気温
     QCOMPARE(w.LabelStatus->text(), QString());
     w.MaskEditFromYMD->setText(QStringLiteral("2010/06/01"));
     w.CalcCoefficient();
@@ -228,14 +220,14 @@ void TestEarAMeDASGet::sampleStationFile()
     QVERIFY(w.ButtonOK->isEnabled());
 }
 
-void TestEarAMeDASGet::temperatureWarningBeforeComputing()
-{
+void TestEarAMeDASGet::temperatureWarningBeforeComputing() {
     // Precipitation under the heading 気温: all 0.0.
     QTemporaryDir dir;
     std::vector<std::string> lines = {"47626,年月日,時,気温,降水量,日照時間"};
     for (int d = 1; d <= 3; ++d)
         for (int h = 1; h <= 24; ++h)
-            lines.push_back("47626,2008/08/0" + std::to_string(d) + "," + std::to_string(h) + ",0.0,16.5,0.1");
+            lines.push_back("47626,2008/08/0" + std::to_string(d) + "," + std::to_string(h) +
+                            ",0.0,16.5,0.1");
     const QString path = dir.filePath(QStringLiteral("rain.csv"));
     WriteLines(path, lines);
     TFormEarAMeDASGet w;
@@ -255,7 +247,7 @@ void TestEarAMeDASGet::temperatureWarningBeforeComputing()
         QCOMPARE(watch->seen, 1);
         QVERIFY(asked.startsWith(QString::fromUtf8(EarMsgAMeDASNoTemperature)));
         QVERIFY(asked.endsWith(QString::fromUtf8(EarMsgAMeDASAskCalc)));
-        QCOMPARE(w.ListBoxCalc->count(), yes ? 3 : 0);   // the data end on 08/03
+        QCOMPARE(w.ListBoxCalc->count(), yes ? 3 : 0);  // the data end on 08/03
         QCOMPARE(w.ButtonOK->isEnabled(), yes);
     }
 
@@ -270,8 +262,7 @@ void TestEarAMeDASGet::temperatureWarningBeforeComputing()
     QCOMPARE(w.EditTeion->text(), QStringLiteral("1.18"));
 }
 
-void TestEarAMeDASGet::onlyTheCoefficientShownCanBeTaken()
-{
+void TestEarAMeDASGet::onlyTheCoefficientShownCanBeTaken() {
     QTemporaryDir dir;
     const QString path = MakeStationFile(dir, 12, {"14.0"});
     TFormEarAMeDASGet w;
@@ -283,7 +274,10 @@ void TestEarAMeDASGet::onlyTheCoefficientShownCanBeTaken()
     QVERIFY(w.ButtonOK->isEnabled());
 
     // Changing what the coefficient came from disables it; changing back enables it.
-    struct Change { QLineEdit* edit; QString text; };
+    struct Change {
+        QLineEdit* edit;
+        QString text;
+    };
     for (const Change& c : {Change{w.MaskEditFromYMD, QStringLiteral("2008/08/02")},
                             Change{w.MaskEditSyussiYMD, QStringLiteral("2008/08/03")},
                             Change{w.EditKeisu, QStringLiteral("0.02")}}) {
@@ -314,7 +308,7 @@ void TestEarAMeDASGet::onlyTheCoefficientShownCanBeTaken()
     QVERIFY(w.ImportFile(dir.filePath(QStringLiteral("other.csv"))));
     QVERIFY(!w.ButtonOK->isEnabled());
     QVERIFY(w.ImportFile(path));
-    QVERIFY(w.ButtonOK->isEnabled());   // the file it was computed from, shown again
+    QVERIFY(w.ButtonOK->isEnabled());  // the file it was computed from, shown again
 
     // Read back from the settings file with its file, dates and period: it can be
     // taken; a heading date proposed anew from the data is another basis.

@@ -20,44 +20,36 @@ const std::string Header =
 
 // An execution folder of KEVRANOT: result folders run1 (a full table), run2 (no
 // table), bad (a header without leaves), a plain file abc.OXP; kevranot.ini names it.
-void MakeExecFolder(const QTemporaryDir& exec)
-{
+void MakeExecFolder(const QTemporaryDir& exec) {
     QDir d(exec.path());
     d.mkdir(QStringLiteral("run1.OXP"));
     d.mkdir(QStringLiteral("run2.OXP"));
     d.mkdir(QStringLiteral("bad.OXP"));
     d.mkdir(QStringLiteral("other.DIR"));
     WriteLines(exec.filePath(QStringLiteral("abc.OXP")), {"not a folder"});
-    WriteLines(exec.filePath(QStringLiteral("run1.OXP/病斑数5mm累計.CSV")),
-               {Header, "\"総合計\",2008/07/01,1,0,0,0,0,0", "\"総合計\",2008/08/30,61,9,1,2,3,40"});
+    WriteLines(
+        exec.filePath(QStringLiteral("run1.OXP/病斑数5mm累計.CSV")),
+        {Header, "\"総合計\",2008/07/01,1,0,0,0,0,0", "\"総合計\",2008/08/30,61,9,1,2,3,40"});
     WriteLines(exec.filePath(QStringLiteral("bad.OXP/病斑数5mm累計.CSV")),
-               {"\"区分\",\"日付\",\"日\",\"A\",\"B\",\"C\",\"D\",\"合計\"", "x,2008/08/30,61,9,1,2,3,40"});
+               {"\"区分\",\"日付\",\"日\",\"A\",\"B\",\"C\",\"D\",\"合計\"",
+                "x,2008/08/30,61,9,1,2,3,40"});
     WriteLines(ProgramDir() + QStringLiteral("/kevranot.ini"),
                {"[Path]", "実行=" + exec.path().toStdString()});
 }
 
-int RowOf(const QListWidget* list, const QString& text)
-{
+int RowOf(const QListWidget* list, const QString& text) {
     for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text() == text)
-            return i;
+        if (list->item(i)->text() == text) return i;
     return -1;
 }
 
 }  // namespace
 
-void TestEarGerm5mmGet::init()
-{
-    ClearProgramDir();
-}
+void TestEarGerm5mmGet::init() { ClearProgramDir(); }
 
-void TestEarGerm5mmGet::cleanup()
-{
-    ClearProgramDir();
-}
+void TestEarGerm5mmGet::cleanup() { ClearProgramDir(); }
 
-void TestEarGerm5mmGet::readsTheFixtureResultFolder()
-{
+void TestEarGerm5mmGet::readsTheFixtureResultFolder() {
     QTemporaryDir exec;
     MakeExecFolder(exec);
     TFormEarGerm5mmGet w;
@@ -71,10 +63,10 @@ void TestEarGerm5mmGet::readsTheFixtureResultFolder()
     QVERIFY(w.ListResultFolders());
     QCOMPARE(w.ExecFolder, exec.path() + QStringLiteral("/"));
     QStringList names;
-    for (int i = 0; i < w.ListBoxFiles->count(); ++i)
-        names << w.ListBoxFiles->item(i)->text();
+    for (int i = 0; i < w.ListBoxFiles->count(); ++i) names << w.ListBoxFiles->item(i)->text();
     names.sort();
-    QCOMPARE(names, (QStringList{QStringLiteral("bad"), QStringLiteral("run1"), QStringLiteral("run2")}));
+    QCOMPARE(names,
+             (QStringList{QStringLiteral("bad"), QStringLiteral("run1"), QStringLiteral("run2")}));
     QVERIFY(w.LoadSettings());
     QVERIFY(w.ListBoxFiles->selectedItems().isEmpty());
 
@@ -105,18 +97,19 @@ void TestEarGerm5mmGet::readsTheFixtureResultFolder()
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    for (const auto& [x, y] : {std::pair{"2", "2"}, std::pair{"0", "0"}, std::pair{"6", "7.46329"}}) {
+    for (const auto& [x, y] :
+         {std::pair{"2", "2"}, std::pair{"0", "0"}, std::pair{"6", "7.46329"}}) {
         w.Editx->setFocus();
         w.Editx->setText(QString::fromLatin1(x));
         w.Edita->setFocus();
         // The check runs once the focus has moved on.
-        QTRY_VERIFY2(w.Edity->text().startsWith(QString::fromLatin1(y)), qPrintable(w.Edity->text()));
+        QTRY_VERIFY2(w.Edity->text().startsWith(QString::fromLatin1(y)),
+                     qPrintable(w.Edity->text()));
     }
     w.close();
 }
 
-void TestEarGerm5mmGet::reopensTheRememberedFolder()
-{
+void TestEarGerm5mmGet::reopensTheRememberedFolder() {
     QTemporaryDir exec;
     MakeExecFolder(exec);
     WriteLines(ProgramDir() + QStringLiteral("/test_earforms.ini"),
@@ -142,7 +135,8 @@ void TestEarGerm5mmGet::reopensTheRememberedFolder()
     // A remembered folder whose table is missing: the message, and no window.
     WriteLines(ProgramDir() + QStringLiteral("/test_earforms.ini"), {"[Files]", "5mm=run2"});
     TFormEarGerm5mmGet w2;
-    auto watch2 = ModalWatch::On<TFormEarGerm5mmGet>([](TFormEarGerm5mmGet* g) { g->ButtonClose->click(); });
+    auto watch2 =
+        ModalWatch::On<TFormEarGerm5mmGet>([](TFormEarGerm5mmGet* g) { g->ButtonClose->click(); });
     MessageWatch box;
     QVERIFY(!w2.Execute());
     QCOMPARE(box.seen, 1);
@@ -150,8 +144,7 @@ void TestEarGerm5mmGet::reopensTheRememberedFolder()
     QCOMPARE(watch2->seen, 0);
 }
 
-void TestEarGerm5mmGet::errorsLeaveTheValues()
-{
+void TestEarGerm5mmGet::errorsLeaveTheValues() {
     QTemporaryDir exec;
     MakeExecFolder(exec);
     TFormEarGerm5mmGet w;
@@ -189,22 +182,28 @@ void TestEarGerm5mmGet::errorsLeaveTheValues()
     QCOMPARE(double(w.GetLesionIndex()), -1.5007);
 }
 
-void TestEarGerm5mmGet::withoutKevranotIniTheWindowSaysWhy()
-{
+void TestEarGerm5mmGet::withoutKevranotIniTheWindowSaysWhy() {
     // No kevranot.ini, or none execution folder in it: the window does not open, and a
     // message of one line says why.
-    struct Case { std::vector<std::string> ini; QString says; };
+    struct Case {
+        std::vector<std::string> ini;
+        QString says;
+    };
     const Case cases[] = {
         {{}, QStringLiteral("KEVRANOT の設定ファイルがありません：")},
-        {{"[Path]", "実行="}, QStringLiteral("KEVRANOT の設定ファイルに実行条件のフォルダ（[Path] の 実行）がありません：")},
-        {{"[Path]"}, QStringLiteral("KEVRANOT の設定ファイルに実行条件のフォルダ（[Path] の 実行）がありません：")},
+        {{"[Path]", "実行="},
+         QStringLiteral(
+             "KEVRANOT の設定ファイルに実行条件のフォルダ（[Path] の 実行）がありません：")},
+        {{"[Path]"},
+         QStringLiteral(
+             "KEVRANOT の設定ファイルに実行条件のフォルダ（[Path] の 実行）がありません：")},
     };
     for (const Case& c : cases) {
         ClearProgramDir();
-        if (!c.ini.empty())
-            WriteLines(ProgramDir() + QStringLiteral("/kevranot.ini"), c.ini);
+        if (!c.ini.empty()) WriteLines(ProgramDir() + QStringLiteral("/kevranot.ini"), c.ini);
         TFormEarGerm5mmGet w;
-        auto watch = ModalWatch::On<TFormEarGerm5mmGet>([](TFormEarGerm5mmGet* g) { g->ButtonClose->click(); });
+        auto watch = ModalWatch::On<TFormEarGerm5mmGet>(
+            [](TFormEarGerm5mmGet* g) { g->ButtonClose->click(); });
         MessageWatch box;
         QVERIFY(!w.Execute());
         QTest::qWait(30);
@@ -216,8 +215,7 @@ void TestEarGerm5mmGet::withoutKevranotIniTheWindowSaysWhy()
     }
 }
 
-void TestEarGerm5mmGet::oneMessageForOneBadEntry()
-{
+void TestEarGerm5mmGet::oneMessageForOneBadEntry() {
     QTemporaryDir exec;
     MakeExecFolder(exec);
     TFormEarGerm5mmGet w;
@@ -246,8 +244,7 @@ void TestEarGerm5mmGet::oneMessageForOneBadEntry()
     w.close();
 }
 
-void TestEarGerm5mmGet::longNumbersShowTheirBeginning()
-{
+void TestEarGerm5mmGet::longNumbersShowTheirBeginning() {
     QTemporaryDir exec;
     MakeExecFolder(exec);
     TFormEarGerm5mmGet w;

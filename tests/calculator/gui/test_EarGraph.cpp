@@ -22,8 +22,7 @@
 
 namespace {
 
-QImage Draw(const TFormEarGraph& g, int w, int h)
-{
+QImage Draw(const TFormEarGraph& g, int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::green);
     QPainter p(&img);
@@ -31,29 +30,23 @@ QImage Draw(const TFormEarGraph& g, int w, int h)
     return img;
 }
 
-bool RowHas(const QImage& img, int y, QRgb colour)
-{
+bool RowHas(const QImage& img, int y, QRgb colour) {
     for (int x = 0; x < img.width(); ++x)
-        if (img.pixel(x, y) == colour)
-            return true;
+        if (img.pixel(x, y) == colour) return true;
     return false;
 }
 
-bool NearHas(const QImage& img, int x, int y, QRgb colour)
-{
+bool NearHas(const QImage& img, int x, int y, QRgb colour) {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (img.pixel(x + dx, y + dy) == colour)
-                return true;
+            if (img.pixel(x + dx, y + dy) == colour) return true;
     return false;
 }
 
-int Count(const QImage& img, QRgb colour)
-{
+int Count(const QImage& img, QRgb colour) {
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += img.pixel(x, y) == colour;
+        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == colour;
     return n;
 }
 
@@ -66,8 +59,7 @@ const QRgb Grey = qRgb(128, 128, 128);
 
 }  // namespace
 
-void TestEarGraph::drawsFrameThresholdAndCurve()
-{
+void TestEarGraph::drawsFrameThresholdAndCurve() {
     TFormEarGraph g;
     QCOMPARE(g.windowTitle(), QStringLiteral("HALVERIN 計算結果グラフ"));
     CalcBlastCounts(TBlastParamTexts{}, g.Points());
@@ -77,9 +69,9 @@ void TestEarGraph::drawsFrameThresholdAndCurve()
     const int w = 696, h = 457;
     const QImage img = Draw(g, w, h);
 
-    QCOMPARE(Count(img, qRgb(0, 255, 0)), 0);          // the whole area is painted
+    QCOMPARE(Count(img, qRgb(0, 255, 0)), 0);  // the whole area is painted
     QCOMPARE(img.pixel(5, 300), White);
-    QCOMPARE(img.pixel(100, 300), Blue);                // frame: left, right, top, bottom
+    QCOMPARE(img.pixel(100, 300), Blue);  // frame: left, right, top, bottom
     QCOMPARE(img.pixel(w - 11, 300), Blue);
     QCOMPARE(img.pixel(110, 25), Blue);
     QCOMPARE(img.pixel(110, h - 41), Blue);
@@ -112,8 +104,7 @@ void TestEarGraph::drawsFrameThresholdAndCurve()
     QVERIFY(RowHas(bare, 221, Red));
 }
 
-void TestEarGraph::titlePanelOnlyWithATitle()
-{
+void TestEarGraph::titlePanelOnlyWithATitle() {
     for (const auto& [title, shown] : {std::pair{"  ", false}, std::pair{"試験区", true}}) {
         TFormEarGraph g;
         CalcBlastCounts(TBlastParamTexts{}, g.Points());
@@ -138,8 +129,7 @@ namespace {
 const QRgb Green = qRgb(0, 128, 0);
 
 // The graph of the curve of the texts, scaled.
-void Fill(TFormEarGraph& g, const TBlastParamTexts& t)
-{
+void Fill(TFormEarGraph& g, const TBlastParamTexts& t) {
     g.Points().clear();
     CalcBlastCounts(t, g.Points());
     g.CalcScale();
@@ -147,8 +137,7 @@ void Fill(TFormEarGraph& g, const TBlastParamTexts& t)
 
 // Saves through the save dialog with the filter, as a user would.
 void SaveThroughDialog(void (TFormEarGraph::*command)(), TFormEarGraph& g, const char* filter,
-                       const QString& path)
-{
+                       const QString& path) {
     auto watch = ModalWatch::On<QFileDialog>([&](QFileDialog* d) {
         d->selectNameFilter(QString::fromUtf8(filter));
         ChooseFile(d, path);
@@ -157,18 +146,15 @@ void SaveThroughDialog(void (TFormEarGraph::*command)(), TFormEarGraph& g, const
     QCOMPARE(watch->seen, 1);
 }
 
-QByteArray FileBytes(const QString& path)
-{
+QByteArray FileBytes(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
 }
 
 }  // namespace
 
-void TestEarGraph::thresholdOverTheGridLines()
-{
+void TestEarGraph::thresholdOverTheGridLines() {
     // Round thresholds lie on grid lines (and cross the curve and the vertical lines):
     // the red line is drawn over them, along its whole length.
     const int w = 696, h = 457;
@@ -178,16 +164,14 @@ void TestEarGraph::thresholdOverTheGridLines()
         g.EIL = eil;
         const QImage img = Draw(g, w, h);
         const int y = (h - 65) * (100 - eil) / 100 + 25;
-        QCOMPARE(y, (h - 65) * (10 - eil / 10) / 10 + 25);   // the grid line of the value
+        QCOMPARE(y, (h - 65) * (10 - eil / 10) / 10 + 25);  // the grid line of the value
         int red = 0;
-        for (int x = 100; x <= w - 11; ++x)
-            red += img.pixel(x, y) == Red;
+        for (int x = 100; x <= w - 11; ++x) red += img.pixel(x, y) == Red;
         QCOMPARE(red, w - 11 - 100 + 1);
     }
 }
 
-void TestEarGraph::crowdedLabelsThinOut()
-{
+void TestEarGraph::crowdedLabelsThinOut() {
     // K = 99999 (34463), MaxDays = 70000 (4464), n empty (9999): 447 points and a
     // scale of thousands of steps.
     TBlastParamTexts t;
@@ -204,8 +188,7 @@ void TestEarGraph::crowdedLabelsThinOut()
     int rowsWithText = 0;
     for (int y = 20; y < h - 40; ++y) {
         bool black = false;
-        for (int x = 0; x < 95 && !black; ++x)
-            black = img.pixel(x, y) == Black;
+        for (int x = 0; x < 95 && !black; ++x) black = img.pixel(x, y) == Black;
         rowsWithText += black;
     }
     QVERIFY2(rowsWithText < (h - 60) / 2, qPrintable(QString::number(rowsWithText)));
@@ -214,19 +197,17 @@ void TestEarGraph::crowdedLabelsThinOut()
     // curve stays mostly silver.
     int grey = 0;
     const int y = h - 60;
-    for (int x = 101; x < w - 11; ++x)
-        grey += img.pixel(x, y) == Grey;
+    for (int x = 101; x < w - 11; ++x) grey += img.pixel(x, y) == Grey;
     QVERIFY2(grey < (w - 112) / 10, qPrintable(QString::number(grey)));
     QVERIFY(grey > 0);
 }
 
-void TestEarGraph::previousCurveOverlay()
-{
+void TestEarGraph::previousCurveOverlay() {
     TFormEarGraph g;
     Fill(g, TBlastParamTexts{});
-    QVERIFY(!g.CheckBoxPrevious->isEnabled());   // no previous calculation
+    QVERIFY(!g.CheckBoxPrevious->isEnabled());  // no previous calculation
     TBlastParamTexts twice;
-    twice.K = "140";                              // rates up to 132 %
+    twice.K = "140";  // rates up to 132 %
     std::vector<TBlastCount> before;
     CalcBlastCounts(twice, before);
     g.SetPrevious(before, QStringLiteral("前の区"));
@@ -241,9 +222,8 @@ void TestEarGraph::previousCurveOverlay()
     QCOMPARE(double(g.Scale().YMax), 140.0);
     const QImage img = Draw(g, 696, 457);
     QVERIFY(Count(img, Green) > 200);
-    for (int y = 0; y < 25; ++y)   // above the frame only the legend, at the right
-        for (int x = 100; x < 400; ++x)
-            QVERIFY(img.pixel(x, y) != Green);
+    for (int y = 0; y < 25; ++y)  // above the frame only the legend, at the right
+        for (int x = 100; x < 400; ++x) QVERIFY(img.pixel(x, y) != Green);
     // Where both curves pass day 50, the previous one lies above the current one.
     const TGraphScale& s = g.Scale();
     const int x50 = PointX(696, 5, 6);
@@ -255,8 +235,7 @@ void TestEarGraph::previousCurveOverlay()
     QCOMPARE(Count(Draw(g, 696, 457), Green), 0);
 }
 
-void TestEarGraph::tableAndCsv()
-{
+void TestEarGraph::tableAndCsv() {
     TFormEarGraph g;
     Fill(g, TBlastParamTexts{});
     g.HeadingDate = EncodeDate(2008, 8, 5);
@@ -270,18 +249,21 @@ void TestEarGraph::tableAndCsv()
 
     // CSV through the dialog: Shift-JIS by default, UTF-8 on request; ".csv" added.
     QTemporaryDir dir;
-    SaveThroughDialog(&TFormEarGraph::ButtonCsvClick, g, EarFilterCsvCp932, dir.filePath(QStringLiteral("曲線")));
+    SaveThroughDialog(&TFormEarGraph::ButtonCsvClick, g, EarFilterCsvCp932,
+                      dir.filePath(QStringLiteral("曲線")));
     const QString sjis = dir.filePath(QStringLiteral("曲線.csv"));
     const std::vector<std::string> lines = ReadTextLines(S(sjis));
     QCOMPARE(lines.size(), std::size_t(7));
-    QCOMPARE(QString::fromStdString(lines[0]), QStringLiteral("\"出穂後日数\",\"月日\",\"被害籾率(%)\""));
+    QCOMPARE(QString::fromStdString(lines[0]),
+             QStringLiteral("\"出穂後日数\",\"月日\",\"被害籾率(%)\""));
     const QByteArray raw = FileBytes(sjis);
     QVERIFY(raw.endsWith("\r\n"));
     QVERIFY(!raw.startsWith("\xEF\xBB\xBF"));
     std::string expected;
     for (const std::string& l : lines) expected += l + "\r\n";
     QCOMPARE(raw, QByteArray::fromStdString(Utf8ToCp932(expected)));
-    SaveThroughDialog(&TFormEarGraph::ButtonCsvClick, g, EarFilterCsvUtf8, dir.filePath(QStringLiteral("utf8.csv")));
+    SaveThroughDialog(&TFormEarGraph::ButtonCsvClick, g, EarFilterCsvUtf8,
+                      dir.filePath(QStringLiteral("utf8.csv")));
     const QByteArray utf8 = FileBytes(dir.filePath(QStringLiteral("utf8.csv")));
     QVERIFY(utf8.startsWith("\xEF\xBB\xBF\"出穂後日数\""));
     QCOMPARE(ReadTextLines(S(dir.filePath(QStringLiteral("utf8.csv")))), lines);
@@ -293,8 +275,7 @@ void TestEarGraph::tableAndCsv()
     QCOMPARE(box.seen, 1);
 }
 
-void TestEarGraph::imagesAndPrintout()
-{
+void TestEarGraph::imagesAndPrintout() {
     TFormEarGraph g;
     Fill(g, TBlastParamTexts{});
     g.EIL = 50;
@@ -302,18 +283,20 @@ void TestEarGraph::imagesAndPrintout()
     QTemporaryDir dir;
 
     // PNG: the title strip and the graph at the size of the paint area.
-    SaveThroughDialog(&TFormEarGraph::ButtonImageClick, g, EarFilterPng, dir.filePath(QStringLiteral("graph")));
+    SaveThroughDialog(&TFormEarGraph::ButtonImageClick, g, EarFilterPng,
+                      dir.filePath(QStringLiteral("graph")));
     QImage png;
     QVERIFY(png.load(dir.filePath(QStringLiteral("graph.png")), "PNG"));
     QCOMPARE(png.size(), QSize(696, 457 + 23));
-    QCOMPARE(png.pixel(300, 23 + 221), Red);      // the threshold 50 on its grid line
-    QCOMPARE(png.pixel(100, 23 + 300), Blue);     // the frame, below the title strip
-    QVERIFY(RowHas(png, 11, Black));              // the title
+    QCOMPARE(png.pixel(300, 23 + 221), Red);   // the threshold 50 on its grid line
+    QCOMPARE(png.pixel(100, 23 + 300), Blue);  // the frame, below the title strip
+    QVERIFY(RowHas(png, 11, Black));           // the title
     if (const QByteArray d = qgetenv("KEV_GRAB_DIR"); !d.isEmpty())
         png.save(QString::fromLocal8Bit(d) + QStringLiteral("/graph-export.png"));
 
     // SVG: chosen by its filter.
-    SaveThroughDialog(&TFormEarGraph::ButtonImageClick, g, EarFilterSvg, dir.filePath(QStringLiteral("graph")));
+    SaveThroughDialog(&TFormEarGraph::ButtonImageClick, g, EarFilterSvg,
+                      dir.filePath(QStringLiteral("graph")));
     const QByteArray svg = FileBytes(dir.filePath(QStringLiteral("graph.svg")));
     QVERIFY(svg.startsWith("<?xml"));
     QVERIFY(svg.contains("<svg"));
@@ -327,7 +310,8 @@ void TestEarGraph::imagesAndPrintout()
     EarPrintToPdfOnly = false;
     QCOMPARE(box.seen, 1);
     const QString pdf = box.text.section(QLatin1Char('\n'), 1);
-    QVERIFY2(pdf.startsWith(ProgramDir()) && pdf.endsWith(QStringLiteral(".pdf")), qPrintable(box.text));
+    QVERIFY2(pdf.startsWith(ProgramDir()) && pdf.endsWith(QStringLiteral(".pdf")),
+             qPrintable(box.text));
     QVERIFY(box.text.startsWith(QStringLiteral("プリンタが設定されていないため")));
     const QByteArray bytes = FileBytes(pdf);
     QVERIFY(bytes.startsWith("%PDF"));

@@ -1,14 +1,14 @@
 #include <QAction>
-#include <QClipboard>
-#include <QLabel>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QFileDialog>
-#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,8 +27,7 @@
 
 namespace {
 
-std::vector<std::string> RateTexts(const std::vector<TBlastCount>& points)
-{
+std::vector<std::string> RateTexts(const std::vector<TBlastCount>& points) {
     std::vector<std::string> texts;
     for (const TBlastCount& p : points)
         texts.push_back(std::to_string(p.Day) + ":" + FormatFloat("0.000000", p.Rate));
@@ -39,8 +38,7 @@ const std::vector<std::string> DesignTimeCurve = {
     "0:0.001400", "10:1.609417", "20:18.785077", "30:44.248979", "40:59.654487", "50:66.203447",
 };
 
-void Show(QWidget* w)
-{
+void Show(QWidget* w) {
     w->show();
     QApplication::setActiveWindow(w);
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -48,18 +46,11 @@ void Show(QWidget* w)
 
 }  // namespace
 
-void TestEarMain::init()
-{
-    ClearProgramDir();
-}
+void TestEarMain::init() { ClearProgramDir(); }
 
-void TestEarMain::cleanup()
-{
-    ClearProgramDir();
-}
+void TestEarMain::cleanup() { ClearProgramDir(); }
 
-void TestEarMain::designTimeCurveThroughTheGraph()
-{
+void TestEarMain::designTimeCurveThroughTheGraph() {
     TFormEarMain w;
     QCOMPARE(w.windowTitle(), QStringLiteral("HALVERIN"));
     QCOMPARE(w.Client()->size(), QSize(374, 506));
@@ -95,8 +86,7 @@ void TestEarMain::designTimeCurveThroughTheGraph()
     QVERIFY(!ini.ValueExists("Params", "a"));
 }
 
-void TestEarMain::refusedParametersOpenNoGraph()
-{
+void TestEarMain::refusedParametersOpenNoGraph() {
     TFormEarMain w;
     w.EditInt->setText(QStringLiteral("0"));
     auto graphs = ModalWatch::On<TFormEarGraph>([](TFormEarGraph* g) { g->close(); });
@@ -133,8 +123,7 @@ void TestEarMain::refusedParametersOpenNoGraph()
     QCOMPARE(graphs->seen, 0);
 }
 
-void TestEarMain::keyFilterOfTheFields()
-{
+void TestEarMain::keyFilterOfTheFields() {
     TFormEarMain w;
     Show(&w);
 
@@ -151,7 +140,8 @@ void TestEarMain::keyFilterOfTheFields()
         QTest::keyClicks(e, QStringLiteral("1.5"));
         QCOMPARE(e->text(), QStringLiteral("15"));
     }
-    for (QLineEdit* e : {w.Edita, w.Editb, w.EditEIL, w.EditZ, w.Editf, w.Edith, w.Editj, w.Editm, w.Editn}) {
+    for (QLineEdit* e :
+         {w.Edita, w.Editb, w.EditEIL, w.EditZ, w.Editf, w.Edith, w.Editj, w.Editm, w.Editn}) {
         e->clear();
         e->setFocus();
         QTest::keyClicks(e, QStringLiteral("-0.5e+x"));
@@ -177,8 +167,7 @@ void TestEarMain::keyFilterOfTheFields()
     w.close();
 }
 
-void TestEarMain::checkBoxEnablesTheCoefficient()
-{
+void TestEarMain::checkBoxEnablesTheCoefficient() {
     TFormEarMain w;
     QVERIFY(w.CheckBoxn->isChecked());
     QVERIFY(w.SpeedButtonAmeDAS->isEnabled());
@@ -210,8 +199,7 @@ void TestEarMain::checkBoxEnablesTheCoefficient()
     QCOMPARE(FormatFloat("0.0000", empty[0].Rate), std::string("13.9986"));
 }
 
-void TestEarMain::settingsFileAndLinkButton()
-{
+void TestEarMain::settingsFileAndLinkButton() {
     WriteLines(ProgramDir() + QStringLiteral("/test_earforms.ini"),
                {"[Params]", "K=abc", "Day_Max=20", "z=7.5", "title=前回の計算"});
     {
@@ -233,8 +221,7 @@ void TestEarMain::settingsFileAndLinkButton()
     QVERIFY(w.SpeedButtonGetKEVRANOT->isEnabled());
 }
 
-void TestEarMain::helpMenuListsPdfFiles()
-{
+void TestEarMain::helpMenuListsPdfFiles() {
     QFile pdf(ProgramDir() + QStringLiteral("/使い方.pdf"));
     QVERIFY(pdf.open(QIODevice::WriteOnly));
     pdf.write("%PDF-1.4\n");
@@ -262,8 +249,7 @@ void TestEarMain::helpMenuListsPdfFiles()
 namespace {
 
 // A KEVRANOT execution folder with one result folder, and kevranot.ini naming it.
-void MakeLesionFixture(const QTemporaryDir& exec, const std::string& lastLine)
-{
+void MakeLesionFixture(const QTemporaryDir& exec, const std::string& lastLine) {
     QDir(exec.path()).mkdir(QStringLiteral("run1.OXP"));
     WriteLines(exec.filePath(QStringLiteral("run1.OXP/病斑数5mm累計.CSV")),
                {"\"区分\",\"日付\",\"日\",\"第1葉\",\"第2葉\",\"第3葉\",\"第4葉\",\"合計\"",
@@ -274,8 +260,7 @@ void MakeLesionFixture(const QTemporaryDir& exec, const std::string& lastLine)
 
 }  // namespace
 
-void TestEarMain::lesionCountFromTheLinkWindow()
-{
+void TestEarMain::lesionCountFromTheLinkWindow() {
     QTemporaryDir exec;
     MakeLesionFixture(exec, "\"総合計\",2008/08/30,61,9,1,2,3,40");
     TFormEarMain w;
@@ -312,14 +297,14 @@ void TestEarMain::lesionCountFromTheLinkWindow()
 
     // Closing with "閉じる" hands nothing over.
     w.EditZ->setText(QStringLiteral("3"));
-    auto watch3 = ModalWatch::On<TFormEarGerm5mmGet>([](TFormEarGerm5mmGet* g) { g->ButtonClose->click(); });
+    auto watch3 =
+        ModalWatch::On<TFormEarGerm5mmGet>([](TFormEarGerm5mmGet* g) { g->ButtonClose->click(); });
     w.SpeedButtonGetKEVRANOT->click();
     QCOMPARE(watch3->seen, 1);
     QCOMPARE(w.EditZ->text(), QStringLiteral("3"));
 }
 
-void TestEarMain::coefficientFromTheAMeDASWindow()
-{
+void TestEarMain::coefficientFromTheAMeDASWindow() {
     QTemporaryDir dir;
     std::vector<std::string> lines = {"地点,試験地", "47626,年月日,時,降水量,気温,日照時間"};
     for (int d = 1; d <= 10; ++d)
@@ -358,8 +343,7 @@ void TestEarMain::coefficientFromTheAMeDASWindow()
     QCOMPARE(w.HeadingDate, EncodeDate(2008, 8, 1));
 }
 
-void TestEarMain::warningsBesideTheResult()
-{
+void TestEarMain::warningsBesideTheResult() {
     struct Case {
         const char* what;
         std::function<void(TFormEarMain&)> set;
@@ -370,15 +354,18 @@ void TestEarMain::warningsBesideTheResult()
         {"empty n with the box on",
          [](TFormEarMain& w) { w.Editn->clear(); },
          {QStringLiteral("出穂後の低温係数 が空欄のため 9999 として計算しました"),
-          QStringLiteral("被害籾率が 100 % を超えています（最大 661,968.27 %）。入力値を確かめてください")}},
+          QStringLiteral(
+              "被害籾率が 100 % を超えています（最大 661,968.27 %）。入力値を確かめてください")}},
         {"K and MaxDays beyond 16 bits",
          [](TFormEarMain& w) {
              w.EditK->setText(QStringLiteral("99999"));
              w.EditMax->setText(QStringLiteral("70000"));
          },
-         {QStringLiteral("被害籾率上限値(K) の 99999 は 65535 を超えるため 34463 として計算しました"),
+         {QStringLiteral(
+              "被害籾率上限値(K) の 99999 は 65535 を超えるため 34463 として計算しました"),
           QStringLiteral("最大日数 の 70000 は 65535 を超えるため 4464 として計算しました"),
-          QStringLiteral("被害籾率が 100 % を超えています（最大 34,463.00 %）。入力値を確かめてください")}},
+          QStringLiteral(
+              "被害籾率が 100 % を超えています（最大 34,463.00 %）。入力値を確かめてください")}},
     };
     for (const Case& c : cases) {
         TFormEarMain w;
@@ -397,8 +384,7 @@ void TestEarMain::warningsBesideTheResult()
     }
 }
 
-void TestEarMain::previousCalculationInTheGraph()
-{
+void TestEarMain::previousCalculationInTheGraph() {
     TFormEarMain w;
     struct Seen {
         std::vector<std::string> points, previous;
@@ -411,8 +397,7 @@ void TestEarMain::previousCalculationInTheGraph()
             seen.previous = RateTexts(g->PreviousPoints());
             seen.enabled = g->CheckBoxPrevious->isEnabled();
             seen.on = g->ShowPrevious();
-            if (turnOn)
-                g->CheckBoxPrevious->setChecked(true);
+            if (turnOn) g->CheckBoxPrevious->setChecked(true);
             g->close();
         });
         w.ButtonCalc->click();
@@ -440,22 +425,22 @@ void TestEarMain::previousCalculationInTheGraph()
     QCOMPARE(again.previous, b.points);
 }
 
-void TestEarMain::exportsFromTheMenu()
-{
+void TestEarMain::exportsFromTheMenu() {
     TFormEarMain w;
     QStringList items;
     for (QAction* a : w.MenuFile->actions())
-        if (!a->isSeparator())
-            items << a->text();
-    QCOMPARE(items, (QStringList{QStringLiteral("曲線を表としてコピー(&C)"), QStringLiteral("曲線をCSVで保存(&S)..."),
-                                 QStringLiteral("グラフを画像で保存(&G)..."), QStringLiteral("グラフを印刷(&P)"),
-                                 QStringLiteral("終了(&X)")}));
+        if (!a->isSeparator()) items << a->text();
+    QCOMPARE(items, (QStringList{QStringLiteral("曲線を表としてコピー(&C)"),
+                                 QStringLiteral("曲線をCSVで保存(&S)..."),
+                                 QStringLiteral("グラフを画像で保存(&G)..."),
+                                 QStringLiteral("グラフを印刷(&P)"), QStringLiteral("終了(&X)")}));
 
     // The curve of the fields, without a calculation first.
     QGuiApplication::clipboard()->clear();
     w.EditMax->setText(QStringLiteral("20"));
     w.MenuCopy->trigger();
-    const QStringList rows = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList rows =
+        QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows[0], QStringLiteral("出穂後日数\t被害籾率(%)"));
     QVERIFY(rows[3].startsWith(QStringLiteral("20\t18.78507")));
@@ -484,12 +469,11 @@ void TestEarMain::exportsFromTheMenu()
 
     // The image, through its dialog.
     QTemporaryDir dir;
-    auto dialog = ModalWatch::On<QFileDialog>([&](QFileDialog* d) {
-        ChooseFile(d, dir.filePath(QStringLiteral("main.png")));
-    });
+    auto dialog = ModalWatch::On<QFileDialog>(
+        [&](QFileDialog* d) { ChooseFile(d, dir.filePath(QStringLiteral("main.png"))); });
     w.MenuImage->trigger();
     QCOMPARE(dialog->seen, 1);
     QImage png;
     QVERIFY(png.load(dir.filePath(QStringLiteral("main.png"))));
-    QCOMPARE(png.size(), QSize(696, 457));   // no title: no title strip
+    QCOMPARE(png.size(), QSize(696, 457));  // no title: no title strip
 }

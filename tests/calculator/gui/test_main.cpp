@@ -6,17 +6,14 @@
 
 // EAR_TEST_CLASS=TestEarGraph runs one class only.
 template <class T>
-int Run(int argc, char* argv[])
-{
+int Run(int argc, char* argv[]) {
     T t;
     const QByteArray only = qgetenv("EAR_TEST_CLASS");
-    if (!only.isEmpty() && only != t.metaObject()->className())
-        return 0;
+    if (!only.isEmpty() && only != t.metaObject()->className()) return 0;
     return QTest::qExec(&t, argc, argv);
 }
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     int status = 0;
     status |= Run<TestEarMain>(argc, argv);

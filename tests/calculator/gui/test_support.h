@@ -33,8 +33,7 @@ void ChooseFile(QFileDialog* dialog, const QString& path);
 class ModalWatch {
 public:
     template <class T>
-    static std::unique_ptr<ModalWatch> On(std::function<void(T*)> action)
-    {
+    static std::unique_ptr<ModalWatch> On(std::function<void(T*)> action) {
         auto watch = std::make_unique<ModalWatch>();
         ModalWatch* self = watch.get();
         QObject::connect(&self->timer_, &QTimer::timeout, &self->timer_, [self, action] {
@@ -50,8 +49,7 @@ public:
     // Runs the action on every modal window of type T that comes up while this object
     // lives (each one once).
     template <class T>
-    static std::unique_ptr<ModalWatch> Every(std::function<void(T*)> action)
-    {
+    static std::unique_ptr<ModalWatch> Every(std::function<void(T*)> action) {
         auto watch = std::make_unique<ModalWatch>();
         ModalWatch* self = watch.get();
         QObject::connect(&self->timer_, &QTimer::timeout, &self->timer_, [self, action] {
@@ -69,7 +67,7 @@ public:
 
 private:
     QTimer timer_;
-    QPointer<QWidget> last_;   // the window last acted on, while it exists
+    QPointer<QWidget> last_;  // the window last acted on, while it exists
 };
 
 // Answers the next message box with OK and keeps its text; with every, all message

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "EarAMeDAS.h"
-#include "EarCooling.h"
 #include "EarConsts.h"
+#include "EarCooling.h"
 #include "EarTestUtil.h"
 #include "WynFormat.h"
 #include "WynText.h"
@@ -15,8 +15,7 @@ namespace {
 const std::string Data = KEV_TEST_DATA;
 
 // Hourly lines "47,date,hour,0.0,20.0,0.0" for `days` days from August 1st 2008.
-std::vector<std::string> HourLines(int days, int firstHour)
-{
+std::vector<std::string> HourLines(int days, int firstHour) {
     std::vector<std::string> lines{"47,年月日,時,降水量,気温,日照時間"};
     for (int d = 0; d < days; ++d)
         for (int h = firstHour; h < firstHour + 24; ++h)
@@ -29,15 +28,14 @@ class EarAMeDASFile : public EarTempDir {};
 
 }  // namespace
 
-TEST(EarAMeDASLoad, NamedColumnsAndHeadLines)
-{
+TEST(EarAMeDASLoad, NamedColumnsAndHeadLines) {
     TAMeDASState s;
     s.FileName = Data + "/amedas_named.csv";
     const TAMeDASLoad r = LoadAMeDASFile(s);
     ASSERT_TRUE(r.Loaded);
     EXPECT_EQ(r.Error, "");
     EXPECT_EQ(r.HeadLines, (std::vector<std::string>{"観測所,新潟,47604", "1,ダミー"}));
-    ASSERT_EQ(r.Records.size(), 3u);   // the last record has a row of its own
+    ASSERT_EQ(r.Records.size(), 3u);  // the last record has a row of its own
     EXPECT_EQ(r.Records[0].Date, "2008/08/01");
     EXPECT_EQ(r.Records[0].Hour, "1");
     EXPECT_EQ(r.Records[0].Rain, "0.0");
@@ -51,8 +49,7 @@ TEST(EarAMeDASLoad, NamedColumnsAndHeadLines)
 
 // Titles on a line that begins with letters: default positions, the first data line
 // is taken as the title line and not shown.
-TEST(EarAMeDASLoad, DefaultColumns)
-{
+TEST(EarAMeDASLoad, DefaultColumns) {
     TAMeDASState s;
     s.FileName = Data + "/amedas_default.csv";
     const TAMeDASLoad r = LoadAMeDASFile(s);
@@ -64,8 +61,7 @@ TEST(EarAMeDASLoad, DefaultColumns)
     EXPECT_EQ(r.Records[1].Sun, "0.2");
 }
 
-TEST(EarAMeDASLoad, NoFileChangesNothing)
-{
+TEST(EarAMeDASLoad, NoFileChangesNothing) {
     for (const std::string& name : {std::string(), Data + "/missing.csv"}) {
         TAMeDASState s;
         s.FileName = name;
@@ -79,8 +75,7 @@ TEST(EarAMeDASLoad, NoFileChangesNothing)
     }
 }
 
-TEST_F(EarAMeDASFile, RecordLineRule)
-{
+TEST_F(EarAMeDASFile, RecordLineRule) {
     Write("a.csv", {"1,not a record", "日付,not a record", "2008/08/01 no comma", "",
                     "47,年月日,時,降水量,気温,日照時間", "47,2008/08/01,5,0,19.5,0", "00,x,y",
                     "-1,2008/08/02,6,0,18.5,0"});
@@ -95,8 +90,7 @@ TEST_F(EarAMeDASFile, RecordLineRule)
     EXPECT_EQ(r.Records[1].Temp, "18.5");
 }
 
-TEST_F(EarAMeDASFile, LaterTitleOverridesEarlier)
-{
+TEST_F(EarAMeDASFile, LaterTitleOverridesEarlier) {
     Write("a.csv", {"2008,気温,年月日,時,降水量,気温2,日照時間", "2008,5.5,2008/08/01,1,0,25.5,3"});
     TAMeDASState s;
     s.FileName = Path("a.csv");
@@ -106,8 +100,7 @@ TEST_F(EarAMeDASFile, LaterTitleOverridesEarlier)
     EXPECT_EQ(r.Records[0].Sun, "3");
 }
 
-TEST_F(EarAMeDASFile, TooFewItems)
-{
+TEST_F(EarAMeDASFile, TooFewItems) {
     // Title line with four fields.
     Write("a.csv", {"2008,年月日,時,気温", "2008,2008/08/01,1,20"});
     TAMeDASState s;
@@ -118,12 +111,13 @@ TEST_F(EarAMeDASFile, TooFewItems)
     EXPECT_TRUE(r.Records.empty());
 
     // A record that does not reach the named sunshine column: rows read so far are kept.
-    Write("b.csv", {"47,年月日,時,降水量,気温,日照時間", "47,2008/08/01,1,0,20,0", "47,2008/08/01,2,0,20"});
+    Write("b.csv",
+          {"47,年月日,時,降水量,気温,日照時間", "47,2008/08/01,1,0,20,0", "47,2008/08/01,2,0,20"});
     s.FileName = Path("b.csv");
     r = LoadAMeDASFile(s);
     EXPECT_EQ(r.Error, EarMsgAMeDASFewItems);
     ASSERT_EQ(r.Records.size(), 1u);
-    EXPECT_EQ(s.FromDate, "    /  /  ");   // state untouched on failure
+    EXPECT_EQ(s.FromDate, "    /  /  ");  // state untouched on failure
 
     // Unnamed titles: the default columns 0..4 are in use, a three-field record is short.
     Write("c.csv", {"2008/07/31,1,0,20,0", "2008/08/01,1,0,20,0", "2008/08/01,2,0"});
@@ -134,16 +128,21 @@ TEST_F(EarAMeDASFile, TooFewItems)
 }
 
 // The heading date proposal: the date of grid row (rows - period * 24).
-TEST_F(EarAMeDASFile, HeadingDateProposal)
-{
-    struct Case { int days; int dropLast; int period; const char* heading; const char* expected; };
+TEST_F(EarAMeDASFile, HeadingDateProposal) {
+    struct Case {
+        int days;
+        int dropLast;
+        int period;
+        const char* heading;
+        const char* expected;
+    };
     const Case cases[] = {
-        {30, 0, 10, "    /  /  ", "2008/08/21"},   // 720 records, grid of 721 rows: row 481
-        {30, 1, 10, "    /  /  ", "2008/08/20"},   // grid of 720 rows: row 480 (08/20 hour 24)
-        {30, 0, 10, "2008/08/05", "2008/08/05"},   // a valid date stays
-        {30, 0, 10, "2008/13/05", "2008/08/21"},   // an invalid one is replaced
-        {10, 0, 10, "", "2008/08/01"},             // 241 grid rows: row 1
-        {10, 1, 10, "", ""},                       // 240 grid rows, not more than 240: nothing
+        {30, 0, 10, "    /  /  ", "2008/08/21"},  // 720 records, grid of 721 rows: row 481
+        {30, 1, 10, "    /  /  ", "2008/08/20"},  // grid of 720 rows: row 480 (08/20 hour 24)
+        {30, 0, 10, "2008/08/05", "2008/08/05"},  // a valid date stays
+        {30, 0, 10, "2008/13/05", "2008/08/21"},  // an invalid one is replaced
+        {10, 0, 10, "", "2008/08/01"},            // 241 grid rows: row 1
+        {10, 1, 10, "", ""},                      // 240 grid rows, not more than 240: nothing
         {9, 0, 10, "", ""},
         {30, 0, 40, "", ""},
         {40, 0, 40, "", "2008/08/01"},
@@ -160,12 +159,11 @@ TEST_F(EarAMeDASFile, HeadingDateProposal)
         const TAMeDASLoad r = LoadAMeDASFile(s);
         ASSERT_EQ(r.Error, "");
         EXPECT_EQ(s.HeadingDate, c.expected) << c.days << " " << c.heading;
-        EXPECT_EQ(s.FromDate, s.HeadingDate);   // a blank start date takes the heading date
+        EXPECT_EQ(s.FromDate, s.HeadingDate);  // a blank start date takes the heading date
     }
 }
 
-TEST_F(EarAMeDASFile, StartDateAndTakeButton)
-{
+TEST_F(EarAMeDASFile, StartDateAndTakeButton) {
     Write("h.csv", HourLines(2, 1));
     TAMeDASState s;
     s.FileName = Path("h.csv");
@@ -173,41 +171,40 @@ TEST_F(EarAMeDASFile, StartDateAndTakeButton)
     s.FromDate = "2008/08/07";
     s.Coefficient = "1.12";
     TAMeDASLoad r = LoadAMeDASFile(s);
-    EXPECT_EQ(s.FromDate, "2008/08/07");   // not blank: kept
+    EXPECT_EQ(s.FromDate, "2008/08/07");  // not blank: kept
     EXPECT_TRUE(r.TakeEnabled);
-    s.Coefficient = "abc";                 // read with default 1
+    s.Coefficient = "abc";  // read with default 1
     EXPECT_FALSE(LoadAMeDASFile(s).TakeEnabled);
     s.Coefficient = "1.0";
     EXPECT_FALSE(LoadAMeDASFile(s).TakeEnabled);
 }
 
-TEST(EarAMeDASBrowse, NextAndPreviousDay)
-{
+TEST(EarAMeDASBrowse, NextAndPreviousDay) {
     std::vector<TAMeDASRecord> recs;
     for (int d = 1; d <= 3; ++d)
-        for (int h = 1; h <= 24; ++h) recs.push_back({"2008/08/0" + std::to_string(d), std::to_string(h), "", "", ""});
+        for (int h = 1; h <= 24; ++h)
+            recs.push_back({"2008/08/0" + std::to_string(d), std::to_string(h), "", "", ""});
     EXPECT_EQ(NextDayRow(recs, 1), 25);
     EXPECT_EQ(NextDayRow(recs, 30), 49);
     EXPECT_EQ(NextDayRow(recs, 49), -1);
     EXPECT_EQ(PrevDayRow(recs, 49), 25);
     EXPECT_EQ(PrevDayRow(recs, 60), 25);
-    EXPECT_EQ(PrevDayRow(recs, 25), -1);   // row 1 is never examined
+    EXPECT_EQ(PrevDayRow(recs, 25), -1);  // row 1 is never examined
     EXPECT_EQ(PrevDayRow(recs, 1), -1);
 }
 
-TEST(EarAMeDASBlank, BlankMaskTexts)
-{
-    for (const char* t : {"", "    /  /  ", "____/__/__", "//"}) EXPECT_TRUE(IsBlankDateText(t)) << t;
+TEST(EarAMeDASBlank, BlankMaskTexts) {
+    for (const char* t : {"", "    /  /  ", "____/__/__", "//"})
+        EXPECT_TRUE(IsBlankDateText(t)) << t;
     for (const char* t : {"2008/08/01", "2   /  /  "}) EXPECT_FALSE(IsBlankDateText(t)) << t;
 }
 
 // A heading line before the records names the columns; the first data line is a record.
-TEST_F(EarAMeDASFile, HeadingLineIsTheTitleLine)
-{
+TEST_F(EarAMeDASFile, HeadingLineIsTheTitleLine) {
     struct Case {
         const char* name;
         std::vector<std::string> lines;
-        std::vector<std::string> head;   // MemoHead
+        std::vector<std::string> head;  // MemoHead
         std::size_t records;
         std::string firstTemp, firstRain, firstSun;
     };
@@ -215,16 +212,35 @@ TEST_F(EarAMeDASFile, HeadingLineIsTheTitleLine)
         {"heading line of the sample's layout",
          {"アメダス時別値 試験地", "年月日,時,気温(℃),降水量(mm),風速(m/s),風向,日照時間(h)",
           "2010/06/01,1,15.9,0.0,1.5,南東,0.2", "2010/06/01,2,16.1,0.5,1.3,南,0.0"},
-         {"アメダス時別値 試験地"}, 2, "15.9", "0.0", "0.2"},
+         {"アメダス時別値 試験地"},
+         2,
+         "15.9",
+         "0.0",
+         "0.2"},
         {"heading without the hour: the default columns, first data line is the title",
-         {"年月日,気温,降水量,風速,日照時間", "2010/06/01,1,15.9,0.0,1.5", "2010/06/01,2,16.1,0.5,1.3"},
-         {"年月日,気温,降水量,風速,日照時間"}, 1, "0.5", "16.1", "1.3"},
+         {"年月日,気温,降水量,風速,日照時間", "2010/06/01,1,15.9,0.0,1.5",
+          "2010/06/01,2,16.1,0.5,1.3"},
+         {"年月日,気温,降水量,風速,日照時間"},
+         1,
+         "0.5",
+         "16.1",
+         "1.3"},
         {"a title record line that names the columns wins over a heading line",
-         {"年月日,時,気温,降水量,日照時間", "47,年月日,時,降水量,気温,日照時間", "47,2010/06/01,1,0.5,15.9,0.2"},
-         {"年月日,時,気温,降水量,日照時間"}, 1, "15.9", "0.5", "0.2"},
+         {"年月日,時,気温,降水量,日照時間", "47,年月日,時,降水量,気温,日照時間",
+          "47,2010/06/01,1,0.5,15.9,0.2"},
+         {"年月日,時,気温,降水量,日照時間"},
+         1,
+         "15.9",
+         "0.5",
+         "0.2"},
         {"only the first heading line is the title line",
-         {"年月日,時,気温,降水量,日照時間", "年月日,時,降水量,気温,日照時間", "2010/06/01,1,15.9,0.5,0.2"},
-         {"年月日,時,降水量,気温,日照時間"}, 1, "15.9", "0.5", "0.2"},
+         {"年月日,時,気温,降水量,日照時間", "年月日,時,降水量,気温,日照時間",
+          "2010/06/01,1,15.9,0.5,0.2"},
+         {"年月日,時,降水量,気温,日照時間"},
+         1,
+         "15.9",
+         "0.5",
+         "0.2"},
     };
     for (const Case& c : cases) {
         Write("a.csv", c.lines);
@@ -251,8 +267,7 @@ TEST_F(EarAMeDASFile, HeadingLineIsTheTitleLine)
 // panel lines and coefficient that tests/calculator/model/data/cooling_reference.py
 // computes from the file apart from the program (its output pasted below). The sample's
 // season is warm: no daily mean rounds below 20 °C, so x = 0 and c = 1 in any period.
-TEST(EarAMeDASSample, CoefficientOfTheSampleStationFile)
-{
+TEST(EarAMeDASSample, CoefficientOfTheSampleStationFile) {
     TAMeDASState s;
     s.FileName = Data + "/../../../../samples/import/amedas-sample.csv";
     s.HeadingDate = "2010/06/01";
@@ -271,11 +286,12 @@ TEST(EarAMeDASSample, CoefficientOfTheSampleStationFile)
     // cooling_reference.py 2010/06/01 10
     TCoolingResult c = CalcCoefficient(r.Records, "2010/06/01", 10, "0.01");
     ASSERT_EQ(c.Error, "");
-    EXPECT_EQ(c.Lines, (std::vector<std::string>{
-                           "2010/06/01 487.1/24 20.0", "2010/06/02 511.3/24 21.0", "2010/06/03 498.2/24 21.0",
-                           "2010/06/04 475.1/24 20.0", "2010/06/05 503.5/24 21.0", "2010/06/06 504.9/24 21.0",
-                           "2010/06/07 510.1/24 21.0", "2010/06/08 516.7/24 22.0", "2010/06/09 526.0/24 22.0",
-                           "2010/06/10 491.0/24 20.0"}));
+    EXPECT_EQ(c.Lines,
+              (std::vector<std::string>{"2010/06/01 487.1/24 20.0", "2010/06/02 511.3/24 21.0",
+                                        "2010/06/03 498.2/24 21.0", "2010/06/04 475.1/24 20.0",
+                                        "2010/06/05 503.5/24 21.0", "2010/06/06 504.9/24 21.0",
+                                        "2010/06/07 510.1/24 21.0", "2010/06/08 516.7/24 22.0",
+                                        "2010/06/09 526.0/24 22.0", "2010/06/10 491.0/24 20.0"}));
     EXPECT_EQ(c.X, 0);
     EXPECT_EQ(c.CoefficientText, "1");
 
@@ -292,18 +308,20 @@ TEST(EarAMeDASSample, CoefficientOfTheSampleStationFile)
     EXPECT_EQ(c.CoefficientText, "1");
 }
 
-TEST(EarAMeDASWarning, TemperatureColumnWithoutTemperatures)
-{
-    struct Case { std::vector<std::string> temps; bool warned; };
+TEST(EarAMeDASWarning, TemperatureColumnWithoutTemperatures) {
+    struct Case {
+        std::vector<std::string> temps;
+        bool warned;
+    };
     const Case cases[] = {
-        {{"0.0", "0", "0.0"}, true},              // all 0: a precipitation column
-        {{"0.0", "999", "0.0"}, true},            // the missing mark is no value
-        {{"120.5", "-35", "46"}, true},           // outside -30 .. 45
-        {{"南東", "北"}, true},                     // not numbers
-        {{"0.0", "0.0", "12.5"}, false},          // one plausible value is enough
-        {{"-30", "0"}, false},                    // the ends belong to the range
+        {{"0.0", "0", "0.0"}, true},      // all 0: a precipitation column
+        {{"0.0", "999", "0.0"}, true},    // the missing mark is no value
+        {{"120.5", "-35", "46"}, true},   // outside -30 .. 45
+        {{"南東", "北"}, true},           // not numbers
+        {{"0.0", "0.0", "12.5"}, false},  // one plausible value is enough
+        {{"-30", "0"}, false},            // the ends belong to the range
         {{"45.0"}, false},
-        {{"999", "999.0"}, false},                // nothing but missing hours: nothing to say
+        {{"999", "999.0"}, false},  // nothing but missing hours: nothing to say
         {{}, false},
     };
     for (const Case& c : cases) {
@@ -314,17 +332,18 @@ TEST(EarAMeDASWarning, TemperatureColumnWithoutTemperatures)
             << (c.temps.empty() ? "" : c.temps.front());
     }
     // Hours a reader marked as missing are no values either.
-    std::vector<TAMeDASRecord> recs{{"2010/06/01", "1", "0", "0.0", "0"}, {"2010/06/01", "2", "0", "", "0"}};
+    std::vector<TAMeDASRecord> recs{{"2010/06/01", "1", "0", "0.0", "0"},
+                                    {"2010/06/01", "2", "0", "", "0"}};
     recs[1].TempMissing = true;
     EXPECT_EQ(TemperatureWarning(recs), EarMsgAMeDASNoTemperature);
     recs[0].TempMissing = true;
     EXPECT_EQ(TemperatureWarning(recs), "");
 }
 
-TEST_F(EarAMeDASFile, WarningAfterLoading)
-{
+TEST_F(EarAMeDASFile, WarningAfterLoading) {
     // Rainfall where the temperatures should be: read, but with the warning.
-    Write("a.csv", {"47,年月日,時,気温,降水量,日照時間", "47,2010/06/01,1,0.0,15.9,0", "47,2010/06/01,2,0.0,16.1,0"});
+    Write("a.csv", {"47,年月日,時,気温,降水量,日照時間", "47,2010/06/01,1,0.0,15.9,0",
+                    "47,2010/06/01,2,0.0,16.1,0"});
     TAMeDASState s;
     s.FileName = Path("a.csv");
     TAMeDASLoad r = LoadAMeDASFile(s);
@@ -337,10 +356,9 @@ TEST_F(EarAMeDASFile, WarningAfterLoading)
     EXPECT_EQ(LoadAMeDASFile(s).Warning, "");
 }
 
-TEST(EarAMeDASLoad, RememberedFileGone)
-{
+TEST(EarAMeDASLoad, RememberedFileGone) {
     TAMeDASState s;
-    EXPECT_FALSE(LoadAMeDASFile(s).Missing);   // no file named: nothing to say
+    EXPECT_FALSE(LoadAMeDASFile(s).Missing);  // no file named: nothing to say
     s.FileName = Data + "/missing.csv";
     const TAMeDASLoad r = LoadAMeDASFile(s);
     EXPECT_FALSE(r.Loaded);
@@ -353,12 +371,11 @@ namespace {
 // records, "-" for an hour without observation.
 class TSpaceReader : public TStationReader {
 public:
-    bool Recognises(const std::vector<std::string>& lines) const override
-    {
+    bool Recognises(const std::vector<std::string>& lines) const override {
         return !lines.empty() && lines[0].starts_with("ダウンロードした時刻");
     }
-    void Read(const std::vector<std::string>& lines, const std::string& /*path*/, TAMeDASLoad& out) const override
-    {
+    void Read(const std::vector<std::string>& lines, const std::string& /*path*/,
+              TAMeDASLoad& out) const override {
         out.HeadLines.push_back(lines[0]);
         for (std::size_t i = 1; i < lines.size(); ++i) {
             const std::vector<std::string> f = SplitCommaText(lines[i]);
@@ -373,13 +390,15 @@ public:
 
 // Another reader, asked before the calculator's own, reads what it recognises; the rest
 // of the window's work (heading date, warning, coefficient) is the same for its records.
-TEST_F(EarAMeDASFile, AnotherReaderPlugsIn)
-{
+TEST_F(EarAMeDASFile, AnotherReaderPlugsIn) {
     const TSpaceReader other;
     const std::vector<const TStationReader*> readers{&other, StationReaders().back()};
     std::vector<std::string> lines{"ダウンロードした時刻：2024/07/01 10:00:00"};
     for (int h = 1; h <= 24; ++h)
-        lines.push_back("2010/08/01 " + std::to_string(h) + (h <= 12 ? " 17.0" : h == 13 ? " -" : " 16.0"));
+        lines.push_back("2010/08/01 " + std::to_string(h) +
+                        (h <= 12   ? " 17.0"
+                         : h == 13 ? " -"
+                                   : " 16.0"));
     Write("d.csv", lines);
     TAMeDASState s;
     s.FileName = Path("d.csv");
@@ -406,12 +425,11 @@ TEST_F(EarAMeDASFile, AnotherReaderPlugsIn)
 // calculator's own layout: the first station with a temperature, midnight as 0:00 of
 // the next date, a value of quality below 5 or an empty one as no observation (999 in
 // the own layout); the coefficient is the same.
-TEST_F(EarAMeDASFile, DownloadedFileGivesTheCoefficientOfTheSameHours)
-{
-    std::vector<std::string> download{"ダウンロードした時刻：2024/09/01 10:21:35", "",
-                                      ",東京,東京,東京,東京,東京,横浜,横浜",
-                                      "年月日時,降水量(mm),降水量(mm),気温(℃),気温(℃),日照時間(時間),気温(℃),気温(℃)",
-                                      ",,品質情報,,品質情報,,,品質情報"};
+TEST_F(EarAMeDASFile, DownloadedFileGivesTheCoefficientOfTheSameHours) {
+    std::vector<std::string> download{
+        "ダウンロードした時刻：2024/09/01 10:21:35", "", ",東京,東京,東京,東京,東京,横浜,横浜",
+        "年月日時,降水量(mm),降水量(mm),気温(℃),気温(℃),日照時間(時間),気温(℃),気温(℃)",
+        ",,品質情報,,品質情報,,,品質情報"};
     std::vector<std::string> own{"47,年月日,時,降水量,気温,日照時間"};
     for (int d = 0; d < 12; ++d) {
         const double date = EncodeDate(2010, 8, 1) + d;
@@ -425,10 +443,10 @@ TEST_F(EarAMeDASFile, DownloadedFileGivesTheCoefficientOfTheSameHours)
             // the hour ending at midnight is written as 0:00 of the next date
             const double written = h == 24 ? date + 1 : date;
             const int hour = h == 24 ? 0 : h;
-            download.push_back(FormatDateTime("yyyy/m/d", written) + " " + std::to_string(hour) + ":00:00,0.5,8," +
-                               temp + "," + quality + ",0.1,9.9,8");
-            own.push_back("47," + FormatDateTime("yyyy/mm/dd", date) + "," + std::to_string(h) + ",0.5," +
-                          (missing ? "999" : t) + ",0.1");
+            download.push_back(FormatDateTime("yyyy/m/d", written) + " " + std::to_string(hour) +
+                               ":00:00,0.5,8," + temp + "," + quality + ",0.1,9.9,8");
+            own.push_back("47," + FormatDateTime("yyyy/mm/dd", date) + "," + std::to_string(h) +
+                          ",0.5," + (missing ? "999" : t) + ",0.1");
         }
     }
     Write("download.csv", download);
@@ -452,9 +470,9 @@ TEST_F(EarAMeDASFile, DownloadedFileGivesTheCoefficientOfTheSameHours)
 }
 
 // A downloaded file whose error names the file, line and column.
-TEST_F(EarAMeDASFile, DownloadedFileErrorsNameTheLineAndColumn)
-{
-    Write("bad.csv", {"ダウンロードした時刻：2024/09/01 10:21:35", "", ",東京", "年月日時,気温(℃)", "2010/8/1 25:00:00,20.0"});
+TEST_F(EarAMeDASFile, DownloadedFileErrorsNameTheLineAndColumn) {
+    Write("bad.csv", {"ダウンロードした時刻：2024/09/01 10:21:35", "", ",東京", "年月日時,気温(℃)",
+                      "2010/8/1 25:00:00,20.0"});
     TAMeDASState s;
     s.FileName = Path("bad.csv");
     const TAMeDASLoad r = LoadAMeDASFile(s);

@@ -11,16 +11,14 @@ namespace {
 std::string Day(int d) { return FormatDateTime("yyyy/mm/dd", EncodeDate(2008, 8, 1) + d - 1); }
 
 // Adds hours first..last of August d with the temperature text.
-void Hours(std::vector<TAMeDASRecord>& r, int d, int first, int last, const std::string& temp)
-{
+void Hours(std::vector<TAMeDASRecord>& r, int d, int first, int last, const std::string& temp) {
     for (int h = first; h <= last; ++h) r.push_back({Day(d), std::to_string(h), "0", temp, "0"});
 }
 
 }  // namespace
 
 // Hours numbered 1..24: each day takes its own 24 rows. Means 22, 19.4, 18.5, 20.
-TEST(EarCooling, HoursOneToTwentyFour)
-{
+TEST(EarCooling, HoursOneToTwentyFour) {
     std::vector<TAMeDASRecord> r;
     Hours(r, 1, 1, 24, "22.0");
     Hours(r, 2, 1, 12, "19.0");
@@ -30,20 +28,19 @@ TEST(EarCooling, HoursOneToTwentyFour)
     for (int d = 4; d <= 12; ++d) Hours(r, d, 1, 24, "20.0");
     const TCoolingResult c = CalcCoefficient(r, "2008/08/01", 10, "0.01");
     ASSERT_EQ(c.Error, "");
-    ASSERT_EQ(c.Lines.size(), 10u);   // 08/01 .. 08/10
+    ASSERT_EQ(c.Lines.size(), 10u);  // 08/01 .. 08/10
     EXPECT_EQ(c.Lines[0], "2008/08/01 528.0/24 22.0");
-    EXPECT_EQ(c.Lines[1], "2008/08/02 465.6/24 19.1");   // 19.4 rounds to 19
-    EXPECT_EQ(c.Lines[2], "2008/08/03 444.0/24 19.2");   // 18.5 rounds to 19
+    EXPECT_EQ(c.Lines[1], "2008/08/02 465.6/24 19.1");  // 19.4 rounds to 19
+    EXPECT_EQ(c.Lines[2], "2008/08/03 444.0/24 19.2");  // 18.5 rounds to 19
     EXPECT_EQ(c.Lines[9], "2008/08/10 480.0/24 20.2");
     EXPECT_EQ(c.X, 2);
     EXPECT_EQ(c.CoefficientText, "1.02");
 }
 
 // Hours numbered 0..23: a day takes its rows 1..23 and the row 0 of the next date.
-TEST(EarCooling, HoursZeroToTwentyThree)
-{
+TEST(EarCooling, HoursZeroToTwentyThree) {
     std::vector<TAMeDASRecord> r;
-    Hours(r, 1, 0, 0, "100.0");   // closes July 31st, which is not in the period
+    Hours(r, 1, 0, 0, "100.0");  // closes July 31st, which is not in the period
     Hours(r, 1, 1, 23, "20.0");
     Hours(r, 2, 0, 0, "-4.0");
     Hours(r, 2, 1, 23, "20.0");
@@ -51,31 +48,33 @@ TEST(EarCooling, HoursZeroToTwentyThree)
     Hours(r, 3, 1, 23, "20.0");
     const TCoolingResult c = CalcCoefficient(r, "2008/08/01", 10, "0.01");
     ASSERT_EQ(c.Error, "");
-    ASSERT_EQ(c.Lines.size(), 3u);   // the data end inside the period: one more day closed
+    ASSERT_EQ(c.Lines.size(), 3u);  // the data end inside the period: one more day closed
     EXPECT_EQ(c.Lines[0], "2008/08/01 456.0/24 19.1");
     EXPECT_EQ(c.Lines[1], "2008/08/02 456.0/24 19.2");
     EXPECT_EQ(c.Lines[2], "2008/08/03 460.0/23 20.2");
     EXPECT_EQ(c.X, 2);
 }
 
-TEST(EarCooling, PanelLineExample)
-{
+TEST(EarCooling, PanelLineExample) {
     std::vector<TAMeDASRecord> r;
     Hours(r, 1, 1, 24, "20.0");
     Hours(r, 2, 1, 24, "21.0");
     Hours(r, 3, 1, 24, "17.2");
     const TCoolingResult c = CalcCoefficient(r, "2008/08/01", 10, "0.01");
-    ASSERT_EQ(c.Lines.size(), 3u);   // the data end on 08/03: that day is closed once more
+    ASSERT_EQ(c.Lines.size(), 3u);  // the data end on 08/03: that day is closed once more
     EXPECT_EQ(c.Lines[2], "2008/08/03 412.8/24 17.3");
     EXPECT_EQ(c.CoefficientText, "1.03");
 }
 
-TEST(EarCooling, CoefficientFromFactor)
-{
+TEST(EarCooling, CoefficientFromFactor) {
     std::vector<TAMeDASRecord> r;
-    Hours(r, 1, 1, 24, "8.0");   // mean 8: 12 cooling degrees
-    struct Case { const char* k; const char* text; };
-    const Case cases[] = {{"0.01", "1.12"}, {"abc", "1.12"}, {"", "1.12"}, {"0.02", "1.24"}, {"0", "1"}};
+    Hours(r, 1, 1, 24, "8.0");  // mean 8: 12 cooling degrees
+    struct Case {
+        const char* k;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"0.01", "1.12"}, {"abc", "1.12"}, {"", "1.12"}, {"0.02", "1.24"}, {"0", "1"}};
     for (const Case& k : cases) {
         const TCoolingResult c = CalcCoefficient(r, "2008/08/01", 10, k.k);
         EXPECT_EQ(c.X, 12);
@@ -83,8 +82,7 @@ TEST(EarCooling, CoefficientFromFactor)
     }
 }
 
-TEST(EarCooling, PeriodAfterTheData)
-{
+TEST(EarCooling, PeriodAfterTheData) {
     std::vector<TAMeDASRecord> r;
     Hours(r, 1, 1, 24, "8.0");
     const TCoolingResult c = CalcCoefficient(r, "2008/09/01", 10, "0.01");
@@ -94,8 +92,7 @@ TEST(EarCooling, PeriodAfterTheData)
     EXPECT_EQ(c.CoefficientText, "1");
 }
 
-TEST(EarCooling, PeriodEndsBeforeTheData)
-{
+TEST(EarCooling, PeriodEndsBeforeTheData) {
     std::vector<TAMeDASRecord> r;
     for (int d = 1; d <= 15; ++d) Hours(r, d, 1, 24, "10.0");
     const TCoolingResult c = CalcCoefficient(r, "2008/08/03", 10, "0.01");
@@ -107,8 +104,7 @@ TEST(EarCooling, PeriodEndsBeforeTheData)
 }
 
 // The station files' missing mark is left out of the sum and the count.
-TEST(EarCooling, MissingMark)
-{
+TEST(EarCooling, MissingMark) {
     std::vector<TAMeDASRecord> r;
     Hours(r, 1, 1, 11, "18.0");
     Hours(r, 1, 12, 12, "999");
@@ -121,11 +117,10 @@ TEST(EarCooling, MissingMark)
 }
 
 // A day with values counts whatever its mean; a cold day is not a day without values.
-TEST(EarCooling, ColdDaysCount)
-{
+TEST(EarCooling, ColdDaysCount) {
     std::vector<TAMeDASRecord> r;
     Hours(r, 1, 1, 24, "0.0");
-    Hours(r, 2, 1, 24, "-2.0");   // (-20000 + 5000) / 10000 = -1.5, truncated to -1
+    Hours(r, 2, 1, 24, "-2.0");  // (-20000 + 5000) / 10000 = -1.5, truncated to -1
     const TCoolingResult c = CalcCoefficient(r, "2008/08/01", 2, "0.01");
     ASSERT_EQ(c.Lines.size(), 2u);
     EXPECT_EQ(c.Lines[0], "2008/08/01    .0/24  0.20");
@@ -134,8 +129,7 @@ TEST(EarCooling, ColdDaysCount)
 }
 
 // After a gap, the midnight row closes only the day right before its own date.
-TEST(EarCooling, GapInTheData)
-{
+TEST(EarCooling, GapInTheData) {
     std::vector<TAMeDASRecord> r;
     Hours(r, 1, 1, 24, "20.0");
     Hours(r, 4, 0, 0, "-50.0");
@@ -152,8 +146,7 @@ TEST(EarCooling, GapInTheData)
     EXPECT_EQ(c.X, 0);
 }
 
-TEST(EarCooling, ConversionErrorsKeepLinesWritten)
-{
+TEST(EarCooling, ConversionErrorsKeepLinesWritten) {
     std::vector<TAMeDASRecord> r;
     Hours(r, 1, 1, 24, "20.0");
     Hours(r, 2, 1, 1, "abc");
@@ -173,8 +166,7 @@ TEST(EarCooling, ConversionErrorsKeepLinesWritten)
     EXPECT_NE(c.Error, "");
 }
 
-TEST(EarCooling, HourNotANumberIsSkipped)
-{
+TEST(EarCooling, HourNotANumberIsSkipped) {
     std::vector<TAMeDASRecord> r;
     Hours(r, 1, 1, 24, "10.0");
     r.push_back({Day(1), "x", "0", "-100", "0"});
@@ -187,12 +179,11 @@ TEST(EarCooling, HourNotANumberIsSkipped)
 // Values the day's sum (64 bits, ten-thousandths), the mean or the running total
 // (32 bits) cannot hold stop the calculation with a message, as a text that is not a
 // number does; the lines of the days before stay.
-TEST(EarCooling, ValuesTooLargeToSumStop)
-{
+TEST(EarCooling, ValuesTooLargeToSumStop) {
     struct Case {
         const char* name;
-        std::vector<std::string> temps;   // the hours 1.. of 08/02 and on, one day each
-        const char* message;              // a part of the message
+        std::vector<std::string> temps;  // the hours 1.. of 08/02 and on, one day each
+        const char* message;             // a part of the message
     };
     const Case cases[] = {
         {"value beyond the sum", {"1e30"}, "'1e30'"},
@@ -205,7 +196,8 @@ TEST(EarCooling, ValuesTooLargeToSumStop)
         SCOPED_TRACE(k.name);
         std::vector<TAMeDASRecord> r;
         Hours(r, 1, 1, 24, "20.0");
-        for (std::size_t h = 0; h < k.temps.size(); ++h) Hours(r, 2, static_cast<int>(h) + 1, static_cast<int>(h) + 1, k.temps[h]);
+        for (std::size_t h = 0; h < k.temps.size(); ++h)
+            Hours(r, 2, static_cast<int>(h) + 1, static_cast<int>(h) + 1, k.temps[h]);
         Hours(r, 3, 1, 24, "20.0");
         const TCoolingResult c = CalcCoefficient(r, "2008/08/01", 10, "0.01");
         EXPECT_NE(c.Error.find(k.message), std::string::npos) << c.Error;

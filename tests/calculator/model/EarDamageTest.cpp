@@ -10,15 +10,13 @@
 
 namespace {
 
-std::vector<TBlastCount> Calc(const TBlastParamTexts& t)
-{
+std::vector<TBlastCount> Calc(const TBlastParamTexts& t) {
     std::vector<TBlastCount> list;
     CalcBlastCounts(t, list);
     return list;
 }
 
-std::vector<int> Days(const std::vector<TBlastCount>& list)
-{
+std::vector<int> Days(const std::vector<TBlastCount>& list) {
     std::vector<int> d;
     for (const auto& c : list) d.push_back(c.Day);
     return d;
@@ -27,8 +25,7 @@ std::vector<int> Days(const std::vector<TBlastCount>& list)
 }  // namespace
 
 // Design-time texts: six points, values computed independently to six decimals.
-TEST(EarDamage, DesignTimeCurve)
-{
+TEST(EarDamage, DesignTimeCurve) {
     const auto list = Calc(TBlastParamTexts{});
     ASSERT_EQ(list.size(), 6u);
     const int days[] = {0, 10, 20, 30, 40, 50};
@@ -41,14 +38,17 @@ TEST(EarDamage, DesignTimeCurve)
     EXPECT_NEAR(static_cast<double>(list[0].Rate), 0.00002 * 70, 1e-15);
 }
 
-TEST(EarDamage, DaySequences)
-{
-    struct Case { const char* max; const char* interval; std::vector<int> days; };
+TEST(EarDamage, DaySequences) {
+    struct Case {
+        const char* max;
+        const char* interval;
+        std::vector<int> days;
+    };
     const Case cases[] = {
         {"45", "10", {0, 10, 20, 30, 40}},
         {"0", "10", {0}},
         {"50", "25", {0, 25, 50}},
-        {"abc", "", {0, 10, 20, 30, 40, 50}},          // defaults 50 and 10
+        {"abc", "", {0, 10, 20, 30, 40, 50}},  // defaults 50 and 10
         {"7", "3", {0, 3, 6}},
     };
     for (const Case& c : cases) {
@@ -65,10 +65,13 @@ TEST(EarDamage, DaySequences)
 }
 
 // A day sequence that would never end is refused with a message and nothing is appended.
-TEST(EarDamage, EndlessSequencesAreRefused)
-{
-    struct Case { const char* max; const char* interval; };
-    const Case cases[] = {{"50", "0"}, {"65535", "1"}, {"65535", "65535"}, {"65400", "600"}, {"65534", "2"}};
+TEST(EarDamage, EndlessSequencesAreRefused) {
+    struct Case {
+        const char* max;
+        const char* interval;
+    };
+    const Case cases[] = {
+        {"50", "0"}, {"65535", "1"}, {"65535", "65535"}, {"65400", "600"}, {"65534", "2"}};
     for (const Case& c : cases) {
         TBlastParamTexts t;
         t.DayMax = c.max;
@@ -93,30 +96,27 @@ TEST(EarDamage, EndlessSequencesAreRefused)
     EXPECT_EQ(Calc(t).size(), 122u);
 }
 
-TEST(EarDamage, ClampsAndDefaults)
-{
+TEST(EarDamage, ClampsAndDefaults) {
     const long double base = Calc(TBlastParamTexts{})[3].Rate;
-    struct Case { std::string TBlastParamTexts::*field; const char* text; long double factor; };
+    struct Case {
+        std::string TBlastParamTexts::*field;
+        const char* text;
+        long double factor;
+    };
     const Case cases[] = {
-        {&TBlastParamTexts::z, "20", 1},       // above 15: 15
-        {&TBlastParamTexts::z, "", 1},         // not a number: 15
-        {&TBlastParamTexts::z, "7.5", 0.5L},
-        {&TBlastParamTexts::z, "0", 0},
-        {&TBlastParamTexts::f, "0", 0},
-        {&TBlastParamTexts::h, "0", 0},
-        {&TBlastParamTexts::j, "0", 0},
-        {&TBlastParamTexts::m, "0", 0},
-        {&TBlastParamTexts::f, "0.5", 0.5L},
-        {&TBlastParamTexts::f, "3", 1},
-        {&TBlastParamTexts::h, "x", 1},
-        {&TBlastParamTexts::m, "-2", 0},       // below 0: 0
-        {&TBlastParamTexts::n, "3", 3},        // box on
-        {&TBlastParamTexts::n, "0.5", 1},      // below 1: 1
-        {&TBlastParamTexts::n, "", 9999},      // not a number: the upper bound
-        {&TBlastParamTexts::n, "20000", 9999},
-        {&TBlastParamTexts::K, "35", 0.5L},
-        {&TBlastParamTexts::K, "7a", 1},       // not a whole number: 70
-        {&TBlastParamTexts::K, "70.0", 1},     // not a whole number either
+        {&TBlastParamTexts::z, "20", 1},  // above 15: 15
+        {&TBlastParamTexts::z, "", 1},    // not a number: 15
+        {&TBlastParamTexts::z, "7.5", 0.5L},   {&TBlastParamTexts::z, "0", 0},
+        {&TBlastParamTexts::f, "0", 0},        {&TBlastParamTexts::h, "0", 0},
+        {&TBlastParamTexts::j, "0", 0},        {&TBlastParamTexts::m, "0", 0},
+        {&TBlastParamTexts::f, "0.5", 0.5L},   {&TBlastParamTexts::f, "3", 1},
+        {&TBlastParamTexts::h, "x", 1},        {&TBlastParamTexts::m, "-2", 0},  // below 0: 0
+        {&TBlastParamTexts::n, "3", 3},                                          // box on
+        {&TBlastParamTexts::n, "0.5", 1},                                        // below 1: 1
+        {&TBlastParamTexts::n, "", 9999},  // not a number: the upper bound
+        {&TBlastParamTexts::n, "20000", 9999}, {&TBlastParamTexts::K, "35", 0.5L},
+        {&TBlastParamTexts::K, "7a", 1},    // not a whole number: 70
+        {&TBlastParamTexts::K, "70.0", 1},  // not a whole number either
     };
     for (const Case& c : cases) {
         TBlastParamTexts t;
@@ -128,8 +128,7 @@ TEST(EarDamage, ClampsAndDefaults)
     }
 }
 
-TEST(EarDamage, CheckBoxOffIgnoresN)
-{
+TEST(EarDamage, CheckBoxOffIgnoresN) {
     for (const char* n : {"3", "", "0.5", "9999"}) {
         TBlastParamTexts t;
         t.n = n;
@@ -139,8 +138,7 @@ TEST(EarDamage, CheckBoxOffIgnoresN)
     }
 }
 
-TEST(EarDamage, ReadsTextsAsStated)
-{
+TEST(EarDamage, ReadsTextsAsStated) {
     TBlastParamTexts t;
     t.a = "zz";
     t.b = "";
@@ -155,11 +153,16 @@ TEST(EarDamage, ReadsTextsAsStated)
 }
 
 // Bases that are not positive can only come from the settings file: refused.
-TEST(EarDamage, NonPositiveBasesAreRefused)
-{
-    struct Case { const char* a; const char* b; const char* label; };
-    const Case cases[] = {{"0", "0.9", "係数(a)"}, {"-0.5", "0.9", "係数(a)"},
-                          {"0.00002", "0", "定数項(b)"}, {"0.00002", "-0.9", "定数項(b)"}};
+TEST(EarDamage, NonPositiveBasesAreRefused) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* label;
+    };
+    const Case cases[] = {{"0", "0.9", "係数(a)"},
+                          {"-0.5", "0.9", "係数(a)"},
+                          {"0.00002", "0", "定数項(b)"},
+                          {"0.00002", "-0.9", "定数項(b)"}};
     for (const Case& c : cases) {
         TBlastParamTexts t;
         t.a = c.a;
@@ -176,8 +179,7 @@ TEST(EarDamage, NonPositiveBasesAreRefused)
 }
 
 // A curve whose rates overflow cannot be drawn: refused instead of passing inf on.
-TEST(EarDamage, OverflowingCurveIsRefused)
-{
+TEST(EarDamage, OverflowingCurveIsRefused) {
     TBlastParamTexts t;
     t.a = "1e300";
     t.b = "2";
@@ -191,8 +193,7 @@ TEST(EarDamage, OverflowingCurveIsRefused)
     EXPECT_NEAR(static_cast<double>(ok[0].Rate), 140.0, 1e-12);
 }
 
-TEST(EarDamage, AppendsWithoutClearing)
-{
+TEST(EarDamage, AppendsWithoutClearing) {
     std::vector<TBlastCount> list(2);
     CalcBlastCounts(TBlastParamTexts{}, list);
     ASSERT_EQ(list.size(), 8u);
@@ -200,33 +201,41 @@ TEST(EarDamage, AppendsWithoutClearing)
     EXPECT_EQ(list[7].Day, 50);
 }
 
-TEST(EarDamage, GeneralPower)
-{
+TEST(EarDamage, GeneralPower) {
     EXPECT_EQ(GeneralPower(0, 0), 1);
     EXPECT_EQ(GeneralPower(-3, 0), 1);
     EXPECT_EQ(GeneralPower(0, 2.5L), 0);
     EXPECT_EQ(GeneralPower(2, 10), 1024);
-    EXPECT_EQ(GeneralPower(-2, 3), -8);       // integral exponent: multiplication
+    EXPECT_EQ(GeneralPower(-2, 3), -8);  // integral exponent: multiplication
     EXPECT_EQ(GeneralPower(2, -2), 0.25L);
     EXPECT_NEAR(static_cast<double>(GeneralPower(2, 0.5L)), std::sqrt(2.0), 1e-15);
     EXPECT_NEAR(static_cast<double>(GeneralPower(0.9L, 50)), std::pow(0.9, 50), 1e-17);
 }
 
 // Every field that was not used as typed says so beside the result.
-TEST(EarDamageWarnings, FieldsNotUsedAsTyped)
-{
-    struct Case { std::string TBlastParamTexts::*field; const char* text; std::string note; };
+TEST(EarDamageWarnings, FieldsNotUsedAsTyped) {
+    struct Case {
+        std::string TBlastParamTexts::*field;
+        const char* text;
+        std::string note;
+    };
     const Case cases[] = {
-        {&TBlastParamTexts::K, "99999", "被害籾率上限値(K) の 99999 は 65535 を超えるため 34463 として計算しました"},
-        {&TBlastParamTexts::DayMax, "70000", "最大日数 の 70000 は 65535 を超えるため 4464 として計算しました"},
-        {&TBlastParamTexts::K, "7a", "被害籾率上限値(K) の「7a」は数値として読めないため 70 として計算しました"},
-        {&TBlastParamTexts::K, "99999999999", "被害籾率上限値(K) の「99999999999」は数値として読めないため 70 として計算しました"},
+        {&TBlastParamTexts::K, "99999",
+         "被害籾率上限値(K) の 99999 は 65535 を超えるため 34463 として計算しました"},
+        {&TBlastParamTexts::DayMax, "70000",
+         "最大日数 の 70000 は 65535 を超えるため 4464 として計算しました"},
+        {&TBlastParamTexts::K, "7a",
+         "被害籾率上限値(K) の「7a」は数値として読めないため 70 として計算しました"},
+        {&TBlastParamTexts::K, "99999999999",
+         "被害籾率上限値(K) の「99999999999」は数値として読めないため 70 として計算しました"},
         {&TBlastParamTexts::DayInterval, " ", "日付間隔 が空欄のため 10 として計算しました"},
         {&TBlastParamTexts::n, "", "出穂後の低温係数 が空欄のため 9999 として計算しました"},
         {&TBlastParamTexts::z, "", "病斑数 が空欄のため 15 として計算しました"},
-        {&TBlastParamTexts::a, "0..1", "係数(a) の「0..1」は数値として読めないため 0.00002 として計算しました"},
+        {&TBlastParamTexts::a, "0..1",
+         "係数(a) の「0..1」は数値として読めないため 0.00002 として計算しました"},
         {&TBlastParamTexts::EIL, "", "閾値 が空欄のため 0 として計算しました"},
-        {&TBlastParamTexts::m, ".", "薬剤散布の効果 の「.」は数値として読めないため 1 として計算しました"},
+        {&TBlastParamTexts::m, ".",
+         "薬剤散布の効果 の「.」は数値として読めないため 1 として計算しました"},
     };
     for (const Case& c : cases) {
         TBlastParamTexts t;
@@ -252,8 +261,7 @@ TEST(EarDamageWarnings, FieldsNotUsedAsTyped)
     EXPECT_EQ(notes[1].rfind("薬剤散布の効果", 0), 0u);
 }
 
-TEST(EarDamageWarnings, RatesAbove100)
-{
+TEST(EarDamageWarnings, RatesAbove100) {
     // The design-time curve stays below 100 %: nothing to say.
     std::vector<TBlastCount> list;
     CalcBlastCounts(TBlastParamTexts{}, list);
@@ -267,7 +275,8 @@ TEST(EarDamageWarnings, RatesAbove100)
     const std::vector<std::string> w = CurveWarnings(t, list);
     ASSERT_EQ(w.size(), 2u);
     EXPECT_EQ(w[0], "出穂後の低温係数 が空欄のため 9999 として計算しました");
-    EXPECT_EQ(w[1], "被害籾率が 100 % を超えています（最大 661,968.27 %）。入力値を確かめてください");
+    EXPECT_EQ(w[1],
+              "被害籾率が 100 % を超えています（最大 661,968.27 %）。入力値を確かめてください");
 
     // Exactly 100 % is still a rate.
     EXPECT_TRUE(CurveWarnings(TBlastParamTexts{}, {{0, 100}}).empty());

@@ -19,8 +19,7 @@ protected:
     // A result folder "r.OXP" in the scratch folder holding the table lines.
     void Table(const std::vector<std::string>& lines) { Write("r.OXP/病斑数5mm累計.CSV", lines); }
     TLesionCount Read(TLesionLeaves l) { return ReadLesionFile(Dir(), "r", l); }
-    std::string Message(TLesionLeaves l)
-    {
+    std::string Message(TLesionLeaves l) {
         try {
             Read(l);
         } catch (const EWynError& e) {
@@ -32,8 +31,7 @@ protected:
 
 }  // namespace
 
-TEST_F(EarLesionFolder, ListsResultFoldersOnly)
-{
+TEST_F(EarLesionFolder, ListsResultFoldersOnly) {
     Write("kevranot.ini", {"[Path]", "実行=" + Data + "/exec"});
     const TResultFolders f = ListResultFolders(Dir());
     ASSERT_TRUE(f.Available);
@@ -42,8 +40,7 @@ TEST_F(EarLesionFolder, ListsResultFoldersOnly)
     EXPECT_EQ(f.Names, (std::vector<std::string>{"run1", "run2"}));
 }
 
-TEST_F(EarLesionFolder, NoLinkage)
-{
+TEST_F(EarLesionFolder, NoLinkage) {
     // No kevranot.ini, or no execution folder in it: not available, and why.
     TResultFolders none = ListResultFolders(Dir());
     EXPECT_FALSE(none.Available);
@@ -51,17 +48,17 @@ TEST_F(EarLesionFolder, NoLinkage)
     Write("kevranot.ini", {"[Path]", "実行="});
     none = ListResultFolders(Dir());
     EXPECT_FALSE(none.Available);
-    EXPECT_EQ(none.Reason, "KEVRANOT の設定ファイルに実行条件のフォルダ（[Path] の 実行）がありません：" + Dir() +
-                               "kevranot.ini");
+    EXPECT_EQ(none.Reason,
+              "KEVRANOT の設定ファイルに実行条件のフォルダ（[Path] の 実行）がありません：" +
+                  Dir() + "kevranot.ini");
     Write("kevranot.ini", {"[Path]", "実行=" + Dir() + "none"});
     const TResultFolders f = ListResultFolders(Dir());
-    EXPECT_TRUE(f.Available);                            // opens with an empty list
+    EXPECT_TRUE(f.Available);  // opens with an empty list
     EXPECT_EQ(f.Reason, "");
     EXPECT_TRUE(f.Names.empty());
 }
 
-TEST(EarLesionFixture, TopThreeAndAllLeaves)
-{
+TEST(EarLesionFixture, TopThreeAndAllLeaves) {
     const std::string exec = Data + "/exec/";
     const TLesionCount top = ReadLesionFile(exec, "run1", TLesionLeaves::TopThree);
     EXPECT_EQ(top.X, 6);
@@ -72,9 +69,12 @@ TEST(EarLesionFixture, TopThreeAndAllLeaves)
     EXPECT_EQ(LesionFilePath(exec, "run1"), exec + "run1.OXP/病斑数5mm累計.CSV");
 }
 
-TEST_F(EarLesionFolder, HeaderTests)
-{
-    struct Case { std::vector<std::string> lines; const char* top; const char* all; };
+TEST_F(EarLesionFolder, HeaderTests) {
+    struct Case {
+        std::vector<std::string> lines;
+        const char* top;
+        const char* all;
+    };
     const std::string ok = "no error";
     const Case cases[] = {
         // seven fields, three leaf columns: passes both
@@ -87,9 +87,13 @@ TEST_F(EarLesionFolder, HeaderTests)
         {{"(1)葉,合計", "D,7"}, EarMsgLesionNoThreeLeaves, EarMsgLesionUnknown},
         {{}, EarMsgLesionNoThreeLeaves, EarMsgLesionUnknown},
         // fourth field from the end is not a leaf
-        {{"H,日付,合,x,(1)葉,(2)葉,合計", "D,1,0,1,2,3,4"}, EarMsgLesionUnknown, EarMsgLesionUnknown},
+        {{"H,日付,合,x,(1)葉,(2)葉,合計", "D,1,0,1,2,3,4"},
+         EarMsgLesionUnknown,
+         EarMsgLesionUnknown},
         // last line with another field count: only the top three leaves need it
-        {{"H,日付,合,(1)葉,(2)葉,(3)葉,合計", "D,2008/07/01,0,2,3,40"}, EarMsgLesionLastLine, "no error"},
+        {{"H,日付,合,(1)葉,(2)葉,(3)葉,合計", "D,2008/07/01,0,2,3,40"},
+         EarMsgLesionLastLine,
+         "no error"},
         // an empty last line has no total
         {{"H,日付,合,(1)葉,(2)葉,(3)葉,合計", ""}, EarMsgLesionLastLine, EarMsgLesionUnknown},
     };
@@ -102,20 +106,18 @@ TEST_F(EarLesionFolder, HeaderTests)
     EXPECT_EQ(Read(TLesionLeaves::TopThree).XText, "6.5");
 }
 
-TEST_F(EarLesionFolder, MissingFileAndBadCounts)
-{
+TEST_F(EarLesionFolder, MissingFileAndBadCounts) {
     EXPECT_EQ(Message(TLesionLeaves::All), EarMsgLesionNoFile);
     Table({"H,日付,合,(1)葉,(2)葉,(3)葉,合計", "D,2008/07/01,0,1,x,3,40"});
     EXPECT_THROW(Read(TLesionLeaves::TopThree), EConvertError);
     EXPECT_EQ(Read(TLesionLeaves::All).X, 40);
 }
 
-TEST(EarLesionIndex, Relation)
-{
+TEST(EarLesionIndex, Relation) {
     const long double a = 5.0029L, b = -1.5007L;
     EXPECT_NEAR(static_cast<double>(CalcLesionIndex(a, 6, b)), 7.463293448601037, 1e-12);
     EXPECT_NEAR(static_cast<double>(CalcLesionIndex(a, 40, b)), 16.954395020986613, 1e-12);
-    EXPECT_EQ(CalcLesionIndex(a, 2, b), 2);   // no logarithm up to 2
+    EXPECT_EQ(CalcLesionIndex(a, 2, b), 2);  // no logarithm up to 2
     EXPECT_EQ(CalcLesionIndex(a, 0, b), 0);
     EXPECT_EQ(CalcLesionIndex(a, 1.5L, b), 1.5L);
 
@@ -125,7 +127,7 @@ TEST(EarLesionIndex, Relation)
     EXPECT_THROW(CalcLesionIndexText("5.0029", "abc", "-1.5007"), EConvertError);
 
     EXPECT_EQ(GetLesionIndex(CalcLesionIndexText("5.0029", "40", "-1.5007")), 15);
-    EXPECT_EQ(GetLesionIndex("-1.5007"), -1.5007L);   // no lower limit here
+    EXPECT_EQ(GetLesionIndex("-1.5007"), -1.5007L);  // no lower limit here
     EXPECT_EQ(GetLesionIndex("15"), 15);
     EXPECT_THROW(GetLesionIndex(""), EConvertError);
 }

@@ -12,8 +12,7 @@ namespace {
 class EarSettingsFile : public EarTempDir {};
 }  // namespace
 
-TEST(EarSettingsPaths, NamedAfterTheProgram)
-{
+TEST(EarSettingsPaths, NamedAfterTheProgram) {
     EXPECT_EQ(EarIniPath("/opt/kev/halverin"), "/opt/kev/halverin.ini");
     EXPECT_EQ(EarIniPath("/opt/kev/HALVERIN.exe"), "/opt/kev/HALVERIN.ini");
     EXPECT_EQ(EarIniPath("/opt/kev.d/halverin"), "/opt/kev.d/halverin.ini");
@@ -21,11 +20,10 @@ TEST(EarSettingsPaths, NamedAfterTheProgram)
     EXPECT_EQ(KevranotIniPath("/opt/kev/"), "/opt/kev/kevranot.ini");
 }
 
-TEST_F(EarSettingsFile, ParamsAtStart)
-{
+TEST_F(EarSettingsFile, ParamsAtStart) {
     Write("h.ini", {"[Params]", "K=abc", "z=3", "Day_Max=45", "title=試験区A", "[Other]", "a=9"});
     TBlastParamTexts t;
-    t.b = "0.8";   // the field's current text stays when the key is missing
+    t.b = "0.8";  // the field's current text stays when the key is missing
     LoadParamTexts(Path("h.ini"), t);
     EXPECT_EQ(t.K, "abc");
     EXPECT_EQ(t.z, "3");
@@ -43,8 +41,7 @@ TEST_F(EarSettingsFile, ParamsAtStart)
     EXPECT_EQ(none.Title, "");
 }
 
-TEST_F(EarSettingsFile, OnlyTheTitleIsWritten)
-{
+TEST_F(EarSettingsFile, OnlyTheTitleIsWritten) {
     Write("h.ini", {"; hand-edited", "[Params]", "K=60", "title=old"});
     SaveTitle(Path("h.ini"), "新しい題");
     TBlastParamTexts t;
@@ -52,7 +49,8 @@ TEST_F(EarSettingsFile, OnlyTheTitleIsWritten)
     EXPECT_EQ(t.Title, "新しい題");
     EXPECT_EQ(t.K, "60");
     const auto lines = ReadTextLines(Path("h.ini"));
-    EXPECT_EQ(lines, (std::vector<std::string>{"; hand-edited", "[Params]", "K=60", "title=新しい題"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"; hand-edited", "[Params]", "K=60", "title=新しい題"}));
 
     SaveTitle(Path("new.ini"), "x");
     TBlastParamTexts u;
@@ -61,8 +59,7 @@ TEST_F(EarSettingsFile, OnlyTheTitleIsWritten)
     EXPECT_EQ(u.K, "70");
 }
 
-TEST_F(EarSettingsFile, AMeDASWindow)
-{
+TEST_F(EarSettingsFile, AMeDASWindow) {
     TAMeDASState s;
     s.FileName = Dir() + "アメダス.csv";
     s.HeadingDate = "2008/08/05";
@@ -96,8 +93,7 @@ TEST_F(EarSettingsFile, AMeDASWindow)
     EXPECT_EQ(q.Period, 12);
 }
 
-TEST_F(EarSettingsFile, LesionWindowAndAbout)
-{
+TEST_F(EarSettingsFile, LesionWindowAndAbout) {
     SaveLesionSettings(Path("h.ini"), {"run1", 1});
     TLesionSettings s;
     LoadLesionSettings(Path("h.ini"), s);
@@ -113,8 +109,7 @@ TEST_F(EarSettingsFile, LesionWindowAndAbout)
     EXPECT_EQ(ReadAboutMail(Path("m.ini")), "blast@example.jp");
 }
 
-TEST_F(EarSettingsFile, KevranotExecFolder)
-{
+TEST_F(EarSettingsFile, KevranotExecFolder) {
     EXPECT_FALSE(KevranotIniExists(Dir()));
     Write("kevranot.ini", {"[Path]", "実行=\"/data/実行条件/\"", "気象=/x"});
     EXPECT_TRUE(KevranotIniExists(Dir()));

@@ -73,7 +73,8 @@ TEST(WynFormatFloatToStr, GeneralForm) {
         {static_cast<long double>(std::numeric_limits<double>::max()), "1.79769313486232E308"},
         {std::numeric_limits<long double>::max(), "1.18973149535723E4932"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.value), c.expected) << static_cast<double>(c.value);
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToStr(c.value), c.expected) << static_cast<double>(c.value);
 }
 
 TEST(WynFormatFloatToStr, Specials) {
@@ -110,21 +111,26 @@ TEST(WynFormatFloatToStr, OwnDigitsAreTheLibrarysDigits) {
     // Around the rounding boundary of the 15th digit: N.4995 and N.5 in units of it.
     for (int e = -40; e <= 14; ++e) {
         for (int i = 0; i < 300; ++i) {
-            const long double n = 100000000000000.0L + static_cast<long double>(random() % 900000000000000ULL);
+            const long double n =
+                100000000000000.0L + static_cast<long double>(random() % 900000000000000ULL);
             for (const long double f : {0.4995L, 0.5L, 0.9995L, 0.0L}) {
                 const long double v = (n + f) * std::pow(10.0L, static_cast<long double>(e - 14));
                 long double w = v;
                 for (int step = 0; step < 4; ++step) w = std::nextafter(w, 0.0L);
-                for (int step = 0; step < 8; ++step, w = std::nextafter(w, std::numeric_limits<long double>::infinity())) values.push_back(w);
+                for (int step = 0; step < 8;
+                     ++step, w = std::nextafter(w, std::numeric_limits<long double>::infinity()))
+                    values.push_back(w);
             }
         }
     }
     for (long double k = 1; k < 1e15L; k = k * 3 + 1) values.push_back(k);
-    for (const long double v : {0.1L, 0.3L, 2.0L / 3.0L, 5e-41L, 1e-40L, 9.99999999999999e14L}) values.push_back(v);
+    for (const long double v : {0.1L, 0.3L, 2.0L / 3.0L, 5e-41L, 1e-40L, 9.99999999999999e14L})
+        values.push_back(v);
     std::size_t checked = 0;
     for (const long double v : values) {
         for (const long double signed_v : {v, -v}) {
-            ASSERT_EQ(FloatToStr(signed_v), GeneralTextByLibrary(signed_v, 15)) << std::hexfloat << signed_v;
+            ASSERT_EQ(FloatToStr(signed_v), GeneralTextByLibrary(signed_v, 15))
+                << std::hexfloat << signed_v;
             ++checked;
         }
     }
@@ -132,10 +138,11 @@ TEST(WynFormatFloatToStr, OwnDigitsAreTheLibrarysDigits) {
 }
 
 TEST(WynFormatFloatToStr, AppendedTextIsTheSame) {
-    for (const long double v : {0.0L, -0.0L, 1.0L, -0.0218122675696762L, 123456789012345.0L, 1e15L, 1e20L,
-                                1e-50L, 5e-41L, std::numeric_limits<long double>::infinity(),
-                                std::numeric_limits<long double>::quiet_NaN(),
-                                static_cast<long double>(0.1), std::numeric_limits<long double>::denorm_min()}) {
+    for (const long double v :
+         {0.0L, -0.0L, 1.0L, -0.0218122675696762L, 123456789012345.0L, 1e15L, 1e20L, 1e-50L, 5e-41L,
+          std::numeric_limits<long double>::infinity(),
+          std::numeric_limits<long double>::quiet_NaN(), static_cast<long double>(0.1),
+          std::numeric_limits<long double>::denorm_min()}) {
         std::string text = "a,";
         AppendFloatToStr(text, v);
         EXPECT_EQ(text, "a," + FloatToStr(v)) << std::hexfloat << v;
@@ -367,7 +374,8 @@ TEST(WynFormatFormat, Errors) {
         } catch (const EConvertError&) {
             ADD_FAILURE() << "EConvertError is not the Format error for " << pattern;
         } catch (const EWynError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string(pattern)), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string(pattern)), std::string::npos)
+                << e.what();
         }
     };
     expectError("%d", {1.5});
@@ -427,7 +435,9 @@ TEST(WynFormatStrToFloat, Accepted) {
         {"5.e1", 50.0L},
         {"  42  ", 42.0L},
         {"\t42\r\n", 42.0L},
-        {"\x01" "42\x1f", 42.0L},
+        {"\x01"
+         "42\x1f",
+         42.0L},
         {"0000012.5000", 12.5L},
         {"0.15", 0.15L},
         {"1e0000000000000000000002", 100.0L},
@@ -496,9 +506,34 @@ TEST(WynFormatStrToFloat, IndependentOfTheLocale) {
 }
 
 TEST(WynFormatStrToFloat, Refused) {
-    const char* cases[] = {"",       " ",     "abc",  "1,234.5", "1.2.3", "1e",    "1e+",   "e5",   ".",
-                           "+",      "-",     "+-1",  "--1",     "1 2",   "1.5 x", "inf",   "nan",  "INF",
-                           "0x10",   "1e5000", "-1e5000", "1.5f", "１２", "1_000", "\x00" "1", "1d2", "12a"};
+    const char* cases[] = {"",
+                           " ",
+                           "abc",
+                           "1,234.5",
+                           "1.2.3",
+                           "1e",
+                           "1e+",
+                           "e5",
+                           ".",
+                           "+",
+                           "-",
+                           "+-1",
+                           "--1",
+                           "1 2",
+                           "1.5 x",
+                           "inf",
+                           "nan",
+                           "INF",
+                           "0x10",
+                           "1e5000",
+                           "-1e5000",
+                           "1.5f",
+                           "１２",
+                           "1_000",
+                           "\x00"
+                           "1",
+                           "1d2",
+                           "12a"};
     for (const char* c : cases) {
         long double v = 7;
         EXPECT_FALSE(TryStrToFloat(c, v)) << c;
@@ -598,10 +633,10 @@ TEST(WynFormatFixed4, Values) {
         {"-1", true, -10000},
         {"1.5", true, 15000},
         {".0001", true, 1},
-        {"0.00005", true, 0},     // half: to even (0)
-        {"0.00015", true, 2},     // half: to even (2)
-        {"0.00025", true, 2},     // half: to even (2)
-        {"0.000250001", true, 3}, // above half
+        {"0.00005", true, 0},      // half: to even (0)
+        {"0.00015", true, 2},      // half: to even (2)
+        {"0.00025", true, 2},      // half: to even (2)
+        {"0.000250001", true, 3},  // above half
         {"0.00024999", true, 2},
         {"-0.00015", true, -2},
         {"-0.00025", true, -2},
@@ -609,11 +644,11 @@ TEST(WynFormatFixed4, Values) {
         {"1.23456", true, 12346},
         {"1.23455", true, 12346},
         {"1.23445", true, 12344},
-        {"0.15", true, 1500},     // exact, no binary rounding
+        {"0.15", true, 1500},  // exact, no binary rounding
         {"2.675", true, 26750},
         {"1.5e2", true, 1500000},
         {"1.5E-2", true, 150},
-        {"12345e-8", true, 1},    // 0.00012345
+        {"12345e-8", true, 1},  // 0.00012345
         {"5e-5", true, 0},
         {"1e-100000", true, 0},
         {"  3.25  ", true, 32500},
@@ -669,14 +704,15 @@ struct DateCase {
 
 TEST(WynFormatDates, EncodeAndDecode) {
     const std::vector<DateCase> cases = {
-        {1899, 12, 30, 0},       {1899, 12, 31, 1},      {1900, 1, 1, 2},         {1900, 3, 1, 61},
-        {1899, 12, 29, -1},      {2000, 1, 1, 36526},    {2000, 2, 29, 36585},    {2008, 8, 5, 39665},
-        {2010, 5, 1, 40299},     {2011, 2, 28, 40602},   {2012, 2, 29, 40968},    {1, 1, 1, -693593},
+        {1899, 12, 30, 0},       {1899, 12, 31, 1},      {1900, 1, 1, 2},       {1900, 3, 1, 61},
+        {1899, 12, 29, -1},      {2000, 1, 1, 36526},    {2000, 2, 29, 36585},  {2008, 8, 5, 39665},
+        {2010, 5, 1, 40299},     {2011, 2, 28, 40602},   {2012, 2, 29, 40968},  {1, 1, 1, -693593},
         {9999, 12, 31, 2958465}, {1600, 2, 29, -109512}, {2024, 12, 31, 45657},
     };
     for (const auto& c : cases) {
         double d = -1e9;
-        EXPECT_TRUE(TryEncodeDate(c.year, c.month, c.day, d)) << c.year << "/" << c.month << "/" << c.day;
+        EXPECT_TRUE(TryEncodeDate(c.year, c.month, c.day, d))
+            << c.year << "/" << c.month << "/" << c.day;
         EXPECT_EQ(d, c.value) << c.year << "/" << c.month << "/" << c.day;
         EXPECT_EQ(EncodeDate(c.year, c.month, c.day), c.value);
         int y, m, dd;
@@ -697,7 +733,8 @@ TEST(WynFormatDates, EveryDayRoundTrips) {
     std::vector<int> years;
     for (int y = 1; y <= 9999; y += 37) years.push_back(y);
     for (int y = 1590; y <= 2420; ++y) years.push_back(y);
-    for (int y : {1, 2, 3, 4, 5, 99, 100, 101, 399, 400, 401, 9996, 9997, 9998, 9999}) years.push_back(y);
+    for (int y : {1, 2, 3, 4, 5, 99, 100, 101, 399, 400, 401, 9996, 9997, 9998, 9999})
+        years.push_back(y);
     std::sort(years.begin(), years.end());
     years.erase(std::unique(years.begin(), years.end()), years.end());
     double previous = 0;
@@ -719,8 +756,9 @@ TEST(WynFormatDates, EveryDayRoundTrips) {
 }
 
 TEST(WynFormatDates, Invalid) {
-    const int cases[][3] = {{2011, 2, 29}, {1900, 2, 29}, {2010, 4, 31}, {2010, 13, 1}, {2010, 0, 1},
-                            {2010, 1, 0},  {2010, 1, 32}, {0, 1, 1},     {10000, 1, 1}, {-1, 1, 1}};
+    const int cases[][3] = {{2011, 2, 29}, {1900, 2, 29}, {2010, 4, 31}, {2010, 13, 1},
+                            {2010, 0, 1},  {2010, 1, 0},  {2010, 1, 32}, {0, 1, 1},
+                            {10000, 1, 1}, {-1, 1, 1}};
     for (const auto& c : cases) {
         double d = 123;
         EXPECT_FALSE(TryEncodeDate(c[0], c[1], c[2], d)) << c[0] << "/" << c[1] << "/" << c[2];
@@ -902,7 +940,8 @@ TEST(WynFormatDates, FormatDateTime) {
     EXPECT_THROW(FormatDateTime("yyyy/mm/dd", 2958466), EConvertError);
     EXPECT_THROW(FormatDateTime("yyyy/mm/dd", 1e300), EConvertError);
     EXPECT_THROW(FormatDateTime("yyyy/mm/dd", std::nan("")), EConvertError);
-    EXPECT_THROW(FormatDateTime("yyyy/mm/dd", std::numeric_limits<double>::infinity()), EConvertError);
+    EXPECT_THROW(FormatDateTime("yyyy/mm/dd", std::numeric_limits<double>::infinity()),
+                 EConvertError);
 }
 
 TEST(WynFormatDates, RoundTripText) {

@@ -15,9 +15,9 @@ namespace {
 
 class TempDir {
 public:
-    TempDir()
-    {
-        path_ = fs::temp_directory_path() / ("wynfunc-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    TempDir() {
+        path_ = fs::temp_directory_path() /
+                ("wynfunc-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -30,15 +30,13 @@ private:
     static inline int counter_ = 0;
 };
 
-void Touch(const std::string& path, const std::string& content = "x")
-{
+void Touch(const std::string& path, const std::string& content = "x") {
     std::ofstream(path, std::ios::binary) << content;
 }
 
 }  // namespace
 
-TEST(WynFuncMarks, MarksAndCommas)
-{
+TEST(WynFuncMarks, MarksAndCommas) {
     EXPECT_EQ(BoolToMark(true), "○");
     EXPECT_EQ(BoolToMark(false), "×");
     EXPECT_TRUE(MarkToBool("○"));
@@ -49,8 +47,7 @@ TEST(WynFuncMarks, MarksAndCommas)
     EXPECT_EQ(RemoveCommas(",,"), "");
 }
 
-TEST(WynFuncPaths, AddBackslashLooksAtTheLastCharacter)
-{
+TEST(WynFuncPaths, AddBackslashLooksAtTheLastCharacter) {
     EXPECT_EQ(AddBackslash(""), "");
     EXPECT_EQ(AddBackslash("C:"), "C:/");
     EXPECT_EQ(AddBackslash("/data/"), "/data/");
@@ -64,8 +61,7 @@ TEST(WynFuncPaths, AddBackslashLooksAtTheLastCharacter)
     EXPECT_EQ(ExtractFilePath("c.txt"), "");
 }
 
-TEST(WynFuncDates, DateTexts)
-{
+TEST(WynFuncDates, DateTexts) {
     const double d = EncodeDate(2010, 7, 1);
     EXPECT_EQ(DateToText(d), "2010/07/01");
     EXPECT_EQ(DateToMonthDay(d), "07/01");
@@ -77,8 +73,7 @@ TEST(WynFuncDates, DateTexts)
     EXPECT_EQ(YearOfDate(d + 0.75), 2010);
 }
 
-TEST(WynFuncDates, TextToDateDefaults)
-{
+TEST(WynFuncDates, TextToDateDefaults) {
     EXPECT_EQ(TextToDate("", 7), 0);
     EXPECT_EQ(TextToDate("    /  /  ", 7), 0);
     EXPECT_EQ(TextToDate("2010/13/01", 7), 7);
@@ -87,23 +82,20 @@ TEST(WynFuncDates, TextToDateDefaults)
     EXPECT_EQ(TextToDate("2010/7/1", 0), EncodeDate(2010, 7, 1));
 }
 
-TEST(WynFuncDates, ReplaceYearKeepsMonthAndDayAndDropsTime)
-{
+TEST(WynFuncDates, ReplaceYearKeepsMonthAndDayAndDropsTime) {
     EXPECT_EQ(ReplaceYear(2010, EncodeDate(2003, 5, 20) + 0.5), EncodeDate(2010, 5, 20));
     EXPECT_EQ(ReplaceYear(2012, EncodeDate(2008, 2, 29)), EncodeDate(2012, 2, 29));
     EXPECT_THROW(ReplaceYear(2010, EncodeDate(2008, 2, 29)), EConvertError);
 }
 
-TEST(WynFuncNumbers, TextToFloatDefRemovesCommas)
-{
+TEST(WynFuncNumbers, TextToFloatDefRemovesCommas) {
     EXPECT_EQ(TextToFloatDef("1,234.5", 0), 1234.5L);
     EXPECT_EQ(TextToFloatDef("abc", -2), -2);
     EXPECT_EQ(TextToFloatDef("", 3), 3);
     EXPECT_EQ(TextToFloatDef(" -0.25 ", 3), -0.25L);
 }
 
-TEST(WynFuncFiles, ExistenceAndCopy)
-{
+TEST(WynFuncFiles, ExistenceAndCopy) {
     TempDir t;
     const std::string a = t.file("a.txt");
     EXPECT_FALSE(FileExists(a));
@@ -123,7 +115,8 @@ TEST(WynFuncFiles, ExistenceAndCopy)
     Touch(t.file("b.txt"), "old content that is longer");
     CopyFileTo(a, t.file("b.txt"));
     std::ifstream in(t.file("b.txt"), std::ios::binary);
-    const std::string copied((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string copied((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     EXPECT_EQ(copied, std::string("line\r\n\x82\xA0\0end", 11));
     EXPECT_TRUE(DirectoryExists(t.dir()));
     EXPECT_FALSE(DirectoryExists(a));
@@ -132,8 +125,7 @@ TEST(WynFuncFiles, ExistenceAndCopy)
     EXPECT_EQ(FileDate(t.file("missing")), 0);
 }
 
-TEST(WynFuncFiles, DeleteFilesExceptComparesTheExtensionExactly)
-{
+TEST(WynFuncFiles, DeleteFilesExceptComparesTheExtensionExactly) {
     TempDir t;
     for (const char* name : {"a.OXP", "a.oxp", "b.CSV", "noext", "c.OXP.bak"}) Touch(t.file(name));
     fs::create_directories(t.file("sub.CSV"));
@@ -150,8 +142,7 @@ TEST(WynFuncFiles, DeleteFilesExceptComparesTheExtensionExactly)
     EXPECT_NO_THROW(DeleteFilesExcept(t.file("missing"), "OXP"));
 }
 
-TEST(WynFuncTitle, RefusesTitlesThatCannotBeFileNames)
-{
+TEST(WynFuncTitle, RefusesTitlesThatCannotBeFileNames) {
     for (const char* good : {"run1", "2010年 試験区A", "a.b", "c,d", "e\"f", "ｼﾐｭﾚｰｼｮﾝ"})
         EXPECT_NO_THROW(CheckTitle(good)) << good;
     for (const char* bad : {"", "a/b", "a\\b", "..", "x..y", "tab\there", "new\nline", "😀", "한국"})
@@ -163,8 +154,7 @@ TEST(WynFuncTitle, RefusesTitlesThatCannotBeFileNames)
     }
 }
 
-TEST(WynFuncNormalCdf, SeriesInSinglePrecision)
-{
+TEST(WynFuncNormalCdf, SeriesInSinglePrecision) {
     EXPECT_EQ(NormalCdf(0.0001f, 0.0f), 0.5f);
     EXPECT_NEAR(NormalCdf(0.0001f, 1.96f), 0.975f, 1e-4);
     EXPECT_NEAR(NormalCdf(0.0001f, -1.96f), 0.025f, 1e-4);
@@ -183,16 +173,14 @@ TEST(WynFuncNormalCdf, SeriesInSinglePrecision)
 // Singles are stored, but each expression is evaluated in extended precision: the
 // values of data/normal_cdf_expected.py, bit for bit. Computing in singles throughout
 // misses three of them by one or more units in the last place.
-TEST(WynFuncNormalCdf, ExpressionsInExtendedPrecisionStoredAsSingles)
-{
+TEST(WynFuncNormalCdf, ExpressionsInExtendedPrecisionStoredAsSingles) {
     const struct {
         float eps, z, expected;
     } cases[] = {
-        {0.0001f, 0.3f, 0x1.3c5eecp-1f},  {0.0001f, -1.7f, 0x1.6d0f9p-5f},
-        {0.001f, 2.2f, 0x1.f8d902p-1f},   {0.0001f, -0.05f, 0x1.eb952ap-2f},
-        {0.01f, 3.5f, 0x1.ff8ab4p-1f},    {0.0001f, 1.2345f, 0x1.c871b8p-1f},
+        {0.0001f, 0.3f, 0x1.3c5eecp-1f}, {0.0001f, -1.7f, 0x1.6d0f9p-5f},
+        {0.001f, 2.2f, 0x1.f8d902p-1f},  {0.0001f, -0.05f, 0x1.eb952ap-2f},
+        {0.01f, 3.5f, 0x1.ff8ab4p-1f},   {0.0001f, 1.2345f, 0x1.c871b8p-1f},
         {0.001f, -2.9f, 0x1.db7ep-10f},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(NormalCdf(c.eps, c.z), c.expected) << c.eps << " " << c.z;
+    for (const auto& c : cases) EXPECT_EQ(NormalCdf(c.eps, c.z), c.expected) << c.eps << " " << c.z;
 }

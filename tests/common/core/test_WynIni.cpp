@@ -16,37 +16,31 @@ namespace {
 
 class IniTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "wynini-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-    static std::string GetBytes(const std::string& path)
-    {
+    static std::string GetBytes(const std::string& path) {
         std::ifstream f(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
     }
-    static void PutBytes(const std::string& path, const std::string& bytes)
-    {
+    static void PutBytes(const std::string& path, const std::string& bytes) {
         std::ofstream f(path, std::ios::binary | std::ios::trunc);
         f << bytes;
         ASSERT_TRUE(f.good());
     }
-    static std::string Fixture(const std::string& name)
-    {
+    static std::string Fixture(const std::string& name) {
         return GetBytes(std::string(KEV_TEST_DATA) + "/" + name);
     }
     // A copy of the settings fixture (CP932, CR LF) to work on.
-    std::string CopyOfSettings()
-    {
+    std::string CopyOfSettings() {
         const std::string path = Path("kevranot.ini");
         const std::string bytes = Fixture("settings.ini");
         EXPECT_FALSE(bytes.empty()) << "fixture missing";
@@ -57,14 +51,15 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(IniTest, ReadsTheSettingsFile)
-{
+TEST_F(IniTest, ReadsTheSettingsFile) {
     const TIniFile ini(CopyOfSettings());
     EXPECT_EQ(ini.ReadString("Path", "Morvic", "-"), "C:/Morvic/");
-    EXPECT_EQ(ini.ReadString("Path", "栽培", "-"), "C:/データ/栽培/");        // first of two wins
-    EXPECT_EQ(ini.ReadString("Path", "実行", "-"), "C:/データ/実行/");        // blanks around key and value
+    EXPECT_EQ(ini.ReadString("Path", "栽培", "-"), "C:/データ/栽培/");  // first of two wins
+    EXPECT_EQ(ini.ReadString("Path", "実行", "-"),
+              "C:/データ/実行/");  // blanks around key and value
     EXPECT_EQ(ini.ReadString("Path", "遺伝系統", "-"), "C:/データ/遺伝系統/");
-    EXPECT_EQ(ini.ReadString("Path", "気象", "-"), "D:/気象～アメダス/ｼﾐｭﾚｰｼｮﾝ①/");  // not the comment
+    EXPECT_EQ(ini.ReadString("Path", "気象", "-"),
+              "D:/気象～アメダス/ｼﾐｭﾚｰｼｮﾝ①/");  // not the comment
     EXPECT_EQ(ini.ReadString("PATH", "morVIC", "-"), "C:/Morvic/");
     EXPECT_EQ(ini.ReadString("excel", "SHEET0", "-"), "C:/表/収量【○×】.xls");
     EXPECT_EQ(ini.ReadString("Excel", "Sheet1", "-"), "");
@@ -86,8 +81,7 @@ TEST_F(IniTest, ReadsTheSettingsFile)
     EXPECT_FALSE(ini.ValueExists("Ext", "Count"));
 }
 
-TEST_F(IniTest, ChangingOneKeyChangesOnlyItsLine)
-{
+TEST_F(IniTest, ChangingOneKeyChangesOnlyItsLine) {
     const std::string path = CopyOfSettings();
     TIniFile ini(path);
     ini.WriteString("path", "栽培", "\"E:/新しいデータ/栽培/\"");
@@ -97,19 +91,18 @@ TEST_F(IniTest, ChangingOneKeyChangesOnlyItsLine)
     EXPECT_EQ(TIniFile(path).ReadString("Path", "栽培", "-"), "E:/新しいデータ/栽培/");
 }
 
-TEST_F(IniTest, NewKeysAndSectionsGoWhereWindowsPutsThem)
-{
+TEST_F(IniTest, NewKeysAndSectionsGoWhereWindowsPutsThem) {
     const std::string path = CopyOfSettings();
     TIniFile ini(path);
-    ini.WriteInteger("EXCEL", "count", 3);                      // keeps the spelling "Count"
-    ini.WriteString("Excel", "Sheet2", "\"D:/表/気温℃.xls\"");  // after Sheet1, before the empty line
-    ini.WriteString("ウィンドウ", "幅", "640");                   // new section at the end
+    ini.WriteInteger("EXCEL", "count", 3);  // keeps the spelling "Count"
+    ini.WriteString("Excel", "Sheet2",
+                    "\"D:/表/気温℃.xls\"");      // after Sheet1, before the empty line
+    ini.WriteString("ウィンドウ", "幅", "640");  // new section at the end
     ini.UpdateFile();
     EXPECT_EQ(GetBytes(path), Fixture("settings_added.ini"));
 }
 
-TEST_F(IniTest, ValueQuotesAndBlanks)
-{
+TEST_F(IniTest, ValueQuotesAndBlanks) {
     const std::string path = Path("q.ini");
     PutBytes(path,
              "[S]\r\n"
@@ -132,16 +125,15 @@ TEST_F(IniTest, ValueQuotesAndBlanks)
         const char* value;
     };
     const std::vector<Case> cases = {
-        {"a", "x"}, {"b", ""}, {"c", "\"x"}, {"d", "x\""}, {"e", " x "}, {"f", "a\"b"},
-        {"g", "\"\""}, {"h", "v w"}, {"i", ""}, {"j", "="}, {"k", "a=b"},
+        {"a", "x"},    {"b", ""},    {"c", "\"x"}, {"d", "x\""}, {"e", " x "}, {"f", "a\"b"},
+        {"g", "\"\""}, {"h", "v w"}, {"i", ""},    {"j", "="},   {"k", "a=b"},
     };
     for (const auto& c : cases) EXPECT_EQ(ini.ReadString("S", c.key, "DEF"), c.value) << c.key;
     EXPECT_FALSE(ini.ValueExists("S", "l"));
     EXPECT_FALSE(ini.ValueExists("S", "; l"));
 }
 
-TEST_F(IniTest, SectionHeadersAndNameComparison)
-{
+TEST_F(IniTest, SectionHeadersAndNameComparison) {
     const std::string path = Path("n.ini");
     PutBytes(path,
              "\xEF\xBB\xBF"  // UTF-8 with its mark, read the same way
@@ -162,27 +154,41 @@ TEST_F(IniTest, SectionHeadersAndNameComparison)
     EXPECT_FALSE(ini.ValueExists("Sec One", "k"));
 }
 
-TEST_F(IniTest, ReadIntegerAcceptsOnlyDecimalNumbers)
-{
+TEST_F(IniTest, ReadIntegerAcceptsOnlyDecimalNumbers) {
     struct Case {
         const char* value;
         int expected;
     };
     const std::vector<Case> cases = {
-        {"12", 12}, {"-7", -7}, {"+5", 5}, {" 42 ", 42}, {"\"8\"", 8}, {"007", 7},
-        {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
-        {"2147483648", -99}, {"99999999999999999999", -99}, {"12abc", -99}, {"", -99},
-        {"abc", -99}, {"-", -99}, {"1 2", -99}, {"1.5", -99}, {"０", -99}, {"0x10", -99},
+        {"12", 12},
+        {"-7", -7},
+        {"+5", 5},
+        {" 42 ", 42},
+        {"\"8\"", 8},
+        {"007", 7},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"2147483648", -99},
+        {"99999999999999999999", -99},
+        {"12abc", -99},
+        {"", -99},
+        {"abc", -99},
+        {"-", -99},
+        {"1 2", -99},
+        {"1.5", -99},
+        {"０", -99},
+        {"0x10", -99},
     };
     TIniFile ini(Path("i.ini"));
-    for (size_t i = 0; i < cases.size(); ++i) ini.WriteString("N", "v" + std::to_string(i), cases[i].value);
     for (size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(ini.ReadInteger("N", "v" + std::to_string(i), -99), cases[i].expected) << cases[i].value;
+        ini.WriteString("N", "v" + std::to_string(i), cases[i].value);
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(ini.ReadInteger("N", "v" + std::to_string(i), -99), cases[i].expected)
+            << cases[i].value;
     EXPECT_EQ(ini.ReadInteger("N", "none", 31), 31);
 }
 
-TEST_F(IniTest, MissingFileIsAnEmptyProfileAndIsCreatedOnUpdate)
-{
+TEST_F(IniTest, MissingFileIsAnEmptyProfileAndIsCreatedOnUpdate) {
     const std::string path = Path("new.ini");
     TIniFile ini(path);
     EXPECT_EQ(ini.FileName(), path);
@@ -196,8 +202,7 @@ TEST_F(IniTest, MissingFileIsAnEmptyProfileAndIsCreatedOnUpdate)
               "[Path]\r\n\x8D\xCD\x94\x7C=\"C:/\"\r\nMorvic=\"\"\r\n\r\n[Excel]\r\nCount=0\r\n");
 }
 
-TEST_F(IniTest, NewKeyGoesAfterTheLastNonEmptyLineOfItsSection)
-{
+TEST_F(IniTest, NewKeyGoesAfterTheLastNonEmptyLineOfItsSection) {
     const std::string path = Path("p.ini");
     PutBytes(path,
              "a=0\r\n"
@@ -234,8 +239,7 @@ TEST_F(IniTest, NewKeyGoesAfterTheLastNonEmptyLineOfItsSection)
               "d=5\r\n");
 }
 
-TEST_F(IniTest, ChangedValueReplacesTheWholeLine)
-{
+TEST_F(IniTest, ChangedValueReplacesTheWholeLine) {
     const std::string path = Path("c.ini");
     PutBytes(path, "[S]\r\n  Key  =  \"old\"  \r\nkey=second\r\n");
     TIniFile ini(path);
@@ -244,8 +248,7 @@ TEST_F(IniTest, ChangedValueReplacesTheWholeLine)
     EXPECT_EQ(GetBytes(path), "[S]\r\nKey=new value\r\nkey=second\r\n");
 }
 
-TEST_F(IniTest, UnencodableValueLeavesTheFileAsItWas)
-{
+TEST_F(IniTest, UnencodableValueLeavesTheFileAsItWas) {
     const std::string path = CopyOfSettings();
     TIniFile ini(path);
     ini.WriteString("Path", "栽培", "\"C:/😀/\"");
@@ -253,8 +256,7 @@ TEST_F(IniTest, UnencodableValueLeavesTheFileAsItWas)
     EXPECT_EQ(GetBytes(path), Fixture("settings.ini"));
 }
 
-TEST_F(IniTest, LineBreaksCannotBeWritten)
-{
+TEST_F(IniTest, LineBreaksCannotBeWritten) {
     TIniFile ini(Path("x.ini"));
     EXPECT_THROW(ini.WriteString("S", "k", "a\r\nb=c"), EWynError);
     EXPECT_THROW(ini.WriteString("S\n", "k", "v"), EWynError);

@@ -10,11 +10,11 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -25,34 +25,30 @@ namespace {
 
 class TempDirTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "wyntext-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-    static void PutBytes(const std::string& path, const std::string& bytes)
-    {
+    static void PutBytes(const std::string& path, const std::string& bytes) {
         std::ofstream f(path, std::ios::binary | std::ios::trunc);
         f << bytes;
         ASSERT_TRUE(f.good());
     }
-    static std::string GetBytes(const std::string& path)
-    {
+    static std::string GetBytes(const std::string& path) {
         std::ifstream f(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
     }
-    std::vector<std::string> DirEntries() const
-    {
+    std::vector<std::string> DirEntries() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.push_back(e.path().filename().string());
         return names;
     }
 
@@ -67,8 +63,7 @@ struct Cp932Case {
     std::string cp932;
 };
 
-TEST(Cp932, CommonJapaneseConvertsToWindowsCodesAndBack)
-{
+TEST(Cp932, CommonJapaneseConvertsToWindowsCodesAndBack) {
     const std::vector<Cp932Case> cases = {
         {"abc 123,\"x\"", "abc 123,\"x\""},
         {"漢字", "\x8A\xBF\x8E\x9A"},
@@ -87,8 +82,7 @@ TEST(Cp932, CommonJapaneseConvertsToWindowsCodesAndBack)
     }
 }
 
-TEST(Cp932, TypedVariantsAreWrittenWithTheCp932Codes)
-{
+TEST(Cp932, TypedVariantsAreWrittenWithTheCp932Codes) {
     // What keyboards and other programs give for characters CP932 holds under another code.
     const std::vector<Cp932Case> cases = {
         {"\u301C", "\x81\x60"},  // WAVE DASH
@@ -97,43 +91,46 @@ TEST(Cp932, TypedVariantsAreWrittenWithTheCp932Codes)
         {"\u00A2", "\x81\x91"},
         {"\u00A3", "\x81\x92"},
         {"\u00AC", "\x81\xCA"},
-        {"1\u301C3", "1\x81\x60" "3"},
+        {"1\u301C3",
+         "1\x81\x60"
+         "3"},
     };
     for (const auto& c : cases) EXPECT_EQ(Utf8ToCp932(c.utf8), c.cp932) << c.utf8;
     // Read back, these give the Windows characters.
     EXPECT_EQ(Cp932ToUtf8("\x81\x60\x81\x61\x81\x7C"), "\uFF5E\u2225\uFF0D");
 }
 
-TEST(Cp932, UndefinedBytesBecomeReplacementAndDecodingGoesOn)
-{
+TEST(Cp932, UndefinedBytesBecomeReplacementAndDecodingGoesOn) {
     const std::string R = "\uFFFD";
     const std::vector<Cp932Case> cases = {
         {R, "\x80"},
-        {"A" + R + "B", "A\xA0" "B"},
+        {"A" + R + "B",
+         "A\xA0"
+         "B"},
         {R + R + R, "\xFD\xFE\xFF"},
-        {"ab" + R, "ab\x81"},                       // lead byte at the end
-        {R + " x", "\x81\x20x"},                     // invalid trail byte: it is read again
-        {"あ" + R + "\n", "\x82\xA0\x82\n"},        // lead byte before a line feed
+        {"ab" + R, "ab\x81"},                 // lead byte at the end
+        {R + " x", "\x81\x20x"},              // invalid trail byte: it is read again
+        {"あ" + R + "\n", "\x82\xA0\x82\n"},  // lead byte before a line feed
         {R + "漢", "\xFF\x8A\xBF"},
         {"あ\0い"s, "\x82\xA0\0\x82\xA2"s},
     };
     for (const auto& c : cases) EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8);
 }
 
-TEST(Cp932, LongTextCrossesConversionBuffers)
-{
+TEST(Cp932, LongTextCrossesConversionBuffers) {
     std::string utf8, cp932;
     for (int i = 0; i < 5000; ++i) {
         utf8 += "表a";
-        cp932 += "\x95\x5C" "a";
+        cp932 +=
+            "\x95\x5C"
+            "a";
     }
     cp932 += "\x80";
     EXPECT_EQ(Cp932ToUtf8(cp932), utf8 + "\uFFFD");
     EXPECT_EQ(Utf8ToCp932(utf8), cp932.substr(0, cp932.size() - 1));
 }
 
-TEST(Cp932, CharacterOutsideCp932IsNamed)
-{
+TEST(Cp932, CharacterOutsideCp932IsNamed) {
     try {
         Utf8ToCp932("結果😀.csv");
         FAIL() << "no exception";
@@ -157,8 +154,7 @@ TEST(Cp932, CharacterOutsideCp932IsNamed)
     EXPECT_FALSE(CanEncodeCp932("😀"));
 }
 
-TEST(Cp932, MalformedUtf8IsRefused)
-{
+TEST(Cp932, MalformedUtf8IsRefused) {
     const std::vector<std::string> cases = {
         "\xC3",              // cut two-byte sequence
         "ab\xE3\x81",        // cut three-byte sequence
@@ -187,8 +183,7 @@ TEST(Cp932, MalformedUtf8IsRefused)
 
 using TextFileTest = TempDirTest;
 
-TEST_F(TextFileTest, ReadSplitsAtEveryKindOfLineEnd)
-{
+TEST_F(TextFileTest, ReadSplitsAtEveryKindOfLineEnd) {
     struct Case {
         std::string bytes;
         Lines lines;
@@ -208,8 +203,14 @@ TEST_F(TextFileTest, ReadSplitsAtEveryKindOfLineEnd)
         {"\x82\r\nx", {"\uFFFD", "x"}},
         {"\xEF\xBB\xBF", {}},
         {"\xEF\xBB\xBF\xE8\xA1\xA8\r\n\xE3\x81\x82", {"表", "あ"}},
-        {"\xEF\xBB\xBF" "a\xFF" "b\r\n\xE3\x81", {"a\uFFFDb", "\uFFFD\uFFFD"}},
-        {"\xEF\xBB" "a", {"\uFFFD\uFF7B" "a"}},  // a partial mark is no mark: CP932 (EF undefined, BB = ｻ)
+        {"\xEF\xBB\xBF"
+         "a\xFF"
+         "b\r\n\xE3\x81",
+         {"a\uFFFDb", "\uFFFD\uFFFD"}},
+        {"\xEF\xBB"
+         "a",
+         {"\uFFFD\uFF7B"
+          "a"}},  // a partial mark is no mark: CP932 (EF undefined, BB = ｻ)
     };
     const std::string path = Path("in.txt");
     for (const auto& c : cases) {
@@ -218,8 +219,7 @@ TEST_F(TextFileTest, ReadSplitsAtEveryKindOfLineEnd)
     }
 }
 
-TEST_F(TextFileTest, ReadOfMissingFileNamesThePath)
-{
+TEST_F(TextFileTest, ReadOfMissingFileNamesThePath) {
     const std::string path = Path("ない.csv");
     try {
         ReadTextLines(path);
@@ -230,8 +230,7 @@ TEST_F(TextFileTest, ReadOfMissingFileNamesThePath)
     EXPECT_THROW(ReadTextLines(dir_.string()), EFileError);
 }
 
-TEST_F(TextFileTest, WriteGivesCp932WithCrLf)
-{
+TEST_F(TextFileTest, WriteGivesCp932WithCrLf) {
     const std::string path = Path("out.txt");
     WriteTextLines(path, {"表", "", "ｱ,\"b\"", "℃"});
     EXPECT_EQ(GetBytes(path), "\x95\x5C\r\n\r\n\xB1,\"b\"\r\n\x81\x8E\r\n");
@@ -242,16 +241,15 @@ TEST_F(TextFileTest, WriteGivesCp932WithCrLf)
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"out.txt"});
 }
 
-TEST_F(TextFileTest, WrittenLinesReadBackUnchanged)
-{
-    const Lines lines = {"2010/05/01,3,\"a b\"", "", "栽培条件【試験区①】", " ｼﾐｭﾚｰｼｮﾝ ", "a\0b"s, "～"};
+TEST_F(TextFileTest, WrittenLinesReadBackUnchanged) {
+    const Lines lines = {"2010/05/01,3,\"a b\"", "",      "栽培条件【試験区①】",
+                         " ｼﾐｭﾚｰｼｮﾝ ",           "a\0b"s, "～"};
     const std::string path = Path("round.csv");
     WriteTextLines(path, lines);
     EXPECT_EQ(ReadTextLines(path), lines);
 }
 
-TEST_F(TextFileTest, UnencodableLineLeavesTheFileUntouched)
-{
+TEST_F(TextFileTest, UnencodableLineLeavesTheFileUntouched) {
     const std::string path = Path("keep.txt");
     PutBytes(path, "old\r\n");
     EXPECT_THROW(WriteTextLines(path, {"new", "😀"}), EWynError);
@@ -263,8 +261,7 @@ TEST_F(TextFileTest, UnencodableLineLeavesTheFileUntouched)
     EXPECT_FALSE(fs::exists(absent));
 }
 
-TEST_F(TextFileTest, WriteReplacesTheFileAndKeepsItsPermissions)
-{
+TEST_F(TextFileTest, WriteReplacesTheFileAndKeepsItsPermissions) {
     const std::string path = Path("perm.ini");
     PutBytes(path, "a much longer old content than the new one\r\n");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
@@ -284,8 +281,7 @@ TEST_F(TextFileTest, WriteReplacesTheFileAndKeepsItsPermissions)
     EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
 }
 
-TEST_F(TextFileTest, WriteFailureNamesThePathAndLeavesNoTemporaryFile)
-{
+TEST_F(TextFileTest, WriteFailureNamesThePathAndLeavesNoTemporaryFile) {
     const std::string inMissingFolder = Path("無い/out.txt");
     try {
         WriteTextLines(inMissingFolder, {"a"});
@@ -315,8 +311,7 @@ TEST_F(TextFileTest, WriteFailureNamesThePathAndLeavesNoTemporaryFile)
 // A file name within the folder's limit (255 bytes of the UTF-8 name here) is written
 // whatever its length, the temporary name being short; a longer one is refused before
 // anything is written, the message naming the whole file name and the limit.
-TEST_F(TextFileTest, LongFileNamesAreWrittenUpToTheLimitOfTheFolder)
-{
+TEST_F(TextFileTest, LongFileNamesAreWrittenUpToTheLimitOfTheFolder) {
     const long limit = pathconf(dir_.c_str(), _PC_NAME_MAX);
     ASSERT_GT(limit, 0);
     const std::string ki = "気";  // three bytes in UTF-8
@@ -327,8 +322,18 @@ TEST_F(TextFileTest, LongFileNamesAreWrittenUpToTheLimitOfTheFolder)
         {std::string(240, 'a') + ".OWE", true},
         {std::string(static_cast<std::size_t>(limit) - 4, 'b') + ".OWE", true},
         {std::string(static_cast<std::size_t>(limit) - 3, 'c') + ".OWE", false},
-        {[&] { std::string t; for (long i = 0; i < (limit - 4) / 3; ++i) t += ki; return t + ".OGP"; }(), true},
-        {[&] { std::string t; for (long i = 0; i <= (limit - 4) / 3; ++i) t += ki; return t + ".OGP"; }(), false},
+        {[&] {
+             std::string t;
+             for (long i = 0; i < (limit - 4) / 3; ++i) t += ki;
+             return t + ".OGP";
+         }(),
+         true},
+        {[&] {
+             std::string t;
+             for (long i = 0; i <= (limit - 4) / 3; ++i) t += ki;
+             return t + ".OGP";
+         }(),
+         false},
     };
     for (const auto& c : cases) {
         const std::string path = Path(c.name);
@@ -344,8 +349,10 @@ TEST_F(TextFileTest, LongFileNamesAreWrittenUpToTheLimitOfTheFolder)
             } catch (const EFileError& e) {
                 const std::string msg = e.what();
                 EXPECT_NE(msg.find(c.name), std::string::npos) << msg;
-                EXPECT_NE(msg.find(std::to_string(c.name.size()) + " バイト"), std::string::npos) << msg;
-                EXPECT_NE(msg.find(std::to_string(limit) + " バイトまで"), std::string::npos) << msg;
+                EXPECT_NE(msg.find(std::to_string(c.name.size()) + " バイト"), std::string::npos)
+                    << msg;
+                EXPECT_NE(msg.find(std::to_string(limit) + " バイトまで"), std::string::npos)
+                    << msg;
             }
         }
     }
@@ -365,8 +372,7 @@ namespace {
 // A child that saves `bytes` to `path` with the file size limited to `limit` bytes:
 // the write beyond the limit raises SIGXFSZ, which either kills the child (the save
 // killed) or, with `hold`, stops it for good inside the save (a save still running).
-pid_t SaveInChild(const std::string& path, std::size_t size, rlim_t limit, bool hold)
-{
+pid_t SaveInChild(const std::string& path, std::size_t size, rlim_t limit, bool hold) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     if (hold) {
@@ -387,8 +393,7 @@ pid_t SaveInChild(const std::string& path, std::size_t size, rlim_t limit, bool 
 
 }  // namespace
 
-TEST_F(TextFileTest, TemporaryFilesOfKilledSavesGoAtTheNextSaveOfTheirTarget)
-{
+TEST_F(TextFileTest, TemporaryFilesOfKilledSavesGoAtTheNextSaveOfTheirTarget) {
     const std::string target = Path("気象.OWE");
     const std::string other = Path("other.OWE");
     PutBytes(target, "old");
@@ -405,7 +410,8 @@ TEST_F(TextFileTest, TemporaryFilesOfKilledSavesGoAtTheNextSaveOfTheirTarget)
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
     };
-    const auto added = [](const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    const auto added = [](const std::vector<std::string>& before,
+                          const std::vector<std::string>& after) {
         std::vector<std::string> out;
         for (const std::string& n : after)
             if (std::find(before.begin(), before.end(), n) == before.end()) out.push_back(n);
@@ -458,8 +464,7 @@ TEST_F(TextFileTest, TemporaryFilesOfKilledSavesGoAtTheNextSaveOfTheirTarget)
     EXPECT_EQ(temps(), std::vector<std::string>{});
 }
 
-TEST_F(TextFileTest, RawBytesAreWrittenAsGiven)
-{
+TEST_F(TextFileTest, RawBytesAreWrittenAsGiven) {
     const std::string path = Path("raw.bin");
     const std::string bytes = "\xFF\x00\r\n\x80"s + std::string(100000, 'q');
     WriteFileBytesAtomic(path, bytes);
@@ -468,10 +473,10 @@ TEST_F(TextFileTest, RawBytesAreWrittenAsGiven)
 
 // The buffered writer (result files) writes the bytes WriteTextLines writes, ASCII
 // lines and others alike, and fails the same way; the folder is synced afterwards.
-TEST_F(TextFileTest, BufferedWriteGivesTheSameBytesAndSyncFolderNamesAMissingFolder)
-{
-    const Lines lines = {"D,2010/07/01,0,1.5E-7,", "", "I,\"同質遺伝子系統:総合計\"", "a\0b"s,
-                         "~\\", "ｼﾐｭﾚｰｼｮﾝ", std::string(70000, 'x')};
+TEST_F(TextFileTest, BufferedWriteGivesTheSameBytesAndSyncFolderNamesAMissingFolder) {
+    const Lines lines = {
+        "D,2010/07/01,0,1.5E-7,", "", "I,\"同質遺伝子系統:総合計\"", "a\0b"s, "~\\", "ｼﾐｭﾚｰｼｮﾝ",
+        std::string(70000, 'x')};
     const std::string safe = Path("safe.csv");
     const std::string buffered = Path("buffered.csv");
     WriteTextLines(safe, lines);
@@ -490,21 +495,22 @@ TEST_F(TextFileTest, BufferedWriteGivesTheSameBytesAndSyncFolderNamesAMissingFol
         WriteTextLinesBuffered(Path("無い/out.csv"), {"a"});
         FAIL() << "no exception";
     } catch (const EFileError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(Path("無い/out.csv") + " に書き込めません", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind(Path("無い/out.csv") + " に書き込めません", 0), 0u)
+            << e.what();
     }
     try {
         SyncFolder(Path("無い"));
         FAIL() << "no exception";
     } catch (const EFileError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(Path("無い") + " に書き込めません", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind(Path("無い") + " に書き込めません", 0), 0u)
+            << e.what();
     }
 }
 
 // ---------------------------------------------------------------------------
 // Comma text
 
-TEST(SplitCommaText, FollowsTheItemRules)
-{
+TEST(SplitCommaText, FollowsTheItemRules) {
     struct Case {
         std::string line;
         Lines items;
@@ -526,14 +532,18 @@ TEST(SplitCommaText, FollowsTheItemRules)
         {"  a , b ", {"a", "b"}},
         {"a ,, b", {"a", "", "b"}},
         {"a , ,b", {"a", "", "b"}},
-        {"\"ab\"cd,e", {"ab", "cd", "e"}},   // text right after the closing quote starts the next item
+        {"\"ab\"cd,e",
+         {"ab", "cd", "e"}},  // text right after the closing quote starts the next item
         {"\"ab\" ,cd", {"ab", "cd"}},
         {"\"a,b\"", {"a,b"}},
-        {"\"abc", {"abc"}},                  // unterminated quote runs to the end
+        {"\"abc", {"abc"}},  // unterminated quote runs to the end
         {"\"a\"\"", {"a\""}},
         {"\"\"\"\"", {"\""}},
-        {"a\"b,c", {"a\"b", "c"}},           // a quote inside an item is plain text
-        {"\x01" "a\x1F" "b\x20", {"a", "b"}},
+        {"a\"b,c", {"a\"b", "c"}},  // a quote inside an item is plain text
+        {"\x01"
+         "a\x1F"
+         "b\x20",
+         {"a", "b"}},
         {"栽培,\"表 ソ\",ｼﾐｭﾚｰｼｮﾝ　x", {"栽培", "表 ソ", "ｼﾐｭﾚｰｼｮﾝ　x"}},  // U+3000 is no blank
         {"a\0b,c"s, {"a\0b"s, "c"}},
     };
@@ -541,8 +551,7 @@ TEST(SplitCommaText, FollowsTheItemRules)
         EXPECT_EQ(SplitCommaText(c.line), c.items) << testing::PrintToString(c.line);
 }
 
-TEST(QuoteItem, QuotedItemsSplitBackToTheTexts)
-{
+TEST(QuoteItem, QuotedItemsSplitBackToTheTexts) {
     EXPECT_EQ(QuoteItem("c\"d"), "\"c\"\"d\"");
     EXPECT_EQ(QuoteItem(""), "\"\"");
 
@@ -556,8 +565,7 @@ TEST(QuoteItem, QuotedItemsSplitBackToTheTexts)
     EXPECT_EQ(SplitCommaText(line), texts);
 }
 
-TEST(CommaItem, PlainTextsStayAsTheyAreOthersAreQuoted)
-{
+TEST(CommaItem, PlainTextsStayAsTheyAreOthersAreQuoted) {
     EXPECT_EQ(CommaItem("R1"), "R1");
     EXPECT_EQ(CommaItem("レース１"), "レース１");
     EXPECT_EQ(CommaItem("a\"b"), "\"a\"\"b\"");

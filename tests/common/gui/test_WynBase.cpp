@@ -1,10 +1,10 @@
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
@@ -21,20 +21,17 @@ namespace {
 // An editor whose changes the test decides.
 class TEditorWindow : public TFormWynBase {
 public:
-    explicit TEditorWindow(TWynBaseMenu menu = TWynBaseMenu::SaveExit) : TFormWynBase(nullptr, menu)
-    {
+    explicit TEditorWindow(TWynBaseMenu menu = TWynBaseMenu::SaveExit)
+        : TFormWynBase(nullptr, menu) {
         SetClientSize(300, 200);
     }
-    void CheckModified() override
-    {
+    void CheckModified() override {
         ++checks;
         Modified = changed;
     }
-    void SaveData() override
-    {
+    void SaveData() override {
         ++saves;
-        if (failSave)
-            throw std::runtime_error("保存できません");
+        if (failSave) throw std::runtime_error("保存できません");
     }
     void Create() { WynFormCreate(); }
 
@@ -52,8 +49,7 @@ struct BoxAnswer {
     std::unique_ptr<QTimer> timer;
 };
 
-void AnswerNextBox(BoxAnswer* answer, QMessageBox::StandardButton button)
-{
+void AnswerNextBox(BoxAnswer* answer, QMessageBox::StandardButton button) {
     answer->timer = std::make_unique<QTimer>();
     QTimer* timer = answer->timer.get();
     timer->setInterval(10);
@@ -71,8 +67,7 @@ void AnswerNextBox(BoxAnswer* answer, QMessageBox::StandardButton button)
     timer->start();
 }
 
-void ShowAndWait(QWidget* w)
-{
+void ShowAndWait(QWidget* w) {
     w->show();
     QApplication::setActiveWindow(w);
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -80,15 +75,13 @@ void ShowAndWait(QWidget* w)
 
 }  // namespace
 
-void TestWynBase::cleanup()
-{
+void TestWynBase::cleanup() {
     // A box left open by a failing case must not block the next one.
     while (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
         box->done(QMessageBox::Cancel);
 }
 
-void TestWynBase::looksAndPlace()
-{
+void TestWynBase::looksAndPlace() {
     TEditorWindow w;
     QCOMPARE(w.font().pixelSize(), 16);
     QCOMPARE(w.font().family(), QStringLiteral("IPAGothic"));
@@ -100,10 +93,9 @@ void TestWynBase::looksAndPlace()
     QCOMPARE(w.Client()->size(), QSize(300, 200));
 }
 
-void TestWynBase::aChosenPlaceIsKeptInsideTheScreen()
-{
+void TestWynBase::aChosenPlaceIsKeptInsideTheScreen() {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    {   // the screen's top left corner, as the print selection asks
+    {  // the screen's top left corner, as the print selection asks
         TEditorWindow w;
         w.move(area.topLeft());
         ShowAndWait(&w);
@@ -115,7 +107,7 @@ void TestWynBase::aChosenPlaceIsKeptInsideTheScreen()
         QCoreApplication::processEvents();
         QCOMPARE(w.frameGeometry().topLeft(), area.topLeft());
     }
-    {   // the top right corner
+    {  // the top right corner
         TEditorWindow w;
         w.move(area.right() + 1 - w.width(), area.top());
         ShowAndWait(&w);
@@ -123,7 +115,7 @@ void TestWynBase::aChosenPlaceIsKeptInsideTheScreen()
         QCOMPARE(w.frameGeometry().right(), area.right());
         QCOMPARE(w.frameGeometry().top(), area.top());
     }
-    {   // a place partly off the screen is pulled in
+    {  // a place partly off the screen is pulled in
         TEditorWindow w;
         w.move(area.right() - 50, area.bottom() - 20);
         ShowAndWait(&w);
@@ -133,28 +125,25 @@ void TestWynBase::aChosenPlaceIsKeptInsideTheScreen()
     }
 }
 
-void TestWynBase::keptOnScreen()
-{
+void TestWynBase::keptOnScreen() {
     const QRect area(0, 0, 800, 600);
     struct Case {
         QRect frame;
         QPoint place;
     };
     const Case cases[] = {
-        {QRect(10, 20, 300, 200), QPoint(10, 20)},     // inside: unchanged
-        {QRect(-40, -5, 300, 200), QPoint(0, 0)},      // off the top left
-        {QRect(700, 500, 300, 200), QPoint(500, 400)}, // off the bottom right
-        {QRect(520, 0, 300, 200), QPoint(500, 0)},     // a few pixels over the right edge
-        {QRect(100, 50, 900, 700), QPoint(0, 0)},      // larger than the screen: top left shown
+        {QRect(10, 20, 300, 200), QPoint(10, 20)},      // inside: unchanged
+        {QRect(-40, -5, 300, 200), QPoint(0, 0)},       // off the top left
+        {QRect(700, 500, 300, 200), QPoint(500, 400)},  // off the bottom right
+        {QRect(520, 0, 300, 200), QPoint(500, 0)},      // a few pixels over the right edge
+        {QRect(100, 50, 900, 700), QPoint(0, 0)},       // larger than the screen: top left shown
     };
-    for (const Case& c : cases)
-        QCOMPARE(KeptOnScreen(c.frame, area), c.place);
+    for (const Case& c : cases) QCOMPARE(KeptOnScreen(c.frame, area), c.place);
     // An area that does not start at the origin (a panel at the top or left).
     QCOMPARE(KeptOnScreen(QRect(0, 0, 100, 100), QRect(50, 30, 800, 600)), QPoint(50, 30));
 }
 
-void TestWynBase::closeWithoutChangesNeverAsks()
-{
+void TestWynBase::closeWithoutChangesNeverAsks() {
     TEditorWindow w;
     ShowAndWait(&w);
     BoxAnswer answer;
@@ -168,8 +157,7 @@ void TestWynBase::closeWithoutChangesNeverAsks()
     QCOMPARE(w.saves, 0);
 }
 
-void TestWynBase::closeWithChangesAsksOnlyWithoutAResult()
-{
+void TestWynBase::closeWithChangesAsksOnlyWithoutAResult() {
     for (int result : {int(mrOk), int(mrYes), int(mrNo)}) {
         TEditorWindow w;
         w.changed = true;
@@ -190,9 +178,8 @@ void TestWynBase::closeWithChangesAsksOnlyWithoutAResult()
     w.close();
 }
 
-void TestWynBase::closeQuestionAnswers()
-{
-    {   // cancel keeps the window open, unsaved
+void TestWynBase::closeQuestionAnswers() {
+    {  // cancel keeps the window open, unsaved
         TEditorWindow w;
         w.changed = true;
         ShowAndWait(&w);
@@ -207,7 +194,7 @@ void TestWynBase::closeQuestionAnswers()
         w.close();
         QVERIFY(!w.isVisible());
     }
-    {   // yes saves and closes with the result OK
+    {  // yes saves and closes with the result OK
         TEditorWindow w;
         w.changed = true;
         ShowAndWait(&w);
@@ -219,7 +206,7 @@ void TestWynBase::closeQuestionAnswers()
         QCOMPARE(w.saves, 1);
         QCOMPARE(w.result(), int(mrOk));
     }
-    {   // no closes without saving
+    {  // no closes without saving
         TEditorWindow w;
         w.changed = true;
         ShowAndWait(&w);
@@ -231,7 +218,7 @@ void TestWynBase::closeQuestionAnswers()
         QCOMPARE(w.saves, 0);
         QCOMPARE(w.result(), int(mrCancel));
     }
-    {   // Escape through exec() asks as well, and the box's answer ends exec
+    {  // Escape through exec() asks as well, and the box's answer ends exec
         TEditorWindow w;
         w.changed = true;
         BoxAnswer answer;
@@ -243,8 +230,7 @@ void TestWynBase::closeQuestionAnswers()
     }
 }
 
-void TestWynBase::menuSaveAndExit()
-{
+void TestWynBase::menuSaveAndExit() {
     TEditorWindow w;
     QVERIFY(w.MainMenu1);
     QCOMPARE(w.MenuFile->title(), QStringLiteral("ファイル(&F)"));
@@ -277,8 +263,7 @@ void TestWynBase::menuSaveAndExit()
     QCOMPARE(answer.shown, 0);
 }
 
-void TestWynBase::menuLessVariant()
-{
+void TestWynBase::menuLessVariant() {
     TEditorWindow w(TWynBaseMenu::None);
     QVERIFY(!w.MainMenu1);
     QVERIFY(!w.MenuSave);
@@ -287,8 +272,7 @@ void TestWynBase::menuLessVariant()
     QCOMPARE(w.font().pixelSize(), 16);
 }
 
-void TestWynBase::creationStepDisablesButtonsWithoutPurpose()
-{
+void TestWynBase::creationStepDisablesButtonsWithoutPurpose() {
     TEditorWindow w;
     auto* idle = new TWynButton(QStringLiteral("idle"), w.Client());
     auto* handled = new TWynButton(QStringLiteral("handled"), w.Client());
@@ -308,22 +292,19 @@ void TestWynBase::creationStepDisablesButtonsWithoutPurpose()
     QVERIFY(!handled->autoDefault());
 }
 
-void TestWynBase::buttonRunsHandlerThenCloses()
-{
+void TestWynBase::buttonRunsHandlerThenCloses() {
     TEditorWindow w;
     auto* ok = new TWynButton(QStringLiteral("OK"), w.Client());
     ok->SetModalResult(mrOk);
     bool visibleInHandler = false;
-    QObject::connect(ok, &QAbstractButton::clicked, &w,
-                     [&] { visibleInHandler = w.isVisible(); });
+    QObject::connect(ok, &QAbstractButton::clicked, &w, [&] { visibleInHandler = w.isVisible(); });
     w.Create();
     QTimer::singleShot(50, ok, [ok] { ok->click(); });
     QCOMPARE(w.ShowModal(), int(mrOk));
     QVERIFY(visibleInHandler);
 }
 
-void TestWynBase::enterMovesToNextControl()
-{
+void TestWynBase::enterMovesToNextControl() {
     TEditorWindow w;
     auto* first = new QLineEdit(w.Client());
     auto* second = new QLineEdit(w.Client());
@@ -355,8 +336,7 @@ void TestWynBase::enterMovesToNextControl()
     QVERIFY(w.isVisible());
 }
 
-void TestWynBase::enterInGridWalksTheCells()
-{
+void TestWynBase::enterInGridWalksTheCells() {
     TEditorWindow w;
     auto* grid = new QTableWidget(2, 3, w.Client());
     auto* after = new QLineEdit(w.Client());
@@ -394,8 +374,7 @@ void TestWynBase::enterInGridWalksTheCells()
     QCOMPARE(grid->currentColumn(), 2);
 }
 
-void TestWynBase::escapeClicksTheCancelButton()
-{
+void TestWynBase::escapeClicksTheCancelButton() {
     TEditorWindow w;
     auto* edit = new QLineEdit(w.Client());
     w.Create();
@@ -419,8 +398,7 @@ void TestWynBase::escapeClicksTheCancelButton()
     QCOMPARE(w2.ShowModal(), int(mrCancel));
 }
 
-void TestWynBase::enterClicksTheDefaultButton()
-{
+void TestWynBase::enterClicksTheDefaultButton() {
     TEditorWindow w;
     auto* edit = new QLineEdit(w.Client());
     auto* other = new TWynButton(QStringLiteral("other"), w.Client());
@@ -450,8 +428,7 @@ void TestWynBase::enterClicksTheDefaultButton()
     QCOMPARE(QApplication::focusWidget(), other);
 }
 
-void TestWynBase::failedSaveKeepsTheWindowOpen()
-{
+void TestWynBase::failedSaveKeepsTheWindowOpen() {
     TEditorWindow w;
     w.changed = true;
     w.failSave = true;

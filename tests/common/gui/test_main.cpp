@@ -4,8 +4,7 @@
 
 #include "tests.h"
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     int status = 0;
     {

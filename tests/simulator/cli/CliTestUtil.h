@@ -20,8 +20,7 @@ struct TResult {
 
 // The command's surroundings in a test: no program folder beside it, and the clock
 // at noon of 15 December 2026.
-inline TCliEnvironment Environment(bool terminal = false)
-{
+inline TCliEnvironment Environment(bool terminal = false) {
     TCliEnvironment env;
     env.ExecutableDir = "/nonexistent-kevcli/";
     env.ProgressTerminal = terminal;
@@ -29,8 +28,7 @@ inline TCliEnvironment Environment(bool terminal = false)
     return env;
 }
 
-inline TResult RunCli(const std::vector<std::string>& args, const TCliEnvironment& env)
-{
+inline TResult RunCli(const std::vector<std::string>& args, const TCliEnvironment& env) {
     std::ostringstream out, err;
     TResult r;
     r.Status = KevranotCli(args, out, err, env);
@@ -39,12 +37,13 @@ inline TResult RunCli(const std::vector<std::string>& args, const TCliEnvironmen
     return r;
 }
 
-inline std::string ReadBytes(const std::string& path)
-{
+inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+inline bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 }  // namespace clitest

@@ -19,8 +19,8 @@
 #include "CliTestUtil.h"
 #include "OrCli.h"
 #include "OrRunLock.h"
-#include "WynFunc.h"
 #include "WynFormat.h"
+#include "WynFunc.h"
 #include "WynText.h"
 
 namespace fs = std::filesystem;
@@ -34,8 +34,7 @@ using clitest::TResult;
 const std::string ExecTitle = "サンプル実行";
 
 // Every file under a folder with its bytes.
-std::map<std::string, std::string> Snapshot(const std::string& folder)
-{
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(folder))
         if (e.is_regular_file()) files[e.path().string()] = ReadBytes(e.path().string());
@@ -44,8 +43,7 @@ std::map<std::string, std::string> Snapshot(const std::string& folder)
 
 // The files that differ between two snapshots (changed, made or removed).
 std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
-                                 const std::map<std::string, std::string>& after)
-{
+                                 const std::map<std::string, std::string>& after) {
     std::vector<std::string> changed;
     for (const auto& [path, bytes] : after) {
         const auto it = before.find(path);
@@ -60,31 +58,35 @@ const std::vector<std::string> NoFiles;
 
 class CliInputTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::random_device rd;
-        root_ = fs::temp_directory_path() / ("kevinput-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        root_ = fs::temp_directory_path() /
+                ("kevinput-" + std::to_string(rd()) + "-" + std::to_string(rd()));
         fs::create_directories(root_ / "data");
         Dir = (root_ / "data").string() + "/";
-        for (const char* sub : {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行", "morvican", "import"})
+        for (const char* sub :
+             {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行", "morvican", "import"})
             fs::copy(std::string(KEV_SAMPLES) + "/" + sub, Dir + sub, fs::copy_options::recursive);
         fs::copy_file(std::string(KEV_SAMPLES) + "/菌動態.txt", Dir + "菌動態.txt");
         Ini = Dir + "kevranot.ini";
         std::vector<std::string> ini = {"[Path]"};
-        for (const auto& [key, sub] : std::vector<std::pair<std::string, std::string>>{
-                 {"Morvic", "morvican"}, {"栽培", "栽培"}, {"実行", "実行"}, {"遺伝系統", "遺伝系統"},
-                 {"生育", "生育"}, {"株情報", "株情報"}, {"気象", "気象"}})
+        for (const auto& [key, sub] :
+             std::vector<std::pair<std::string, std::string>>{{"Morvic", "morvican"},
+                                                              {"栽培", "栽培"},
+                                                              {"実行", "実行"},
+                                                              {"遺伝系統", "遺伝系統"},
+                                                              {"生育", "生育"},
+                                                              {"株情報", "株情報"},
+                                                              {"気象", "気象"}})
             ini.push_back(key + "=\"" + Dir + sub + "/\"");
         WriteTextLines(Ini, ini);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
 
-    TResult Cli(std::vector<std::string> args) const
-    {
+    TResult Cli(std::vector<std::string> args) const {
         args.insert(args.begin(), {"--ini", Ini, "--year", "2010"});
         return clitest::RunCli(args, clitest::Environment());
     }
@@ -95,8 +97,8 @@ protected:
     std::string Weather(const std::string& title) const { return Dir + "気象/" + title + ".OWE"; }
 
     // Replaces item `item` of line `line` (from 0) of a condition file.
-    static void PatchItem(const std::string& path, std::size_t line, std::size_t item, const std::string& value)
-    {
+    static void PatchItem(const std::string& path, std::size_t line, std::size_t item,
+                          const std::string& value) {
         std::vector<std::string> lines = ReadTextLines(path);
         std::vector<std::string> items;
         std::stringstream ss(lines.at(line));
@@ -120,8 +122,7 @@ private:
 // A title with a folder part, "..", a control character or a character CP932 cannot
 // hold is refused before anything is read, written or deleted: neither the results of
 // the data set the file title names nor any file outside the execution folder change.
-TEST_F(CliInputTest, RunRefusesTitlesThatAreNoFileNames)
-{
+TEST_F(CliInputTest, RunRefusesTitlesThatAreNoFileNames) {
     ASSERT_EQ(Cli({"run", "--no-dumps", ExecTitle}).Status, CliExitOk);
     // The same conditions in a folder below the execution folder, and beside it.
     fs::create_directories(Dir + "実行/d/" + ExecTitle + ".OXP/d");
@@ -145,7 +146,8 @@ TEST_F(CliInputTest, RunRefusesTitlesThatAreNoFileNames)
         const TResult r = Cli({"run", "--no-dumps", c.title});
         EXPECT_EQ(r.Status, CliExitFailed) << c.title;
         EXPECT_EQ(r.Out, "") << c.title;
-        EXPECT_TRUE(Contains(r.Err, "シミュレーション異常終了\n" + c.title + ": タイトル")) << r.Err;
+        EXPECT_TRUE(Contains(r.Err, "シミュレーション異常終了\n" + c.title + ": タイトル"))
+            << r.Err;
         EXPECT_TRUE(Contains(r.Err, c.reason)) << r.Err;
     }
     EXPECT_EQ(Changed(before, Snapshot(Root())), NoFiles);
@@ -154,8 +156,7 @@ TEST_F(CliInputTest, RunRefusesTitlesThatAreNoFileNames)
 // The four titles the execution conditions name reach paths as well: one that leads
 // out of its folder is refused before the earlier results are touched, even when it
 // names an existing file.
-TEST_F(CliInputTest, RunRefusesNamedTitlesThatLeaveTheirFolders)
-{
+TEST_F(CliInputTest, RunRefusesNamedTitlesThatLeaveTheirFolders) {
     ASSERT_EQ(Cli({"run", "--no-dumps", ExecTitle}).Status, CliExitOk);
     const auto results = Snapshot(ResultDir());
     const struct {
@@ -174,7 +175,8 @@ TEST_F(CliInputTest, RunRefusesNamedTitlesThatLeaveTheirFolders)
         auto expected = Snapshot(ResultDir());
         const TResult r = Cli({"run", "--no-dumps", ExecTitle});
         EXPECT_EQ(r.Status, CliExitFailed) << c.kind;
-        EXPECT_TRUE(Contains(r.Err, "実行条件 「" + ExecTitle + "」 の" + c.kind + ": タイトル")) << r.Err;
+        EXPECT_TRUE(Contains(r.Err, "実行条件 「" + ExecTitle + "」 の" + c.kind + ": タイトル"))
+            << r.Err;
         EXPECT_EQ(Changed(expected, Snapshot(ResultDir())), NoFiles) << c.kind;
         std::ofstream(ExecFile(), std::ios::binary | std::ios::trunc) << original;
     }
@@ -182,14 +184,15 @@ TEST_F(CliInputTest, RunRefusesNamedTitlesThatLeaveTheirFolders)
 }
 
 // The weather commands check their titles before they read or write anything.
-TEST_F(CliInputTest, WeatherCommandsRefuseTitlesThatLeaveTheirFolders)
-{
+TEST_F(CliInputTest, WeatherCommandsRefuseTitlesThatLeaveTheirFolders) {
     const auto before = Snapshot(Root());
     const std::vector<std::vector<std::string>> commands = {
-        {"weather", "merge", "サンプル気象", "../気象/サンプル気象", "--at", "09/01", "--from", "06/01", "--to", "06/05"},
-        {"weather", "merge", "../気象/サンプル気象", "サンプル気象", "--at", "09/01", "--from", "06/01", "--to", "06/05"},
-        {"weather", "merge", "サンプル気象", "../morvican/サンプル地点", "--morvican", "--at", "09/01", "--from",
-         "07/01", "--to", "07/05"},
+        {"weather", "merge", "サンプル気象", "../気象/サンプル気象", "--at", "09/01", "--from",
+         "06/01", "--to", "06/05"},
+        {"weather", "merge", "../気象/サンプル気象", "サンプル気象", "--at", "09/01", "--from",
+         "06/01", "--to", "06/05"},
+        {"weather", "merge", "サンプル気象", "../morvican/サンプル地点", "--morvican", "--at",
+         "09/01", "--from", "07/01", "--to", "07/05"},
         {"weather", "dew", "../気象/サンプル気象", Dir + "import/dew-sample.csv"},
         {"weather", "new", "--from", "05/01", "--to", "05/10", "--title", "../気象/新"},
         {"weather", "morvican", Dir + "morvican/サンプル地点.SAV", "--title", "a/b"},
@@ -208,8 +211,7 @@ TEST_F(CliInputTest, WeatherCommandsRefuseTitlesThatLeaveTheirFolders)
 // progress) stops the run at once, naming the data set, before the conditions are
 // saved or any result is deleted; a batch of other titles goes on. The lock goes with
 // its process, however it ends; a run leaves no lock file behind.
-TEST_F(CliInputTest, ASecondRunOfTheDataSetStopsAtOnceAndTouchesNothing)
-{
+TEST_F(CliInputTest, ASecondRunOfTheDataSetStopsAtOnceAndTouchesNothing) {
     ASSERT_EQ(Cli({"run", "--no-dumps", ExecTitle}).Status, CliExitOk);
     fs::copy(ResultDir(), Dir + "実行/別.OXP", fs::copy_options::recursive);
     fs::rename(Dir + "実行/別.OXP/" + ExecTitle + ".OXP", Dir + "実行/別.OXP/別.OXP");
@@ -238,10 +240,12 @@ TEST_F(CliInputTest, ASecondRunOfTheDataSetStopsAtOnceAndTouchesNothing)
     const auto before = Snapshot(ResultDir());
     const TResult r = Cli({"run", "--no-dumps", ExecTitle, "別"});
     EXPECT_EQ(r.Status, CliExitFailed);
-    EXPECT_TRUE(Contains(r.Err, "シミュレーション異常終了\n" + ExecTitle + ": 実行条件データ 「" + ExecTitle +
+    EXPECT_TRUE(Contains(r.Err, "シミュレーション異常終了\n" + ExecTitle + ": 実行条件データ 「" +
+                                    ExecTitle +
                                     "」 は別のシミュレーションが実行中のため実行できません"))
         << r.Err;
-    EXPECT_TRUE(Contains(r.Out, "結果フォルダ: " + Dir + "実行/別.OXP/")) << r.Out;  // the next title ran
+    EXPECT_TRUE(Contains(r.Out, "結果フォルダ: " + Dir + "実行/別.OXP/"))
+        << r.Out;  // the next title ran
     EXPECT_EQ(Changed(before, Snapshot(ResultDir())), NoFiles);
 
     // While it runs, the data set is listed and its results are summed up as always.
@@ -263,8 +267,7 @@ TEST_F(CliInputTest, ASecondRunOfTheDataSetStopsAtOnceAndTouchesNothing)
 
 // ---- Length of a run, days without weather --------------------------------------------
 
-TEST_F(CliInputTest, RunLongerThanAYearIsRefusedNamingTheFileAndTheValue)
-{
+TEST_F(CliInputTest, RunLongerThanAYearIsRefusedNamingTheFileAndTheValue) {
     ASSERT_EQ(Cli({"run", "--no-dumps", ExecTitle}).Status, CliExitOk);
     const auto results = Snapshot(ResultDir());
     for (const std::string days : {"2147483647", "367"}) {
@@ -272,7 +275,9 @@ TEST_F(CliInputTest, RunLongerThanAYearIsRefusedNamingTheFileAndTheValue)
         PatchItem(ExecFile(), 1, 1, days);
         const TResult r = Cli({"run", "--no-dumps", ExecTitle});
         EXPECT_EQ(r.Status, CliExitFailed) << days;
-        EXPECT_TRUE(Contains(r.Err, ExecFile() + " の計算日数 " + days + " は大きすぎます（366 日まで）")) << r.Err;
+        EXPECT_TRUE(
+            Contains(r.Err, ExecFile() + " の計算日数 " + days + " は大きすぎます（366 日まで）"))
+            << r.Err;
         auto now = Snapshot(ResultDir());
         now.erase(ExecFile());
         auto kept = results;
@@ -283,8 +288,7 @@ TEST_F(CliInputTest, RunLongerThanAYearIsRefusedNamingTheFileAndTheValue)
 
 // Days outside the weather set's span run as days of 0 degrees without rain, as they
 // always have; the command says so on the error stream before the run.
-TEST_F(CliInputTest, DaysWithoutWeatherAreNamedBeforeTheRun)
-{
+TEST_F(CliInputTest, DaysWithoutWeatherAreNamedBeforeTheRun) {
     const TResult covered = Cli({"run", "--no-dumps", ExecTitle});
     ASSERT_EQ(covered.Status, CliExitOk);
     EXPECT_EQ(covered.Err, "");
@@ -297,9 +301,10 @@ TEST_F(CliInputTest, DaysWithoutWeatherAreNamedBeforeTheRun)
     WriteTextLines(Weather("サンプル気象"), cut);
     const TResult r = Cli({"run", "--no-dumps", ExecTitle});
     EXPECT_EQ(r.Status, CliExitOk) << r.Err;
-    EXPECT_EQ(r.Err, ExecTitle + ": 警告: 計算期間 06/10～08/28 のうち 08/01～08/28（28 日）は"
-                                 "気象データ 「サンプル気象」（06/01～07/31）にないため、"
-                                 "気温 0 ℃で雨・風・日照・結露のない日として計算されます\n");
+    EXPECT_EQ(r.Err, ExecTitle +
+                         ": 警告: 計算期間 06/10～08/28 のうち 08/01～08/28（28 日）は"
+                         "気象データ 「サンプル気象」（06/01～07/31）にないため、"
+                         "気温 0 ℃で雨・風・日照・結露のない日として計算されます\n");
     EXPECT_TRUE(Contains(r.Out, "シミュレーション終了"));
 }
 
@@ -308,25 +313,30 @@ TEST_F(CliInputTest, DaysWithoutWeatherAreNamedBeforeTheRun)
 // An empty MORVICAN file gives no weather set (it would be one no load accepts and its
 // title would block a good import); merges and dew imports that would change nothing
 // say so and fail.
-TEST_F(CliInputTest, ImportsAndMergesThatChangeNothingFail)
-{
+TEST_F(CliInputTest, ImportsAndMergesThatChangeNothingFail) {
     const std::string empty = Dir + "morvican/空.SAV";
     std::ofstream(empty, std::ios::binary).flush();
     const TResult morvican = Cli({"weather", "morvican", empty, "--title", "地点"});
     EXPECT_EQ(morvican.Status, CliExitFailed);
     EXPECT_EQ(morvican.Err, empty + " には気象データがありません\n");
     EXPECT_FALSE(fs::exists(Weather("地点")));
-    ASSERT_EQ(Cli({"weather", "morvican", Dir + "morvican/サンプル地点.SAV", "--title", "地点"}).Status, CliExitOk);
+    ASSERT_EQ(
+        Cli({"weather", "morvican", Dir + "morvican/サンプル地点.SAV", "--title", "地点"}).Status,
+        CliExitOk);
 
     // A station file without an hour in the span would give a set of empty days.
     const std::string station = Dir + "import/amedas-sample.csv";
-    const TResult outside =
-        Cli({"weather", "amedas", station, "--title", "範囲外", "--from", "2010/11/01", "--to", "2010/11/30"});
+    const TResult outside = Cli({"weather", "amedas", station, "--title", "範囲外", "--from",
+                                 "2010/11/01", "--to", "2010/11/30"});
     EXPECT_EQ(outside.Status, CliExitFailed);
-    EXPECT_EQ(outside.Err, "観測所ファイル " + station + " には 2010/11/01～2010/11/30 の観測値がないため気象データを作成できません\n");
+    EXPECT_EQ(outside.Err,
+              "観測所ファイル " + station +
+                  " には 2010/11/01～2010/11/30 の観測値がないため気象データを作成できません\n");
     EXPECT_FALSE(fs::exists(Weather("範囲外")));
     // One day of the file in the span is enough.
-    EXPECT_EQ(Cli({"weather", "amedas", station, "--title", "範囲内", "--from", "2010/09/29", "--to", "2010/11/30"}).Status,
+    EXPECT_EQ(Cli({"weather", "amedas", station, "--title", "範囲内", "--from", "2010/09/29",
+                   "--to", "2010/11/30"})
+                  .Status,
               CliExitOk);
 
     const std::string target = ReadBytes(Weather("サンプル気象"));
@@ -334,20 +344,29 @@ TEST_F(CliInputTest, ImportsAndMergesThatChangeNothingFail)
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"weather", "merge", "サンプル気象", "空", "--morvican", "--at", "09/01", "--from", "07/01", "--to", "07/05"},
+        {{"weather", "merge", "サンプル気象", "空", "--morvican", "--at", "09/01", "--from",
+          "07/01", "--to", "07/05"},
          empty + " には気象データがありません\n"},
         // the source (地点) holds 1 July .. 31 August
-        {{"weather", "merge", "サンプル気象", "地点", "--at", "09/01", "--from", "09/05", "--to", "09/10"},
-         "コピー元の気象データ 「地点」 （07/01～08/31） には 09/05～09/10 の日がないため何もコピーされません\n"},
-        {{"weather", "merge", "サンプル気象", "地点", "--at", "09/01", "--from", "06/01", "--to", "06/20"},
-         "コピー元の気象データ 「地点」 （07/01～08/31） には 06/01～06/20 の日がないため何もコピーされません\n"},
-        {{"weather", "merge", "サンプル気象", "地点", "--at", "09/01", "--from", "07/10", "--to", "07/05"},
+        {{"weather", "merge", "サンプル気象", "地点", "--at", "09/01", "--from", "09/05", "--to",
+          "09/10"},
+         "コピー元の気象データ 「地点」 （07/01～08/31） には 09/05～09/10 "
+         "の日がないため何もコピーされません\n"},
+        {{"weather", "merge", "サンプル気象", "地点", "--at", "09/01", "--from", "06/01", "--to",
+          "06/20"},
+         "コピー元の気象データ 「地点」 （07/01～08/31） には 06/01～06/20 "
+         "の日がないため何もコピーされません\n"},
+        {{"weather", "merge", "サンプル気象", "地点", "--at", "09/01", "--from", "07/10", "--to",
+          "07/05"},
          "コピー開始日 07/10 がコピー終了日 07/05 より後のため何もコピーされません\n"},
         {{"weather", "dew", "サンプル気象", Dir + "import/dew-late.csv"},
-         "結露ファイル " + Dir + "import/dew-late.csv には気象データ 「サンプル気象」 （06/01～09/29） の日の結露情報がないため何も変わりません\n"},
+         "結露ファイル " + Dir +
+             "import/dew-late.csv には気象データ 「サンプル気象」 （06/01～09/29） "
+             "の日の結露情報がないため何も変わりません\n"},
     };
     WriteTextLines(Dir + "import/dew-late.csv",
-                   {"年月日,結露1,多量1,消失1,結露2,多量2,消失2,結露3,多量3,消失3,結露4,多量4,消失4,結露5,多量5,消失5",
+                   {"年月日,結露1,多量1,消失1,結露2,多量2,消失2,結露3,多量3,消失3,結露4,多量4,"
+                    "消失4,結露5,多量5,消失5",
                     "2010/11/01,20.5,22.9,6.7,0,0,0,0,0,0,0,0,0,0,0,0"});
     for (const auto& c : cases) {
         const TResult r = Cli(c.args);
@@ -356,9 +375,13 @@ TEST_F(CliInputTest, ImportsAndMergesThatChangeNothingFail)
         EXPECT_EQ(ReadBytes(Weather("サンプル気象")), target);
     }
     // With --clear the dew times of the set are cleared: that is a change.
-    EXPECT_EQ(Cli({"weather", "dew", "サンプル気象", Dir + "import/dew-late.csv", "--clear"}).Status, CliExitOk);
+    EXPECT_EQ(
+        Cli({"weather", "dew", "サンプル気象", Dir + "import/dew-late.csv", "--clear"}).Status,
+        CliExitOk);
     // A merge that copies part of its range copies that part.
-    EXPECT_EQ(Cli({"weather", "merge", "サンプル気象", "地点", "--at", "09/01", "--from", "08/30", "--to", "09/05"}).Status,
+    EXPECT_EQ(Cli({"weather", "merge", "サンプル気象", "地点", "--at", "09/01", "--from", "08/30",
+                   "--to", "09/05"})
+                  .Status,
               CliExitOk);
 }
 
@@ -367,8 +390,7 @@ TEST_F(CliInputTest, ImportsAndMergesThatChangeNothingFail)
 // A title is saved whenever its file name fits the file system (255 bytes of the UTF-8
 // name here), whatever its length; a longer one is refused up front, naming the whole
 // file name, and nothing is written.
-TEST_F(CliInputTest, TitlesUpToTheFileSystemsLimitAreSavedLongerOnesRefused)
-{
+TEST_F(CliInputTest, TitlesUpToTheFileSystemsLimitAreSavedLongerOnesRefused) {
     const long limit = pathconf((Dir + "気象").c_str(), _PC_NAME_MAX);
     ASSERT_GT(limit, 0);
     std::string kanji;
@@ -384,14 +406,17 @@ TEST_F(CliInputTest, TitlesUpToTheFileSystemsLimitAreSavedLongerOnesRefused)
         {kanji + "気", false},
     };
     for (const auto& c : cases) {
-        const TResult r = Cli({"weather", "new", "--from", "05/01", "--to", "05/03", "--title", c.title});
+        const TResult r =
+            Cli({"weather", "new", "--from", "05/01", "--to", "05/03", "--title", c.title});
         const std::string file = c.title + ".OWE";
         if (c.fits) {
             EXPECT_EQ(r.Status, CliExitOk) << file.size() << ": " << r.Err;
             EXPECT_EQ(ReadTextLines(Weather(c.title)).size(), 4u) << file.size();
         } else {
             EXPECT_EQ(r.Status, CliExitFailed) << file.size();
-            EXPECT_TRUE(Contains(r.Err, "ファイル名 " + file + " は " + std::to_string(file.size()) + " バイトあり、")) << r.Err;
+            EXPECT_TRUE(Contains(r.Err, "ファイル名 " + file + " は " +
+                                            std::to_string(file.size()) + " バイトあり、"))
+                << r.Err;
             EXPECT_TRUE(Contains(r.Err, std::to_string(limit) + " バイトまで")) << r.Err;
             std::error_code ec;
             EXPECT_FALSE(fs::exists(Weather(c.title), ec));
@@ -413,8 +438,7 @@ TEST_F(CliInputTest, TitlesUpToTheFileSystemsLimitAreSavedLongerOnesRefused)
 
 // Overflowing values gave INF and NAN in the tables with exit status 0; they are
 // refused before the run, the earlier results staying as they were.
-TEST_F(CliInputTest, OverflowingValuesAreRefusedBeforeTheRun)
-{
+TEST_F(CliInputTest, OverflowingValuesAreRefusedBeforeTheRun) {
     ASSERT_EQ(Cli({"run", "--no-dumps", ExecTitle}).Status, CliExitOk);
     const auto results = Snapshot(ResultDir());
     const std::string hills = Dir + "株情報/サンプル株.OSP";
@@ -425,16 +449,20 @@ TEST_F(CliInputTest, OverflowingValuesAreRefusedBeforeTheRun)
         std::size_t line, item;
         std::string value, message;
     } cases[] = {
-        {hills, 1, 33, "1e308", "株情報 「サンプル株」 の葉面積比率（L1-Pia） 1E308 は範囲外です（0 から 100）"},
-        {hills, 3, 3, "1e4932", "株情報 「サンプル株」 の感染数（R-A、L1-Pia） 1E4932 は範囲外です"},
-        {growth, 1, 0, "2147483647", "生育条件 「サンプル生育」 の計算開始葉令 2147483647 は範囲外です（0 から 100）"},
+        {hills, 1, 33, "1e308",
+         "株情報 「サンプル株」 の葉面積比率（L1-Pia） 1E308 は範囲外です（0 から 100）"},
+        {hills, 3, 3, "1e4932",
+         "株情報 「サンプル株」 の感染数（R-A、L1-Pia） 1E4932 は範囲外です"},
+        {growth, 1, 0, "2147483647",
+         "生育条件 「サンプル生育」 の計算開始葉令 2147483647 は範囲外です（0 から 100）"},
         {growth, 1, 0, "1e38", "生育条件 「サンプル生育」 の計算開始葉令 1E38 は範囲外です"},
     };
     for (const auto& c : cases) {
         PatchItem(c.path, c.line, c.item, c.value);
         const TResult r = Cli({"run", "--no-dumps", ExecTitle});
         EXPECT_EQ(r.Status, CliExitFailed) << c.value;
-        EXPECT_TRUE(Contains(r.Err, "シミュレーション異常終了\n" + ExecTitle + ": " + c.message)) << r.Err;
+        EXPECT_TRUE(Contains(r.Err, "シミュレーション異常終了\n" + ExecTitle + ": " + c.message))
+            << r.Err;
         auto now = Snapshot(ResultDir());
         now.erase(ExecFile());
         auto kept = results;

@@ -17,8 +17,7 @@
 
 namespace guitest {
 
-inline std::unique_ptr<TDMOrManage> MakeManage(const QTemporaryDir& dir, int year = 2026)
-{
+inline std::unique_ptr<TDMOrManage> MakeManage(const QTemporaryDir& dir, int year = 2026) {
     TDMOrManage::Options o;
     o.SettingsPath = (dir.path() + QStringLiteral("/kevranot.ini")).toStdString();
     o.ProgramDir = (dir.path() + QStringLiteral("/")).toStdString();
@@ -27,8 +26,7 @@ inline std::unique_ptr<TDMOrManage> MakeManage(const QTemporaryDir& dir, int yea
 }
 
 // The message of what f raises; empty when it raises nothing.
-inline QString ThrownMessage(const std::function<void()>& f)
-{
+inline QString ThrownMessage(const std::function<void()>& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -43,15 +41,13 @@ inline QString ThrownMessage(const std::function<void()>& f)
 class ModalWatcher : public QObject {
 public:
     explicit ModalWatcher(QMessageBox::ButtonRole answer = QMessageBox::AcceptRole)
-        : answer_(answer), outer_(Newest())
-    {
+        : answer_(answer), outer_(Newest()) {
         Newest() = this;
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
         timer_.start();
     }
-    ~ModalWatcher() override
-    {
+    ~ModalWatcher() override {
         if (Newest() == this) Newest() = outer_;
     }
     ModalWatcher(const ModalWatcher&) = delete;
@@ -63,26 +59,25 @@ public:
 private:
     // Only the newest watcher answers: with two alive, either could take a message
     // meant for the other and the test would depend on which timer fired first.
-    static ModalWatcher*& Newest()
-    {
+    static ModalWatcher*& Newest() {
         static ModalWatcher* newest = nullptr;
         return newest;
     }
-    void Poll()
-    {
-        if (Newest() != this)
-            return;
+    void Poll() {
+        if (Newest() != this) return;
         QWidget* w = QApplication::activeModalWidget();
         if (!w)
             for (QWidget* t : QApplication::topLevelWidgets())
-                if (t->isVisible() && t->isModal()) { w = t; break; }
-        if (!w)
-            return;
+                if (t->isVisible() && t->isModal()) {
+                    w = t;
+                    break;
+                }
+        if (!w) return;
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             Messages << box->text();
             for (QAbstractButton* b : box->buttons()) {
-                if (box->buttonRole(b) == answer_ ||
-                    (answer_ == QMessageBox::AcceptRole && box->buttonRole(b) == QMessageBox::YesRole)) {
+                if (box->buttonRole(b) == answer_ || (answer_ == QMessageBox::AcceptRole &&
+                                                      box->buttonRole(b) == QMessageBox::YesRole)) {
                     b->click();
                     return;
                 }
@@ -103,12 +98,11 @@ private:
 
 // Runs `then` once `condition` holds, checking every 20 ms while the event loop runs
 // (for steps inside a modal window's own loop).
-inline void WhenTrue(QObject* context, std::function<bool()> condition, std::function<void()> then)
-{
+inline void WhenTrue(QObject* context, std::function<bool()> condition,
+                     std::function<void()> then) {
     auto* timer = new QTimer(context);
     QObject::connect(timer, &QTimer::timeout, context, [timer, condition, then] {
-        if (!condition())
-            return;
+        if (!condition()) return;
         timer->stop();
         timer->deleteLater();
         then();
@@ -117,8 +111,7 @@ inline void WhenTrue(QObject* context, std::function<bool()> condition, std::fun
 }
 
 // Saves a grab of the window as PNG into the folder of the grabs.
-inline void Grab(QWidget* w, const QString& name)
-{
+inline void Grab(QWidget* w, const QString& name) {
     const QString dir = QStringLiteral(KEV_GRAB_DIR);
     QDir().mkpath(dir);
     w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));

@@ -19,8 +19,7 @@
 class TestApp : public QObject {
     Q_OBJECT
 private slots:
-    void brightness()
-    {
+    void brightness() {
         const QColor blue(0, 0, 255);
         QCOMPARE(TIroBtn::FaceColorOf(blue, 150), QColor(127, 127, 255));
         QCOMPARE(TIroBtn::FaceColorOf(blue, 50), QColor(0, 0, 127));
@@ -33,24 +32,25 @@ private slots:
         QCOMPARE(b.FaceColor(), QColor(255, 255, 255));
     }
 
-    void captionLinesAndPainting()
-    {
-        QCOMPARE(TIroBtn::CaptionLines(QStringLiteral("上段\r\n下段")), QStringList({"上段", "下段"}));
+    void captionLinesAndPainting() {
+        QCOMPARE(TIroBtn::CaptionLines(QStringLiteral("上段\r\n下段")),
+                 QStringList({"上段", "下段"}));
         QCOMPARE(TIroBtn::CaptionLines(QStringLiteral("a\rb\nc")), QStringList({"a", "b", "c"}));
         TIroBtn b(QStringLiteral("上段\r\n下段"), nullptr, QColor(0, 0, 255));
         b.resize(120, 60);
         const QImage img = b.grab().toImage();
-        QCOMPARE(img.pixelColor(0, 0), QColor(Qt::black));              // frame
-        QCOMPARE(img.pixelColor(1, 1), QColor(Qt::white));              // raised edge
+        QCOMPARE(img.pixelColor(0, 0), QColor(Qt::black));  // frame
+        QCOMPARE(img.pixelColor(1, 1), QColor(Qt::white));  // raised edge
         QCOMPARE(img.pixelColor(119, 59), QColor(Qt::black));
-        QCOMPARE(img.pixelColor(118, 57), QColor(128, 128, 128));       // dark edge
-        QCOMPARE(img.pixelColor(8, 30), QColor(0, 0, 255));             // face
+        QCOMPARE(img.pixelColor(118, 57), QColor(128, 128, 128));  // dark edge
+        QCOMPARE(img.pixelColor(8, 30), QColor(0, 0, 255));        // face
         // Two lines: caption pixels in the upper and in the lower half, none in the middle gap
         // of the face's corners.
         auto inked = [&img](int y0, int y1) {
             for (int y = y0; y < y1; ++y)
                 for (int x = 10; x < 110; ++x)
-                    if (img.pixelColor(x, y).blue() < 100) return true;  // caption ink on the blue face
+                    if (img.pixelColor(x, y).blue() < 100)
+                        return true;  // caption ink on the blue face
             return false;
         };
         QVERIFY(inked(8, 29));
@@ -58,15 +58,13 @@ private slots:
         QVERIFY(!inked(52, 56));
     }
 
-    void clickSetsTheWindowsResultAfterItsHandler()
-    {
+    void clickSetsTheWindowsResultAfterItsHandler() {
         TFormOrInfo info;
         QTimer::singleShot(50, [&info] { info.IroBtnClose->click(); });
         QCOMPARE(info.ShowModal(), int(mrOk));
     }
 
-    void progressWindow()
-    {
+    void progressWindow() {
         TFormOrMsg msg;
         msg.ShowMsg(QStringLiteral("病斑数5mm累計 作成中"));
         QVERIFY(msg.isVisible());
@@ -78,15 +76,13 @@ private slots:
         guitest::Grab(&msg, QStringLiteral("OrMsg"));
     }
 
-    void gradient()
-    {
+    void gradient() {
         QCOMPARE(GradientColor(0, 100), QColor(192, 192, 192));
         QCOMPARE(GradientColor(99, 100), QColor(0, 0, 0));
         QCOMPARE(GradientColor(50, 101), QColor(96, 96, 96));
     }
 
-    void startWindowConfirmAndCancel()
-    {
+    void startWindowConfirmAndCancel() {
         QTemporaryDir dir;
         auto manage = guitest::MakeManage(dir);
         TFormOrMain main(*manage);
@@ -105,8 +101,7 @@ private slots:
         QVERIFY(main.ShowStart());
     }
 
-    void mainButtonsOpenEveryList()
-    {
+    void mainButtonsOpenEveryList() {
         QTemporaryDir dir;
         auto manage = guitest::MakeManage(dir);
         for (std::string* folder : {&manage->WeatherDir, &manage->GrowDir, &manage->EnvDir,
@@ -129,16 +124,16 @@ private slots:
         for (TIroBtn* b : {main.IroBtnWeather, main.IroBtnGrow, main.IroBtnEnv, main.IroBtnInheri,
                            main.IroBtnStump, main.IroBtnExec})
             b->click();
-        QCOMPARE(opened, QStringList({"ｼﾐｭﾚｰｼｮﾝ気象データ一覧", "生育条件データ一覧", "栽培条件データ一覧",
-                                      "同質遺伝子系統といもち病菌レースのデータ一覧", "イネ株情報データ一覧",
-                                      "シミュレーション実行条件データ一覧"}));
+        QCOMPARE(opened,
+                 QStringList({"ｼﾐｭﾚｰｼｮﾝ気象データ一覧", "生育条件データ一覧", "栽培条件データ一覧",
+                              "同質遺伝子系統といもち病菌レースのデータ一覧",
+                              "イネ株情報データ一覧", "シミュレーション実行条件データ一覧"}));
         QCOMPARE(execTitles, QStringList({"r1"}));
         main.MenuAbout->trigger();
         QCOMPARE(opened.last(), QStringLiteral("KEVRANOT"));
     }
 
-    void mainWindowAndHelpMenu()
-    {
+    void mainWindowAndHelpMenu() {
         QTemporaryDir dir;
         auto manage = guitest::MakeManage(dir);
         TFormOrMain main(*manage);
@@ -154,7 +149,8 @@ private slots:
         main.FillHelpMenu(dir.path());
         QCOMPARE(main.MenuHelp->actions().size(), before + 1);
         QCOMPARE(main.MenuHelp->actions().last()->text(), QStringLiteral("操作説明書(pdf)"));
-        QCOMPARE(main.MenuHelp->actions().first()->text(), QStringLiteral("このプログラムについて"));
+        QCOMPARE(main.MenuHelp->actions().first()->text(),
+                 QStringLiteral("このプログラムについて"));
         // Chosen: the file is opened; when no program opens it, a message says so and
         // where the file is; a file removed since the start does nothing.
         QStringList opened;
@@ -172,7 +168,8 @@ private slots:
             main.MenuHelp->actions().last()->trigger();
             QCOMPARE(w.Messages.size(), 1);
             QVERIFY(w.Messages[0].startsWith(QStringLiteral("操作説明書.pdf を開けません。")));
-            QVERIFY(w.Messages[0].contains(QStringLiteral("この種類のファイル（.pdf）を開くプログラム")));
+            QVERIFY(w.Messages[0].contains(
+                QStringLiteral("この種類のファイル（.pdf）を開くプログラム")));
             QVERIFY(w.Messages[0].contains(QStringLiteral("ファイルの場所: ") + dir.path()));
             QFile::remove(dir.path() + QStringLiteral("/操作説明書.pdf"));
             main.MenuHelp->actions().last()->trigger();

@@ -29,19 +29,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ExecDir(const QTemporaryDir& dir)
-{
+std::string ExecDir(const QTemporaryDir& dir) {
     const std::string e = dir.path().toStdString() + "/実行/";
     fs::create_directories(e);
     return e;
 }
 
 // Lays the sample data set out in the folder; false when the sample is not there.
-bool LayOutSample(const QTemporaryDir& dir, TDMOrManage& m)
-{
+bool LayOutSample(const QTemporaryDir& dir, TDMOrManage& m) {
     const fs::path samples(KEV_SAMPLES_DIR);
-    if (!fs::exists(samples / "実行" / "サンプル実行.OXP" / "サンプル実行.OXP"))
-        return false;
+    if (!fs::exists(samples / "実行" / "サンプル実行.OXP" / "サンプル実行.OXP")) return false;
     const fs::path root(dir.path().toStdString());
     for (const char* sub : {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行"})
         fs::copy(samples / sub, root / sub, fs::copy_options::recursive);
@@ -56,8 +53,7 @@ bool LayOutSample(const QTemporaryDir& dir, TDMOrManage& m)
     return true;
 }
 
-QString ThrownBy(TFormOrExecUp& e)
-{
+QString ThrownBy(TFormOrExecUp& e) {
     try {
         e.SaveData();
     } catch (const std::exception& ex) {
@@ -71,8 +67,7 @@ QString ThrownBy(TFormOrExecUp& e)
 class TestExecUp : public QObject {
     Q_OBJECT
 private slots:
-    void savedDatesDaysAndTitles()
-    {
+    void savedDatesDaysAndTitles() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2026);
         m->ExecDir = ExecDir(dir);
@@ -115,8 +110,7 @@ private slots:
     // A date that is not one, or days that are not a whole number of a season, are
     // refused with a message; nothing is saved (the file keeps its earlier content, a
     // new data set gets no folder).
-    void invalidDatesAndDaysAreNotSaved()
-    {
+    void invalidDatesAndDaysAreNotSaved() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2026);
         m->ExecDir = ExecDir(dir);
@@ -134,13 +128,18 @@ private slots:
             const char* message;
         };
         const Case cases[] = {
-            {"13/40", "80", "計算開始日 13/40 は 2026 年の日付ではありません\n月/日 (例 07/15) で入力してください"},
-            {"02/29", "80", "計算開始日 02/29 は 2026 年の日付ではありません\n月/日 (例 07/15) で入力してください"},
+            {"13/40", "80",
+             "計算開始日 13/40 は 2026 年の日付ではありません\n月/日 (例 07/15) "
+             "で入力してください"},
+            {"02/29", "80",
+             "計算開始日 02/29 は 2026 年の日付ではありません\n月/日 (例 07/15) "
+             "で入力してください"},
             {"06/10", "abc", "計算日数 abc は整数ではありません"},
             {"06/10", "", "計算日数を入力してください"},
             {"06/10", "-5", "計算日数 は 0 以上の値を入力してください"},
             {"06/10", "99999999999", "計算日数 99999999999 は大きすぎます（366 日まで）"},
-            {"12/20", "80", "計算開始日 12/20 から 80 日間の計算は年を越えます（12/31 までは 12 日です）"},
+            {"12/20", "80",
+             "計算開始日 12/20 から 80 日間の計算は年を越えます（12/31 までは 12 日です）"},
         };
         for (const Case& c : cases) {
             for (const char* title : {"A", "新規"}) {
@@ -164,8 +163,7 @@ private slots:
 
     // Leaving the title, the date or the days with a value that cannot be saved shows
     // the message once and puts the focus back into the field.
-    void leavingAFieldChecksIt()
-    {
+    void leavingAFieldChecksIt() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2026);
         m->ExecDir = ExecDir(dir);
@@ -187,10 +185,13 @@ private slots:
             QString message;
         };
         const Case cases[] = {
-            {e.EditTitle, QStringLiteral("既存"), QStringLiteral("新しい"), QStringLiteral("同じ名前のタイトルが存在します")},
+            {e.EditTitle, QStringLiteral("既存"), QStringLiteral("新しい"),
+             QStringLiteral("同じ名前のタイトルが存在します")},
             {e.MaskEditDayCalcStart, QStringLiteral("13/40"), QStringLiteral("06/10"),
-             QStringLiteral("計算開始日 13/40 は 2026 年の日付ではありません\n月/日 (例 07/15) で入力してください")},
-            {e.EditCalcDays, QStringLiteral("abc"), QStringLiteral("80"), QStringLiteral("計算日数 abc は整数ではありません")},
+             QStringLiteral("計算開始日 13/40 は 2026 年の日付ではありません\n月/日 (例 07/15) "
+                            "で入力してください")},
+            {e.EditCalcDays, QStringLiteral("abc"), QStringLiteral("80"),
+             QStringLiteral("計算日数 abc は整数ではありません")},
         };
         for (const Case& c : cases) {
             guitest::ModalWatcher w;
@@ -214,8 +215,7 @@ private slots:
         e.hide();
     }
 
-    void titleRules()
-    {
+    void titleRules() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->ExecDir = ExecDir(dir);
@@ -260,15 +260,14 @@ private slots:
     // data set's own (when its field is left, when saved, when opened) and the four it
     // names (when saved and when their contents are shown); nothing outside the folders
     // is read or written.
-    void titlesThatLeaveTheirFoldersAreRefused()
-    {
+    void titlesThatLeaveTheirFoldersAreRefused() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2010);
-        if (!LayOutSample(dir, *m))
-            QSKIP("sample data set not present");
+        if (!LayOutSample(dir, *m)) QSKIP("sample data set not present");
         const std::string file = m->ExecFileName("サンプル実行");
         const std::string before = ReadTextLines(file)[1];
-        const QString outside = QStringLiteral("../気象/サンプル気象");  // names the real file from outside
+        const QString outside =
+            QStringLiteral("../気象/サンプル気象");  // names the real file from outside
         {
             TFormOrExecUp e(*m);
             e.FilePath = QString::fromStdString(file);
@@ -279,8 +278,11 @@ private slots:
             for (int i = 0; i < 4; ++i) {
                 const QString kept = fields[i]->text();
                 fields[i]->setText(outside);
-                QCOMPARE(ThrownBy(e), QString::fromUtf8(kinds[i]) +
-                                          QStringLiteral(": タイトル「../気象/サンプル気象」には「/」や「\\」は使えません"));
+                QCOMPARE(
+                    ThrownBy(e),
+                    QString::fromUtf8(kinds[i]) +
+                        QStringLiteral(
+                            ": タイトル「../気象/サンプル気象」には「/」や「\\」は使えません"));
                 // "内容表示" opens no editor on it.
                 guitest::ModalWatcher w;
                 int windows = 0;
@@ -290,7 +292,9 @@ private slots:
                 };
                 e.IroBtnViewClick(i);
                 QCOMPARE(windows, 0);
-                QCOMPARE(w.Messages, QStringList({QStringLiteral("タイトル「../気象/サンプル気象」には「/」や「\\」は使えません")}));
+                QCOMPARE(w.Messages,
+                         QStringList({QStringLiteral(
+                             "タイトル「../気象/サンプル気象」には「/」や「\\」は使えません")}));
                 fields[i]->setText(kept);
             }
             QCOMPARE(ReadTextLines(file)[1], before);
@@ -298,7 +302,8 @@ private slots:
             guitest::ModalWatcher w;
             e.EditTitle->setText(QStringLiteral("a/b"));
             QVERIFY(!e.EditTitleExit());
-            QCOMPARE(w.Messages, QStringList({QStringLiteral("タイトル「a/b」には「/」や「\\」は使えません")}));
+            QCOMPARE(w.Messages,
+                     QStringList({QStringLiteral("タイトル「a/b」には「/」や「\\」は使えません")}));
         }
         TFormOrExecUp e(*m);
         bool refused = false;
@@ -311,8 +316,7 @@ private slots:
         QVERIFY(!e.isVisible());
     }
 
-    void closingWithChangesAsksDiscardNever()
-    {
+    void closingWithChangesAsksDiscardNever() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->ExecDir = ExecDir(dir);
@@ -335,8 +339,7 @@ private slots:
         QVERIFY(!fs::exists(m->ResultFolderName("未保存")));
     }
 
-    void sideWindowsFollowThePresentation()
-    {
+    void sideWindowsFollowThePresentation() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         TFormOrExecUp e(*m);
@@ -369,8 +372,7 @@ private slots:
         guitest::Grab(e.FormOrExcelSL, QStringLiteral("OrExcelSL"));
     }
 
-    void deleteModeRemovesTheFolderAfterTheQuestion()
-    {
+    void deleteModeRemovesTheFolderAfterTheQuestion() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->ExecDir = ExecDir(dir);
@@ -404,12 +406,10 @@ private slots:
         QVERIFY(!e.ExecuteUpdate(QString()));
     }
 
-    void runModeNoneWritesAllTables()
-    {
+    void runModeNoneWritesAllTables() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
-        if (!LayOutSample(dir, *m))
-            QSKIP("sample data set not present");
+        if (!LayOutSample(dir, *m)) QSKIP("sample data set not present");
         TFormOrExecUp e(*m);
         e.FilePath = QString::fromStdString(m->ExecFileName("サンプル実行"));
         e.EditMode = 1;
@@ -433,12 +433,10 @@ private slots:
         QVERIFY(!e.Modified);
     }
 
-    void runModeTableShowsTheSelectedTable()
-    {
+    void runModeTableShowsTheSelectedTable() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
-        if (!LayOutSample(dir, *m))
-            QSKIP("sample data set not present");
+        if (!LayOutSample(dir, *m)) QSKIP("sample data set not present");
         TFormOrExecUp e(*m);
         e.FilePath = QString::fromStdString(m->ExecFileName("サンプル実行"));
         e.EditMode = 1;
@@ -476,7 +474,8 @@ private slots:
         QVERIFY(e.FormOrExecPR->isVisible());  // restored after the run
         QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
         // The grid holds the file's text, without the tag and the mark column.
-        const auto lines = ReadTextLines(m->ResultFolderName("サンプル実行") + "/病斑数5mm累計.CSV");
+        const auto lines =
+            ReadTextLines(m->ResultFolderName("サンプル実行") + "/病斑数5mm累計.CSV");
         QCOMPARE(cells.size(), lines.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
             auto f = SplitCommaText(lines[i]);
@@ -487,16 +486,17 @@ private slots:
         }
     }
 
-    void newDataSetRunThenDiscardReportsTheNewSet()
-    {
+    void newDataSetRunThenDiscardReportsTheNewSet() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
-        if (!LayOutSample(dir, *m))
-            QSKIP("sample data set not present");
+        if (!LayOutSample(dir, *m)) QSKIP("sample data set not present");
         TFormOrExecUp e(*m);
         guitest::ModalWatcher w;
         w.OnModal = [&](QWidget* win) {
-            if (win != &e) { win->close(); return; }
+            if (win != &e) {
+                win->close();
+                return;
+            }
             QTimer::singleShot(0, &e, [&e] {
                 e.EditTitle->setText(QStringLiteral("新しい実行"));
                 e.MaskEditDayCalcStart->setText(QStringLiteral("06/10"));
@@ -508,7 +508,8 @@ private slots:
                 e.SetPrintIndex(0);
                 e.IroBtnSimuExecuteClick();
                 // Once the run ended: "破棄して終了(&X)" asks nothing.
-                guitest::WhenTrue(&e, [&e] { return !e.Running(); }, [&e] { e.MenuExit->trigger(); });
+                guitest::WhenTrue(
+                    &e, [&e] { return !e.Running(); }, [&e] { e.MenuExit->trigger(); });
             });
         };
         QVERIFY(e.ExecuteNew());
@@ -517,12 +518,10 @@ private slots:
         QVERIFY(fs::exists(m->ExecFileName("新しい実行")));
     }
 
-    void runModesPrintExcelAndGraph()
-    {
+    void runModesPrintExcelAndGraph() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
-        if (!LayOutSample(dir, *m))
-            QSKIP("sample data set not present");
+        if (!LayOutSample(dir, *m)) QSKIP("sample data set not present");
         OrPrintToPdfOnly = true;
         m->ExcelDataDir = dir.path().toStdString() + "/excel/";
         fs::create_directories(m->ExcelDataDir);
@@ -619,8 +618,7 @@ private slots:
         OrPrintToPdfOnly = false;
     }
 
-    void failedRunSaysSoAndRestoresTheSideWindows()
-    {
+    void failedRunSaysSoAndRestoresTheSideWindows() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->ExecDir = ExecDir(dir);

@@ -19,41 +19,36 @@
 #include <QtTest>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const std::string& path)
-{
+std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string Folder(const QTemporaryDir& dir, const char* sub)
-{
+std::string Folder(const QTemporaryDir& dir, const char* sub) {
     const std::string f = dir.path().toStdString() + "/" + sub + "/";
     fs::create_directories(f);
     return f;
 }
 
-int VisibleColumns(const QTableWidget* g)
-{
+int VisibleColumns(const QTableWidget* g) {
     int n = 0;
     for (int c = 0; c < g->columnCount(); ++c) n += g->isColumnHidden(c) ? 0 : 1;
     return n;
 }
 
-void SetCells(QTableWidget* g, const QStringList& texts)
-{
+void SetCells(QTableWidget* g, const QStringList& texts) {
     for (int c = 0; c < texts.size(); ++c) g->item(0, c)->setText(texts[c]);
 }
 
 // A growth data set written by the model: 3 leaves, interval 4.26 on the second.
-TGrowParams GrowSample(const std::string& title)
-{
+TGrowParams GrowSample(const std::string& title) {
     TGrowParams p;
     p.Title = title;
     p.StartLeafAge = 7.5L;
@@ -72,8 +67,7 @@ TGrowParams GrowSample(const std::string& title)
 class TestGrowEnvUp : public QObject {
     Q_OBJECT
 private slots:
-    void newGrowthDataSetFromTheList()
-    {
+    void newGrowthDataSetFromTheList() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->GrowDir = Folder(dir, "生育");
@@ -86,7 +80,8 @@ private slots:
             if (!e) return;
             QTimer::singleShot(0, e, [&, e] {
                 checked = e->windowTitle() == QStringLiteral("生育条件設定 (新規追加)") &&
-                          e->EditYorei->text() == QStringLiteral("0") && e->MenuSave->text() == QStringLiteral("保存して終了(&S)");
+                          e->EditYorei->text() == QStringLiteral("0") &&
+                          e->MenuSave->text() == QStringLiteral("保存して終了(&S)");
                 e->EditTitle->setText(QStringLiteral("新しい生育"));
                 e->EditYorei->setText(QStringLiteral("5.5"));
                 e->EditMaisu->setText(QStringLiteral("3"));
@@ -116,8 +111,7 @@ private slots:
         QCOMPARE(Bytes(m->GrowFileName("新しい生育")), Bytes(m->GrowDir + "expected.OGP"));
     }
 
-    void growthUpdateShowsOneDecimalAndTheLeafCountSizesTheGrids()
-    {
+    void growthUpdateShowsOneDecimalAndTheLeafCountSizesTheGrids() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->GrowDir = Folder(dir, "生育");
@@ -152,8 +146,7 @@ private slots:
         QCOMPARE(static_cast<double>(saved.LeafInterval(5)), 7.0);  // a hidden cell, loaded before
     }
 
-    void growthSaveChecksWriteNothing()
-    {
+    void growthSaveChecksWriteNothing() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->GrowDir = Folder(dir, "生育");
@@ -164,16 +157,24 @@ private slots:
             std::function<void(TFormOrGrowUp&)> change;
             const char* message;
         } cases[] = {
-            {[](TFormOrGrowUp& e) { e.StringGridArea->item(0, 2)->setText(QString()); }, "葉面積 は 0 以上の値を入力してください"},
-            {[](TFormOrGrowUp& e) { e.StringGridInterval->item(0, 0)->setText(QStringLiteral("0")); },
+            {[](TFormOrGrowUp& e) { e.StringGridArea->item(0, 2)->setText(QString()); },
+             "葉面積 は 0 以上の値を入力してください"},
+            {[](TFormOrGrowUp& e) {
+                 e.StringGridInterval->item(0, 0)->setText(QStringLiteral("0"));
+             },
              "出葉間隔 は 0 以上の値を入力してください"},
-            {[](TFormOrGrowUp& e) { e.StringGridControl->item(0, 4)->setText(QStringLiteral("70000")); },
+            {[](TFormOrGrowUp& e) {
+                 e.StringGridControl->item(0, 4)->setText(QStringLiteral("70000"));
+             },
              "イネの生育制御係数（5） には 0 から 65535 の整数を入力してください（入力: 70000）"},
             {[](TFormOrGrowUp& e) { e.EditYorei->setText(QStringLiteral("x")); },
              "計算開始時の葉令 には数値を入力してください（入力: x）"},
-            {[](TFormOrGrowUp& e) { e.EditTitle->setText(QString()); }, "タイトルが入力されていないと登録できません"},
-            {[](TFormOrGrowUp& e) { e.EditTitle->setText(QStringLiteral("other")); }, "同じ名前のタイトルが存在します"},
-            {[](TFormOrGrowUp& e) { e.EditTitle->setText(QStringLiteral("../外")); }, "タイトル「../外」には「/」や「\\」は使えません"},
+            {[](TFormOrGrowUp& e) { e.EditTitle->setText(QString()); },
+             "タイトルが入力されていないと登録できません"},
+            {[](TFormOrGrowUp& e) { e.EditTitle->setText(QStringLiteral("other")); },
+             "同じ名前のタイトルが存在します"},
+            {[](TFormOrGrowUp& e) { e.EditTitle->setText(QStringLiteral("../外")); },
+             "タイトル「../外」には「/」や「\\」は使えません"},
         };
         for (const auto& c : cases) {
             TFormOrGrowUp e(*m);
@@ -192,8 +193,7 @@ private slots:
         QVERIFY(!fs::exists(fs::path(m->GrowDir) / ".." / "外.OGP"));
     }
 
-    void closeQuestionOnlyForChangesAndDeleteAfterTheQuestion()
-    {
+    void closeQuestionOnlyForChangesAndDeleteAfterTheQuestion() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->GrowDir = Folder(dir, "生育");
@@ -232,7 +232,8 @@ private slots:
             bool checked = false, stayed = false;
             w.OnModal = [&](QWidget* win) {
                 if (win != &e) return;
-                checked = !e.PanelBody->isEnabled() && e.MenuSave->text() == QStringLiteral("削除して終了(&D)") &&
+                checked = !e.PanelBody->isEnabled() &&
+                          e.MenuSave->text() == QStringLiteral("削除して終了(&D)") &&
                           e.windowTitle() == QStringLiteral("生育条件設定 (削除)");
                 QTimer::singleShot(0, &e, [&] {
                     e.MenuSave->trigger();
@@ -253,15 +254,15 @@ private slots:
 
     // The condition editors refuse a title that would lead out of their folder when
     // they open it and when its field is left.
-    void titlesThatLeaveTheFolderAreRefused()
-    {
+    void titlesThatLeaveTheFolderAreRefused() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->GrowDir = Folder(dir, "生育");
         m->EnvDir = Folder(dir, "栽培");
         GrowSample("g").SaveToFile(m->GrowFileName("g"));
         const QString outside = QStringLiteral("../生育/g");
-        const QString message = QStringLiteral("タイトル「../生育/g」には「/」や「\\」は使えません");
+        const QString message =
+            QStringLiteral("タイトル「../生育/g」には「/」や「\\」は使えません");
         {
             TFormOrGrowUp e(*m);
             QCOMPARE(guitest::ThrownMessage([&] { e.ExecuteUpdate(outside); }), message);
@@ -274,12 +275,12 @@ private slots:
         guitest::ModalWatcher w;
         e.EditTitle->setText(QStringLiteral("a\\b"));
         QVERIFY(!e.EditTitleExit());
-        QCOMPARE(w.Messages, QStringList({QStringLiteral("タイトル「a\\b」には「/」や「\\」は使えません")}));
+        QCOMPARE(w.Messages,
+                 QStringList({QStringLiteral("タイトル「a\\b」には「/」や「\\」は使えません")}));
         e.hide();
     }
 
-    void newCultivationDataSetBothArraysSaved()
-    {
+    void newCultivationDataSetBothArraysSaved() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2026);
         m->EnvDir = Folder(dir, "栽培");
@@ -294,7 +295,8 @@ private slots:
                 // As a new data set opens: the proposed coefficients, susceptibility chosen,
                 // the fungicide panel shown but closed to input.
                 seen << e->windowTitle() << e->EditVartNum->text() << e->EditHoriNum->text()
-                     << QString::number(e->SensibIndex()) << (e->PanelDrag->isEnabled() ? "drag on" : "drag off")
+                     << QString::number(e->SensibIndex())
+                     << (e->PanelDrag->isEnabled() ? "drag on" : "drag off")
                      << (e->StringGridPertial->isEnabled() ? "resistance on" : "resistance off");
                 e->EditTitle->setText(QStringLiteral("新しい栽培"));
                 e->EditMaisu->setText(QStringLiteral("4"));
@@ -314,8 +316,8 @@ private slots:
             });
         };
         list.MenuNewClick();
-        QCOMPARE(seen, QStringList({"栽培条件設定 (新規追加)", "3.0", "2826", "0", "drag off", "resistance off", "open",
-                                    "sus off", "resistance on"}));
+        QCOMPARE(seen, QStringList({"栽培条件設定 (新規追加)", "3.0", "2826", "0", "drag off",
+                                    "resistance off", "open", "sus off", "resistance on"}));
         QCOMPARE(w.Messages, QStringList({"感染可能日数 は 0 以上の値を入力してください"}));
         QCOMPARE(list.Titles(), QStringList({"新しい栽培"}));
         TEnvParams p(*m);
@@ -332,13 +334,13 @@ private slots:
         QCOMPARE(p.HalfLife(0), 0);
         // The unset spray dates are saved as day 0 and come back in the season year.
         const auto lines = ReadTextLines(m->EnvFileName("新しい栽培"));
-        QCOMPARE(QString::fromStdString(SplitCommaText(lines[1])[22]), QStringLiteral("1899/12/30"));
+        QCOMPARE(QString::fromStdString(SplitCommaText(lines[1])[22]),
+                 QStringLiteral("1899/12/30"));
     }
 
     // Update from the list: the changed fields are saved, every other value of the file
     // stays (the second array, the spray); delete from the list removes only that file.
-    void cultivationUpdateAndDeleteFromTheList()
-    {
+    void cultivationUpdateAndDeleteFromTheList() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2026);
         m->EnvDir = Folder(dir, "栽培");
@@ -376,7 +378,8 @@ private slots:
                     e->EditHoriNum->setText(QStringLiteral("1000"));
                     e->StringGridSensib->item(0, 1)->setText(QStringLiteral("0.4"));
                     e->MenuSave->trigger();
-                    if (e->isVisible()) e->MenuExit->trigger();  // a refused save: the test fails below
+                    if (e->isVisible())
+                        e->MenuExit->trigger();  // a refused save: the test fails below
                 });
             };
             list.MenuUpdateClick();
@@ -410,8 +413,7 @@ private slots:
         QCOMPARE(list.Titles(), QStringList({"b"}));
     }
 
-    void cultivationUpdateAndTheDisplayFromTheExecutionEditor()
-    {
+    void cultivationUpdateAndTheDisplayFromTheExecutionEditor() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2026);
         m->EnvDir = Folder(dir, "栽培");
@@ -436,13 +438,15 @@ private slots:
         w.OnModal = [&](QWidget* win) {
             auto* e = qobject_cast<TFormOrEnvUp*>(win);
             if (!e) return;
-            seen << e->windowTitle() << e->EditMaisu->text() << OrCellText(e->StringGridSensib, 0, 0)
-                 << e->MaskEditDayDrag[0]->text() << e->EditHangen[0]->text() << QString::number(e->SensibIndex())
+            seen << e->windowTitle() << e->EditMaisu->text()
+                 << OrCellText(e->StringGridSensib, 0, 0) << e->MaskEditDayDrag[0]->text()
+                 << e->EditHangen[0]->text() << QString::number(e->SensibIndex())
                  << (e->StringGridPertial->isEnabled() ? "resistance on" : "resistance off");
             QTimer::singleShot(0, e, [e] { e->MenuExit->trigger(); });
         };
         exec.IroBtnViewClick(1);
-        QCOMPARE(seen, QStringList({"栽培条件設定 (修正)", "15", "0.950", "07/10", "7", "1", "resistance on"}));
+        QCOMPARE(seen, QStringList({"栽培条件設定 (修正)", "15", "0.950", "07/10", "7", "1",
+                                    "resistance on"}));
         QVERIFY(w.Messages.isEmpty());
 
         // A title that has no file: its loader's message, nothing opened.

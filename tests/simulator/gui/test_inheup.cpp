@@ -18,16 +18,14 @@ namespace {
 
 constexpr int F = TInheritGrid::First;
 
-std::string Folder(const QTemporaryDir& dir, const char* sub)
-{
+std::string Folder(const QTemporaryDir& dir, const char* sub) {
     const std::string f = dir.path().toStdString() + "/" + sub + "/";
     fs::create_directories(f);
     return f;
 }
 
 // What typing a text into a cell and leaving it does.
-void Type(TFormOrInheUp& e, int row, int col, const QString& text)
-{
+void Type(TFormOrInheUp& e, int row, int col, const QString& text) {
     e.StringGridInherit->setCurrentCell(row, col);
     e.StringGridInherit->item(row, col)->setText(text);
 }
@@ -37,8 +35,7 @@ void Type(TFormOrInheUp& e, int row, int col, const QString& text)
 class TestInheUp : public QObject {
     Q_OBJECT
 private slots:
-    void aNewSetTypedIntoTheMatrix()
-    {
+    void aNewSetTypedIntoTheMatrix() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->InheritDir = Folder(dir, "遺伝系統");
@@ -59,9 +56,10 @@ private slots:
                 Type(*e, 0, F + 1, QStringLiteral("R2"));
                 Type(*e, F + 2, 0, QStringLiteral("Pik"));
                 // The typed names filled their cells with "0" (resistant).
-                seen << OrCellText(e->StringGridInherit, F + 2, F + 1) << QString::number(e->StringGridInherit->rowCount());
-                e->StringGridDblClick(F, F);          // Pia x R1: susceptible
-                e->StringGridDblClick(F + 2, F + 1);  // Pik x R2
+                seen << OrCellText(e->StringGridInherit, F + 2, F + 1)
+                     << QString::number(e->StringGridInherit->rowCount());
+                e->StringGridDblClick(F, F);                // Pia x R1: susceptible
+                e->StringGridDblClick(F + 2, F + 1);        // Pik x R2
                 Type(*e, F + 1, F, QStringLiteral("1.5"));  // refused on leaving
                 Type(*e, F + 1, F, QStringLiteral("0.5"));
                 guitest::Grab(e, QStringLiteral("OrInheUp"));
@@ -69,7 +67,8 @@ private slots:
             });
         };
         list.MenuNewClick();
-        QCOMPARE(seen, QStringList({"同質遺伝子系統といもち病菌レースの設定 (新規追加)", "4", "4", "0", "6"}));
+        QCOMPARE(seen, QStringList({"同質遺伝子系統といもち病菌レースの設定 (新規追加)", "4", "4",
+                                    "0", "6"}));
         QCOMPARE(w.Messages, QStringList({"安定化淘汰係数は １ 以下です"}));
         QCOMPARE(list.Titles(), QStringList({"新しい系統"}));
         TInherit saved;
@@ -82,8 +81,7 @@ private slots:
         QCOMPARE(saved.RaceValue("R1"), 3);
     }
 
-    void cellsShowRandS()
-    {
+    void cellsShowRandS() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         TFormOrInheUp e(*m);
@@ -98,7 +96,8 @@ private slots:
         QCoreApplication::processEvents();
         const QImage img = e.StringGridInherit->viewport()->grab().toImage();
         auto centre = [&](int row, int col) {
-            const QRect r = e.StringGridInherit->visualRect(e.StringGridInherit->model()->index(row, col));
+            const QRect r =
+                e.StringGridInherit->visualRect(e.StringGridInherit->model()->index(row, col));
             return img.pixelColor(r.left() + 3, r.top() + 3);
         };
         QCOMPARE(centre(F, F), QColor(176, 176, 176));      // "0": Ｒ on grey-blue
@@ -108,16 +107,18 @@ private slots:
         QCOMPARE(OrCellText(e.StringGridInherit, F, F + 1), QStringLiteral("1"));
     }
 
-    void thirtyTwoLinesLoadedALineDeletedAndSaved()
-    {
+    void thirtyTwoLinesLoadedALineDeletedAndSaved() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->InheritDir = Folder(dir, "遺伝系統");
         TInherit set;
-        for (int l = 0; l < 32; ++l) set.Lines.push_back({"L" + IntToStr(l + 1), static_cast<std::int32_t>(std::uint32_t{1} << l)});
+        for (int l = 0; l < 32; ++l)
+            set.Lines.push_back(
+                {"L" + IntToStr(l + 1), static_cast<std::int32_t>(std::uint32_t{1} << l)});
         for (int r = 0; r < 3; ++r) {
             std::string row = "R" + IntToStr(r + 1);
-            for (int l = 0; l < 32; ++l) row += (l + r) % 2 ? ",0" : "," + FormatFloat("0.##", (l + 1) / 40.0L);
+            for (int l = 0; l < 32; ++l)
+                row += (l + r) % 2 ? ",0" : "," + FormatFloat("0.##", (l + 1) / 40.0L);
             set.RaceRows.push_back(row);
         }
         set.RebuildRaceNames();
@@ -145,8 +146,7 @@ private slots:
         QCOMPARE(saved.LineIndex("L32"), 30);
     }
 
-    void deleteModeAndTheUnchangedClose()
-    {
+    void deleteModeAndTheUnchangedClose() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->InheritDir = Folder(dir, "遺伝系統");

@@ -18,14 +18,12 @@
 #include <QtTest>
 
 namespace {
-void Touch(const QString& path)
-{
+void Touch(const QString& path) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("x\r\n");
 }
-std::string Dir(const QTemporaryDir& d, const char* sub)
-{
+std::string Dir(const QTemporaryDir& d, const char* sub) {
     QDir().mkpath(d.path() + QLatin1Char('/') + QString::fromUtf8(sub));
     return (d.path() + QLatin1Char('/') + QString::fromUtf8(sub) + QLatin1Char('/')).toStdString();
 }
@@ -36,8 +34,7 @@ class TestLists : public QObject {
 private slots:
     void cleanup() { TBrowseFolder::Chooser = nullptr; }
 
-    void cultivationListSortsAndShowsDates()
-    {
+    void cultivationListSortsAndShowsDates() {
         QTemporaryDir dir;
         auto manage = guitest::MakeManage(dir);
         manage->EnvDir = Dir(dir, "栽培");
@@ -58,8 +55,7 @@ private slots:
         guitest::Grab(&list, QStringLiteral("OrEnvLS"));
     }
 
-    void missingFolderShowsOneEmptyRowAndEmptySettingAsks()
-    {
+    void missingFolderShowsOneEmptyRowAndEmptySettingAsks() {
         QTemporaryDir dir;
         auto manage = guitest::MakeManage(dir);
         manage->GrowDir = (dir.path() + QStringLiteral("/nowhere/")).toStdString();
@@ -70,7 +66,10 @@ private slots:
         // An empty setting asks for the folder; cancelling leaves the list empty.
         manage->GrowDir.clear();
         int asked = 0;
-        TBrowseFolder::Chooser = [&asked](const QString&) { ++asked; return QString(); };
+        TBrowseFolder::Chooser = [&asked](const QString&) {
+            ++asked;
+            return QString();
+        };
         list.ListFiles();
         QCOMPARE(asked, 1);
         QVERIFY(manage->GrowDir.empty());
@@ -85,8 +84,7 @@ private slots:
         QCOMPARE(list.Titles(), QStringList({"g1"}));
     }
 
-    void executionListTakesOnlyPlainOxpFolders()
-    {
+    void executionListTakesOnlyPlainOxpFolders() {
         QTemporaryDir dir;
         auto manage = guitest::MakeManage(dir);
         manage->ExecDir = Dir(dir, "実行");
@@ -102,8 +100,7 @@ private slots:
         guitest::Grab(&list, QStringLiteral("OrExecLS"));
     }
 
-    void deleteNowRemovesOnlyTheDataSet()
-    {
+    void deleteNowRemovesOnlyTheDataSet() {
         QTemporaryDir dir;
         auto manage = guitest::MakeManage(dir);
         manage->ExecDir = Dir(dir, "実行");
@@ -143,13 +140,13 @@ private slots:
         QVERIFY(QFileInfo::exists(s + QStringLiteral("s1.txt")));
     }
 
-    void selectionHighlightsAndReturnsTheTitle()
-    {
+    void selectionHighlightsAndReturnsTheTitle() {
         QTemporaryDir dir;
         auto manage = guitest::MakeManage(dir);
         manage->WeatherDir = Dir(dir, "気象");
         for (const char* t : {"w1", "w2", "w3"})
-            Touch(QString::fromStdString(manage->WeatherDir) + QString::fromUtf8(t) + QStringLiteral(".OWE"));
+            Touch(QString::fromStdString(manage->WeatherDir) + QString::fromUtf8(t) +
+                  QStringLiteral(".OWE"));
         TFormOrWeatLS list(*manage);
         list.SelectedTitle = QStringLiteral("W2");
         QTimer::singleShot(50, [&list] {
@@ -172,8 +169,7 @@ private slots:
         QCOMPARE(again.SelectedTitle, QStringLiteral("none"));
     }
 
-    void morvicanExtensionChange()
-    {
+    void morvicanExtensionChange() {
         QTemporaryDir dir;
         auto manage = guitest::MakeManage(dir);
         manage->MorvicanDir = Dir(dir, "morvican");
@@ -190,7 +186,8 @@ private slots:
         QCOMPARE(list.Titles(), QStringList({"M2011"}));
         list.show();
         guitest::Grab(&list, QStringLiteral("OrBltmLS"));
-        for (auto* w : std::initializer_list<TFormOrDataLS*>{new TFormOrGrowLS(*manage), new TFormOrInheLS(*manage),
+        for (auto* w : std::initializer_list<TFormOrDataLS*>{new TFormOrGrowLS(*manage),
+                                                             new TFormOrInheLS(*manage),
                                                              new TFormOrStumLS(*manage)}) {
             w->show();
             guitest::Grab(w, w->metaObject()->className());

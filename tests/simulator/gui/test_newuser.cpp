@@ -25,16 +25,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void SetCells(QTableWidget* g, const QStringList& texts)
-{
+void SetCells(QTableWidget* g, const QStringList& texts) {
     for (int c = 0; c < texts.size(); ++c) g->item(0, c)->setText(texts[c]);
 }
 
 // Runs `script` inside the editor's modal loop once it shows; other modal windows
 // (the list of a pick) are answered by `other`.
 template <class Editor>
-bool Edit(Editor& e, std::function<void(Editor&)> script, std::function<void(QWidget*)> other = nullptr)
-{
+bool Edit(Editor& e, std::function<void(Editor&)> script,
+          std::function<void(QWidget*)> other = nullptr) {
     guitest::ModalWatcher w;
     w.OnModal = [&](QWidget* win) {
         if (win == &e)
@@ -46,8 +45,7 @@ bool Edit(Editor& e, std::function<void(Editor&)> script, std::function<void(QWi
             other(win);
     };
     const bool saved = e.ExecuteNew();
-    if (!w.Messages.isEmpty())
-        qWarning("%s", qPrintable(w.Messages.join(QLatin1Char('|'))));
+    if (!w.Messages.isEmpty()) qWarning("%s", qPrintable(w.Messages.join(QLatin1Char('|'))));
     return saved && w.Messages.isEmpty();
 }
 
@@ -56,15 +54,14 @@ bool Edit(Editor& e, std::function<void(Editor&)> script, std::function<void(QWi
 class TestNewUser : public QObject {
     Q_OBJECT
 private slots:
-    void aWholeSeasonMadeInTheWindowsRuns()
-    {
+    void aWholeSeasonMadeInTheWindowsRuns() {
         const fs::path samples(KEV_SAMPLES_DIR);
-        if (!fs::exists(samples / "気象" / "サンプル気象.OWE"))
-            QSKIP("sample weather not present");
+        if (!fs::exists(samples / "気象" / "サンプル気象.OWE")) QSKIP("sample weather not present");
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2026);
         const fs::path root(dir.path().toStdString());
-        for (const char* sub : {"生育", "栽培", "遺伝系統", "株情報", "実行"}) fs::create_directories(root / sub);
+        for (const char* sub : {"生育", "栽培", "遺伝系統", "株情報", "実行"})
+            fs::create_directories(root / sub);
         fs::copy(samples / "気象", root / "気象", fs::copy_options::recursive);
         fs::copy_file(samples / "菌動態.txt", root / "菌動態.txt");
         m->WeatherDir = (root / "気象").string() + "/";
@@ -102,10 +99,12 @@ private slots:
             e.EditTitle->setText(QStringLiteral("初めての系統"));
             const int F = TInheritGrid::First;
             const QStringList names = {"L1-Pia", "L2-Pii", "L3-Pik", "L4-Pi+"};
-            for (int l = 0; l < names.size(); ++l) e.StringGridInherit->item(F + l, 0)->setText(names[l]);
+            for (int l = 0; l < names.size(); ++l)
+                e.StringGridInherit->item(F + l, 0)->setText(names[l]);
             e.StringGridInherit->item(0, F)->setText(QStringLiteral("R-A"));
             e.StringGridInherit->item(0, F + 1)->setText(QStringLiteral("R-B"));
-            for (auto [row, col] : {std::pair{0, 0}, {3, 0}, {1, 1}, {3, 1}}) e.StringGridDblClick(F + row, F + col);
+            for (auto [row, col] : {std::pair{0, 0}, {3, 0}, {1, 1}, {3, 1}})
+                e.StringGridDblClick(F + row, F + col);
         }));
 
         TFormOrStumUp hills(*m);
@@ -122,7 +121,8 @@ private slots:
                 const char* dates[] = {"06/20", "06/25"};
                 for (int r = 0; r < 2; ++r) {
                     e.IroBtnRaceAddClick();
-                    e.ComboBoxGermRace->setCurrentIndex(e.ComboBoxGermRace->findText(QString::fromUtf8(races[r])));
+                    e.ComboBoxGermRace->setCurrentIndex(
+                        e.ComboBoxGermRace->findText(QString::fromUtf8(races[r])));
                     e.ComboBoxGermRaceChange();
                     e.MaskEditDay->setText(QString::fromUtf8(dates[r]));
                     e.EditLeaf->setText(QStringLiteral("10"));
@@ -154,18 +154,21 @@ private slots:
                 exec.EditStump->setText(QStringLiteral("初めての株"));
                 exec.SetPrintIndex(0);
                 exec.IroBtnSimuExecuteClick();
-                guitest::WhenTrue(&exec, [&] { return !exec.Running(); }, [&] { exec.MenuExit->trigger(); });
+                guitest::WhenTrue(
+                    &exec, [&] { return !exec.Running(); }, [&] { exec.MenuExit->trigger(); });
             });
         };
         QVERIFY(exec.ExecuteNew());
         QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
 
         // The lesions of the races grew on the compatible lines.
-        const auto table = ReadTextLines(m->ResultFolderName("初めての実行") + "/病斑数5mm累計.CSV");
+        const auto table =
+            ReadTextLines(m->ResultFolderName("初めての実行") + "/病斑数5mm累計.CSV");
         long double most = 0;
         for (const std::string& line : table) {
             const auto items = SplitCommaText(line);
-            for (std::size_t i = 3; i < items.size(); ++i) most = std::max(most, TextToFloatDef(items[i], 0));
+            for (std::size_t i = 3; i < items.size(); ++i)
+                most = std::max(most, TextToFloatDef(items[i], 0));
         }
         QVERIFY2(most > 0, "no lesions in 病斑数5mm累計");
     }

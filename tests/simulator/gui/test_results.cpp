@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -21,7 +22,6 @@
 #include <QFontDialog>
 #include <QFontMetricsF>
 #include <QLineEdit>
-#include <QCategoryAxis>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,8 +29,8 @@
 #include <QPicture>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QValueAxis>
 #include <QTableWidget>
+#include <QValueAxis>
 #include <QtTest>
 
 class TestResults : public QObject {
@@ -38,8 +38,7 @@ class TestResults : public QObject {
 private slots:
     void initTestCase() { OrPrintToPdfOnly = true; }
 
-    void printSelectionDesignTicksAndAllButtons()
-    {
+    void printSelectionDesignTicksAndAllButtons() {
         TFormOrExecPR pr;
         QCOMPARE(pr.GetOutputSet(), std::uint16_t(1u << 10));
         QCOMPARE(pr.GetRowMode(), std::uint8_t(0));
@@ -53,8 +52,7 @@ private slots:
         QCOMPARE(pr.GetRowMode(), std::uint8_t(5));
     }
 
-    void numberBoxesRuleTheirPairs()
-    {
+    void numberBoxesRuleTheirPairs() {
         TFormOrExecPR pr;
         pr.CheckBoxSum[6]->setChecked(false);
         pr.CheckBox6->click();  // both of the pair unticked: 日別 gets ticked
@@ -73,13 +71,13 @@ private slots:
         QCOMPARE(pr.GetOutputSet(), std::uint16_t((1u << 10) | (1u << 12)));
     }
 
-    void spreadsheetBindings()
-    {
+    void spreadsheetBindings() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         {
             TFormOrExcelSL sl(*m);
-            for (int r = 0; r < 15; ++r) QCOMPARE(sl.StringGridExcel->item(r, 1)->text(), QString());
+            for (int r = 0; r < 15; ++r)
+                QCOMPARE(sl.StringGridExcel->item(r, 1)->text(), QString());
             QCOMPARE(sl.StringGridExcel->item(9, 0)->text(), QStringLiteral("病斑数5mm累計"));
             QVERIFY(!sl.EditPathExcelData->text().isEmpty());  // the program's folder
             QVERIFY(m->ExcelDataDir.empty());
@@ -100,12 +98,11 @@ private slots:
         QCOMPARE(again.StringGridExcel->item(9, 1)->text(), QStringLiteral("/books/5mm.xlsx"));
     }
 
-    void tableWindowShowsTheFileWithoutTagAndMark()
-    {
+    void tableWindowShowsTheFileWithoutTagAndMark() {
         QTemporaryDir dir;
         const std::string path = dir.path().toStdString() + "/病斑数5mm累計.CSV";
-        WriteTextLines(path, {"H,日付,合,(8)葉,(9)葉,合計", "I,同質遺伝子系統全体",
-                              "D,2008/07/15,1,3,4,12"});
+        WriteTextLines(
+            path, {"H,日付,合,(8)葉,(9)葉,合計", "I,同質遺伝子系統全体", "D,2008/07/15,1,3,4,12"});
         TFormOrGrid grid;
         grid.SetFile(QString::fromStdString(path));
         QVERIFY(grid.Loaded);
@@ -124,8 +121,7 @@ private slots:
         QCOMPARE(grid.StringGridView->rowHeight(1), 26);
     }
 
-    void resultPrintoutToPdf()
-    {
+    void resultPrintoutToPdf() {
         QTemporaryDir dir;
         // A table of a result folder inside the execution folder.
         const QString d = dir.path() + QStringLiteral("/実行/run1.OXP");
@@ -189,13 +185,13 @@ private slots:
         QVERIFY(!QFileInfo::exists(report.PdfPath()));
     }
 
-    void conditionsPrintoutToPdf()
-    {
+    void conditionsPrintoutToPdf() {
         QTemporaryDir dir;
         TFormOrPrLine report;
         report.ExecTitle = QStringLiteral("run1");
         report.PdfFolder = dir.path() + QStringLiteral("/印刷");
-        for (int i = 0; i < 120; ++i) report.Lines.push_back("        " + std::to_string(i) + ".条件");
+        for (int i = 0; i < 120; ++i)
+            report.Lines.push_back("        " + std::to_string(i) + ".条件");
         QPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.path() + QStringLiteral("/c.pdf"));
@@ -209,8 +205,9 @@ private slots:
             for (int i = 0; i < 40; ++i) blanks.Lines.emplace_back();
             QPicture picture;
             QPainter p(&picture);
-            QCOMPARE(blanks.Paint(p, QSizeF(718, 1047), QStringLiteral("シミュレーション条件"), [] {}),
-                     report.Paint(p, QSizeF(718, 1047), QStringLiteral("シミュレーション条件"), [] {}));
+            QCOMPARE(
+                blanks.Paint(p, QSizeF(718, 1047), QStringLiteral("シミュレーション条件"), [] {}),
+                report.Paint(p, QSizeF(718, 1047), QStringLiteral("シミュレーション条件"), [] {}));
         }
         guitest::ModalWatcher w;
         const QString pdf = report.PrintReport(QStringLiteral("シミュレーション条件"));
@@ -219,7 +216,11 @@ private slots:
         QCOMPARE(w.Messages.size(), 1);
         report.Lines.clear();
         bool refused = false;
-        try { report.PrintReport(QStringLiteral("x")); } catch (const std::exception&) { refused = true; }
+        try {
+            report.PrintReport(QStringLiteral("x"));
+        } catch (const std::exception&) {
+            refused = true;
+        }
         QVERIFY(refused);
     }
 
@@ -227,8 +228,7 @@ private slots:
     // type gets smaller for the fifteen leaf columns, and a line wider still goes on
     // in a second band. Painted onto an image wider than the page, nothing may reach
     // past the page's right edge.
-    void conditionsPrintoutKeepsWideLinesOnThePage()
-    {
+    void conditionsPrintoutKeepsWideLinesOnThePage() {
         std::string leaves(31, ' ');
         std::string susceptibility = "        7.葉位別感受性 =>  ";
         std::string resistance = "        8.圃場抵抗性       ";
@@ -237,22 +237,29 @@ private slots:
             susceptibility += "0.800 ";
             resistance += "0.600 ";
         }
-        const std::string hillHead = "            遺伝系統名  葉面積比率    病斑数 分配率(自) 分配率(他) 突然変異 "
-                                     "誘導面積 誘導長径 誘導日数 安定化淘汰 菌動態";
-        const std::string hillRow = "                L1-Pia        25.0     3.000   1.30000    0.70000         0  "
-                                    "0.00000  0.00000        0  1.00000 面積比率";
+        const std::string hillHead =
+            "            遺伝系統名  葉面積比率    病斑数 分配率(自) 分配率(他) 突然変異 "
+            "誘導面積 誘導長径 誘導日数 安定化淘汰 菌動態";
+        const std::string hillRow =
+            "                L1-Pia        25.0     3.000   1.30000    0.70000         0  "
+            "0.00000  0.00000        0  1.00000 面積比率";
         // A line name and a fungus dynamics name much longer than the sample's.
-        const std::string longRow = "                L32-Pita2-Pizt-Pib-Piz5-Pi9-Pi40   25.0     3.000   1.30000    "
-                                    "0.70000         0  0.00000  0.00000        0  1.00000 面積比率と菌糸伸長の長い名前";
+        const std::string longRow =
+            "                L32-Pita2-Pizt-Pib-Piz5-Pi9-Pi40   25.0     3.000   1.30000    "
+            "0.70000         0  0.00000  0.00000        0  1.00000 面積比率と菌糸伸長の長い名前";
         TFormOrPrLine report;
-        report.Lines = {"", "◆  栽培条件  ◆", "", leaves, susceptibility, resistance, "", hillHead, hillRow, longRow};
+        report.Lines = {"", "◆  栽培条件  ◆", "",      leaves, susceptibility, resistance,
+                        "", hillHead,         hillRow, longRow};
         QImage img(1000, 1047, QImage::Format_RGB32);
         img.fill(Qt::white);
         {
             QPainter p(&img);
-            QCOMPARE(report.Paint(p, QSizeF(718, 1047), QStringLiteral("シミュレーション条件"), [] {}), 1);
+            QCOMPARE(
+                report.Paint(p, QSizeF(718, 1047), QStringLiteral("シミュレーション条件"), [] {}),
+                1);
         }
-        img.copy(0, 0, 760, 400).save(QStringLiteral(KEV_GRAB_DIR) + QStringLiteral("/OrPrLine.png"));
+        img.copy(0, 0, 760, 400)
+            .save(QStringLiteral(KEV_GRAB_DIR) + QStringLiteral("/OrPrLine.png"));
         int inkRight = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
@@ -278,8 +285,7 @@ private slots:
         QCOMPARE(narrow.LineFont(718, &img).pixelSize(), 13);
     }
 
-    void graphSeriesMonochromeAndPrint()
-    {
+    void graphSeriesMonochromeAndPrint() {
         QTemporaryDir dir;
         QDir().mkpath(dir.path() + QStringLiteral("/実行/run1.OXP"));
         const std::string path = dir.path().toStdString() + "/実行/run1.OXP/病斑数5mm累計.CSV";
@@ -307,11 +313,13 @@ private slots:
         guitest::Grab(&graph, QStringLiteral("OrGraph"));
         graph.MenuMonoClick();
         QVERIFY(!graph.MenuMono->isEnabled());
-        for (auto* s : series) QCOMPARE(qobject_cast<QLineSeries*>(s)->pen().color(), QColor(Qt::black));
+        for (auto* s : series)
+            QCOMPARE(qobject_cast<QLineSeries*>(s)->pen().color(), QColor(Qt::black));
         guitest::ModalWatcher w;
         graph.MenuPrintClick();
         QCOMPARE(w.Messages.size(), 1);
-        QVERIFY(QFileInfo::exists(dir.path() + QStringLiteral("/実行/印刷/run1_病斑数5mm累計_グラフ.pdf")));
+        QVERIFY(QFileInfo::exists(dir.path() +
+                                  QStringLiteral("/実行/印刷/run1_病斑数5mm累計_グラフ.pdf")));
 
         // Fewer than four heading fields.
         const std::string bad = dir.path().toStdString() + "/x.CSV";
@@ -319,8 +327,11 @@ private slots:
         TFormOrGraph g2;
         g2.FileName = QString::fromStdString(bad);
         bool refused = false;
-        try { g2.BuildGraph(); } catch (const std::exception& e) {
-            refused = QString::fromUtf8(e.what()).endsWith(QStringLiteral("はGraph 作成に使用できないデータです"));
+        try {
+            g2.BuildGraph();
+        } catch (const std::exception& e) {
+            refused = QString::fromUtf8(e.what()).endsWith(
+                QStringLiteral("はGraph 作成に使用できないデータです"));
         }
         QVERIFY(refused);
     }
@@ -329,16 +340,17 @@ private slots:
     // not overlap, at every size; the axes have titles with the unit; a span can be
     // zoomed into (the labels get denser, the value axis follows the shown days) and
     // the chart saved as a PNG image beside the printouts.
-    void graphDateAxisZoomAndImage()
-    {
+    void graphDateAxisZoomAndImage() {
         QTemporaryDir dir;
         QDir().mkpath(dir.path() + QStringLiteral("/実行/run1.OXP"));
         const std::string path = dir.path().toStdString() + "/実行/run1.OXP/病斑数5mm累計.CSV";
-        std::vector<std::string> lines = {"H,日付,合,(8)葉,(9)葉,(10)葉,合計", "I,同質遺伝子系統:総合計"};
+        std::vector<std::string> lines = {"H,日付,合,(8)葉,(9)葉,(10)葉,合計",
+                                          "I,同質遺伝子系統:総合計"};
         const double start = EncodeDate(2026, 6, 10);
         for (int d = 0; d < 80; ++d)
-            lines.push_back("D," + FormatDateTime("yyyy/mm/dd", start + d) + ",0," + std::to_string(d) + "," +
-                            std::to_string(2 * d) + ",1," + std::to_string(3 * d + 1));
+            lines.push_back("D," + FormatDateTime("yyyy/mm/dd", start + d) + ",0," +
+                            std::to_string(d) + "," + std::to_string(2 * d) + ",1," +
+                            std::to_string(3 * d + 1));
         WriteTextLines(path, lines);
 
         TFormOrGraph graph;
@@ -356,8 +368,7 @@ private slots:
             QTest::qWait(20);  // the labels follow the plot's size once it is laid out
             const auto labels = graph.DateLabels();
             count = labels.size();
-            if (labels.size() < 2)
-                return QStringLiteral("%1 labels").arg(labels.size());
+            if (labels.size() < 2) return QStringLiteral("%1 labels").arg(labels.size());
             const QRegularExpression monthDay(QStringLiteral("^\\d\\d/\\d\\d$"));
             double previous = -1e9;
             const double plotWidth = graph.Chart1->plotArea().width();
@@ -415,12 +426,15 @@ private slots:
             return dir.path() + QStringLiteral("/グラフ");  // ".png" is added
         };
         graph.MenuSaveImageClick();
-        QCOMPARE(suggested, dir.path() + QStringLiteral("/実行/印刷/run1_病斑数5mm累計_グラフ.png"));
+        QCOMPARE(suggested,
+                 dir.path() + QStringLiteral("/実行/印刷/run1_病斑数5mm累計_グラフ.png"));
         QImage saved(dir.path() + QStringLiteral("/グラフ.png"));
         QCOMPARE(saved.size(), graph.ChartView->size());
         // A file that cannot be written says so.
         guitest::ModalWatcher w;
-        TFormOrGraph::ImageChooser = [&](const QString&) { return dir.path() + QStringLiteral("/無いフォルダ/g.png"); };
+        TFormOrGraph::ImageChooser = [&](const QString&) {
+            return dir.path() + QStringLiteral("/無いフォルダ/g.png");
+        };
         graph.MenuSaveImageClick();
         QCOMPARE(w.Messages.size(), 1);
         QVERIFY(w.Messages[0].contains(QStringLiteral("g.png")));
@@ -428,8 +442,7 @@ private slots:
         graph.hide();
     }
 
-    void gridWindowOpensMaximisedAndItsFontStaysInTheGrid()
-    {
+    void gridWindowOpensMaximisedAndItsFontStaysInTheGrid() {
         QTemporaryDir dir;
         const std::string path = dir.path().toStdString() + "/分生胞子数.CSV";
         WriteTextLines(path, {"H,日付,合,(8)葉,合計", "I,全体", "D,2008/07/15,0,3,3"});

@@ -4,8 +4,8 @@
 #include "GuiTestUtil.h"
 
 #include "IroBtn.h"
-#include "OrExecPR.h"
 #include "OrExcelSL.h"
+#include "OrExecPR.h"
 #include "OrExecPa.h"
 #include "OrExecUp.h"
 #include "OrMain.h"
@@ -37,11 +37,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool LayOutSample(const QTemporaryDir& dir, TDMOrManage& m)
-{
+bool LayOutSample(const QTemporaryDir& dir, TDMOrManage& m) {
     const fs::path samples(KEV_SAMPLES_DIR);
-    if (!fs::exists(samples / "実行" / "サンプル実行.OXP" / "サンプル実行.OXP"))
-        return false;
+    if (!fs::exists(samples / "実行" / "サンプル実行.OXP" / "サンプル実行.OXP")) return false;
     const fs::path root(dir.path().toStdString());
     for (const char* sub : {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行"})
         fs::copy(samples / sub, root / sub, fs::copy_options::recursive);
@@ -56,23 +54,21 @@ bool LayOutSample(const QTemporaryDir& dir, TDMOrManage& m)
     return true;
 }
 
-std::string ReadBytes(const std::string& path)
-{
+std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> FolderFiles(const std::string& folder)
-{
+std::vector<std::string> FolderFiles(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 // The sample's execution data set in the editor, with the days given, shown.
-void OpenSample(TFormOrExecUp& e, TDMOrManage& m, int days)
-{
+void OpenSample(TFormOrExecUp& e, TDMOrManage& m, int days) {
     e.FilePath = QString::fromStdString(m.ExecFileName("サンプル実行"));
     e.EditMode = 1;
     e.LoadData();
@@ -86,12 +82,10 @@ void OpenSample(TFormOrExecUp& e, TDMOrManage& m, int days)
 class TestRun : public QObject {
     Q_OBJECT
 private slots:
-    void theWindowAnswersDuringTheRunAndASecondClickStartsNothing()
-    {
+    void theWindowAnswersDuringTheRunAndASecondClickStartsNothing() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
-        if (!LayOutSample(dir, *m))
-            QSKIP("sample data set not present");
+        if (!LayOutSample(dir, *m)) QSKIP("sample data set not present");
         TFormOrExecUp e(*m);
         OpenSample(e, *m, 40);
         guitest::ModalWatcher w;
@@ -133,12 +127,10 @@ private slots:
         QVERIFY(!e.RunProgress()->isVisible());
     }
 
-    void theStopButtonEndsTheRunAtTheNextDay()
-    {
+    void theStopButtonEndsTheRunAtTheNextDay() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
-        if (!LayOutSample(dir, *m))
-            QSKIP("sample data set not present");
+        if (!LayOutSample(dir, *m)) QSKIP("sample data set not present");
         TFormOrExecUp e(*m);
         OpenSample(e, *m, 2);
         guitest::ModalWatcher w;
@@ -155,7 +147,8 @@ private slots:
         QTest::mouseClick(e.RunProgress()->IroBtnCancel, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
         QCOMPARE(w.Messages.size(), 1);
-        QVERIFY2(w.Messages[0].startsWith(QStringLiteral("シミュレーションを中止しました")), qPrintable(w.Messages[0]));
+        QVERIFY2(w.Messages[0].startsWith(QStringLiteral("シミュレーションを中止しました")),
+                 qPrintable(w.Messages[0]));
         QVERIFY(e.ProgressBar1->value() < 80);
         // As after a failed run: the earlier results are gone, the stopped run wrote none.
         QCOMPARE(FolderFiles(folder), std::vector<std::string>{"サンプル実行.OXP"});
@@ -170,13 +163,12 @@ private slots:
         QVERIFY(fs::exists(folder + "/病斑数5mm累計.CSV"));
     }
 
-    void closingTheEditorDuringARunAsksWhetherToStop()
-    {
+    void closingTheEditorDuringARunAsksWhetherToStop() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
-        if (!LayOutSample(dir, *m))
-            QSKIP("sample data set not present");
-        const QString question = QStringLiteral("シミュレーションを実行中です。\n計算を中止して閉じますか？");
+        if (!LayOutSample(dir, *m)) QSKIP("sample data set not present");
+        const QString question =
+            QStringLiteral("シミュレーションを実行中です。\n計算を中止して閉じますか？");
         {
             // No: the window stays and the run goes on to its end.
             TFormOrExecUp e(*m);
@@ -201,7 +193,8 @@ private slots:
             QVERIFY(!e.Running());
             QCOMPARE(finished.count(), 1);
             QCOMPARE(w.Messages, QStringList({question}));
-            QCOMPARE(FolderFiles(m->ResultFolderName("サンプル実行")), std::vector<std::string>{"サンプル実行.OXP"});
+            QCOMPARE(FolderFiles(m->ResultFolderName("サンプル実行")),
+                     std::vector<std::string>{"サンプル実行.OXP"});
         }
         {
             // Without a run nothing is asked.
@@ -215,12 +208,10 @@ private slots:
         }
     }
 
-    void closingTheMainWindowDuringARunAsksWhetherToStop()
-    {
+    void closingTheMainWindowDuringARunAsksWhetherToStop() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
-        if (!LayOutSample(dir, *m))
-            QSKIP("sample data set not present");
+        if (!LayOutSample(dir, *m)) QSKIP("sample data set not present");
         TFormOrMain main(*m);
         main.show();
         QSignalSpy ended(&main, &QDialog::finished);
@@ -250,12 +241,10 @@ private slots:
     // Another program running the data set holds its result folder's lock: the run
     // stops at once with the message naming the data set, before the conditions are
     // saved or anything is deleted; the lock goes with that program.
-    void aRunOfTheDataSetInAnotherProgramStopsTheRunBeforeItSaves()
-    {
+    void aRunOfTheDataSetInAnotherProgramStopsTheRunBeforeItSaves() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
-        if (!LayOutSample(dir, *m))
-            QSKIP("sample data set not present");
+        if (!LayOutSample(dir, *m)) QSKIP("sample data set not present");
         const std::string folder = m->ResultFolderName("サンプル実行");
         {
             TFormOrExecUp e(*m);
@@ -291,7 +280,8 @@ private slots:
         QVERIFY(!e.Running());
         QCOMPARE(w.Messages.size(), 1);
         QVERIFY2(w.Messages[0].startsWith(
-                     QStringLiteral("実行条件データ 「サンプル実行」 は別のシミュレーションが実行中のため実行できません")),
+                     QStringLiteral("実行条件データ 「サンプル実行」 "
+                                    "は別のシミュレーションが実行中のため実行できません")),
                  qPrintable(w.Messages[0]));
         QCOMPARE(ReadBytes(folder + "/サンプル実行.OXP"), conditions);  // 3 days not saved
         std::vector<std::string> now = FolderFiles(folder);
@@ -309,19 +299,18 @@ private slots:
 
     // Days the weather set does not hold run as days of 0 degrees without rain, as they
     // always have; the window asks first, before the run starts.
-    void daysWithoutWeatherAreAskedAboutBeforeTheRun()
-    {
+    void daysWithoutWeatherAreAskedAboutBeforeTheRun() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2010);
-        if (!LayOutSample(dir, *m))
-            QSKIP("sample data set not present");
+        if (!LayOutSample(dir, *m)) QSKIP("sample data set not present");
         const std::string weather = m->WeatherFileName("サンプル気象");
         std::vector<std::string> lines = ReadTextLines(weather);
         lines.resize(1 + 50);  // 1 June .. 20 July
         WriteTextLines(weather, lines);
         const std::string folder = m->ResultFolderName("サンプル実行");
         const QString question = QStringLiteral(
-            "計算期間 06/10～07/29 のうち 07/21～07/29（9 日）は気象データ 「サンプル気象」（06/01～07/20）にないため、"
+            "計算期間 06/10～07/29 のうち 07/21～07/29（9 日）は気象データ "
+            "「サンプル気象」（06/01～07/20）にないため、"
             "気温 0 ℃で雨・風・日照・結露のない日として計算されます\n\nこのまま計算しますか？");
         {
             TFormOrExecUp e(*m);

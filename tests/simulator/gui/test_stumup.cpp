@@ -26,16 +26,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const std::string& path)
-{
+std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Folders, a fungus-dynamics table of two rows, and the lines/races set "i": lines
 // L1..L<lines>, race R1 (1, 0.5, 0, 1, ...) and R2 (0, 1, 1, ...).
-void Prepare(const QTemporaryDir& dir, TDMOrManage& m, int lines = 3)
-{
+void Prepare(const QTemporaryDir& dir, TDMOrManage& m, int lines = 3) {
     const std::string root = dir.path().toStdString() + "/";
     WriteTextLines(root + "菌動態.txt", {"面積比率,101", "半分,50"});
     m.LoadFungusDynamics();
@@ -46,7 +44,8 @@ void Prepare(const QTemporaryDir& dir, TDMOrManage& m, int lines = 3)
     TInherit set;
     std::string r1 = "R1", r2 = "R2";
     for (int l = 0; l < lines; ++l) {
-        set.Lines.push_back({"L" + IntToStr(l + 1), static_cast<std::int32_t>(std::uint32_t{1} << l)});
+        set.Lines.push_back(
+            {"L" + IntToStr(l + 1), static_cast<std::int32_t>(std::uint32_t{1} << l)});
         r1 += l == 0 ? ",1" : l == 1 ? ",0.5" : l == 2 ? ",0" : ",1";
         r2 += l == 0 ? ",0" : ",1";
     }
@@ -56,8 +55,7 @@ void Prepare(const QTemporaryDir& dir, TDMOrManage& m, int lines = 3)
 }
 
 // A hill set "s" of `lines` lines and the two races, each value of its own.
-void WriteHills(TDMOrManage& m, int lines)
-{
+void WriteHills(TDMOrManage& m, int lines) {
     TStumpParams s(m);
     s.InheritTitle = "i";
     for (int l = 0; l < lines; ++l) {
@@ -79,20 +77,20 @@ void WriteHills(TDMOrManage& m, int lines)
     s.SaveToFile(m.StumpFileName("s"));
 }
 
-void Choose(QComboBox* combo, const QString& text)
-{
+void Choose(QComboBox* combo, const QString& text) {
     combo->setCurrentIndex(combo->findText(text));
 }
 
-QString Cell(const TFormOrStumUp& e, int row, int col) { return OrCellText(e.StringGridParams, row, col); }
+QString Cell(const TFormOrStumUp& e, int row, int col) {
+    return OrCellText(e.StringGridParams, row, col);
+}
 
 }  // namespace
 
 class TestStumUp : public QObject {
     Q_OBJECT
 private slots:
-    void aNewHillSetBuiltInTheWindow()
-    {
+    void aNewHillSetBuiltInTheWindow() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2026);
         Prepare(dir, *m);
@@ -102,18 +100,21 @@ private slots:
         QStringList seen;
         w.OnModal = [&](QWidget* win) {
             if (auto* pick = qobject_cast<TFormOrInheLS*>(win)) {
-                QTimer::singleShot(0, pick, [pick] { pick->MenuUpdateClick(); });  // the pick of "i"
+                QTimer::singleShot(0, pick,
+                                   [pick] { pick->MenuUpdateClick(); });  // the pick of "i"
                 return;
             }
             auto* e = qobject_cast<TFormOrStumUp*>(win);
             if (!e) return;
             QTimer::singleShot(0, e, [&, e] {
                 seen << e->EditTitle->text()
-                     << (e->IroBtnRaceAdd->isEnabled() || e->IroBtnInheritAdd->isEnabled() || e->StringGridParams->isEnabled()
+                     << (e->IroBtnRaceAdd->isEnabled() || e->IroBtnInheritAdd->isEnabled() ||
+                                 e->StringGridParams->isEnabled()
                              ? "open"
                              : "closed");
                 e->IroBtnSelectInheritClick();
-                seen << e->EditInherit->text() << (e->IroBtnRaceAdd->isEnabled() ? "race add on" : "race add off");
+                seen << e->EditInherit->text()
+                     << (e->IroBtnRaceAdd->isEnabled() ? "race add on" : "race add off");
                 e->IroBtnRaceAddClick();
                 seen << e->TabSetRace->tabText(0);
                 Choose(e->ComboBoxGermRace, QStringLiteral("R1"));
@@ -134,16 +135,17 @@ private slots:
                 e->StringGridParams->setCurrentCell(1, scArea);
                 Choose(e->ComboBoxArea, QStringLiteral("半分"));
                 e->ComboBoxAreaChange();
-                seen << Cell(*e, 0, scStabilizing) << Cell(*e, 1, scStabilizing) << Cell(*e, 1, scSelf)
-                     << Cell(*e, 1, scDynamics);
+                seen << Cell(*e, 0, scStabilizing) << Cell(*e, 1, scStabilizing)
+                     << Cell(*e, 1, scSelf) << Cell(*e, 1, scDynamics);
                 e->resize(1080, 420);
                 guitest::Grab(e, QStringLiteral("OrStumUp"));
                 e->MenuSave->trigger();
             });
         };
         list.MenuNewClick();
-        QCOMPARE(seen, QStringList({QString::fromStdString(StumpNewTitle(Today())), "closed", "i", "race add on", "新レース",
-                                    "R1", "line combo", "line combo", "1.00000", "0.50000", "1.30000", "半分"}));
+        QCOMPARE(seen, QStringList({QString::fromStdString(StumpNewTitle(Today())), "closed", "i",
+                                    "race add on", "新レース", "R1", "line combo", "line combo",
+                                    "1.00000", "0.50000", "1.30000", "半分"}));
         QVERIFY2(w.Messages.isEmpty(), qPrintable(w.Messages.join(QLatin1Char('|'))));
         const std::string title = StumpNewTitle(Today());
         QCOMPARE(list.Titles(), QStringList({QString::fromStdString(title)}));
@@ -157,7 +159,8 @@ private slots:
         QCOMPARE(s.DynamicsKind(1), 1);
         QCOMPARE(s.RaceCount(), 1);
         QCOMPARE(s.RaceName(0), std::string("R1"));
-        QCOMPARE(QString::fromStdString(DateToText(s.InfectionDate(0))), QStringLiteral("2026/07/15"));
+        QCOMPARE(QString::fromStdString(DateToText(s.InfectionDate(0))),
+                 QStringLiteral("2026/07/15"));
         QCOMPARE(s.InfectionLeaf(0), 6);
         QCOMPARE(static_cast<double>(s.LesionCount(1, 0)), 3.0);
         QCOMPARE(static_cast<double>(s.Stabilizing(1, 0)), 0.5);
@@ -165,8 +168,7 @@ private slots:
         QCOMPARE(s.LineName(2), std::string());
     }
 
-    void raceTabsKeepTheirValuesAndABadRaceKeepsItsTab()
-    {
+    void raceTabsKeepTheirValuesAndABadRaceKeepsItsTab() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2026);
         Prepare(dir, *m);
@@ -187,7 +189,8 @@ private slots:
         e.TabSetRace->setCurrentIndex(1);
         QCOMPARE(Cell(e, 2, scLesion), QStringLiteral("12.00000"));
         QCOMPARE(e.EditLeaf->text(), QStringLiteral("7"));
-        QCOMPARE(Cell(e, 0, scArea), QString::fromStdString(FloatToStr(100.0L / 3)));  // the line's, in full
+        QCOMPARE(Cell(e, 0, scArea),
+                 QString::fromStdString(FloatToStr(100.0L / 3)));  // the line's, in full
         e.CheckModified();
         QVERIFY(e.Modified);  // the change went with the tab
         // A race that fails its check keeps its tab.
@@ -211,8 +214,7 @@ private slots:
         QVERIFY(!e.Modified);
     }
 
-    void raceChecksOnSavingWriteNothing()
-    {
+    void raceChecksOnSavingWriteNothing() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2026);
         Prepare(dir, *m);
@@ -222,18 +224,30 @@ private slots:
             std::function<void(TFormOrStumUp&)> change;
             const char* message;
         } cases[] = {
-            {[](TFormOrStumUp& e) { e.StringGridParams->item(1, scArea)->setText(QStringLiteral("150")); },
+            {[](TFormOrStumUp& e) {
+                 e.StringGridParams->item(1, scArea)->setText(QStringLiteral("150"));
+             },
              "150 は 100.000000 以上です"},
-            {[](TFormOrStumUp& e) { e.StringGridParams->item(0, scMutation)->setText(QStringLiteral("101")); },
+            {[](TFormOrStumUp& e) {
+                 e.StringGridParams->item(0, scMutation)->setText(QStringLiteral("101"));
+             },
              "101 は 100.000000 以上です"},
-            {[](TFormOrStumUp& e) { e.StringGridParams->item(2, scStabilizing)->setText(QStringLiteral("1.5")); },
+            {[](TFormOrStumUp& e) {
+                 e.StringGridParams->item(2, scStabilizing)->setText(QStringLiteral("1.5"));
+             },
              "1.5 は 1.000000 以上です"},
-            {[](TFormOrStumUp& e) { e.StringGridParams->item(0, scInducedDays)->setText(QStringLiteral("-1")); },
+            {[](TFormOrStumUp& e) {
+                 e.StringGridParams->item(0, scInducedDays)->setText(QStringLiteral("-1"));
+             },
              "1 行目（L1）の誘導日数 には 0 から 100 の整数を入力してください（入力: -1）"},
-            {[](TFormOrStumUp& e) { e.MaskEditDay->setText(QString()); }, "感染日が入力されていません"},
-            {[](TFormOrStumUp& e) { e.EditLeaf->setText(QStringLiteral("0")); }, "感染葉が入力されていません"},
-            {[](TFormOrStumUp& e) { e.ComboBoxGermRace->setCurrentIndex(0); }, "菌レースが選択されていません"},
-            {[](TFormOrStumUp& e) { e.EditTitle->setText(QString()); }, "タイトルが入力されていないと登録できません"},
+            {[](TFormOrStumUp& e) { e.MaskEditDay->setText(QString()); },
+             "感染日が入力されていません"},
+            {[](TFormOrStumUp& e) { e.EditLeaf->setText(QStringLiteral("0")); },
+             "感染葉が入力されていません"},
+            {[](TFormOrStumUp& e) { e.ComboBoxGermRace->setCurrentIndex(0); },
+             "菌レースが選択されていません"},
+            {[](TFormOrStumUp& e) { e.EditTitle->setText(QString()); },
+             "タイトルが入力されていないと登録できません"},
         };
         for (const auto& c : cases) {
             TFormOrStumUp e(*m);
@@ -248,8 +262,7 @@ private slots:
         }
     }
 
-    void linesUpTo32AndDeletingOne()
-    {
+    void linesUpTo32AndDeletingOne() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2026);
         Prepare(dir, *m, 32);
@@ -282,15 +295,16 @@ private slots:
             QCOMPARE(s.LineName(l), before.LineName(from));
             QCOMPARE(s.DynamicsKind(l), before.DynamicsKind(from));
             for (int r = 0; r < 2; ++r) {
-                QCOMPARE(static_cast<double>(s.LesionCount(l, r)), static_cast<double>(before.LesionCount(from, r)));
-                QCOMPARE(static_cast<double>(s.Stabilizing(l, r)), static_cast<double>(before.Stabilizing(from, r)));
+                QCOMPARE(static_cast<double>(s.LesionCount(l, r)),
+                         static_cast<double>(before.LesionCount(from, r)));
+                QCOMPARE(static_cast<double>(s.Stabilizing(l, r)),
+                         static_cast<double>(before.Stabilizing(from, r)));
             }
         }
         QCOMPARE(s.LineName(31), std::string());
     }
 
-    void aSetWhoseLinesSetIsGoneStillOpensWithItsNames()
-    {
+    void aSetWhoseLinesSetIsGoneStillOpensWithItsNames() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2026);
         Prepare(dir, *m);
@@ -313,8 +327,7 @@ private slots:
         QCOMPARE(w.Messages.size(), 1);
     }
 
-    void deletingTheOnlyRaceLeavesOneEmptyRow()
-    {
+    void deletingTheOnlyRaceLeavesOneEmptyRow() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2026);
         Prepare(dir, *m);
@@ -344,8 +357,7 @@ private slots:
         QCOMPARE(w.Messages, QStringList({"菌レースが選択されていません"}));
     }
 
-    void deleteModeUnchangedCloseAndTheDisplayFromTheExecutionEditor()
-    {
+    void deleteModeUnchangedCloseAndTheDisplayFromTheExecutionEditor() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2026);
         Prepare(dir, *m);
@@ -380,7 +392,8 @@ private slots:
         bool locked = false;
         w.OnModal = [&](QWidget* win) {
             if (win != &e) return;
-            locked = !e.PanelBody->isEnabled() && e.windowTitle() == QStringLiteral("イネ株情報設定 (削除)");
+            locked = !e.PanelBody->isEnabled() &&
+                     e.windowTitle() == QStringLiteral("イネ株情報設定 (削除)");
             QTimer::singleShot(0, &e, [&e] { e.MenuSave->trigger(); });
         };
         QVERIFY(e.ExecuteDelete(QStringLiteral("s")));

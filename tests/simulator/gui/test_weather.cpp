@@ -6,10 +6,10 @@
 #include "GuiTestUtil.h"
 
 #include "IroBtn.h"
-#include "OrExecPR.h"
-#include "OrGuiUtil.h"
-#include "OrExecUp.h"
 #include "OrDataLS.h"
+#include "OrExecPR.h"
+#include "OrExecUp.h"
+#include "OrGuiUtil.h"
 #include "OrPrintUtil.h"
 #include "OrWeatAm.h"
 #include "OrWeatLS.h"
@@ -44,16 +44,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string SubDir(const QTemporaryDir& d, const char* sub)
-{
+std::string SubDir(const QTemporaryDir& d, const char* sub) {
     const std::string path = d.path().toStdString() + "/" + sub + "/";
     fs::create_directories(path);
     return path;
 }
 
 // A set of three July days with distinct values, saved under the title.
-void WriteSet(TDMOrManage& m, const std::string& title, const char* from = "07/01", const char* to = "07/03")
-{
+void WriteSet(TDMOrManage& m, const std::string& title, const char* from = "07/01",
+              const char* to = "07/03") {
     TWeather w(m);
     w.GenerateByHand(from, to, EncodeDate(2026, 1, 1));
     for (int i = 0; i < w.DayCount(); ++i) {
@@ -72,16 +71,14 @@ void WriteSet(TDMOrManage& m, const std::string& title, const char* from = "07/0
     w.SaveToFile(m.WeatherFileName(title));
 }
 
-QString Text(const QTableWidget* grid, int row, int column)
-{
+QString Text(const QTableWidget* grid, int row, int column) {
     const QTableWidgetItem* item = grid->item(row, column);
     return item ? item->text() : QString();
 }
 
 // Runs f, from the event loop, once w is the window on top (a message box over it has
 // been answered).
-void WhenOnTop(QWidget* w, std::function<void()> f)
-{
+void WhenOnTop(QWidget* w, std::function<void()> f) {
     QTimer::singleShot(20, w, [w, f] {
         if (QApplication::activeModalWidget() == w)
             f();
@@ -91,50 +88,54 @@ void WhenOnTop(QWidget* w, std::function<void()> f)
 }
 
 // "yyyy/m/d h:00:00" of an hour 1..24 of the date (24: 0:00 of the next date).
-std::string DateHour(double date, int hour)
-{
+std::string DateHour(double date, int hour) {
     if (hour == 24) {
         date += 1;
         hour = 0;
     }
     int y = 0, mo = 0, d = 0;
     DecodeDate(date, y, mo, d);
-    return std::to_string(y) + "/" + std::to_string(mo) + "/" + std::to_string(d) + " " + std::to_string(hour) + ":00:00";
+    return std::to_string(y) + "/" + std::to_string(mo) + "/" + std::to_string(d) + " " +
+           std::to_string(hour) + ":00:00";
 }
 
 // The sample station file (年月日,時,気温,降水量,風速,風向,日照時間) as the download site
 // would give it, with one block of columns per station.
-std::vector<std::string> SampleAsDownload(const std::vector<std::string>& stations)
-{
-    std::vector<std::string> lines = {"ダウンロードした時刻：2010/10/01 08:00:00", "", "", "年月日時", ""};
+std::vector<std::string> SampleAsDownload(const std::vector<std::string>& stations) {
+    std::vector<std::string> lines = {"ダウンロードした時刻：2010/10/01 08:00:00", "", "",
+                                      "年月日時", ""};
     for (const std::string& st : stations) {
         for (int i = 0; i < 9; ++i) lines[2] += "," + st;
-        lines[3] += ",気温(℃),気温(℃),降水量(mm),降水量(mm),風速(m/s),風速(m/s),風向,日照時間(時間),日照時間(時間)";
+        lines[3] +=
+            ",気温(℃),気温(℃),降水量(mm),降水量(mm),風速(m/s),風速(m/"
+            "s),風向,日照時間(時間),日照時間(時間)";
         lines[4] += ",,品質情報,,品質情報,,品質情報,,,品質情報";
     }
     auto q = [](const std::string& v) { return v == "999" ? std::string(",1") : v + ",8"; };
-    for (const std::string& l : ReadTextLines(std::string(KEV_SAMPLES_DIR) + "/import/amedas-sample.csv")) {
+    for (const std::string& l :
+         ReadTextLines(std::string(KEV_SAMPLES_DIR) + "/import/amedas-sample.csv")) {
         const auto items = SplitCommaText(l);
         int hour = 0;
         double date = 0;
-        if (items.size() < 7 || !TryStrToInt(items[1], hour) || !TryStrToDate(items[0], date)) continue;
+        if (items.size() < 7 || !TryStrToInt(items[1], hour) || !TryStrToDate(items[0], date))
+            continue;
         std::string line = DateHour(date, hour);
         for (std::size_t i = 0; i < stations.size(); ++i)
-            line += "," + q(items[2]) + "," + q(items[3]) + "," + q(items[4]) + "," + items[5] + "," + q(items[6]);
+            line += "," + q(items[2]) + "," + q(items[3]) + "," + q(items[4]) + "," + items[5] +
+                    "," + q(items[6]);
         lines.push_back(line);
     }
     return lines;
 }
 
-std::string WriteLines(const QTemporaryDir& dir, const std::string& name, const std::vector<std::string>& lines)
-{
+std::string WriteLines(const QTemporaryDir& dir, const std::string& name,
+                       const std::vector<std::string>& lines) {
     const std::string path = dir.path().toStdString() + "/" + name;
     WriteTextLines(path, lines);
     return path;
 }
 
-void ExpectSameDays(const TWeather& a, const TWeather& b)
-{
+void ExpectSameDays(const TWeather& a, const TWeather& b) {
     QCOMPARE(a.DayCount(), b.DayCount());
     for (int i = 0; i < a.DayCount(); ++i)
         QVERIFY2(a.GetDay(i) == b.GetDay(i), DateToText(a.GetDay(i).Date).c_str());
@@ -149,8 +150,7 @@ private slots:
 
     // ---- The hub ----------------------------------------------------------------
 
-    void hubShowsTheSetAndSavingKeepsEveryValueNotEdited()
-    {
+    void hubShowsTheSetAndSavingKeepsEveryValueNotEdited() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->WeatherDir = SubDir(dir, "気象");
@@ -163,8 +163,10 @@ private slots:
             checked = hub.windowTitle() == QStringLiteral("ｼﾐｭﾚｰｼｮﾝ気象データ設定 (修正)") &&
                       hub.EditTitle->text() == QStringLiteral("w1") &&
                       hub.StaticTextKikan->text() == QStringLiteral("07/01～07/03") &&
-                      hub.StringGridWeather->rowCount() == 3 && hub.StringGridWeather->columnCount() == 50 &&
-                      Text(hub.StringGridWeather, 1, WeatherColTemperature + 1) == QStringLiteral("21.1") &&
+                      hub.StringGridWeather->rowCount() == 3 &&
+                      hub.StringGridWeather->columnCount() == 50 &&
+                      Text(hub.StringGridWeather, 1, WeatherColTemperature + 1) ==
+                          QStringLiteral("21.1") &&
                       Text(hub.StringGridWeather, 1, WeatherColRain + 2) == QStringLiteral("○") &&
                       Text(hub.StringGridWeather, 1, WeatherColDate) == QStringLiteral("07/02") &&
                       hub.MenuMerge->isVisible() && hub.IroBtnOrWeatUP->isEnabled();
@@ -194,8 +196,7 @@ private slots:
         QVERIFY(!hub.ExecuteDelete(QString()));
     }
 
-    void hubSaveRefusals()
-    {
+    void hubSaveRefusals() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->WeatherDir = SubDir(dir, "気象");
@@ -243,14 +244,14 @@ private slots:
 
     // Titles that would lead out of the weather folder are refused where they become a
     // path: opening a set, leaving the title field, the source of a merge.
-    void titlesThatLeaveTheWeatherFolderAreRefused()
-    {
+    void titlesThatLeaveTheWeatherFolderAreRefused() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->WeatherDir = SubDir(dir, "気象");
         WriteSet(*m, "w1");
         const QString outside = QStringLiteral("../気象/w1");  // the real file, named from outside
-        const QString message = QStringLiteral("タイトル「../気象/w1」には「/」や「\\」は使えません");
+        const QString message =
+            QStringLiteral("タイトル「../気象/w1」には「/」や「\\」は使えません");
         TFormOrWeatVw hub(*m);
         QCOMPARE(guitest::ThrownMessage([&] { hub.ExecuteUpdate(outside); }), message);
         QCOMPARE(guitest::ThrownMessage([&] { hub.ExecuteDelete(outside); }), message);
@@ -269,8 +270,7 @@ private slots:
         QVERIFY(!mg.Source);
     }
 
-    void hubAsksOnClosingAndDeletesAfterTheQuestion()
-    {
+    void hubAsksOnClosingAndDeletesAfterTheQuestion() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->WeatherDir = SubDir(dir, "気象");
@@ -290,7 +290,8 @@ private slots:
             TFormOrWeatVw again(*m);
             guitest::ModalWatcher none;
             none.OnModal = [&](QWidget* win) {
-                if (win == &again) QTimer::singleShot(0, &again, [&again] { again.MenuExit->trigger(); });
+                if (win == &again)
+                    QTimer::singleShot(0, &again, [&again] { again.MenuExit->trigger(); });
             };
             QVERIFY(!again.ExecuteUpdate(QStringLiteral("w1")));
             QCOMPARE(none.Messages, QStringList());
@@ -303,9 +304,10 @@ private slots:
             w.OnModal = [&](QWidget* win) {
                 if (win != &hub) return;
                 checked = hub.windowTitle().endsWith(QStringLiteral(" (削除)")) &&
-                          hub.MenuSave->text() == QStringLiteral("削除して終了(&D)") && !hub.MenuMerge->isVisible() &&
-                          !hub.MenuSepMerge->isVisible() && hub.MenuDew->isVisible() &&
-                          !hub.IroBtnOrWeatUP->isEnabled() && !hub.PanelTitle->isEnabled();
+                          hub.MenuSave->text() == QStringLiteral("削除して終了(&D)") &&
+                          !hub.MenuMerge->isVisible() && !hub.MenuSepMerge->isVisible() &&
+                          hub.MenuDew->isVisible() && !hub.IroBtnOrWeatUP->isEnabled() &&
+                          !hub.PanelTitle->isEnabled();
                 QTimer::singleShot(0, &hub, [&] {
                     hub.MenuSave->trigger();
                     stayed = hub.isVisible();
@@ -322,8 +324,7 @@ private slots:
 
     // ---- The new-set chooser ------------------------------------------------------
 
-    void newSetByHandAndCancel()
-    {
+    void newSetByHandAndCancel() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->WeatherDir = SubDir(dir, "気象");
@@ -337,36 +338,39 @@ private slots:
             guitest::Grab(&nw, QStringLiteral("OrWeatNw"));
         }
         {
-        TFormOrWeatVw hub(*m);
-        guitest::ModalWatcher w;
-        int chooserSeen = 0;
-        QString period;
-        w.OnModal = [&](QWidget* win) {
-            if (auto* nw = qobject_cast<TFormOrWeatNw*>(win)) {
-                ++chooserSeen;
-                nw->SetTag(3);
-                // First a backward span (refused, the chooser comes back), then a good one.
-                nw->MaskEditStart->setText(chooserSeen == 1 ? QStringLiteral("09/30") : QStringLiteral("05/01"));
-                nw->MaskEditEnd->setText(chooserSeen == 1 ? QStringLiteral("05/01") : QStringLiteral("09/30"));
-                QTimer::singleShot(0, nw, [nw] {
-                    nw->IroBtnExecute->click();
-                    nw->setProperty("guitestHandled", false);  // it comes back after the refusal
-                });
-            } else if (win == &hub) {
-                period = hub.StaticTextKikan->text();
-                hub.EditTitle->setText(QStringLiteral("手入力"));
-                QTimer::singleShot(0, &hub, [&hub] { hub.MenuSave->trigger(); });
-            }
-        };
-        QVERIFY(hub.ExecuteNew());
-        QCOMPARE(chooserSeen, 2);
-        QCOMPARE(w.Messages, QStringList({"生成範囲の開始日が終了日より後になっています"}));
-        QCOMPARE(period, QStringLiteral("05/01～09/30"));
-        QCOMPARE(hub.windowTitle(), QStringLiteral("ｼﾐｭﾚｰｼｮﾝ気象データ設定 (新規追加)"));
-        TWeather saved(*m);
-        saved.LoadFromFile(m->WeatherFileName("手入力"));
-        QCOMPARE(saved.DayCount(), 153);
-        QCOMPARE(saved.StartDate, EncodeDate(2026, 5, 1));
+            TFormOrWeatVw hub(*m);
+            guitest::ModalWatcher w;
+            int chooserSeen = 0;
+            QString period;
+            w.OnModal = [&](QWidget* win) {
+                if (auto* nw = qobject_cast<TFormOrWeatNw*>(win)) {
+                    ++chooserSeen;
+                    nw->SetTag(3);
+                    // First a backward span (refused, the chooser comes back), then a good one.
+                    nw->MaskEditStart->setText(chooserSeen == 1 ? QStringLiteral("09/30")
+                                                                : QStringLiteral("05/01"));
+                    nw->MaskEditEnd->setText(chooserSeen == 1 ? QStringLiteral("05/01")
+                                                              : QStringLiteral("09/30"));
+                    QTimer::singleShot(0, nw, [nw] {
+                        nw->IroBtnExecute->click();
+                        nw->setProperty("guitestHandled",
+                                        false);  // it comes back after the refusal
+                    });
+                } else if (win == &hub) {
+                    period = hub.StaticTextKikan->text();
+                    hub.EditTitle->setText(QStringLiteral("手入力"));
+                    QTimer::singleShot(0, &hub, [&hub] { hub.MenuSave->trigger(); });
+                }
+            };
+            QVERIFY(hub.ExecuteNew());
+            QCOMPARE(chooserSeen, 2);
+            QCOMPARE(w.Messages, QStringList({"生成範囲の開始日が終了日より後になっています"}));
+            QCOMPARE(period, QStringLiteral("05/01～09/30"));
+            QCOMPARE(hub.windowTitle(), QStringLiteral("ｼﾐｭﾚｰｼｮﾝ気象データ設定 (新規追加)"));
+            TWeather saved(*m);
+            saved.LoadFromFile(m->WeatherFileName("手入力"));
+            QCOMPARE(saved.DayCount(), 153);
+            QCOMPARE(saved.StartDate, EncodeDate(2026, 5, 1));
         }
 
         // "ｷｬﾝｾﾙ": nothing is shown, false.
@@ -374,15 +378,16 @@ private slots:
         guitest::ModalWatcher c;
         bool hubShown = false;
         c.OnModal = [&](QWidget* win) {
-            if (auto* nw = qobject_cast<TFormOrWeatNw*>(win)) QTimer::singleShot(0, nw, [nw] { nw->IroBtnCancel->click(); });
-            else hubShown = true;
+            if (auto* nw = qobject_cast<TFormOrWeatNw*>(win))
+                QTimer::singleShot(0, nw, [nw] { nw->IroBtnCancel->click(); });
+            else
+                hubShown = true;
         };
         QVERIFY(!cancelled.ExecuteNew());
         QVERIFY(!hubShown);
     }
 
-    void newSetFromAMorvicanFileOrAnotherSetThroughTheirLists()
-    {
+    void newSetFromAMorvicanFileOrAnotherSetThroughTheirLists() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2010);
         m->WeatherDir = SubDir(dir, "気象");
@@ -395,7 +400,8 @@ private slots:
             QString title;
             const char* period;
         } ways[] = {
-            {1, "TFormOrBltmLS", today + QStringLiteral("作成サンプル地点 MORVICANファイル"), "07/01～08/31"},
+            {1, "TFormOrBltmLS", today + QStringLiteral("作成サンプル地点 MORVICANファイル"),
+             "07/01～08/31"},
             {2, "TFormOrWeatLS", today + QStringLiteral("作成w1"), "07/01～07/03"},
         };
         for (const auto& way : ways) {
@@ -425,8 +431,7 @@ private slots:
 
     // ---- The AMeDAS chooser ---------------------------------------------------------
 
-    void amedasChooserOnADownloadedFileWithTwoStations()
-    {
+    void amedasChooserOnADownloadedFileWithTwoStations() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2010);
         const std::string path = WriteLines(dir, "data.csv", SampleAsDownload({"第一", "第二"}));
@@ -461,7 +466,8 @@ private slots:
         am.IroBtnOkClick();
         QTRY_VERIFY(!am.Busy());
         QTRY_COMPARE(w.Messages.size(), 1);
-        QVERIFY(w.Messages[0].contains(QStringLiteral("気温 の項目位置 12 列目は値の列ではありません")));
+        QVERIFY(w.Messages[0].contains(
+            QStringLiteral("気温 の項目位置 12 列目は値の列ではありません")));
         QVERIFY(am.isVisible());
         QVERIFY(am.IroBtnOk->isEnabled());
         QVERIFY(!am.Weather);
@@ -485,8 +491,7 @@ private slots:
         QCOMPARE(m->AmedasPath, path);  // the file is remembered
     }
 
-    void amedasChooserCloseBoxAsks()
-    {
+    void amedasChooserCloseBoxAsks() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2010);
         m->AmedasPath = std::string(KEV_SAMPLES_DIR) + "/import/amedas-sample.csv";
@@ -505,8 +510,7 @@ private slots:
 
     // ---- The day editor ---------------------------------------------------------------
 
-    void dayEditorPagesStoresIntoTheDayShownAndKeepsValues()
-    {
+    void dayEditorPagesStoresIntoTheDayShownAndKeepsValues() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->WeatherDir = SubDir(dir, "気象");
@@ -527,13 +531,15 @@ private slots:
             if (!up) return;
             QTimer::singleShot(0, up, [&, up] {
                 steps << up->MaskEditDate->text();
-                states << (up->IroBtnPrev->isEnabled() && up->IroBtnNext->isEnabled()) << !up->StringGridWet->isEnabled();
+                states << (up->IroBtnPrev->isEnabled() && up->IroBtnNext->isEnabled())
+                       << !up->StringGridWet->isEnabled();
                 shown << up->EditRain->text() << up->StringGridTemp->item(0, 1)->text();
                 guitest::Grab(up, QStringLiteral("OrWeatUp"));
                 up->EditRain->setText(QStringLiteral("5.5"));
                 up->StringGridTemp->item(0, 0)->setText(QStringLiteral("12.34"));
-                QTest::mouseClick(up->StringGridRain->viewport(), Qt::LeftButton, {},
-                                  up->StringGridRain->visualItemRect(up->StringGridRain->item(0, 2)).center());
+                QTest::mouseClick(
+                    up->StringGridRain->viewport(), Qt::LeftButton, {},
+                    up->StringGridRain->visualItemRect(up->StringGridRain->item(0, 2)).center());
                 shown << up->StringGridRain->item(0, 2)->text();
                 QTest::keyClick(up->EditRain, Qt::Key_F8);
                 steps << up->MaskEditDate->text();
@@ -561,7 +567,8 @@ private slots:
         QCOMPARE(steps, QStringList({"07/02", "07/03", "07/02", "07/02", "07/01", "07/01"}));
         QCOMPARE(states, QList<bool>({true, true, true, true, true}));
         QCOMPARE(shown, QStringList({"2.5", "21.1", "×"}));
-        QCOMPARE(w.Messages, QStringList({"日付 08/15 は気象データの期間（07/01～07/03）にありません"}));
+        QCOMPARE(w.Messages,
+                 QStringList({"日付 08/15 は気象データの期間（07/01～07/03）にありません"}));
         const TWeatherDay d2 = hub.Weather->GetDay(1);
         QCOMPARE(d2.Precipitation, 5.5L);
         QCOMPARE(d2.Temperature[0], 12.34L);  // as typed
@@ -571,14 +578,14 @@ private slots:
         // The sunshine typed on 2 July went to 2 July, not to the date typed.
         QCOMPARE(hub.Weather->GetDay(1).Sunshine, 9.9L);
         QCOMPARE(hub.Weather->GetDay(0).Sunshine, 4.0L);
-        QCOMPARE(hub.Weather->GetDay(2).Temperature[3], 19.33333L);  // shown and stored, never typed: kept
+        QCOMPARE(hub.Weather->GetDay(2).Temperature[3],
+                 19.33333L);  // shown and stored, never typed: kept
         QCOMPARE(hub.SelectedDay(), 0);
     }
 
     // ---- Dew, merge, print ------------------------------------------------------------
 
-    void dewChooserAddsDewTimesOrChangesNothing()
-    {
+    void dewChooserAddsDewTimesOrChangesNothing() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2010);
         m->WeatherDir = SubDir(dir, "気象");
@@ -626,8 +633,7 @@ private slots:
         QVERIFY(hub.Weather->GetDay(1) == before);
     }
 
-    void mergeWindowMergesIntoACopyAndRefusesBadRanges()
-    {
+    void mergeWindowMergesIntoACopyAndRefusesBadRanges() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->WeatherDir = SubDir(dir, "気象");
@@ -644,7 +650,8 @@ private slots:
         {
             guitest::ModalWatcher w;
             QVERIFY(!mg.IroBtnOkClick());
-            QCOMPARE(w.Messages, QStringList({"合成データを取得する気象データが選択されていません"}));
+            QCOMPARE(w.Messages,
+                     QStringList({"合成データを取得する気象データが選択されていません"}));
         }
         mg.LoadSource(QStringLiteral("source"), false);
         QCOMPARE(mg.LabelSourceSpan->text(), QStringLiteral("08/10～08/19"));
@@ -671,12 +678,12 @@ private slots:
         mg.MaskEditChangeStart->setText(QStringLiteral("08/25"));
         QVERIFY(mg.IroBtnOkClick());
         QCOMPARE(mg.Merged->EndDate, EncodeDate(2026, 9, 3));
-        QCOMPARE(mg.Merged->GetDay(mg.Merged->IndexOfDate(EncodeDate(2026, 8, 25))).Copied, std::uint8_t(1));
+        QCOMPARE(mg.Merged->GetDay(mg.Merged->IndexOfDate(EncodeDate(2026, 8, 25))).Copied,
+                 std::uint8_t(1));
         QCOMPARE(target.DayCount(), 30);  // the hub's set itself is not touched
     }
 
-    void printReportWritesAPdfWithoutAPrinter()
-    {
+    void printReportWritesAPdfWithoutAPrinter() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->WeatherDir = SubDir(dir, "気象");
@@ -687,10 +694,13 @@ private slots:
         {
             guitest::ModalWatcher w;
             hub.MenuPrintClick();
-            const QString pdf = QString::fromStdString(m->WeatherDir) + QStringLiteral("印刷_気象データリスト.pdf");
+            const QString pdf =
+                QString::fromStdString(m->WeatherDir) + QStringLiteral("印刷_気象データリスト.pdf");
             QCOMPARE(w.Messages.size(), 1);
-            QVERIFY2(w.Messages[0].contains(QString::fromStdString(m->WeatherDir)), qPrintable(w.Messages[0]));
-            QVERIFY2(w.Messages[0].contains(QStringLiteral("印刷_気象データリスト.pdf")), qPrintable(w.Messages[0]));
+            QVERIFY2(w.Messages[0].contains(QString::fromStdString(m->WeatherDir)),
+                     qPrintable(w.Messages[0]));
+            QVERIFY2(w.Messages[0].contains(QStringLiteral("印刷_気象データリスト.pdf")),
+                     qPrintable(w.Messages[0]));
             QVERIFY(QFileInfo(pdf).size() > 1000);
             // printed again: a second file beside the first, which stays
             w.Messages.clear();
@@ -727,8 +737,7 @@ private slots:
 
     // ---- The ways in ------------------------------------------------------------------
 
-    void weatherListAndExecutionEditorOpenTheHub()
-    {
+    void weatherListAndExecutionEditorOpenTheHub() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
         m->WeatherDir = SubDir(dir, "気象");
@@ -752,8 +761,10 @@ private slots:
         TFormOrExecUp exec(*m);
         exec.EditWeather->setText(QStringLiteral("w1"));
         exec.IroBtnViewClick(0);
-        QCOMPARE(captions, QStringList({"ｼﾐｭﾚｰｼｮﾝ気象データ設定 (修正):w1", "ｼﾐｭﾚｰｼｮﾝ気象データ設定 (削除):w1",
-                                        "新規気象データを作成する", "ｼﾐｭﾚｰｼｮﾝ気象データ設定 (修正):w1"}));
+        QCOMPARE(
+            captions,
+            QStringList({"ｼﾐｭﾚｰｼｮﾝ気象データ設定 (修正):w1", "ｼﾐｭﾚｰｼｮﾝ気象データ設定 (削除):w1",
+                         "新規気象データを作成する", "ｼﾐｭﾚｰｼｮﾝ気象データ設定 (修正):w1"}));
         QCOMPARE(w.Messages, QStringList());
         QVERIFY(fs::exists(m->WeatherFileName("w1")));
     }
@@ -761,8 +772,7 @@ private slots:
     // A new user's road: a station file as downloaded today, read through the new-set
     // chooser and the AMeDAS chooser, dew times from the dew file, saved from the hub;
     // the set equals the sample weather set, and a simulation runs on it.
-    void newSetFromADownloadedFileWithDewThenASimulation()
-    {
+    void newSetFromADownloadedFileWithDewThenASimulation() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2010);
         const fs::path samples(KEV_SAMPLES_DIR);
@@ -786,7 +796,9 @@ private slots:
         QString createdTitle;
         w->OnModal = [&](QWidget* win) {
             if (auto* nw = qobject_cast<TFormOrWeatNw*>(win)) {
-                QTimer::singleShot(0, nw, [nw] { nw->IroBtnExecute->click(); });  // the station file, checked at start
+                QTimer::singleShot(0, nw, [nw] {
+                    nw->IroBtnExecute->click();
+                });  // the station file, checked at start
             } else if (auto* am = qobject_cast<TFormOrWeatAm*>(win)) {
                 QTimer::singleShot(0, am, [am] { am->IroBtnOk->click(); });
             } else if (auto* wt = qobject_cast<TFormOrWeatWt*>(win)) {

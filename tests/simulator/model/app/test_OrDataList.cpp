@@ -17,30 +17,25 @@ namespace {
 
 class DataListTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() /
-               ("kev_datalist_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        root =
+            fs::temp_directory_path() /
+            ("kev_datalist_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code ec;
         fs::permissions(root / "ro.OXP", fs::perms::owner_all, ec);
         fs::remove_all(root, ec);
     }
-    void Touch(const fs::path& p)
-    {
-        std::ofstream(p) << "x";
-    }
+    void Touch(const fs::path& p) { std::ofstream(p) << "x"; }
     std::string Dir() const { return root.string() + "/"; }
     fs::path root;
 };
 
-std::vector<std::string> Titles(const std::vector<TDataSetEntry>& v)
-{
+std::vector<std::string> Titles(const std::vector<TDataSetEntry>& v) {
     std::vector<std::string> t;
     for (const auto& e : v) t.push_back(e.Title);
     return t;
@@ -48,12 +43,11 @@ std::vector<std::string> Titles(const std::vector<TDataSetEntry>& v)
 
 }  // namespace
 
-TEST_F(DataListTest, FilesOfTheKindSortedCaseInsensitivelyWithDates)
-{
+TEST_F(DataListTest, FilesOfTheKindSortedCaseInsensitivelyWithDates) {
     Touch(root / "b.OEP");
     Touch(root / "A.OEP");
     Touch(root / "c.txt");
-    Touch(root / "d.oep");            // extension compared as written
+    Touch(root / "d.oep");                 // extension compared as written
     fs::create_directory(root / "e.OEP");  // a folder is no data set file
     const auto list = ListDataSets(Dir(), "OEP", TDataListKind::Files);
     EXPECT_EQ(Titles(list), (std::vector<std::string>{"A", "b"}));
@@ -65,8 +59,7 @@ TEST_F(DataListTest, FilesOfTheKindSortedCaseInsensitivelyWithDates)
 
 // The temporary files a killed save leaves behind are never data sets, whatever the
 // extension the list asks for (the MORVICAN extension is a setting).
-TEST_F(DataListTest, TemporaryFilesOfSavesAreNotListed)
-{
+TEST_F(DataListTest, TemporaryFilesOfSavesAreNotListed) {
     Touch(root / "a.tmp");
     Touch(root / "b.OWE");
     // As saves of a.tmp and b.OWE killed while they wrote leave them.
@@ -87,12 +80,13 @@ TEST_F(DataListTest, TemporaryFilesOfSavesAreNotListed)
     std::size_t files = 0;
     for (const auto& e : fs::directory_iterator(root)) files += e.is_regular_file() ? 1 : 0;
     ASSERT_EQ(files, 4u);
-    EXPECT_EQ(Titles(ListDataSets(Dir(), "tmp", TDataListKind::Files)), std::vector<std::string>{"a"});
-    EXPECT_EQ(Titles(ListDataSets(Dir(), "OWE", TDataListKind::Files)), std::vector<std::string>{"b"});
+    EXPECT_EQ(Titles(ListDataSets(Dir(), "tmp", TDataListKind::Files)),
+              std::vector<std::string>{"a"});
+    EXPECT_EQ(Titles(ListDataSets(Dir(), "OWE", TDataListKind::Files)),
+              std::vector<std::string>{"b"});
 }
 
-TEST_F(DataListTest, ExecutionFoldersArePlainOxpFoldersOnly)
-{
+TEST_F(DataListTest, ExecutionFoldersArePlainOxpFoldersOnly) {
     fs::create_directory(root / "run2.OXP");
     fs::create_directory(root / "Run1.OXP");
     fs::create_directory(root / ".hidden.OXP");
@@ -105,14 +99,12 @@ TEST_F(DataListTest, ExecutionFoldersArePlainOxpFoldersOnly)
               (std::vector<std::string>{"Run1", "run2"}));
 }
 
-TEST_F(DataListTest, MissingFolderListsNothing)
-{
+TEST_F(DataListTest, MissingFolderListsNothing) {
     EXPECT_TRUE(ListDataSets(Dir() + "nowhere/", "OEP", TDataListKind::Files).empty());
     EXPECT_TRUE(ListDataSets(Dir() + "nowhere/", "OXP", TDataListKind::ExecFolders).empty());
 }
 
-TEST_F(DataListTest, RemovingAnExecutionFolderTouchesNothingOutsideIt)
-{
+TEST_F(DataListTest, RemovingAnExecutionFolderTouchesNothingOutsideIt) {
     const fs::path set = root / "a.OXP";
     fs::create_directory(set);
     Touch(set / "a.OXP");

@@ -12,8 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const std::string& path)
-{
+std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -22,10 +21,10 @@ std::string Fixture(const std::string& name) { return std::string(KEV_TEST_DATA)
 
 class ManageTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("ormanage-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("ormanage-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -33,8 +32,7 @@ protected:
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-    TDMOrManage Make(const std::string& ini, int year = 2010) const
-    {
+    TDMOrManage Make(const std::string& ini, int year = 2010) const {
         TDMOrManage::Options o;
         o.SettingsPath = ini;
         o.ProgramDir = dir_.string();
@@ -47,8 +45,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ManageTest, DefaultsWithoutSettingsFile)
-{
+TEST_F(ManageTest, DefaultsWithoutSettingsFile) {
     const TDMOrManage m = Make(Path("none.ini"));
     EXPECT_EQ(m.MorvicanExt, "SAV");
     EXPECT_EQ(m.ExecDir, "");
@@ -61,8 +58,7 @@ TEST_F(ManageTest, DefaultsWithoutSettingsFile)
     EXPECT_FALSE(fs::exists(Path("none.ini")));
 }
 
-TEST_F(ManageTest, ReadsAUsersFileByProfileRules)
-{
+TEST_F(ManageTest, ReadsAUsersFileByProfileRules) {
     fs::copy_file(Fixture("user.ini"), Path("k.ini"));
     const TDMOrManage m = Make(Path("k.ini"));
     EXPECT_EQ(m.EnvDir, "/畑/栽培/");   // trailing separator ensured, quotes and blanks gone
@@ -80,8 +76,7 @@ TEST_F(ManageTest, ReadsAUsersFileByProfileRules)
 // The threads of a run: key "Threads" of section "Run", read and never written (a file
 // without it stays without it); 0, a negative or a missing value leaves the number to
 // the processors.
-TEST_F(ManageTest, RunThreadsAreReadFromTheRunSectionAndLeftAsTheUserWroteThem)
-{
+TEST_F(ManageTest, RunThreadsAreReadFromTheRunSectionAndLeftAsTheUserWroteThem) {
     struct Case {
         const char* text;
         int threads;
@@ -94,7 +89,8 @@ TEST_F(ManageTest, RunThreadsAreReadFromTheRunSectionAndLeftAsTheUserWroteThem)
         EXPECT_EQ(m.RunThreads, c.threads) << c.text;
         m.WriteSettings();
         const std::string written = ReadBytes(Path("k.ini"));
-        EXPECT_EQ(written.find("[Run]") != std::string::npos || written.find("[run]") != std::string::npos,
+        EXPECT_EQ(written.find("[Run]") != std::string::npos ||
+                      written.find("[run]") != std::string::npos,
                   std::string(c.text).find("un]") != std::string::npos)
             << c.text;
         EXPECT_EQ(Make(Path("k.ini")).RunThreads, c.threads) << c.text;
@@ -103,13 +99,13 @@ TEST_F(ManageTest, RunThreadsAreReadFromTheRunSectionAndLeftAsTheUserWroteThem)
 
 // "Count" of section "Excel" beyond the sixteen outputs reads the entries of the
 // outputs only; the entries are read as they stand.
-TEST_F(ManageTest, WorkbookCountBeyondTheOutputs)
-{
+TEST_F(ManageTest, WorkbookCountBeyondTheOutputs) {
     for (const char* count : {"17", "100000", "2147483647"}) {
         SCOPED_TRACE(count);
         {
             std::ofstream out(Path("k.ini"), std::ios::binary | std::ios::trunc);
-            out << "[Excel]\r\nCount=" << count << "\r\nSheet0=/b/0.xls\r\nSheet15=/b/15.xls\r\nSheet16=/b/16.xls\r\n";
+            out << "[Excel]\r\nCount=" << count
+                << "\r\nSheet0=/b/0.xls\r\nSheet15=/b/15.xls\r\nSheet16=/b/16.xls\r\n";
         }
         const TDMOrManage m = Make(Path("k.ini"));
         ASSERT_EQ(m.ExcelBooks.size(), 16u);
@@ -120,8 +116,7 @@ TEST_F(ManageTest, WorkbookCountBeyondTheOutputs)
     }
 }
 
-TEST_F(ManageTest, PathBuilders)
-{
+TEST_F(ManageTest, PathBuilders) {
     TDMOrManage m = Make(Path("k.ini"));
     m.ExecDir = "/x/";
     m.EnvDir = "/e/";
@@ -140,8 +135,7 @@ TEST_F(ManageTest, PathBuilders)
     EXPECT_EQ(m.MorvicanFileName("t"), "/m/t.SAV");
 }
 
-TEST_F(ManageTest, WritesSettingsByteForByte)
-{
+TEST_F(ManageTest, WritesSettingsByteForByte) {
     TDMOrManage m = Make(Path("k.ini"));
     m.MorvicanDir = "/データ/モービカン/";
     m.EnvDir = "/データ/栽培/";
@@ -170,8 +164,7 @@ TEST_F(ManageTest, WritesSettingsByteForByte)
     EXPECT_EQ(ReadBytes(Path("k.ini")), ReadBytes(Fixture("written.ini")));
 }
 
-TEST_F(ManageTest, WritingKeepsTheRestOfAUsersFile)
-{
+TEST_F(ManageTest, WritingKeepsTheRestOfAUsersFile) {
     fs::copy_file(Fixture("user.ini"), Path("k.ini"));
     TDMOrManage m = Make(Path("k.ini"));
     m.WriteSettings();
@@ -185,8 +178,7 @@ TEST_F(ManageTest, WritingKeepsTheRestOfAUsersFile)
     EXPECT_EQ(back.MorvicanExt, "");
 }
 
-TEST_F(ManageTest, FungusDynamicsTable)
-{
+TEST_F(ManageTest, FungusDynamicsTable) {
     fs::copy_file(Fixture("fungus_good.txt"), Path("菌動態.txt"));
     const TDMOrManage m = Make(Path("k.ini"));
     ASSERT_EQ(m.FungusDynamicsCount(), 4);
@@ -194,8 +186,8 @@ TEST_F(ManageTest, FungusDynamicsTable)
     EXPECT_EQ(m.FungusDynamicsValue(0), 1010000);
     EXPECT_EQ(m.FungusDynamicsName(1), "東 部");
     EXPECT_EQ(m.FungusDynamicsValue(1), 800000);
-    EXPECT_EQ(m.FungusDynamicsName(2), "中央");               // blanks separate items
-    EXPECT_EQ(m.FungusDynamicsValue(2), 123457);              // four decimals
+    EXPECT_EQ(m.FungusDynamicsName(2), "中央");   // blanks separate items
+    EXPECT_EQ(m.FungusDynamicsValue(2), 123457);  // four decimals
     EXPECT_EQ(m.FungusDynamicsValue(3), -15000);
     EXPECT_EQ(m.FungusDynamicsNumber(3), -1.5L);
     EXPECT_EQ(m.FungusDynamicsName(4), "");
@@ -204,8 +196,7 @@ TEST_F(ManageTest, FungusDynamicsTable)
     EXPECT_EQ(m.FungusDynamicsNumber(-1), -1.0L);
 }
 
-TEST_F(ManageTest, MalformedFungusTableStopsStartUp)
-{
+TEST_F(ManageTest, MalformedFungusTableStopsStartUp) {
     fs::copy_file(Fixture("fungus_bad.txt"), Path("菌動態.txt"));
     try {
         Make(Path("k.ini"));
@@ -218,8 +209,7 @@ TEST_F(ManageTest, MalformedFungusTableStopsStartUp)
     }
 }
 
-TEST_F(ManageTest, SeasonYear)
-{
+TEST_F(ManageTest, SeasonYear) {
     TDMOrManage m = Make(Path("k.ini"), 2031);
     EXPECT_EQ(m.YearPrefix, "2031/");
     m.SetCurrentYear(2008);

@@ -7,8 +7,7 @@
 #include <fstream>
 #include <set>
 
-TEST(PrintFile, TheFolderLiesBesideTheResultFolders)
-{
+TEST(PrintFile, TheFolderLiesBesideTheResultFolders) {
     EXPECT_EQ(PrintFolderOf("/data/実行/A.OXP/病斑数5mm累計.CSV"), "/data/実行/印刷/");
     EXPECT_EQ(PrintFolderOf("/data/実行/A.OXP/A.OXP"), "/data/実行/印刷/");
     EXPECT_EQ(PrintFolderOf("x.CSV"), "印刷/");
@@ -17,8 +16,7 @@ TEST(PrintFile, TheFolderLiesBesideTheResultFolders)
     EXPECT_EQ(DataSetTitleOf("x.CSV"), "");
 }
 
-TEST(PrintFile, NamesNeverReplaceAnEarlierPrintout)
-{
+TEST(PrintFile, NamesNeverReplaceAnEarlierPrintout) {
     std::set<std::string> files;
     const auto exists = [&files](const std::string& p) { return files.count(p) > 0; };
     const std::string folder = "/data/実行/印刷/";
@@ -30,9 +28,10 @@ TEST(PrintFile, NamesNeverReplaceAnEarlierPrintout)
         names.push_back(PrintFileName(folder, "サンプル実行", "病斑数5mm累計", exists));
         files.insert(names.back());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"/data/実行/印刷/サンプル実行_病斑数5mm累計.pdf",
-                                               "/data/実行/印刷/サンプル実行_病斑数5mm累計(2).pdf",
-                                               "/data/実行/印刷/サンプル実行_病斑数5mm累計(3).pdf"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"/data/実行/印刷/サンプル実行_病斑数5mm累計.pdf",
+                                        "/data/実行/印刷/サンプル実行_病斑数5mm累計(2).pdf",
+                                        "/data/実行/印刷/サンプル実行_病斑数5mm累計(3).pdf"}));
     // Another table of the same data set has its own name.
     EXPECT_EQ(PrintFileName(folder, "サンプル実行", "分生胞子数", exists),
               "/data/実行/印刷/サンプル実行_分生胞子数.pdf");
@@ -44,10 +43,10 @@ TEST(PrintFile, NamesNeverReplaceAnEarlierPrintout)
               "/data/実行/印刷/サンプル実行_病斑数5mm累計_グラフ(2).png");
 }
 
-TEST(PrintFile, WithoutAPredicateTheFileSystemDecides)
-{
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("kev_printfile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+TEST(PrintFile, WithoutAPredicateTheFileSystemDecides) {
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("kev_printfile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::create_directories(dir);
     const std::string folder = dir.string() + "/";
     EXPECT_EQ(PrintFileName(folder, "A", "表"), folder + "A_表.pdf");

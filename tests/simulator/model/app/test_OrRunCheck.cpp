@@ -23,8 +23,7 @@ namespace {
 
 class RunCheckTest : public enginetest::RunTest {
 protected:
-    std::string RunError(const TExecParams& exec)
-    {
+    std::string RunError(const TExecParams& exec) {
         TRunOptions options;
         options.Presenter = &Presenter;
         try {
@@ -40,8 +39,7 @@ protected:
 // The result folder follows from the checked title alone: conditions read from any
 // other file (a copy below the execution folder named like the data set) are refused,
 // and nothing of the data set's results is deleted.
-TEST_F(RunCheckTest, ConditionsFromAnotherFileThanTheDataSetsOwnAreRefused)
-{
+TEST_F(RunCheckTest, ConditionsFromAnotherFileThanTheDataSetsOwnAreRefused) {
     WriteAll(3);
     std::ofstream(ResultDir() + "old.CSV") << "x";
     fs::create_directories(Manage->ExecDir + "d/run.OXP/d");
@@ -50,10 +48,13 @@ TEST_F(RunCheckTest, ConditionsFromAnotherFileThanTheDataSetsOwnAreRefused)
     TExecParams exec(*Manage);
     exec.LoadFromFile(copy);
     ASSERT_EQ(exec.Title, "run");
-    EXPECT_EQ(RunError(exec), "実行条件ファイル " + copy + " は実行条件データ 「run」 のファイル (" +
+    EXPECT_EQ(RunError(exec), "実行条件ファイル " + copy +
+                                  " は実行条件データ 「run」 のファイル (" +
                                   Manage->ExecFileName("run") + ") ではないため実行できません");
     EXPECT_TRUE(fs::exists(ResultDir() + "old.CSV"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(Manage->ExecDir + "d/run.OXP/d"), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Manage->ExecDir + "d/run.OXP/d"),
+                            fs::directory_iterator()),
+              1);
 
     // A title set by hand that is no file name.
     exec.LoadFromFile(Manage->ExecFileName("run"));
@@ -63,11 +64,11 @@ TEST_F(RunCheckTest, ConditionsFromAnotherFileThanTheDataSetsOwnAreRefused)
     EXPECT_EQ(Presenter.Calls.back(), "message シミュレーション異常終了");
 }
 
-TEST_F(RunCheckTest, TheLockIsSharedInTheProcessAndRefusedToAnother)
-{
+TEST_F(RunCheckTest, TheLockIsSharedInTheProcessAndRefusedToAnother) {
     WriteAll(3);
     const std::string folder = Manage->ResultFolderName("run");
-    EXPECT_EQ(TRunLock::Take(Manage->ResultFolderName("none"), "none"), nullptr);  // nothing to lock
+    EXPECT_EQ(TRunLock::Take(Manage->ResultFolderName("none"), "none"),
+              nullptr);  // nothing to lock
     {
         const auto lock = TRunLock::Take(folder + "/", "run");
         ASSERT_NE(lock, nullptr);
@@ -83,7 +84,10 @@ TEST_F(RunCheckTest, TheLockIsSharedInTheProcessAndRefusedToAnother)
             try {
                 TRunLock::Take(folder, "run");
             } catch (const EWynError& e) {
-                _exit(std::string(e.what()).find("実行条件データ 「run」 は別のシミュレーションが実行中") == 0 ? 7 : 1);
+                _exit(std::string(e.what()).find(
+                          "実行条件データ 「run」 は別のシミュレーションが実行中") == 0
+                          ? 7
+                          : 1);
             }
             _exit(0);
         }
@@ -106,14 +110,14 @@ TEST_F(RunCheckTest, TheLockIsSharedInTheProcessAndRefusedToAnother)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
-TEST_F(RunCheckTest, DaysTheWeatherSetDoesNotHoldAreNamed)
-{
+TEST_F(RunCheckTest, DaysTheWeatherSetDoesNotHoldAreNamed) {
     WriteAll(3);
     EXPECT_EQ(WeatherSpanWarning(*Manage, *Exec), "");  // 7/1 .. 7/3 within 7/1 .. 7/10
     Exec->StartDate = Date(6, 28);
     Exec->Days = 16;  // 6/28 .. 7/13
     EXPECT_EQ(WeatherSpanWarning(*Manage, *Exec),
-              "計算期間 06/28～07/13 のうち 06/28～06/30、07/11～07/13（6 日）は気象データ 「w」（07/01～07/10）"
+              "計算期間 06/28～07/13 のうち 06/28～06/30、07/11～07/13（6 日）は気象データ "
+              "「w」（07/01～07/10）"
               "にないため、気温 0 ℃で雨・風・日照・結露のない日として計算されます");
     Exec->StartDate = Date(7, 11);
     Exec->Days = 1;

@@ -20,14 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadBytes(const std::string& path)
-{
+std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string Cp932File(const std::vector<std::string>& lines)
-{
+std::string Cp932File(const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& l : lines) bytes += Utf8ToCp932(l) + "\r\n";
     return bytes;
@@ -35,8 +33,7 @@ std::string Cp932File(const std::vector<std::string>& lines)
 
 // The items of a line as the text has them (none of these files holds a comma inside
 // a quoted item), so that a hand-made file differs from its base in one item only.
-std::vector<std::string> RawItems(const std::string& line)
-{
+std::vector<std::string> RawItems(const std::string& line) {
     std::vector<std::string> items;
     std::size_t start = 0;
     for (std::size_t pos; (pos = line.find(',', start)) != std::string::npos; start = pos + 1)
@@ -45,26 +42,23 @@ std::vector<std::string> RawItems(const std::string& line)
     return items;
 }
 
-std::string JoinItems(const std::vector<std::string>& items)
-{
+std::string JoinItems(const std::vector<std::string>& items) {
     std::string line;
     for (std::size_t i = 0; i < items.size(); ++i) line += (i ? "," : "") + items[i];
     return line;
 }
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
-{
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (std::size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
         text.replace(pos, from.size(), to);
 }
 
 class VaryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         root = fs::temp_directory_path() /
-               ("kev_vary_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("kev_vary_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root);
         Dir = root.string() + "/";
@@ -80,37 +74,37 @@ protected:
         o.CurrentYear = 2010;
         Manage = std::make_unique<TDMOrManage>(o);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
 
     // Every file under the working folder with its content.
-    std::map<std::string, std::string> Tree() const
-    {
+    std::map<std::string, std::string> Tree() const {
         std::map<std::string, std::string> files;
         for (const auto& e : fs::recursive_directory_iterator(root))
-            files[e.path().string()] = e.is_regular_file() ? ReadBytes(e.path().string()) : "<folder>";
+            files[e.path().string()] =
+                e.is_regular_file() ? ReadBytes(e.path().string()) : "<folder>";
         return files;
     }
 
-    TVaryPlan Vary(const std::vector<std::string>& sets, const std::string& prefix = "P", int limit = DefaultVariantLimit)
-    {
+    TVaryPlan Vary(const std::vector<std::string>& sets, const std::string& prefix = "P",
+                   int limit = DefaultVariantLimit) {
         TVaryPlan plan = PlanVariants(*Manage, "サンプル実行", sets, prefix, limit);
         WriteVariants(*Manage, plan);
         return plan;
     }
 
-    std::string Sample(const std::string& path) const { return Cp932ToUtf8(ReadBytes(std::string(KEV_SAMPLES) + "/" + path)); }
+    std::string Sample(const std::string& path) const {
+        return Cp932ToUtf8(ReadBytes(std::string(KEV_SAMPLES) + "/" + path));
+    }
 
     fs::path root;
     std::string Dir;
     std::unique_ptr<TDMOrManage> Manage;
 };
 
-std::vector<std::string> Lines(const std::string& text)
-{
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t pos; (pos = text.find("\r\n", start)) != std::string::npos; start = pos + 2)
@@ -120,8 +114,7 @@ std::vector<std::string> Lines(const std::string& text)
 
 }  // namespace
 
-TEST_F(VaryTest, VariantFilesEqualHandMadeOnesForASmallGrid)
-{
+TEST_F(VaryTest, VariantFilesEqualHandMadeOnesForASmallGrid) {
     const TVaryPlan plan = Vary({"h-diff=500,1000", "lesions:R-A=5,7.5"});
     ASSERT_EQ(plan.Variants.size(), 4u);
 
@@ -131,7 +124,10 @@ TEST_F(VaryTest, VariantFilesEqualHandMadeOnesForASmallGrid)
         const char* title;
         const char* diffusion;  // as the file writes it
         const char* lesions;
-    } grid[] = {{"P-1", "500.0", "5"}, {"P-2", "500.0", "7.5"}, {"P-3", "1000.0", "5"}, {"P-4", "1000.0", "7.5"}};
+    } grid[] = {{"P-1", "500.0", "5"},
+                {"P-2", "500.0", "7.5"},
+                {"P-3", "1000.0", "5"},
+                {"P-4", "1000.0", "7.5"}};
     for (std::size_t i = 0; i < 4; ++i) {
         const auto& g = grid[i];
         SCOPED_TRACE(g.title);
@@ -161,27 +157,30 @@ TEST_F(VaryTest, VariantFilesEqualHandMadeOnesForASmallGrid)
         // Execution conditions: the new cultivation and rice-hill sets, the rest as in
         // the base.
         EXPECT_EQ(ReadBytes(Dir + "実行/" + g.title + ".OXP/" + g.title + ".OXP"),
-                  Cp932File({"計算開始日,計算日数,気象ファイル,生育条件ファイル,栽培条件ファイル,株情報ファイル",
-                             std::string("2010/06/10,80,\"") + g.title + "\",\"サンプル生育\",\"" + g.title +
-                                 "\",\"サンプル気象\""}));
+                  Cp932File({"計算開始日,計算日数,気象ファイル,生育条件ファイル,栽培条件ファイル,"
+                             "株情報ファイル",
+                             std::string("2010/06/10,80,\"") + g.title + "\",\"サンプル生育\",\"" +
+                                 g.title + "\",\"サンプル気象\""}));
     }
     // The growth and weather sets are shared; the base sets are untouched.
     EXPECT_FALSE(fs::exists(Dir + "生育/P-1.OGP"));
-    EXPECT_EQ(ReadBytes(Dir + "栽培/サンプル栽培.OEP"), ReadBytes(std::string(KEV_SAMPLES) + "/栽培/サンプル栽培.OEP"));
-    EXPECT_EQ(ReadBytes(Dir + "株情報/サンプル株.OSP"), ReadBytes(std::string(KEV_SAMPLES) + "/株情報/サンプル株.OSP"));
+    EXPECT_EQ(ReadBytes(Dir + "栽培/サンプル栽培.OEP"),
+              ReadBytes(std::string(KEV_SAMPLES) + "/栽培/サンプル栽培.OEP"));
+    EXPECT_EQ(ReadBytes(Dir + "株情報/サンプル株.OSP"),
+              ReadBytes(std::string(KEV_SAMPLES) + "/株情報/サンプル株.OSP"));
 
     EXPECT_EQ(ReadBytes(Dir + "実行/P_変化条件.CSV"),
-              Cp932File({"\"タイトル\",\"元の実行条件\",\"h-diff\",\"lesions:R-A\"", "\"P-1\",\"サンプル実行\",500,5",
-                         "\"P-2\",\"サンプル実行\",500,7.5", "\"P-3\",\"サンプル実行\",1000,5",
-                         "\"P-4\",\"サンプル実行\",1000,7.5"}));
+              Cp932File({"\"タイトル\",\"元の実行条件\",\"h-diff\",\"lesions:R-A\"",
+                         "\"P-1\",\"サンプル実行\",500,5", "\"P-2\",\"サンプル実行\",500,7.5",
+                         "\"P-3\",\"サンプル実行\",1000,5", "\"P-4\",\"サンプル実行\",1000,7.5"}));
 }
 
-TEST_F(VaryTest, VariantsAreOrdinaryDataSetsAndTheirListReadsBack)
-{
+TEST_F(VaryTest, VariantsAreOrdinaryDataSetsAndTheirListReadsBack) {
     Vary({"weather=サンプル気象", "days=30,40"});
     // The execution list window shows them; no other kind was written.
     std::vector<std::string> titles;
-    for (const auto& e : ListDataSets(Dir + "実行/", "OXP", TDataListKind::ExecFolders)) titles.push_back(e.Title);
+    for (const auto& e : ListDataSets(Dir + "実行/", "OXP", TDataListKind::ExecFolders))
+        titles.push_back(e.Title);
     EXPECT_EQ(titles, (std::vector<std::string>{"P-1", "P-2", "サンプル実行"}));
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir + "栽培"), fs::directory_iterator()), 1);
     TExecParams p(*Manage);
@@ -194,22 +193,23 @@ TEST_F(VaryTest, VariantsAreOrdinaryDataSetsAndTheirListReadsBack)
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1].Title, "P-2");
     EXPECT_EQ(records[1].BaseTitle, "サンプル実行");
-    EXPECT_EQ(records[1].Values, (std::vector<std::pair<std::string, std::string>>{{"weather", "サンプル気象"}, {"days", "40"}}));
+    EXPECT_EQ(records[1].Values, (std::vector<std::pair<std::string, std::string>>{
+                                     {"weather", "サンプル気象"}, {"days", "40"}}));
     EXPECT_TRUE(ReadVariantLists(Dir + "none/").empty());
 }
 
-TEST_F(VaryTest, KeysByShortKeyLabelOrNumberAndTheirFields)
-{
+TEST_F(VaryTest, KeysByShortKeyLabelOrNumberAndTheirFields) {
     // An editor's label, races and lines by number, one line of a race, a line's ratio.
-    const TVaryPlan plan = Vary({"水平拡散係数(標準：2826)=2826", " 感染数 :2:L4-Pi+=4", "area-ratio:2=40",
-                                 "感染日:R-C=07/05", "infection-leaf:1=9", "stabilizing:R-C:L2-Pii=0.5",
-                                 "施肥水準=1.5", "葉身の感染可能日数=20", "v-diff=2.5", "start=06/01",
-                                 "induced-days:R-A=7"});
+    const TVaryPlan plan = Vary(
+        {"水平拡散係数(標準：2826)=2826", " 感染数 :2:L4-Pi+=4", "area-ratio:2=40",
+         "感染日:R-C=07/05", "infection-leaf:1=9", "stabilizing:R-C:L2-Pii=0.5", "施肥水準=1.5",
+         "葉身の感染可能日数=20", "v-diff=2.5", "start=06/01", "induced-days:R-A=7"});
     std::vector<std::string> names;
     for (const auto& s : plan.Settings) names.push_back(s.Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"h-diff", "lesions:R-B:L4-Pi+", "area-ratio:L2-Pii", "infection-date:R-C",
-                                               "infection-leaf:R-A", "stabilizing:R-C:L2-Pii", "fertilizer",
-                                               "infect-days", "v-diff", "start", "induced-days:R-A"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "h-diff", "lesions:R-B:L4-Pi+", "area-ratio:L2-Pii", "infection-date:R-C",
+                         "infection-leaf:R-A", "stabilizing:R-C:L2-Pii", "fertilizer",
+                         "infect-days", "v-diff", "start", "induced-days:R-A"}));
     ASSERT_EQ(plan.Variants.size(), 1u);
 
     TStumpParams s(*Manage);
@@ -238,8 +238,7 @@ TEST_F(VaryTest, KeysByShortKeyLabelOrNumberAndTheirFields)
     EXPECT_EQ(p.StartDate, EncodeDate(2010, 6, 1));
 }
 
-TEST_F(VaryTest, TitlesArePaddedToTheCountAndTheLastSettingChangesFastest)
-{
+TEST_F(VaryTest, TitlesArePaddedToTheCountAndTheLastSettingChangesFastest) {
     const TVaryPlan plan = Vary({"days=10,20", "v-diff=1,2,3,4,5"}, "幅");
     ASSERT_EQ(plan.Variants.size(), 10u);
     EXPECT_EQ(plan.Variants[0].Title, "幅-01");
@@ -249,8 +248,7 @@ TEST_F(VaryTest, TitlesArePaddedToTheCountAndTheLastSettingChangesFastest)
     EXPECT_TRUE(fs::exists(Dir + "実行/幅-10.OXP/幅-10.OXP"));
 }
 
-TEST_F(VaryTest, RefusalsComeBeforeAnythingIsWritten)
-{
+TEST_F(VaryTest, RefusalsComeBeforeAnythingIsWritten) {
     const auto before = Tree();
     const struct {
         std::vector<std::string> sets;
@@ -258,9 +256,11 @@ TEST_F(VaryTest, RefusalsComeBeforeAnythingIsWritten)
         std::string prefix = "P";
         int limit = DefaultVariantLimit;
     } cases[] = {
-        {{"diffusion=1"}, "不明な項目です: diffusion（kevranot-cli vary --list-keys で一覧を表示します）"},
+        {{"diffusion=1"},
+         "不明な項目です: diffusion（kevranot-cli vary --list-keys で一覧を表示します）"},
         {{"h-diff"}, "--set は 項目=値1,値2,… の形で指定します: h-diff"},
-        {{"h-diff=300,0"}, "h-diff の値 0 は範囲外です（0 より大きく 100000 以下の数（小数第1位まで））"},
+        {{"h-diff=300,0"},
+         "h-diff の値 0 は範囲外です（0 より大きく 100000 以下の数（小数第1位まで））"},
         {{"h-diff=100000.1"}, "h-diff の値 100000.1 は範囲外です"},  // a run would refuse it
         {{"h-diff=300.25"}, "h-diff の値 300.25 はファイルに小数第1位までしか保存できません"},
         {{"h-diff=abc"}, "h-diff の値 abc は数値ではありません"},
@@ -280,17 +280,23 @@ TEST_F(VaryTest, RefusalsComeBeforeAnythingIsWritten)
         {{"lesions:R-A:L1-Pia:x=3"}, "lesions の指定が多すぎます"},
         {{"lesions:R-A=-1"}, "lesions:R-A の値 -1 は範囲外です（0 以上 1000000 以下の数）"},
         {{"lesions:R-A=1e7"}, "lesions:R-A の値 1e7 は範囲外です"},
-        {{"fertilizer=100.5"}, "fertilizer の値 100.5 は範囲外です（0 以上 100 以下の数（小数第1位まで））"},
+        {{"fertilizer=100.5"},
+         "fertilizer の値 100.5 は範囲外です（0 以上 100 以下の数（小数第1位まで））"},
         {{"stabilizing:R-A=1.5"}, "stabilizing:R-A の値 1.5 は範囲外です（0 以上 1 以下の数）"},
         {{"mutation:R-A=101"}, "mutation:R-A の値 101 は範囲外です"},
-        {{"area-ratio:L1-Pia=0"}, "area-ratio:L1-Pia の値 0 は範囲外です（0 より大きく 100 以下の数）"},
+        {{"area-ratio:L1-Pia=0"},
+         "area-ratio:L1-Pia の値 0 は範囲外です（0 より大きく 100 以下の数）"},
         {{"area-ratio=30"}, "area-ratio には系統を指定してください（例: area-ratio:L1-Pia）"},
         {{"h-diff:R-A=300"}, "h-diff にはレースや系統を指定できません: h-diff:R-A"},
         {{"h-diff=300,,500"}, "h-diff の値に空のものがあります: 300,,500"},
         {{"h-diff=300, 300"}, "h-diff の値 300 が二度指定されています"},
         {{"h-diff=300", "水平拡散係数=500"}, "h-diff と h-diff は同じ値を変えます"},
-        {{"lesions:R-A=3,6", "lesions:1:L4-Pi+=1"}, "lesions:R-A と lesions:R-A:L4-Pi+ は同じ値を変えます"},
-        {{"v-diff=1,2,3", "days=1,2,3"}, "組み合わせの数 9 が上限 8 を超えています（--limit N で上限を変えられます）", "P", 8},
+        {{"lesions:R-A=3,6", "lesions:1:L4-Pi+=1"},
+         "lesions:R-A と lesions:R-A:L4-Pi+ は同じ値を変えます"},
+        {{"v-diff=1,2,3", "days=1,2,3"},
+         "組み合わせの数 9 が上限 8 を超えています（--limit N で上限を変えられます）",
+         "P",
+         8},
         {{"v-diff=1"}, "「/」や「\\」は使えません", "a/b"},
         {{"v-diff=1"}, "「..」は使えません", ".."},
         {{"v-diff=1"}, "シフトJISで保存できない", "\xF0\x9F\x98\x80"},
@@ -303,18 +309,21 @@ TEST_F(VaryTest, RefusalsComeBeforeAnythingIsWritten)
             PlanVariants(*Manage, "サンプル実行", c.sets, c.prefix, c.limit);
             ADD_FAILURE() << "accepted: " << all;
         } catch (const EWynError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << all << "\n" << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << all << "\n"
+                                                                                << e.what();
         }
     }
     EXPECT_EQ(Tree(), before);
     // At the limit the sweep is made.
-    EXPECT_EQ(PlanVariants(*Manage, "サンプル実行", {"v-diff=1,2,3", "days=1,2,3"}, "P", 9).Variants.size(), 9u);
+    EXPECT_EQ(PlanVariants(*Manage, "サンプル実行", {"v-diff=1,2,3", "days=1,2,3"}, "P", 9)
+                  .Variants.size(),
+              9u);
 }
 
-TEST_F(VaryTest, ExistingTitlesAndMissingBasesAreRefused)
-{
+TEST_F(VaryTest, ExistingTitlesAndMissingBasesAreRefused) {
     Vary({"v-diff=1,2"});
-    const auto refused = [&](const std::vector<std::string>& sets, const std::string& exec, const std::string& part) {
+    const auto refused = [&](const std::vector<std::string>& sets, const std::string& exec,
+                             const std::string& part) {
         try {
             PlanVariants(*Manage, exec, sets, "P");
             ADD_FAILURE() << part;
@@ -323,22 +332,24 @@ TEST_F(VaryTest, ExistingTitlesAndMissingBasesAreRefused)
         }
     };
     // The same prefix again: the execution folder of P-1 exists (and its cultivation set).
-    refused({"v-diff=3,4"}, "サンプル実行", "同じ名前のタイトルが存在します: " + Dir + "実行/P-1.OXP");
+    refused({"v-diff=3,4"}, "サンプル実行",
+            "同じ名前のタイトルが存在します: " + Dir + "実行/P-1.OXP");
     // A rice-hill set of that title alone is enough to refuse.
     fs::remove_all(Dir + "実行/P-1.OXP");
     fs::remove_all(Dir + "実行/P-2.OXP");
     fs::copy_file(Dir + "株情報/サンプル株.OSP", Dir + "株情報/P-2.OSP");
-    refused({"lesions:R-A=1,2"}, "サンプル実行", "同じ名前のタイトルが存在します: " + Dir + "株情報/P-2.OSP");
+    refused({"lesions:R-A=1,2"}, "サンプル実行",
+            "同じ名前のタイトルが存在します: " + Dir + "株情報/P-2.OSP");
     refused({"v-diff=3"}, "なし", Dir + "実行/なし.OXP/なし.OXP ファイルが見つかりません");
     fs::remove(Dir + "株情報/P-2.OSP");
     fs::remove(Dir + "栽培/サンプル栽培.OEP");
     refused({"v-diff=3"}, "サンプル実行", Dir + "栽培/サンプル栽培.OEP ファイルが見つかりません");
 }
 
-TEST_F(VaryTest, AFailedWriteLeavesNoPartOfTheSweep)
-{
+TEST_F(VaryTest, AFailedWriteLeavesNoPartOfTheSweep) {
     const auto before = Tree();
-    const TVaryPlan plan = PlanVariants(*Manage, "サンプル実行", {"v-diff=1,2,3", "lesions:R-B=1"}, "P");
+    const TVaryPlan plan =
+        PlanVariants(*Manage, "サンプル実行", {"v-diff=1,2,3", "lesions:R-B=1"}, "P");
     // Something that is no data set takes the place of the second variant's file.
     fs::create_directory(Dir + "株情報/P-2.OSP");
     EXPECT_THROW(WriteVariants(*Manage, plan), EWynError);
@@ -346,8 +357,7 @@ TEST_F(VaryTest, AFailedWriteLeavesNoPartOfTheSweep)
     EXPECT_EQ(Tree(), before);
 }
 
-TEST_F(VaryTest, AVariantIsABaseForTheNextSweep)
-{
+TEST_F(VaryTest, AVariantIsABaseForTheNextSweep) {
     // R-A's lesions set to 0 on both lines it was placed on: a race-wide key then has
     // no line to change and asks for one.
     Vary({"lesions:R-A:L1-Pia=0", "lesions:R-A:L4-Pi+=0"}, "零");
@@ -356,7 +366,8 @@ TEST_F(VaryTest, AVariantIsABaseForTheNextSweep)
         FAIL();
     } catch (const EWynError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "株情報 零-1 のレース R-A の lesions はどの系統でも 0 です。系統を指定してください（例: lesions:R-A:L1-Pia）");
+                  "株情報 零-1 のレース R-A の lesions はどの系統でも 0 "
+                  "です。系統を指定してください（例: lesions:R-A:L1-Pia）");
     }
     const TVaryPlan plan = PlanVariants(*Manage, "零-1", {"lesions:R-A:L2-Pii=2"}, "Q");
     WriteVariants(*Manage, plan);
@@ -367,8 +378,7 @@ TEST_F(VaryTest, AVariantIsABaseForTheNextSweep)
     EXPECT_EQ(s.LesionCount(3, 0), 0.0L);
 }
 
-TEST(VaryKeys, EveryKeyIsFoundByItsNameAndLabelsAndListed)
-{
+TEST(VaryKeys, EveryKeyIsFoundByItsNameAndLabelsAndListed) {
     const auto listing = VaryKeyListing();
     for (const TVaryKey& k : VaryKeys()) {
         EXPECT_EQ(FindVaryKey(k.Key), &k);

@@ -25,7 +25,9 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-inline std::string Fixture(const std::string& name) { return std::string(KEV_TEST_DATA) + "/" + name; }
+inline std::string Fixture(const std::string& name) {
+    return std::string(KEV_TEST_DATA) + "/" + name;
+}
 
 // Lines (UTF-8 in memory) written as CP932 with CR LF, the way the users' files are.
 inline std::string Cp932Lines(std::initializer_list<std::string> lines) {
@@ -69,14 +71,14 @@ private:
 };
 
 // Expects the call to raise an exception whose message is exactly `message`.
-#define EXPECT_RAISES_MESSAGE(stmt, message)                              \
-    do {                                                                  \
-        try {                                                             \
-            stmt;                                                         \
-            ADD_FAILURE() << "no exception from " #stmt;                  \
-        } catch (const std::exception& e__) {                             \
-            EXPECT_EQ(std::string(e__.what()), std::string(message));     \
-        }                                                                 \
+#define EXPECT_RAISES_MESSAGE(stmt, message)                          \
+    do {                                                              \
+        try {                                                         \
+            stmt;                                                     \
+            ADD_FAILURE() << "no exception from " #stmt;              \
+        } catch (const std::exception& e__) {                         \
+            EXPECT_EQ(std::string(e__.what()), std::string(message)); \
+        }                                                             \
     } while (0)
 
 }  // namespace condtest

@@ -26,9 +26,9 @@ TEST(EditField, NumbersEmptyIsZeroAndTheRestMustBeANumber) {
         long double value;
     };
     const Case cases[] = {
-        {"", true, 0},        {"  ", true, 0},     {"3.5", true, 3.5L}, {" 2 ", true, 2},
-        {"1,000", true, 1000}, {"-0.5", true, -0.5L}, {"abc", false, 0}, {"1.2.3", false, 0},
-        {"3,5a", false, 0},   {"1e99999", false, 0},
+        {"", true, 0},         {"  ", true, 0},       {"3.5", true, 3.5L}, {" 2 ", true, 2},
+        {"1,000", true, 1000}, {"-0.5", true, -0.5L}, {"abc", false, 0},   {"1.2.3", false, 0},
+        {"3,5a", false, 0},    {"1e99999", false, 0},
     };
     for (const Case& c : cases) {
         if (c.ok) {
@@ -55,13 +55,15 @@ TEST(EditField, IntegersOutsideTheirRangeNameTheFieldAndTheRange) {
         {"-1", 0, 255, "半減期 には 0 から 255 の整数を入力してください（入力: -1）", 0},
         {"2.5", 0, 65535, "半減期 には 0 から 65535 の整数を入力してください（入力: 2.5）", 0},
         {"abc", 0, 65535, "半減期 には 0 から 65535 の整数を入力してください（入力: abc）", 0},
-        {"99999999999", 0, 65535, "半減期 には 0 から 65535 の整数を入力してください（入力: 99999999999）", 0},
+        {"99999999999", 0, 65535,
+         "半減期 には 0 から 65535 の整数を入力してください（入力: 99999999999）", 0},
         {"", 1, 15, "半減期 には 1 から 15 の整数を入力してください（未入力）", 0},
         {"-2147483648", INT32_MIN, INT32_MAX, nullptr, INT32_MIN},
     };
     for (const Case& c : cases) {
         if (c.refusal) {
-            EXPECT_EQ(Refusal([&] { oredit::FieldInt(c.text, "半減期", c.min, c.max); }), c.refusal);
+            EXPECT_EQ(Refusal([&] { oredit::FieldInt(c.text, "半減期", c.min, c.max); }),
+                      c.refusal);
         } else {
             EXPECT_EQ(oredit::FieldInt(c.text, "半減期", c.min, c.max), c.value) << c.text;
         }
@@ -89,7 +91,8 @@ TEST(EditField, SeasonDatesOfMonthAndDay) {
         {"", 2026, 0},
         {"07/", 2026, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(oredit::FieldSeasonDate(c.text, c.year), c.date) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(oredit::FieldSeasonDate(c.text, c.year), c.date) << c.text;
 }
 
 TEST(EditField, SameValueComparesNumbersAsNumbers) {
@@ -104,11 +107,15 @@ TEST(EditField, SameValueComparesNumbersAsNumbers) {
 TEST_F(CondTest, SaveTitleRules) {
     Write("A.OGP", {"x"});
     const std::string a = Path("A.OGP"), b = Path("B.OGP");
-    EXPECT_EQ(Refusal([&] { oredit::CheckSaveTitle("", "", b); }), "タイトルが入力されていないと登録できません");
+    EXPECT_EQ(Refusal([&] { oredit::CheckSaveTitle("", "", b); }),
+              "タイトルが入力されていないと登録できません");
     EXPECT_NE(Refusal([&] { oredit::CheckSaveTitle("../B", "", b); }), "");
     EXPECT_NE(Refusal([&] { oredit::CheckSaveTitle("a/b", "", b); }), "");
-    EXPECT_EQ(Refusal([&] { oredit::CheckSaveTitle("A", "", a); }), "同じ名前のタイトルが存在します");
-    EXPECT_EQ(Refusal([&] { oredit::CheckSaveTitle("A", "B", a); }), "同じ名前のタイトルが存在します");
-    EXPECT_EQ(Refusal([&] { oredit::CheckSaveTitle("A", "A", a); }), "");  // saving the loaded set again
+    EXPECT_EQ(Refusal([&] { oredit::CheckSaveTitle("A", "", a); }),
+              "同じ名前のタイトルが存在します");
+    EXPECT_EQ(Refusal([&] { oredit::CheckSaveTitle("A", "B", a); }),
+              "同じ名前のタイトルが存在します");
+    EXPECT_EQ(Refusal([&] { oredit::CheckSaveTitle("A", "A", a); }),
+              "");  // saving the loaded set again
     EXPECT_EQ(Refusal([&] { oredit::CheckSaveTitle("B", "A", b); }), "");  // a new title
 }

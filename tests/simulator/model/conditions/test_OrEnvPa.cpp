@@ -91,7 +91,7 @@ TEST_F(EnvParamsTest, RoundTripKeepsValuesAtTheirPrecision) {
     TEnvParams a(*Manage);
     FillSample(a);
     a.UseFieldResistance = 1;
-    a.FertilizerLevel = 2.25L;   // one decimal in the file
+    a.FertilizerLevel = 2.25L;  // one decimal in the file
     a.SetSusceptibility(14, 0.12345L);
     a.SetAdhesionDate(3, EncodeDate(2010, 8, 2));
     a.SetHalfLife(4, 12);
@@ -120,9 +120,9 @@ TEST_F(EnvParamsTest, StoredYearIsReplacedBySeasonYear) {
 
 TEST_F(EnvParamsTest, SixteenBitFieldsKeepTheLowBits) {
     std::vector<std::string> items = SampleItems();
-    items[2] = "70000";   // InfectableDays
-    items[5] = "65537";   // SprayCount
-    items[32] = "-1";     // HalfLives[0]
+    items[2] = "70000";  // InfectableDays
+    items[5] = "65537";  // SprayCount
+    items[32] = "-1";    // HalfLives[0]
     Write("b.OEP", {EnvHeader, JoinItems(items, items.size())});
     TEnvParams e(*Manage);
     e.LoadFromFile(Path("b.OEP"));
@@ -156,8 +156,9 @@ TEST_F(EnvParamsTest, ConversionFailuresNameTheTextAndTheFile) {
         std::size_t item;
         std::string text;
     };
-    for (const Case& c : {Case{1, "1.5x"}, Case{0, "twelve"}, Case{24, "2004/02/29"},  // no 29 February in 2010
-                          Case{30, "2004/06/31"}}) {
+    for (const Case& c :
+         {Case{1, "1.5x"}, Case{0, "twelve"}, Case{24, "2004/02/29"},  // no 29 February in 2010
+          Case{30, "2004/06/31"}}) {
         SCOPED_TRACE(c.text);
         std::vector<std::string> items = SampleItems();
         items[c.item] = c.text;
@@ -199,8 +200,10 @@ TEST_F(EnvParamsTest, SetterChecksRefuseAndStoreNothing) {
     e.SetVerticalDiffusion(3);
     e.SetHorizontalDiffusion(2826);
     EXPECT_RAISES_MESSAGE(e.SetInfectableDays(0), "感染可能日数 は 0 以上の値を入力してください");
-    EXPECT_RAISES_MESSAGE(e.SetVerticalDiffusion(0), "垂直拡散係数 は 0 以上の値を入力してください");
-    EXPECT_RAISES_MESSAGE(e.SetHorizontalDiffusion(-1), "水平拡散係数 は 0 以上の値を入力してください");
+    EXPECT_RAISES_MESSAGE(e.SetVerticalDiffusion(0),
+                          "垂直拡散係数 は 0 以上の値を入力してください");
+    EXPECT_RAISES_MESSAGE(e.SetHorizontalDiffusion(-1),
+                          "水平拡散係数 は 0 以上の値を入力してください");
     EXPECT_EQ(e.InfectableDays(), 5);
     EXPECT_EQ(e.VerticalDiffusion(), 3.0L);
     EXPECT_EQ(e.HorizontalDiffusion(), 2826.0L);

@@ -35,8 +35,8 @@ TEST_F(ExecParamsTest, LoadsFixtureWithTitlesInValueOrder) {
     EXPECT_EQ(p.StartDate, EncodeDate(2010, 7, 1));
     EXPECT_EQ(p.Days, 90);
     EXPECT_EQ(p.EnvTitle, "栽培A");
-    EXPECT_EQ(p.GrowTitle, "生育,B");   // a comma survives because it is quoted
-    EXPECT_EQ(p.StumpTitle, "株\"C");   // a quote survives because it is doubled
+    EXPECT_EQ(p.GrowTitle, "生育,B");  // a comma survives because it is quoted
+    EXPECT_EQ(p.StumpTitle, "株\"C");  // a quote survives because it is doubled
     EXPECT_EQ(p.WeatherTitle, "気象D");
 }
 
@@ -172,8 +172,10 @@ TEST(ExecFields, StartDateAsTyped) {
     EXPECT_EQ(ExecStartDateOf("07/15", 2026), EncodeDate(2026, 7, 15));
     EXPECT_EQ(ExecStartDateOf("7 /5 ", 2026), EncodeDate(2026, 7, 5));  // the mask's blanks
     EXPECT_EQ(ExecStartDateOf("02/29", 2024), EncodeDate(2024, 2, 29));
-    for (const char* blank : {"", "  /  ", "     "}) EXPECT_EQ(ExecStartDateOf(blank, 2026), 0.0) << blank;
-    for (const char* bad : {"13/40", "00/10", "07/00", "02/29", "1 /  ", "07-15", "ab/cd", "/15", "123/1"}) {
+    for (const char* blank : {"", "  /  ", "     "})
+        EXPECT_EQ(ExecStartDateOf(blank, 2026), 0.0) << blank;
+    for (const char* bad :
+         {"13/40", "00/10", "07/00", "02/29", "1 /  ", "07-15", "ab/cd", "/15", "123/1"}) {
         try {
             ExecStartDateOf(bad, 2026);
             ADD_FAILURE() << bad << " accepted";
@@ -204,7 +206,8 @@ TEST(ExecFields, DaysAsTyped) {
         {"-3", "計算日数 は 0 以上の値を入力してください"},
         {"367", "計算日数 367 は大きすぎます（366 日まで）"},
         {"99999999999", "計算日数 99999999999 は大きすぎます（366 日まで）"},
-        {"99999999999999999999999999", "計算日数 99999999999999999999999999 は大きすぎます（366 日まで）"},
+        {"99999999999999999999999999",
+         "計算日数 99999999999999999999999999 は大きすぎます（366 日まで）"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -219,10 +222,12 @@ TEST(ExecFields, PeriodOfARun) {
     EXPECT_NO_THROW(CheckExecPeriod(EncodeDate(2026, 1, 1), 365));
     EXPECT_NO_THROW(CheckExecPeriod(EncodeDate(2024, 1, 1), 366));
     EXPECT_RAISES_MESSAGE(CheckExecPeriod(0, 80), "計算開始日が設定されていないため計算できません");
-    EXPECT_RAISES_MESSAGE(CheckExecPeriod(EncodeDate(2026, 12, 31), 2),
-                          "計算開始日 12/31 から 2 日間の計算は年を越えます（12/31 までは 1 日です）");
-    EXPECT_RAISES_MESSAGE(CheckExecPeriod(EncodeDate(2026, 1, 1), 366),
-                          "計算開始日 01/01 から 366 日間の計算は年を越えます（12/31 までは 365 日です）");
+    EXPECT_RAISES_MESSAGE(
+        CheckExecPeriod(EncodeDate(2026, 12, 31), 2),
+        "計算開始日 12/31 から 2 日間の計算は年を越えます（12/31 までは 1 日です）");
+    EXPECT_RAISES_MESSAGE(
+        CheckExecPeriod(EncodeDate(2026, 1, 1), 366),
+        "計算開始日 01/01 から 366 日間の計算は年を越えます（12/31 までは 365 日です）");
     EXPECT_THROW(CheckExecPeriod(EncodeDate(2026, 6, 10), -1), EWynError);
 }
 

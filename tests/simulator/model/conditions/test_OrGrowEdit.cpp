@@ -16,7 +16,8 @@ TGrowParams Sample() {
         p.SetLeafInterval(i, 4 + i * 0.26L);
         p.SetLeafArea(i, 10 + i);
     }
-    for (int i = 0; i < TGrowParams::CoefficientCount; ++i) p.SetGrowthCoefficient(i, static_cast<std::uint16_t>(i + 1));
+    for (int i = 0; i < TGrowParams::CoefficientCount; ++i)
+        p.SetGrowthCoefficient(i, static_cast<std::uint16_t>(i + 1));
     return p;
 }
 
@@ -48,9 +49,12 @@ TEST(GrowEdit, SavingRefusesWithTheMessageOfTheFirstBadField) {
         const char* message;  // nullptr: accepted
     };
     const Case cases[] = {
-        {"empty third area", [](TGrowForm& f) { f.Areas[2] = ""; }, "葉面積 は 0 以上の値を入力してください"},
-        {"interval 0", [](TGrowForm& f) { f.Intervals[1] = "0"; }, "出葉間隔 は 0 以上の値を入力してください"},
-        {"negative area", [](TGrowForm& f) { f.Areas[0] = "-1"; }, "葉面積 は 0 以上の値を入力してください"},
+        {"empty third area", [](TGrowForm& f) { f.Areas[2] = ""; },
+         "葉面積 は 0 以上の値を入力してください"},
+        {"interval 0", [](TGrowForm& f) { f.Intervals[1] = "0"; },
+         "出葉間隔 は 0 以上の値を入力してください"},
+        {"negative area", [](TGrowForm& f) { f.Areas[0] = "-1"; },
+         "葉面積 は 0 以上の値を入力してください"},
         {"interval not a number", [](TGrowForm& f) { f.Intervals[0] = "abc"; },
          "出葉間隔（1 枚目） には数値を入力してください（入力: abc）"},
         {"area not a number", [](TGrowForm& f) { f.Areas[2] = "1..2"; },
@@ -71,7 +75,8 @@ TEST(GrowEdit, SavingRefusesWithTheMessageOfTheFirstBadField) {
          "イネの生育制御係数（5） には 0 から 65535 の整数を入力してください（入力: 70000）"},
         {"negative coefficient", [](TGrowForm& f) { f.Coefficients[0] = "-1"; },
          "イネの生育制御係数（1） には 0 から 65535 の整数を入力してください（入力: -1）"},
-        {"bad cell beyond the leaf count is not read", [](TGrowForm& f) { f.Areas[5] = "abc"; }, nullptr},
+        {"bad cell beyond the leaf count is not read", [](TGrowForm& f) { f.Areas[5] = "abc"; },
+         nullptr},
         {"empty coefficient is 0", [](TGrowForm& f) { f.Coefficients[2] = ""; }, nullptr},
     };
     const TGrowParams base = Sample();
@@ -103,12 +108,9 @@ TEST(GrowEdit, ChangedFieldsAreFoundAndTheSameValueIsNoChange) {
         EXPECT_FALSE(f.Differs(shown));
     }
     const std::function<void(TGrowForm&)> changes[] = {
-        [](TGrowForm& f) { f.Title = "h"; },
-        [](TGrowForm& f) { f.StartLeafAge = "3.4"; },
-        [](TGrowForm& f) { f.LeafCount = "4"; },
-        [](TGrowForm& f) { f.Intervals[14] = "1"; },
-        [](TGrowForm& f) { f.Areas[0] = ""; },
-        [](TGrowForm& f) { f.Coefficients[4] = "abc"; },
+        [](TGrowForm& f) { f.Title = "h"; },     [](TGrowForm& f) { f.StartLeafAge = "3.4"; },
+        [](TGrowForm& f) { f.LeafCount = "4"; }, [](TGrowForm& f) { f.Intervals[14] = "1"; },
+        [](TGrowForm& f) { f.Areas[0] = ""; },   [](TGrowForm& f) { f.Coefficients[4] = "abc"; },
     };
     for (const auto& change : changes) {
         TGrowForm f = shown;

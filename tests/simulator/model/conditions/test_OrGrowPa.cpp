@@ -118,7 +118,7 @@ TEST_F(GrowParamsTest, MalformedFilesAreRefusedAndKeepTheOldValues) {
     for (int i = 0; i < 35; ++i) values37 += "1,";
     const std::vector<std::vector<std::string>> cases = {
         {GrowHeader},
-        {GrowHeader, values37},          // 37 values without the closing colon
+        {GrowHeader, values37},  // 37 values without the closing colon
         {GrowHeader, "1.0,1,2,3,:"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {

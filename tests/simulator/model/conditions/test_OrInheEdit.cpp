@@ -17,11 +17,14 @@ constexpr int F = TInheritGrid::First;
 TInherit MakeSet(int lines, int races) {
     TInherit set;
     for (int l = 0; l < lines; ++l)
-        set.Lines.push_back({"L" + IntToStr(l + 1), static_cast<std::int32_t>(std::uint32_t{1} << (l % 32))});
+        set.Lines.push_back(
+            {"L" + IntToStr(l + 1), static_cast<std::int32_t>(std::uint32_t{1} << (l % 32))});
     for (int r = 0; r < races; ++r) {
         std::vector<std::string> row{"R" + IntToStr(r + 1)};
         for (int l = 0; l < lines; ++l)
-            row.push_back((l + r) % 3 == 0 ? "0" : FormatFloat("0.###", 0.01L * ((l * 7 + r * 13) % 100 + 1)));
+            row.push_back((l + r) % 3 == 0
+                              ? "0"
+                              : FormatFloat("0.###", 0.01L * ((l * 7 + r * 13) % 100 + 1)));
         set.RaceRows.push_back(JoinCommaText(row));
     }
     set.RebuildRaceNames();
@@ -119,7 +122,8 @@ TEST(InheEdit, AnySetThatLoadsIsHeldAndMoreThan32LinesAreNotSaved) {
     EXPECT_EQ(g.RaceCount(), 45);
     EXPECT_EQ(g.Cell(F + 39, F + 44), SplitCommaText(big.RaceRows[44])[40]);
     EXPECT_EQ(StoreRefusal(g),
-              "これ以上遺伝情報を追加することはできません（同質遺伝子系統は 32 系統までです。40 系統あります）");
+              "これ以上遺伝情報を追加することはできません（同質遺伝子系統は 32 系統までです。40 "
+              "系統あります）");
     // A row with fewer cells than lines reads as resistant to the missing ones.
     TInherit shortRow = MakeSet(3, 1);
     shortRow.RaceRows[0] = "R1,1";
@@ -208,9 +212,13 @@ TEST(InheEdit, SavingRefusesBadCellsAndNamesUsedTwice) {
         const char* message;
     } cases[] = {
         {F, F, "1.2", "安定化淘汰係数は １ 以下です"},
-        {F, F + 1, "abc", "同質遺伝子系統 L1 と菌レース R2 の値には 0 から 1 の数値を入力してください（入力: abc）"},
-        {F + 1, F, "", "同質遺伝子系統 L2 と菌レース R1 の値には 0 から 1 の数値を入力してください（未入力）"},
-        {F + 1, F + 1, "-0.1", "同質遺伝子系統 L2 と菌レース R2 の値には 0 から 1 の数値を入力してください（入力: -0.1）"},
+        {F, F + 1, "abc",
+         "同質遺伝子系統 L1 と菌レース R2 の値には 0 から 1 の数値を入力してください（入力: abc）"},
+        {F + 1, F, "",
+         "同質遺伝子系統 L2 と菌レース R1 の値には 0 から 1 の数値を入力してください（未入力）"},
+        {F + 1, F + 1, "-0.1",
+         "同質遺伝子系統 L2 と菌レース R2 の値には 0 から 1 の数値を入力してください（入力: "
+         "-0.1）"},
         {F + 1, 0, "l1", "同質遺伝子系統 l1 が二度入力されています"},
         {0, F + 1, "R1", "菌レース R1 が二度入力されています"},
     };

@@ -61,7 +61,7 @@ TEST_F(InheritTest, LookupsIgnoreCase) {
     s.RaceRows = {"Race1,0,1"};
     s.RebuildRaceNames();
     EXPECT_EQ(s.LineValue("line-a"), 1);
-    EXPECT_EQ(s.LineValue("ａｂ"), 2);   // full-width letters too
+    EXPECT_EQ(s.LineValue("ａｂ"), 2);  // full-width letters too
     EXPECT_EQ(s.RaceValue("RACE1"), 2);
     EXPECT_EQ(s.CellValue("LINE-A", "race1"), 0.0L);
     EXPECT_EQ(s.CellValue("ａＢ", "race1"), 1.0L);
@@ -74,13 +74,13 @@ TEST_F(InheritTest, RaceMaskRules) {
     for (int k = 0; k < 31; ++k) all32 += ",0";
     all32 += ",1";
     std::string over = "ROVER";
-    for (int k = 0; k < 40; ++k) over += ",1";   // cells after the 32nd give no bit
+    for (int k = 0; k < 40; ++k) over += ",1";  // cells after the 32nd give no bit
     s.RaceRows = {"RZERO,0.0,0,0.5", "RSHORT,1", all32, over, "REMPTY"};
     s.RebuildRaceNames();
-    EXPECT_EQ(s.RaceValue("RZERO"), 1 | 4);       // only the exact text 0 resists
+    EXPECT_EQ(s.RaceValue("RZERO"), 1 | 4);  // only the exact text 0 resists
     EXPECT_EQ(s.CellValue("x", "RZERO"), 0);
-    EXPECT_EQ(s.RaceValue("RSHORT"), 1);          // missing cells give no bit
-    EXPECT_EQ(s.RaceValue("R32"), INT32_MIN);     // the 32nd line is the sign bit
+    EXPECT_EQ(s.RaceValue("RSHORT"), 1);       // missing cells give no bit
+    EXPECT_EQ(s.RaceValue("R32"), INT32_MIN);  // the 32nd line is the sign bit
     EXPECT_EQ(s.RaceValue("ROVER"), -1);
     EXPECT_EQ(s.RaceValue("REMPTY"), 0);
     TInherit none;
@@ -100,7 +100,8 @@ TEST_F(InheritTest, MissingCellGivesZeroAndTextCellRaises) {
 TEST_F(InheritTest, RoundTripKeepsNamesWithQuotesCommasAndBlanks) {
     TInherit a;
     a.Lines = {{"x\"y", 1}, {"p,q", 2}, {"r s", INT32_MIN}};
-    a.RaceRows = {JoinCommaText({"ra\"ce", "0.0", "1", "0"}), JoinCommaText({"b,c", "0", "0.5", "1"})};
+    a.RaceRows = {JoinCommaText({"ra\"ce", "0.0", "1", "0"}),
+                  JoinCommaText({"b,c", "0", "0.5", "1"})};
     a.RaceNames = {"stale"};
     a.SaveToFile(Path("q.OIH"));
     EXPECT_EQ(a.RaceNames, (std::vector<std::string>{"ra\"ce", "b,c"}));  // rebuilt on save
@@ -131,12 +132,12 @@ TEST_F(InheritTest, TruncatedFilesAreRefused) {
     const std::vector<std::vector<std::string>> cases = {
         {},
         {""},
-        {"2,\"遺伝系統数\"", "A,1"},                                  // fewer than N+2 lines
-        {"2,\"遺伝系統数\"", "A,1", "B,2"},                           // race count line missing
-        {"1,\"遺伝系統数\"", "A,1", "2,\"菌レース数\"", "R,1"},        // one race row missing
-        {"1,\"遺伝系統数\"", "A", "0,\"菌レース数\""},                 // a line row without value
+        {"2,\"遺伝系統数\"", "A,1"},                             // fewer than N+2 lines
+        {"2,\"遺伝系統数\"", "A,1", "B,2"},                      // race count line missing
+        {"1,\"遺伝系統数\"", "A,1", "2,\"菌レース数\"", "R,1"},  // one race row missing
+        {"1,\"遺伝系統数\"", "A", "0,\"菌レース数\""},           // a line row without value
         {"-1,\"遺伝系統数\"", "0,\"菌レース数\""},
-        {"1,\"遺伝系統数\"", "A,1", "1,\"菌レース数\"", ""},           // an empty race row
+        {"1,\"遺伝系統数\"", "A,1", "1,\"菌レース数\"", ""},  // an empty race row
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
@@ -161,7 +162,8 @@ TEST_F(InheritTest, NonIntegerCountOrValueNamesTextAndFile) {
             ADD_FAILURE() << "loaded";
         } catch (const EConvertError& e) {
             const std::string msg = e.what();
-            EXPECT_TRUE(msg.find("'two'") != std::string::npos || msg.find("'1.5'") != std::string::npos)
+            EXPECT_TRUE(msg.find("'two'") != std::string::npos ||
+                        msg.find("'1.5'") != std::string::npos)
                 << msg;
             EXPECT_NE(msg.find(Path("n.OIH")), std::string::npos) << msg;
         }
@@ -169,11 +171,13 @@ TEST_F(InheritTest, NonIntegerCountOrValueNamesTextAndFile) {
 }
 
 TEST(JoinCommaTextTest, QuotesOnlyWhereNeeded) {
-    EXPECT_EQ(JoinCommaText({"a", "", "b c", "d\"e", "f,g", "ｈ"}), "a,,\"b c\",\"d\"\"e\",\"f,g\",ｈ");
+    EXPECT_EQ(JoinCommaText({"a", "", "b c", "d\"e", "f,g", "ｈ"}),
+              "a,,\"b c\",\"d\"\"e\",\"f,g\",ｈ");
     EXPECT_EQ(JoinCommaText({""}), "\"\"");
     // an empty last item survives the trip through the splitting rule
     EXPECT_EQ(JoinCommaText({"a", "", ""}), "a,,\"\"");
-    EXPECT_EQ(SplitCommaText(JoinCommaText({"a", "", ""})), (std::vector<std::string>{"a", "", ""}));
+    EXPECT_EQ(SplitCommaText(JoinCommaText({"a", "", ""})),
+              (std::vector<std::string>{"a", "", ""}));
     EXPECT_EQ(JoinCommaText({}), "");
 }
 

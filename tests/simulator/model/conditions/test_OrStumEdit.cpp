@@ -60,16 +60,20 @@ TEST_F(StumEditTest, RaceChecksAndTheirMessages) {
     const Case cases[] = {
         {"valid", [](TStumpRaceForm&) {}, ""},
         {"no race", [](TStumpRaceForm& f) { f.RaceName = ""; }, "菌レースが選択されていません"},
-        {"blank date", [](TStumpRaceForm& f) { f.DateText = "  /  "; }, "感染日が入力されていません"},
-        {"impossible date", [](TStumpRaceForm& f) { f.DateText = "13/40"; }, "感染日が入力されていません"},
+        {"blank date", [](TStumpRaceForm& f) { f.DateText = "  /  "; },
+         "感染日が入力されていません"},
+        {"impossible date", [](TStumpRaceForm& f) { f.DateText = "13/40"; },
+         "感染日が入力されていません"},
         {"leaf 0", [](TStumpRaceForm& f) { f.LeafText = "0"; }, "感染葉が入力されていません"},
         {"leaf blank", [](TStumpRaceForm& f) { f.LeafText = ""; }, "感染葉が入力されていません"},
         {"leaf beyond a byte", [](TStumpRaceForm& f) { f.LeafText = "300"; },
          "感染葉 には 1 から 255 の整数を入力してください（入力: 300）"},
         {"leaf not a number", [](TStumpRaceForm& f) { f.LeafText = "x"; },
          "感染葉 には 1 から 255 の整数を入力してください（入力: x）"},
-        {"area 150", [](TStumpRaceForm& f) { f.Rows[1].Cells[scArea] = "150"; }, "150 は 100.000000 以上です"},
-        {"area 0", [](TStumpRaceForm& f) { f.Rows[0].Cells[scArea] = "0"; }, "葉面積率 0 はエラーです"},
+        {"area 150", [](TStumpRaceForm& f) { f.Rows[1].Cells[scArea] = "150"; },
+         "150 は 100.000000 以上です"},
+        {"area 0", [](TStumpRaceForm& f) { f.Rows[0].Cells[scArea] = "0"; },
+         "葉面積率 0 はエラーです"},
         {"area not a number", [](TStumpRaceForm& f) { f.Rows[1].Cells[scArea] = "abc"; },
          "2 行目（L2）の面積比率 には 0 より大きく 100 以下の数値 を入力してください（入力: abc）"},
         {"area negative", [](TStumpRaceForm& f) { f.Rows[0].Cells[scArea] = "-5"; },
@@ -78,20 +82,24 @@ TEST_F(StumEditTest, RaceChecksAndTheirMessages) {
          "101 は 100.000000 以上です"},
         {"mutation negative", [](TStumpRaceForm& f) { f.Rows[0].Cells[scMutation] = "-1"; },
          "1 行目（L1）の突然変異 には 0 から 100 の整数を入力してください（入力: -1）"},
-        {"induced days not whole", [](TStumpRaceForm& f) { f.Rows[1].Cells[scInducedDays] = "2.5"; },
+        {"induced days not whole",
+         [](TStumpRaceForm& f) { f.Rows[1].Cells[scInducedDays] = "2.5"; },
          "2 行目（L2）の誘導日数 には 0 から 100 の整数を入力してください（入力: 2.5）"},
         {"stabilizing above 1", [](TStumpRaceForm& f) { f.Rows[1].Cells[scStabilizing] = "1.5"; },
          "1.5 は 1.000000 以上です"},
-        {"stabilizing not a number", [](TStumpRaceForm& f) { f.Rows[1].Cells[scStabilizing] = "a"; },
+        {"stabilizing not a number",
+         [](TStumpRaceForm& f) { f.Rows[1].Cells[scStabilizing] = "a"; },
          "2 行目（L2）の安定化淘汰 には 1 以下の数値 を入力してください（入力: a）"},
         {"lesions not a number", [](TStumpRaceForm& f) { f.Rows[0].Cells[scLesion] = "3個"; },
          "1 行目（L1）の病斑数 には 数値 を入力してください（入力: 3個）"},
         {"empty lesion count is 0", [](TStumpRaceForm& f) { f.Rows[0].Cells[scLesion] = ""; }, ""},
-        {"limits themselves", [](TStumpRaceForm& f) {
+        {"limits themselves",
+         [](TStumpRaceForm& f) {
              f.Rows[0].Cells[scArea] = "100";
              f.Rows[0].Cells[scMutation] = "100";
              f.Rows[0].Cells[scStabilizing] = "1";
-         }, ""},
+         },
+         ""},
     };
     for (const Case& c : cases) {
         TStumpRaceForm f = Form(2);
@@ -221,10 +229,15 @@ TEST_F(StumEditTest, DeletingLinesOfAFullSetKeepsTheOthersValues) {
     }
     // The values of line L<n> in race r as the file keeps them.
     auto valuesOf = [](const TStumpParams& s, int l, int r) {
-        return std::vector<long double>{s.AreaRatio(l), static_cast<long double>(s.DynamicsKind(l)),
-                                        s.LesionCount(l, r), s.DistributionSelf(l, r), s.DistributionOther(l, r),
-                                        static_cast<long double>(s.Mutation(l, r)), s.InducedArea(l, r),
-                                        s.InducedLesionLength(l, r), static_cast<long double>(s.InducedDays(l, r)),
+        return std::vector<long double>{s.AreaRatio(l),
+                                        static_cast<long double>(s.DynamicsKind(l)),
+                                        s.LesionCount(l, r),
+                                        s.DistributionSelf(l, r),
+                                        s.DistributionOther(l, r),
+                                        static_cast<long double>(s.Mutation(l, r)),
+                                        s.InducedArea(l, r),
+                                        s.InducedLesionLength(l, r),
+                                        static_cast<long double>(s.InducedDays(l, r)),
                                         s.Stabilizing(l, r)};
     };
     std::map<std::pair<std::string, int>, std::vector<long double>> expected;
@@ -268,7 +281,8 @@ TEST_F(StumEditTest, DeletingLinesOfAFullSetKeepsTheOthersValues) {
         for (int l = 0; l < again.LineCount(); ++l) {
             EXPECT_TRUE(seen.insert(again.LineName(l)).second) << again.LineName(l) << " twice";
             for (int r = 0; r < 3; ++r)
-                EXPECT_EQ(valuesOf(again, l, r), (expected[{again.LineName(l), r}])) << gone << " " << again.LineName(l) << " race " << r;
+                EXPECT_EQ(valuesOf(again, l, r), (expected[{again.LineName(l), r}]))
+                    << gone << " " << again.LineName(l) << " race " << r;
         }
         EXPECT_EQ(again.LineCount() * 3, static_cast<int>(expected.size())) << gone;
     }

@@ -130,7 +130,7 @@ TEST_F(StumpParamsTest, OlderLayoutsLoadWithZeroForMissingGroups) {
     lines.resize(3);
     lines.push_back(Row(224, false));
     lines.push_back(Row(224, true));
-    lines.push_back(Row(256, false));   // the complete row without its marker
+    lines.push_back(Row(256, false));  // the complete row without its marker
     WriteTextLines(Path("old.OSP"), lines);
     TStumpParams s(*Manage);
     s.LoadFromFile(Path("old.OSP"));
@@ -155,10 +155,10 @@ TEST_F(StumpParamsTest, ByteFieldsKeepTheLowBitsAndBadInducedDaysGiveZero) {
     for (std::size_t i = 0; i + 1 < defs.size(); ++i) l1 += QuoteItem(defs[i]) + ",";
     lines[1] = l1 + ":\"";
     std::vector<std::string> items = SplitCommaText(lines[3]);
-    items[2] = "262";   // InfectionLeaf
-    items[67] = "257";  // Mutation[0]
-    items[163] = "x";   // InducedDays[0]
-    items[164] = "4.5"; // InducedDays[1]
+    items[2] = "262";    // InfectionLeaf
+    items[67] = "257";   // Mutation[0]
+    items[163] = "x";    // InducedDays[0]
+    items[164] = "4.5";  // InducedDays[1]
     std::string row;
     for (const std::string& it : items) row += QuoteItem(it) + ",";
     lines[3] = row;
@@ -179,24 +179,24 @@ TEST_F(StumpParamsTest, MalformedFilesAreRefusedWithTheFormatMessage) {
     std::vector<std::vector<std::string>> cases;
     cases.push_back({});
     cases.push_back({fixture[0], fixture[1]});
-    {   // race header with 131 items
+    {  // race header with 131 items
         std::vector<std::string> l = fixture;
         const std::vector<std::string> h = SplitCommaText(l[2]);
         l[2].clear();
         for (std::size_t i = 0; i < 131; ++i) l[2] += h[i] + ",";
         cases.push_back(l);
     }
-    {   // line definitions cut inside the ratios
+    {  // line definitions cut inside the ratios
         std::vector<std::string> l = fixture;
         l[1] = "\"t\",\"A\",1,2,3";
         cases.push_back(l);
     }
-    {   // a race row one item short of the seven groups (226 items)
+    {  // a race row one item short of the seven groups (226 items)
         std::vector<std::string> l = fixture;
         l.push_back(Row(223, false));
         cases.push_back(l);
     }
-    {   // an empty race row
+    {  // an empty race row
         std::vector<std::string> l = fixture;
         l.push_back("");
         cases.push_back(l);
@@ -227,7 +227,7 @@ TEST_F(StumpParamsTest, ConversionFailuresKeepEarlierRacesAndNameTextAndFile) {
         std::string text;
     };
     std::string badMutation = Row(256, true);
-    badMutation.replace(badMutation.find(",6,") + 3 + 64 * 2, 1, "m");   // Mutation[0]
+    badMutation.replace(badMutation.find(",6,") + 3 + 64 * 2, 1, "m");  // Mutation[0]
     const std::vector<Case> cases = {
         {Row(256, true, "2004/02/29"), "2004/02/29"},
         {Row(256, true, "2010/7/x"), "2010/7/x"},
@@ -329,15 +329,15 @@ TEST_F(StumpParamsTest, DateAndLeafSettersRefuseZeroBeforeTheIndexCheck) {
 
 TEST_F(StumpParamsTest, EnsureInheritLoadsTheReferencedSetOnce) {
     Manage->InheritDir = Dir;
-    Write("遺伝1.OIH", {"3,\"遺伝系統数\"", "A,1", "B,2", "C,4", "2,\"菌レース数\"", "R1,1,0,1",
-                        "r\"2,0,0,0"});
+    Write("遺伝1.OIH",
+          {"3,\"遺伝系統数\"", "A,1", "B,2", "C,4", "2,\"菌レース数\"", "R1,1,0,1", "r\"2,0,0,0"});
     TStumpParams s(*Manage);
     s.LoadFromFile(condtest::Fixture("s1.OSP"));
     EXPECT_EQ(s.Inherit(), nullptr);
     EXPECT_EQ(s.RaceValue(0), 1 | 4);
     EXPECT_EQ(s.LineValue(1), 2);
     EXPECT_EQ(s.RaceValue(1), 0);
-    EXPECT_EQ(s.LineValue(5), 0);   // an empty name is not a line of the set
+    EXPECT_EQ(s.LineValue(5), 0);  // an empty name is not a line of the set
     ASSERT_NE(s.Inherit(), nullptr);
     EXPECT_EQ(s.Inherit()->Title, "遺伝1");
     // Loaded once: a later change of the file is not seen.
@@ -405,14 +405,14 @@ TEST_F(StumpParamsTest, DescribeListsEveryRaceWithItsLines) {
         "            遺伝系統名  葉面積比率    病斑数 分配率(自) 分配率(他) 突然変異 誘導面積 "
         "誘導長径 誘導日数 安定化淘汰 菌動態",
         indent + "         A" + "       " + " 50.0" + "  " + "  10.000" + " " + "  1.30000" + "  " +
-            "  0.70000" + "  " + "       0" + " " + " 0.10000" + " " + " 1.50000" + " " + "       4" +
-            " " + " 0.90000" + " " + "    east",
+            "  0.70000" + "  " + "       0" + " " + " 0.10000" + " " + " 1.50000" + " " +
+            "       4" + " " + " 0.90000" + " " + "    east",
         indent + "         B" + "       " + " 30.5" + "  " + "   0.000" + " " + "  1.30000" + "  " +
-            "  0.70000" + "  " + "       3" + " " + " 0.25000" + " " + " 0.00000" + " " + "       0" +
-            " " + " 1.00000" + " " + "    west",
+            "  0.70000" + "  " + "       3" + " " + " 0.25000" + " " + " 0.00000" + " " +
+            "       0" + " " + " 1.00000" + " " + "    west",
         indent + "         C" + "       " + " 19.5" + "  " + "   2.500" + " " + "  1.30000" + "  " +
-            "  0.70000" + "  " + "     255" + " " + " 0.00000" + " " + " 0.00000" + " " + "       7" +
-            " " + " 0.33333" + " " + "        ",
+            "  0.70000" + "  " + "     255" + " " + " 0.00000" + " " + " 0.00000" + " " +
+            "       7" + " " + " 0.33333" + " " + "        ",
         "",
         "",
     };

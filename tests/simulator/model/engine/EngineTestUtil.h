@@ -30,8 +30,8 @@ struct TEngineTestAccess {
     static void SetWet(TGerm& g, int age, long double value) {
         TGermDayState& st = g.State();
         st.WetHeld = true;
-        g.store_.Column(g.column_).Wet[static_cast<std::size_t>(g.slot_)][static_cast<std::size_t>((st.WetHead + age) & 7)] =
-            value;
+        g.store_.Column(g.column_).Wet[static_cast<std::size_t>(g.slot_)]
+                                      [static_cast<std::size_t>((st.WetHead + age) & 7)] = value;
     }
     static TRaceParams& Race(TGerm& g) { return g.race_; }
     // The lesion length of an age, before the growth steps that read it.
@@ -75,7 +75,8 @@ struct TEngineTestAccess {
             const TPeriodCounts kept = g.GetPeriods(day);
             TGermToday today;
             for (std::size_t p = 0; p < 8; ++p)
-                today.Periods[p] = {counts[p], kept.Produced[p], kept.Released[p], kept.Remaining[p], kept.Outside[p]};
+                today.Periods[p] = {counts[p], kept.Produced[p], kept.Released[p],
+                                    kept.Remaining[p], kept.Outside[p]};
             g.KeepPeriods(day - g.firstLeafDay_, today);
         }
     }
@@ -85,7 +86,8 @@ struct TEngineTestAccess {
     }
     static void SetRemainingArea(TLeaf& leaf, long double area) { leaf.remainingArea_ = area; }
     static void SetTopLeaf(TOryzae& plant, int top) { plant.topLeaf_ = top; }
-    static void SetWetRun(TOryzae& plant, int count, int codeSum, std::size_t age, long double tempSum) {
+    static void SetWetRun(TOryzae& plant, int count, int codeSum, std::size_t age,
+                          long double tempSum) {
         plant.wetCount_ = count;
         plant.wetCodeSum_ = codeSum;
         plant.wetTempSums_.at(age) = tempSum;
@@ -97,8 +99,8 @@ namespace enginetest {
 
 // Rows of the fungus-dynamics table the tests use: 0 -> 101, 1 -> 102, 2 -> 103, 3 -> 50 %,
 // 4 -> 100 %.
-inline const std::vector<std::string> DynamicsRows = {"code101,101", "code102,102",
-                                                      "code103,103", "half,50", "full,100"};
+inline const std::vector<std::string> DynamicsRows = {"code101,101", "code102,102", "code103,103",
+                                                      "half,50", "full,100"};
 
 class EngineTest : public ::testing::Test {
 public:

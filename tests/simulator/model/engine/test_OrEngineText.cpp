@@ -20,7 +20,8 @@ TEST_F(OrEngineTextTest, ResultLinesWithAValueThatIsNotFiniteAreNotWritten) {
     const struct {
         long double value;
         const char* item;
-    } cases[] = {{inf, "INF"}, {-inf, "-INF"}, {std::numeric_limits<long double>::quiet_NaN(), "NAN"}};
+    } cases[] = {
+        {inf, "INF"}, {-inf, "-INF"}, {std::numeric_limits<long double>::quiet_NaN(), "NAN"}};
     for (const auto& c : cases) {
         const std::string path = Dir + "t.CSV";
         std::filesystem::remove(path);
@@ -33,7 +34,8 @@ TEST_F(OrEngineTextTest, ResultLinesWithAValueThatIsNotFiniteAreNotWritten) {
             ADD_FAILURE() << c.item << " written";
         } catch (const EWynError& e) {
             EXPECT_EQ(std::string(e.what()), std::string("計算結果に数値でない値 ") + c.item +
-                                                 " が出たため計算を中止しました（" + path + " の 2 行目）");
+                                                 " が出たため計算を中止しました（" + path +
+                                                 " の 2 行目）");
         }
         EXPECT_FALSE(std::filesystem::exists(path)) << c.item;
         // A name in quotes that reads like one is a name, and a number with those

@@ -53,7 +53,8 @@ protected:
             for (const std::string& part : c.inMessage)
                 EXPECT_NE(message.find(part), std::string::npos) << c.what << ": " << message;
             EXPECT_TRUE(std::filesystem::exists(ResultDir() + "old.CSV")) << c.what;
-            EXPECT_EQ(Presenter.Calls, std::vector<std::string>{"message シミュレーション異常終了"}) << c.what;
+            EXPECT_EQ(Presenter.Calls, std::vector<std::string>{"message シミュレーション異常終了"})
+                << c.what;
         }
     }
     enginetest::RecordingPresenter Presenter;
@@ -70,7 +71,9 @@ std::vector<long double> Numbers(const std::string& line, std::size_t from) {
 
 void ExpectClose(long double actual, long double expected, const std::string& what) {
     const long double tol = 1e-9L * std::max(1.0L, std::fabs(expected));
-    EXPECT_NEAR(static_cast<double>(actual), static_cast<double>(expected), static_cast<double>(tol)) << what;
+    EXPECT_NEAR(static_cast<double>(actual), static_cast<double>(expected),
+                static_cast<double>(tol))
+        << what;
 }
 
 }  // namespace
@@ -101,7 +104,8 @@ TEST_F(OrGaiaRun, DryTwoHillRunMatchesTheWorkedRecords) {
         const int plant = static_cast<int>(want[0]);
         const int day = static_cast<int>(want[1]);
         // dump columns: date, length, cohort, shape, dry, established, area, 1mm, 5mm, 5 x 8
-        const std::vector<long double> got = Numbers(dumps[plant][3 + static_cast<std::size_t>(day)], 1);
+        const std::vector<long double> got =
+            Numbers(dumps[plant][3 + static_cast<std::size_t>(day)], 1);
         ASSERT_EQ(got.size(), 8u + 40u);
         const std::string at = "plant " + std::to_string(plant) + " day " + std::to_string(day);
         ExpectClose(got[0], want[2], at + " length");
@@ -128,7 +132,9 @@ TEST_F(OrGaiaRun, ResultFilesAndTheirHeaders) {
                              "0TLeaf0.CSV", "1TLeaf0.CSV", "0-0TGerm0.CSV", "1-0TGerm0.CSV"})
         EXPECT_TRUE(std::filesystem::exists(ResultDir() + name)) << name;
     for (int i = 1; i <= 15; ++i)
-        EXPECT_TRUE(std::filesystem::exists(ResultDir() + OutputNames[static_cast<std::size_t>(i)] + ".CSV")) << i;
+        EXPECT_TRUE(std::filesystem::exists(ResultDir() + OutputNames[static_cast<std::size_t>(i)] +
+                                            ".CSV"))
+            << i;
 
     const std::vector<std::string> plant = Result("0TOryzae.CSV");
     ASSERT_EQ(plant.size(), 3u + 7u);
@@ -147,15 +153,18 @@ TEST_F(OrGaiaRun, ResultFilesAndTheirHeaders) {
     EXPECT_EQ(leaf[0],
               "開始葉令,葉面積,計算終了日,生育日数,50%伸長日,完全伸長日,菌70%感染日,菌80%感染日,"
               "菌100%感染日,葉レコード件数,感染菌件数,葉面積率,計算用葉面積");
-    EXPECT_EQ(leaf[2],
-              "日付,抽出度,病斑面積,病斑占有面積,残存葉面積,誘導抵抗面積,防除能力,感受性指数(病斑),"
-              "感受性指数(老熟),感受性指数(気温),侵入可能葉面積,乾燥時付着分生胞子数,侵入定着した胞子数,"
-              "葉令(12),(15),(18),(21),(24),(3),(6),(9),分生胞子数(12),(15),(18),(21),(24),(3),(6),(9),"
-              "付着胞子数(12),(15),(18),(21),(24),(3),(6),(9),離脱胞子数(12),(15),(18),(21),(24),(3),(6),(9),"
-              "残存胞子数(12),(15),(18),(21),(24),(3),(6),(9)");
+    EXPECT_EQ(
+        leaf[2],
+        "日付,抽出度,病斑面積,病斑占有面積,残存葉面積,誘導抵抗面積,防除能力,感受性指数(病斑),"
+        "感受性指数(老熟),感受性指数(気温),侵入可能葉面積,乾燥時付着分生胞子数,侵入定着した胞子数,"
+        "葉令(12),(15),(18),(21),(24),(3),(6),(9),分生胞子数(12),(15),(18),(21),(24),(3),(6),(9),"
+        "付着胞子数(12),(15),(18),(21),(24),(3),(6),(9),離脱胞子数(12),(15),(18),(21),(24),(3),(6),"
+        "(9),"
+        "残存胞子数(12),(15),(18),(21),(24),(3),(6),(9)");
     EXPECT_EQ(plant[2],
               "日付,侵入率変動係数,侵入定着率(12),(15),(18),(21),(24),(3),(6),(9),"
-              "最高侵入率係数(12),(15),(18),(21),(24),(3),(6),(9),侵入率比(12),(15),(18),(21),(24),(3),(6),(9)");
+              "最高侵入率係数(12),(15),(18),(21),(24),(3),(6),(9),侵入率比(12),(15),(18),(21),(24),"
+              "(3),(6),(9)");
     EXPECT_EQ(leaf[1],
               "5.60,10.000000,2010/07/07,7,2010/07/01,1899/12/30,1899/12/30,1899/12/30,1899/12/30,"
               "7,1,100.0,10,2010/07/01,:");
@@ -186,14 +195,16 @@ TEST_F(OrGaiaRun, TableOrderForTwoPlantsOneRaceRowMode6) {
 
     // Lesion-area ratio: leaf ratio per line, the field's from the summed areas.
     const std::vector<std::string> a = Result("病斑面積率.CSV");
-    EXPECT_EQ(a[2], "D,2010/07/01,0,0,");           // race rows carry no total
-    EXPECT_EQ(a[6], "D,2010/07/01,0,0.0001,0.0001"); // 0.1 mm2 / 100 / 10 cm2
-    EXPECT_EQ(a[14], "D,2010/07/01,0,0,0");          // L2: no lesions, area 10
+    EXPECT_EQ(a[2], "D,2010/07/01,0,0,");                // race rows carry no total
+    EXPECT_EQ(a[6], "D,2010/07/01,0,0.0001,0.0001");     // 0.1 mm2 / 100 / 10 cm2
+    EXPECT_EQ(a[14], "D,2010/07/01,0,0,0");              // L2: no lesions, area 10
     EXPECT_EQ(a[18], "D,2010/07/01,0,0.00005,0.00005");  // 0.1 / 100 / 20
 
     // The penetration ratio always has line rows and never a field row.
     const std::vector<std::string> r = Result("侵入率比.CSV");
-    EXPECT_EQ(r[0], "H,\"日付\",\"合\",\"(12)\",\"(15)\",\"(18)\",\"(21)\",\"(0)\",\"(3)\",\"(6)\",\"(9)\",\"合計\"");
+    EXPECT_EQ(r[0],
+              "H,\"日付\",\"合\",\"(12)\",\"(15)\",\"(18)\",\"(21)\",\"(0)\",\"(3)\",\"(6)\",\"(9)"
+              "\",\"合計\"");
     ASSERT_EQ(r.size(), 1u + 4u * 4u);
     EXPECT_EQ(r[2], "D,2010/07/01,0,0,0,0,0,0,0,0,0,0");
 }
@@ -256,7 +267,8 @@ TEST_F(OrGaiaRun, ARaceDatedAfterTheRunTakesNoPart) {
     Run(0, 0, 3);
     EXPECT_TRUE(std::filesystem::exists(ResultDir() + "0-0TGerm0.CSV"));
     EXPECT_FALSE(std::filesystem::exists(ResultDir() + "0-0TGerm1.CSV"));
-    EXPECT_NE(Result("0TLeaf0.CSV")[1].find(",3,1,100.0,"), std::string::npos);  // 3 days, 1 population
+    EXPECT_NE(Result("0TLeaf0.CSV")[1].find(",3,1,100.0,"),
+              std::string::npos);  // 3 days, 1 population
     const std::vector<std::string> t = Result("付着胞子数.CSV");
     ASSERT_EQ(t.size(), 1u + 2u * 2u * 4u);  // R2 still has its (empty) rows
     EXPECT_EQ(t[5], "I,\"同質遺伝子系統:L1、 いもち病菌レース:R2\"");
@@ -290,29 +302,37 @@ TEST_F(OrGaiaRun, InfectionBeforeTheLeafExistsStopsWithTheLeafMessage) {
 // deleted; the message names the data set and the value.
 TEST_F(OrGaiaRun, UncomputableConditionsAreRefusedBeforeAnythingIsDeleted) {
     const std::vector<RefusedCase> cases = {
-        {"no start date", [](OrGaiaRun& t) { t.Exec->StartDate = 0; }, {"計算開始日が設定されていない"}},
+        {"no start date",
+         [](OrGaiaRun& t) { t.Exec->StartDate = 0; },
+         {"計算開始日が設定されていない"}},
         {"past New Year",
          [](OrGaiaRun& t) {
              t.Exec->StartDate = Date(12, 30);
              t.Exec->Days = 3;
          },
          {"12/30", "年を越えます"}},
-        {"leaf count 16", [](OrGaiaRun& t) { t.PatchItem(t.Manage->GrowFileName("g"), 1, "16"); },
+        {"leaf count 16",
+         [](OrGaiaRun& t) { t.PatchItem(t.Manage->GrowFileName("g"), 1, "16"); },
          {"生育条件", "16"}},
-        {"leaf count 0", [](OrGaiaRun& t) { t.PatchItem(t.Manage->GrowFileName("g"), 1, "0"); },
+        {"leaf count 0",
+         [](OrGaiaRun& t) { t.PatchItem(t.Manage->GrowFileName("g"), 1, "0"); },
          {"生育条件", "生育葉数"}},
         {"interval rounding to 0",
          [](OrGaiaRun& t) { t.PatchItem(t.Manage->GrowFileName("g"), 2, "0.4"); },
          {"出葉間隔", "0.4"}},
-        {"infectable days 0", [](OrGaiaRun& t) { t.PatchItem(t.Manage->EnvFileName("e"), 2, "0"); },
+        {"infectable days 0",
+         [](OrGaiaRun& t) { t.PatchItem(t.Manage->EnvFileName("e"), 2, "0"); },
          {"栽培条件", "感染可能日数"}},
-        {"vertical diffusion 0", [](OrGaiaRun& t) { t.PatchItem(t.Manage->EnvFileName("e"), 3, "0.0"); },
+        {"vertical diffusion 0",
+         [](OrGaiaRun& t) { t.PatchItem(t.Manage->EnvFileName("e"), 3, "0.0"); },
          {"垂直拡散係数", "0"}},
         {"horizontal diffusion 0",
          [](OrGaiaRun& t) { t.PatchItem(t.Manage->EnvFileName("e"), 4, "0.0"); },
          {"水平拡散係数"}},
         {"missing fungus-dynamics row",
-         [](OrGaiaRun& t) { t.WriteStump({{"R1", Date(7, 1)}}, 6, 9); },
+         [](OrGaiaRun& t) {
+             t.WriteStump({{"R1", Date(7, 1)}}, 6, 9);
+         },
          {"株情報", "L1", "計算用葉面積", "-0.1"}},
         {"missing wind mark",
          [](OrGaiaRun& t) {
@@ -370,11 +390,13 @@ TEST_F(OrGaiaRun, ValuesOutsideTheirRangesAreRefusedBeforeAnythingIsDeleted) {
         s.SaveToFile(t.Manage->StumpFileName("s"));
     };
     const auto grow = [](std::size_t item, const char* value) {
-        return [item, value](OrGaiaRun& t) { t.PatchItem(t.Manage->GrowFileName("g"), item, value); };
+        return
+            [item, value](OrGaiaRun& t) { t.PatchItem(t.Manage->GrowFileName("g"), item, value); };
     };
     const auto env = [](std::vector<std::pair<std::size_t, const char*>> items) {
         return [items](OrGaiaRun& t) {
-            for (const auto& [item, value] : items) t.PatchItem(t.Manage->EnvFileName("e"), item, value);
+            for (const auto& [item, value] : items)
+                t.PatchItem(t.Manage->EnvFileName("e"), item, value);
         };
     };
     const auto weather = [](double date, const std::function<void(TWeather&)>& change) {
@@ -385,48 +407,76 @@ TEST_F(OrGaiaRun, ValuesOutsideTheirRangesAreRefusedBeforeAnythingIsDeleted) {
         };
     };
     const std::vector<RefusedCase> cases = {
-        {"start leaf age 2147483647", grow(0, "2147483647"),
+        {"start leaf age 2147483647",
+         grow(0, "2147483647"),
          {"生育条件 「g」 の計算開始葉令 2147483647 は範囲外です（0 から 100）"}},
         {"start leaf age 1e38", grow(0, "1e38"), {"計算開始葉令 1E38 は範囲外です"}},
         {"start leaf age -1", grow(0, "-1"), {"計算開始葉令 -1 は範囲外です"}},
-        {"leaf count 2147483647", grow(1, "2147483647"), {"生育葉数 2147483647 は範囲外です（0 から 15）"}},
-        {"interval 1e308", grow(2, "1e308"), {"生育条件 「g」 の出葉間隔(1 枚目) 1E308 は範囲外です（0 から 366）"}},
-        {"leaf area 1e4932", grow(17, "1e4932"), {"葉面積(1 枚目) 1E4932 は範囲外です（0 から 10000）"}},
-        {"fertilizer 1e4932", env({{1, "1e4932"}}), {"栽培条件 「e」 の施肥水準 1E4932 は範囲外です（0 から 100）"}},
+        {"leaf count 2147483647",
+         grow(1, "2147483647"),
+         {"生育葉数 2147483647 は範囲外です（0 から 15）"}},
+        {"interval 1e308",
+         grow(2, "1e308"),
+         {"生育条件 「g」 の出葉間隔(1 枚目) 1E308 は範囲外です（0 から 366）"}},
+        {"leaf area 1e4932",
+         grow(17, "1e4932"),
+         {"葉面積(1 枚目) 1E4932 は範囲外です（0 から 10000）"}},
+        {"fertilizer 1e4932",
+         env({{1, "1e4932"}}),
+         {"栽培条件 「e」 の施肥水準 1E4932 は範囲外です（0 から 100）"}},
         {"fertilizer -0.5", env({{1, "-0.5"}}), {"施肥水準 -0.5 は範囲外です"}},
-        {"vertical diffusion 1e308", env({{3, "1e308"}}), {"垂直拡散係数 1E308 は範囲外です（0.1 から 1000）"}},
+        {"vertical diffusion 1e308",
+         env({{3, "1e308"}}),
+         {"垂直拡散係数 1E308 は範囲外です（0.1 から 1000）"}},
         {"vertical diffusion 1e-4000", env({{3, "1e-4000"}}), {"垂直拡散係数", "範囲外です"}},
-        {"horizontal diffusion 1e308", env({{4, "1e308"}}), {"水平拡散係数 1E308 は範囲外です（0.1 から 100000）"}},
+        {"horizontal diffusion 1e308",
+         env({{4, "1e308"}}),
+         {"水平拡散係数 1E308 は範囲外です（0.1 から 100000）"}},
         {"horizontal diffusion -3", env({{4, "-3"}}), {"水平拡散係数 -3 は範囲外です"}},
-        {"susceptibility 1e4932", env({{7, "1e4932"}}), {"葉位別感受性(1 枚目) 1E4932 は範囲外です（0 から 100）"}},
-        {"field resistance in use", env({{6, "1"}, {42, "1e4932"}}), {"圃場抵抗性(1 枚目) 1E4932 は範囲外です"}},
-        {"control value of a spray in effect", env({{5, "1"}, {32, "10"}, {37, "1000"}}),
+        {"susceptibility 1e4932",
+         env({{7, "1e4932"}}),
+         {"葉位別感受性(1 枚目) 1E4932 は範囲外です（0 から 100）"}},
+        {"field resistance in use",
+         env({{6, "1"}, {42, "1e4932"}}),
+         {"圃場抵抗性(1 枚目) 1E4932 は範囲外です"}},
+        {"control value of a spray in effect",
+         env({{5, "1"}, {32, "10"}, {37, "1000"}}),
          {"最大防除価(第 1 回) 1000 は範囲外です（0 から 100）"}},
-        {"area ratio 1e308", [&](OrGaiaRun& t) { stump(t, [](TStumpParams& s) { s.SetAreaRatio(0, 1e308L); }); },
+        {"area ratio 1e308",
+         [&](OrGaiaRun& t) { stump(t, [](TStumpParams& s) { s.SetAreaRatio(0, 1e308L); }); },
          {"株情報 「s」 の葉面積比率（L1） 1E308 は範囲外です（0 から 100）"}},
         {"lesions 1e4932",
          [&](OrGaiaRun& t) { stump(t, [](TStumpParams& s) { s.SetLesionCount(0, 0, 1e4932L); }); },
          {"感染数（R1、L1） 1E4932 は範囲外です（0 から 1000000）"}},
         {"self rate 1e4932",
-         [&](OrGaiaRun& t) { stump(t, [](TStumpParams& s) { s.SetDistributionSelf(1, 0, 1e4932L); }); },
+         [&](OrGaiaRun& t) {
+             stump(t, [](TStumpParams& s) { s.SetDistributionSelf(1, 0, 1e4932L); });
+         },
          {"分配率(自)（R1、L2） 1E4932 は範囲外です（0 から 100）"}},
         {"other rate 1e4932",
-         [&](OrGaiaRun& t) { stump(t, [](TStumpParams& s) { s.SetDistributionOther(0, 0, 1e4932L); }); },
+         [&](OrGaiaRun& t) {
+             stump(t, [](TStumpParams& s) { s.SetDistributionOther(0, 0, 1e4932L); });
+         },
          {"分配率(他)（R1、L1） 1E4932 は範囲外です"}},
         {"induced area 1e4932",
          [&](OrGaiaRun& t) { stump(t, [](TStumpParams& s) { s.SetInducedArea(0, 0, 1e4932L); }); },
          {"誘導面積（R1、L1） 1E4932 は範囲外です（0 から 100）"}},
         {"induced length -1",
-         [&](OrGaiaRun& t) { stump(t, [](TStumpParams& s) { s.SetInducedLesionLength(0, 0, -1); }); },
+         [&](OrGaiaRun& t) {
+             stump(t, [](TStumpParams& s) { s.SetInducedLesionLength(0, 0, -1); });
+         },
          {"誘導病斑長径（R1、L1） -1 は範囲外です（0 から 1000）"}},
         {"stabilizing 1e4932",
          [&](OrGaiaRun& t) { stump(t, [](TStumpParams& s) { s.SetStabilizing(0, 0, 1e4932L); }); },
          {"安定化淘汰（R1、L1） 1E4932 は範囲外です（0 から 1）"}},
-        {"temperature 1e308", weather(Date(7, 2), [](TWeather& w) { w.SetTemperature(2, 1e308L); }),
+        {"temperature 1e308",
+         weather(Date(7, 2), [](TWeather& w) { w.SetTemperature(2, 1e308L); }),
          {"気象データ 「w」 の 2010/07/02 の気温(18時) 1E308 は範囲外です（-50 から 60）"}},
-        {"precipitation -1", weather(Date(7, 3), [](TWeather& w) { w.SetPrecipitation(-1); }),
+        {"precipitation -1",
+         weather(Date(7, 3), [](TWeather& w) { w.SetPrecipitation(-1); }),
          {"2010/07/03 の降水量 -1 は範囲外です（0 から 2000）"}},
-        {"sunshine 25", weather(Date(7, 1), [](TWeather& w) { w.SetSunshine(25); }),
+        {"sunshine 25",
+         weather(Date(7, 1), [](TWeather& w) { w.SetSunshine(25); }),
          {"2010/07/01 の日照時間 25 は範囲外です（0 から 24）"}},
     };
     ExpectRefusedBeforeAnythingIsDeleted(cases);
@@ -459,7 +509,8 @@ TEST_F(OrGaiaRun, AMissingSunshineBeforeTheStartThatTheRunReadsIsRefused) {
         Presenter.Calls.clear();
         const std::string message = RunError();
         if (missingDay == 30) {
-            EXPECT_NE(message.find("気象データ 「w」 の 2010/06/30 の日照時間が 999 のため計算できません"),
+            EXPECT_NE(message.find(
+                          "気象データ 「w」 の 2010/06/30 の日照時間が 999 のため計算できません"),
                       std::string::npos)
                 << message;
             EXPECT_TRUE(std::filesystem::exists(ResultDir() + "old.CSV"));
@@ -531,13 +582,13 @@ TEST_F(OrGaiaRun, PeriodWeatherReleaseRatioAndDispersalFactor) {
     weather.SetEndDate(Date(7, 1));
     weather.GenerateDays();
     weather.SetCurrentDate(Date(7, 1));
-    weather.SetWind(0, 0);   // 12 o'clock, dry, no rain
-    weather.SetWind(4, 4);   // 24 o'clock, heavy dew with rain
+    weather.SetWind(0, 0);  // 12 o'clock, dry, no rain
+    weather.SetWind(4, 4);  // 24 o'clock, heavy dew with rain
     weather.SetWetness(4, 3);
-    weather.SetWind(6, 5);   // 6 o'clock, dew: capped at 1
+    weather.SetWind(6, 5);  // 6 o'clock, dew: capped at 1
     weather.SetWetness(6, 1);
-    weather.SetWind(7, 5);   // 9 o'clock, dry
-    weather.SetWind(3, 2);   // 21 o'clock, dry, rain flag only
+    weather.SetWind(7, 5);  // 9 o'clock, dry
+    weather.SetWind(3, 2);  // 21 o'clock, dry, rain flag only
     weather.SetRain(3, 1);
     const TDayWeather day = MakeDayWeather(weather, Date(7, 1), Date(7, 1));
     struct Case {
@@ -545,13 +596,16 @@ TEST_F(OrGaiaRun, PeriodWeatherReleaseRatioAndDispersalFactor) {
         long double ratio;
         long double factor;
     };
-    for (const Case& c : {Case{0, 0.002L, 1}, Case{4, 1, 0.84L},
-                          Case{6, 1, 0.75L},
-                          Case{7, 0.6L + 0.1L * std::sqrt(5.0L) + 0.001L, 0.75L},
-                          Case{3, 0.001L + 0.01L * std::sqrt(2.0L) + 0.5L + 0.3L + 0.001L, 0.96L}}) {
+    for (const Case& c :
+         {Case{0, 0.002L, 1}, Case{4, 1, 0.84L}, Case{6, 1, 0.75L},
+          Case{7, 0.6L + 0.1L * std::sqrt(5.0L) + 0.001L, 0.75L},
+          Case{3, 0.001L + 0.01L * std::sqrt(2.0L) + 0.5L + 0.3L + 0.001L, 0.96L}}) {
         const std::size_t p = static_cast<std::size_t>(c.period);
-        EXPECT_NEAR(static_cast<double>(day.ReleaseRatio[p]), static_cast<double>(c.ratio), 1e-15) << c.period;
-        EXPECT_NEAR(static_cast<double>(day.DispersalFactor[p]), static_cast<double>(c.factor), 1e-15) << c.period;
+        EXPECT_NEAR(static_cast<double>(day.ReleaseRatio[p]), static_cast<double>(c.ratio), 1e-15)
+            << c.period;
+        EXPECT_NEAR(static_cast<double>(day.DispersalFactor[p]), static_cast<double>(c.factor),
+                    1e-15)
+            << c.period;
     }
     // the rain period's wash-off: 0 mm, so at least 2 mm a period, 1.658 x 2^-0.73
     EXPECT_NEAR(static_cast<double>(day.WashOff[4]), 1.658 * std::pow(2.0, -0.73), 1e-15);
@@ -579,14 +633,14 @@ TEST_F(OrGaiaRun, AFieldWithoutPlantsGivesAnEmptyHeaderLine) {
 // as line names, race names and data-set titles.
 TEST_F(OrGaiaRun, NamesComeBackUnchangedFromEveryFile) {
     const std::vector<std::string> names = {
-        "\"系統1",          // a quote at the start
-        "系\"統2",          // in the middle
-        "系統3\"",          // at the end
-        "a\"\"b",           // two in a row
-        "\"系統5\"",        // quoted as a whole
-        "a,b",             // a comma
-        " 前後に空白 ",    // leading and trailing blanks
-        "いもち\",\"病",    // a quote, a comma and a quote
+        "\"系統1",        // a quote at the start
+        "系\"統2",        // in the middle
+        "系統3\"",        // at the end
+        "a\"\"b",         // two in a row
+        "\"系統5\"",      // quoted as a whole
+        "a,b",            // a comma
+        " 前後に空白 ",   // leading and trailing blanks
+        "いもち\",\"病",  // a quote, a comma and a quote
     };
     const std::vector<std::string>& lineNames = names;
     const std::vector<std::string>& raceNames = names;

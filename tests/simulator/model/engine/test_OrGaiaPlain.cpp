@@ -11,10 +11,10 @@
 //   closely.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <unistd.h>
 
 #include "BenchCompare.h"
 #include "BenchData.h"
@@ -70,8 +70,7 @@ protected:
         char largest[32];
         std::snprintf(largest, sizeof largest, "%.3Lg", c.MaxRelative);
         std::string text = std::to_string(c.Files) + " files, " + std::to_string(c.Numbers) +
-                           " numbers, largest relative difference " + largest + " at " +
-                           c.MaxWhere;
+                           " numbers, largest relative difference " + largest + " at " + c.MaxWhere;
         for (const std::string& p : c.Problems) text += "\n  " + p;
         return text;
     }
@@ -103,7 +102,8 @@ TEST_F(OrGaiaPlain, SporesBetweenHillsSummedAgreeWithThemAnnouncedOneByOne) {
     const TBenchCase c = ParseBenchCase("7x4x50", Year);
     std::string folders[2];
     for (int summed = 0; summed < 2; ++summed)
-        folders[summed] = RunField(c, summed ? "summed/" : "announced/", TRunOptions{}, summed == 0);
+        folders[summed] =
+            RunField(c, summed ? "summed/" : "announced/", TRunOptions{}, summed == 0);
     const TFolderComparison result = CompareResultFolders(folders[0], folders[1], 1e-12L);
     EXPECT_TRUE(result.Agrees()) << Describe(result);
     // 7 plants: plant and ratio files, 10 leaves with 4 populations each, the data set

@@ -92,16 +92,15 @@ TEST_P(OrGermGrowth, OneDay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rates, OrGermGrowth,
-    ::testing::Values(
-        GrowthCase{2, 26, 4.0L},                      // full rate 2.0
-        GrowthCase{2, 20, 2 + 2 * (1 - 0.00694L * 36)},  // 1.50032
-        GrowthCase{2, 25, 2 + 2 * (1 - 0.00694L)},       // 1.98612
-        GrowthCase{2, 38, 2},                         // T' = 44, g2 < 0: no growth
-        GrowthCase{0.1L, 25, 0.3L},                   // 1.1 / (19 - 13.5) = 0.2
-        GrowthCase{1, 25, 1.2L},                      // 1 mm still grows at the small rate
-        GrowthCase{0.5L, 36, 0.5L},                   // divisor 19 - 19.44 < 0: no growth
-        GrowthCase{25, 26, 27},                       // 25 itself still grows
-        GrowthCase{25.5L, 26, 25.5L}));               // above 25 no further growth
+    ::testing::Values(GrowthCase{2, 26, 4.0L},                         // full rate 2.0
+                      GrowthCase{2, 20, 2 + 2 * (1 - 0.00694L * 36)},  // 1.50032
+                      GrowthCase{2, 25, 2 + 2 * (1 - 0.00694L)},       // 1.98612
+                      GrowthCase{2, 38, 2},                            // T' = 44, g2 < 0: no growth
+                      GrowthCase{0.1L, 25, 0.3L},                      // 1.1 / (19 - 13.5) = 0.2
+                      GrowthCase{1, 25, 1.2L},         // 1 mm still grows at the small rate
+                      GrowthCase{0.5L, 36, 0.5L},      // divisor 19 - 19.44 < 0: no growth
+                      GrowthCase{25, 26, 27},          // 25 itself still grows
+                      GrowthCase{25.5L, 26, 25.5L}));  // above 25 no further growth
 
 TEST(OrGerm, GrowthWalksAgesDownAndHonoursTheLeafDates) {
     auto g = MakeGerm(1);
@@ -117,7 +116,8 @@ TEST(OrGerm, GrowthWalksAgesDownAndHonoursTheLeafDates) {
 
     // The leaf became 70 % diseased on 7/1: lesions above 1 mm whose age step lies after
     // that date stop; on a 70 % date of 7/2 the step of age 1 (7/2) is not after it.
-    for (const auto& [dateA, expected] : {std::pair{Date(7, 1), 2.0L}, std::pair{Date(7, 2), 4.0L}}) {
+    for (const auto& [dateA, expected] :
+         {std::pair{Date(7, 1), 2.0L}, std::pair{Date(7, 2), 4.0L}}) {
         auto h = MakeGerm(1);
         Access::SetLesionLength(*h, 0, 2);
         h->SetDate(Date(7, 2));
@@ -156,7 +156,8 @@ TEST(OrGerm, FinalLengthsStayAndYoungerOnesGoOnGrowing) {
             expected[static_cast<std::size_t>(a)] = grown;
         }
         for (int a = 0; a <= d; ++a)
-            ASSERT_EQ(g.LesionLengthAt(a), expected[static_cast<std::size_t>(a)]) << "day " << d << " age " << a;
+            ASSERT_EQ(g.LesionLengthAt(a), expected[static_cast<std::size_t>(a)])
+                << "day " << d << " age " << a;
     }
     // the curve reached the lengths that no longer grow
     EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 25);
@@ -164,9 +165,8 @@ TEST(OrGerm, FinalLengthsStayAndYoungerOnesGoOnGrowing) {
 }
 
 TEST(OrGerm, LesionAreaWidthsAndTheHundredPercentDate) {
-    for (const auto& [length, expected] :
-         {std::pair{0.5L, 0.5L}, std::pair{3.0L, 60.0L}, std::pair{7.0L, 210.0L},
-          std::pair{12.0L, 480.0L}}) {
+    for (const auto& [length, expected] : {std::pair{0.5L, 0.5L}, std::pair{3.0L, 60.0L},
+                                           std::pair{7.0L, 210.0L}, std::pair{12.0L, 480.0L}}) {
         auto g = MakeGerm(10);
         Access::SetLesionLength(*g, 2, length);  // age 2 of the cohort born on day 0
         g->SetDate(Date(7, 3));
@@ -205,12 +205,12 @@ TEST(OrGerm, SporulationPerLesionAndFactors) {
         std::uint8_t shape;
         long double expected;
     };
-    for (const Case& c : {Case{1, 4, 1, 0, 500 * 0.35L},         // 500 spores at 1 mm
-                          Case{peak, 3, 2, 0, 7000 * 0.15L},     // the 7000 peak
+    for (const Case& c : {Case{1, 4, 1, 0, 500 * 0.35L},               // 500 spores at 1 mm
+                          Case{peak, 3, 2, 0, 7000 * 0.15L},           // the 7000 peak
                           Case{peak, 5, 0, 0, 7000 * 0.35L * 0.001L},  // a dry day
                           Case{peak, 6, 1, 1, 7000 * 0.15L * 0.5L},    // marked cohort
-                          Case{30, 4, 1, 0, 10 * 0.35L},         // floor of 10
-                          Case{0.99L, 4, 1, 0, 0}}) {            // below 1 mm nothing
+                          Case{30, 4, 1, 0, 10 * 0.35L},               // floor of 10
+                          Case{0.99L, 4, 1, 0, 0}}) {                  // below 1 mm nothing
         auto g = MakeGerm(1);
         Access::SetLesionLength(*g, 0, c.length);
         Access::SetShape(*g, 0, c.shape);
@@ -219,7 +219,8 @@ TEST(OrGerm, SporulationPerLesionAndFactors) {
         g->Sporulate(c.period, c.wetness, 1, 0, 0);
         EXPECT_NEAR(static_cast<double>(g->Work().Produced), static_cast<double>(c.expected), 1e-9)
             << "L=" << static_cast<double>(c.length) << " p=" << c.period;
-        EXPECT_EQ(g->GetPeriods(0).Produced[static_cast<std::size_t>(c.period)], g->Work().Produced);
+        EXPECT_EQ(g->GetPeriods(0).Produced[static_cast<std::size_t>(c.period)],
+                  g->Work().Produced);
     }
 }
 
@@ -234,7 +235,8 @@ TEST(OrGerm, CrowdingHalvesPerDaySinceEightyPercentDownToTwoToMinusFifteen) {
         g.SumCohorts(0);
         const double date80 = Date(6, 1) - days;
         g.Sporulate(4, 1, 1, 0.81L, date80);
-        EXPECT_NEAR(static_cast<double>(g.Work().Produced), static_cast<double>(175 * factor), 1e-12);
+        EXPECT_NEAR(static_cast<double>(g.Work().Produced), static_cast<double>(175 * factor),
+                    1e-12);
         g.Sporulate(4, 1, 1, 0.8L, date80);  // not above 0.8: no crowding
         EXPECT_NEAR(static_cast<double>(g.Work().Produced), 175, 1e-12);
     }
@@ -246,7 +248,8 @@ TEST(OrGerm, DispersalAndAttachment) {
     g.SetDate(Date(7, 1));
     EXPECT_EQ(g.DispersalAmount(0, 1, Kernel(0.5L, 0.75L), 2), 0);  // empty pool
     Access::Work(g).Pool = 100;
-    EXPECT_NEAR(static_cast<double>(g.DispersalAmount(0, 1, Kernel(0.5L, 0.75L), 2)), 16.49744001279922, 1e-12);
+    EXPECT_NEAR(static_cast<double>(g.DispersalAmount(0, 1, Kernel(0.5L, 0.75L), 2)),
+                16.49744001279922, 1e-12);
     EXPECT_EQ(g.DispersalAmount(8, 1, Kernel(0.5L, 0.75L), 2), 0);
 
     // Own hill: distribution rate 1.3, the top leaf keeps 0.65 of everything it holds,
@@ -308,7 +311,8 @@ TEST(OrGerm, WashOffDryingWettingAndPenetration) {
         Access::Work(d).Attached = 1000;
         Access::SetWet(d, 3, 5);
         d.Dry(0, count);
-        EXPECT_NEAR(static_cast<double>(d.Work().DryPool), static_cast<double>(1000 * factor), 1e-12);
+        EXPECT_NEAR(static_cast<double>(d.Work().DryPool), static_cast<double>(1000 * factor),
+                    1e-12);
         EXPECT_EQ(d.Work().Attached, 0);
         EXPECT_EQ(d.Wet(3), 0);
         EXPECT_EQ(d.GetDay(0).DryAttached, d.Work().DryPool);
@@ -329,7 +333,7 @@ TEST(OrGerm, WashOffDryingWettingAndPenetration) {
     g.Penetrate(1, 1, 0.2L, 0.5L, 0.9L, 1.5L, 0.5L, 0.8L, 1);
     EXPECT_NEAR(static_cast<double>(g.Work().Established), 0.216, 1e-15);
     EXPECT_EQ(g.GetDay(0).Established, g.Work().Established);
-    EXPECT_EQ(g.Wet(1), 10);  // not reduced
+    EXPECT_EQ(g.Wet(1), 10);                                   // not reduced
     g.Penetrate(1, 1, 1.5L, 0.5L, 0.9L, 1.5L, 0.5L, 0.8L, 1);  // control above 1: m < 0
     EXPECT_NEAR(static_cast<double>(g.Work().Established), 0.216, 1e-15);
     // A dry period clears the wet spores.
@@ -344,10 +348,10 @@ TEST(OrGerm, EstablishmentAroundQ12) {
         long double expected;
     };
     // leaf area 10: q = 10 E / (10 (1 - R))
-    for (const Case& c : {Case{1.19L, 0, 1.19L},                       // q < 1.2: all of E
-                          Case{1.2L, 0, 1.1708497006177532L},          // 1.04 x 1.2^0.65
-                          Case{3, 0.5L, 1.6664859495076176L},          // q = 6
-                          Case{1e9L, 0, 500},                          // capped at 500
+    for (const Case& c : {Case{1.19L, 0, 1.19L},               // q < 1.2: all of E
+                          Case{1.2L, 0, 1.1708497006177532L},  // 1.04 x 1.2^0.65
+                          Case{3, 0.5L, 1.6664859495076176L},  // q = 6
+                          Case{1e9L, 0, 500},                  // capped at 500
                           // R >= 1 counts as 0.9999: q = 5000
                           Case{0.5L, 1.1L, 0.02638540970213002L}}) {
         auto gp = MakeGerm(0);
@@ -355,7 +359,8 @@ TEST(OrGerm, EstablishmentAroundQ12) {
         g.SetDate(Date(7, 1));
         Access::Work(g).Established = c.established;
         g.Establish(10, c.ratio);
-        EXPECT_NEAR(static_cast<double>(g.GetDay(0).Cohort), static_cast<double>(c.expected), 1e-12);
+        EXPECT_NEAR(static_cast<double>(g.GetDay(0).Cohort), static_cast<double>(c.expected),
+                    1e-12);
         EXPECT_EQ(g.Work().Established, 0);
     }
 }
@@ -392,8 +397,8 @@ TEST(OrGerm, CountersSplitCompatibleAndResistantAlsoForTheSignBit) {
     EXPECT_EQ(r->Lesions1mm(1), 0);
     EXPECT_EQ(r->ResistantLesions1mm(1), 2);
     EXPECT_EQ(r->ResistantLesions5mm(1), 1);
-    EXPECT_EQ(r->ResistantNewLesions1mm(1), -1);   // scaled difference
-    EXPECT_EQ(r->ResistantNewLesions5mm(1), -100); // a fall is returned unscaled
+    EXPECT_EQ(r->ResistantNewLesions1mm(1), -1);    // scaled difference
+    EXPECT_EQ(r->ResistantNewLesions5mm(1), -100);  // a fall is returned unscaled
     Access::SetLesions(*r, 2, 0, 300);
     EXPECT_EQ(r->ResistantNewLesions5mm(2), 2);  // (300 - 100) / 100
 
@@ -423,7 +428,8 @@ TEST(OrGerm, PastPeriodCountsKeepEveryKindAndSignOverManyDays) {
     auto full = [](int day) {
         TGermToday today;
         for (std::size_t p = 0; p < 8; ++p)
-            today.Periods[p] = {day + p * 0.125L, day + 0.5L, -1.0L * day - p, 0.25L * p + 1, day * 8.0L + p + 1};
+            today.Periods[p] = {day + p * 0.125L, day + 0.5L, -1.0L * day - p, 0.25L * p + 1,
+                                day * 8.0L + p + 1};
         return today;
     };
     for (int day = 2; day <= 40; ++day) Access::KeepPeriods(g, day, full(day));
@@ -457,21 +463,24 @@ TEST_F(OrGermFiles, DumpLayout) {
     EXPECT_EQ(g.DumpFileName(), Dir + "1-10TGerm0.CSV");
     const std::vector<std::string> lines = ReadTextLines(g.DumpFileName());
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0],
-              "成長開始日,菌レース名,菌レース値,菌数,感染日,感染葉,初期感染分配率,誘導抵抗性,"
-              "誘導抵抗性発現病斑長径,誘導抵抗性持続日数,突然変異発生べき数,分配率(自家),分配率(他家),"
-              "安定化淘汰係数,レコード件数");
+    EXPECT_EQ(
+        lines[0],
+        "成長開始日,菌レース名,菌レース値,菌数,感染日,感染葉,初期感染分配率,誘導抵抗性,"
+        "誘導抵抗性発現病斑長径,誘導抵抗性持続日数,突然変異発生べき数,分配率(自家),分配率(他家),"
+        "安定化淘汰係数,レコード件数");
     EXPECT_EQ(lines[1], "2010/07/01,R1,1,10,2010/07/01,6,0,0.5,0.2,5,2,1.3,0.7,1,4,:");
-    EXPECT_EQ(lines[2],
-              "日付,病斑長径,潜伏中の病斑数,病斑形状,乾燥付着分生胞子数,侵入定着した胞子数, 病斑面積, "
-              "1mm病斑,5mm病斑,付着分生胞子数(12),(15),(18),(21),(24),(3),(6),(9),"
-              "分生胞子数(12),(15),(18),(21),(24),(3),(6),(9),"
-              "離脱分生胞子数(12),(15),(18),(21),(24),(3),(6),(9),"
-              "残存分生胞子数(12),(15),(18),(21),(24),(3),(6),(9),"
-              "外部からの付着分生胞子数(12),(15),(18),(21),(24),(3),(6),(9)");
+    EXPECT_EQ(
+        lines[2],
+        "日付,病斑長径,潜伏中の病斑数,病斑形状,乾燥付着分生胞子数,侵入定着した胞子数, 病斑面積, "
+        "1mm病斑,5mm病斑,付着分生胞子数(12),(15),(18),(21),(24),(3),(6),(9),"
+        "分生胞子数(12),(15),(18),(21),(24),(3),(6),(9),"
+        "離脱分生胞子数(12),(15),(18),(21),(24),(3),(6),(9),"
+        "残存分生胞子数(12),(15),(18),(21),(24),(3),(6),(9),"
+        "外部からの付着分生胞子数(12),(15),(18),(21),(24),(3),(6),(9)");
     std::string zeros40;
     for (int i = 0; i < 40; ++i) zeros40 += "0,";
     EXPECT_EQ(lines[3], "2010/07/01,0.1,10,0,0,10,0,0,0," + zeros40 + ":");
-    EXPECT_EQ(lines[4], "2010/07/02,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0.5,"
-                        "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,:");
+    EXPECT_EQ(lines[4],
+              "2010/07/02,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0.5,"
+              "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,:");
 }

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestUtil.h"
-#include "OrEnvPa.h"
-#include "OrLeaf.h"
 #include "OrDayWeather.h"
 #include "OrDispersal.h"
+#include "OrEnvPa.h"
+#include "OrLeaf.h"
 #include "OrWeath.h"
 #include "WynError.h"
 
@@ -31,8 +31,9 @@ protected:
     }
     // A leaf of 20 cm2 emerging on 7/2, line value 1, dynamics row 4 (100 %).
     std::unique_ptr<TLeaf> MakeLeaf(int leafNo = 3, std::uint8_t kind = 4) {
-        auto leaf = std::make_unique<TLeaf>(leafNo, Date(7, 2), 5.1L, 20, 1, 80,
-                                            TLeaf::CalcAreaOf(Manage->FungusDynamicsValue(kind), 20, 80));
+        auto leaf =
+            std::make_unique<TLeaf>(leafNo, Date(7, 2), 5.1L, 20, 1, 80,
+                                    TLeaf::CalcAreaOf(Manage->FungusDynamicsValue(kind), 20, 80));
         leaf->SetFilePrefix(Dir + "1");
         leaf->PrepareDays(Date(7, 10));
         leaf->SetConditions(env.get());
@@ -53,7 +54,9 @@ protected:
 
 TEST_F(OrLeafTest, CalculationAreaByFungusDynamicsRow) {
     // 20 cm2, 80 %: code 101, 102, 103, a row of 50 %, a missing row (-1)
-    auto area = [&](int row) { return static_cast<double>(TLeaf::CalcAreaOf(Manage->FungusDynamicsValue(row), 20, 80)); };
+    auto area = [&](int row) {
+        return static_cast<double>(TLeaf::CalcAreaOf(Manage->FungusDynamicsValue(row), 20, 80));
+    };
     EXPECT_NEAR(area(0), 16, 1e-15);
     EXPECT_NEAR(area(1), 19.2, 1e-15);
     EXPECT_NEAR(area(2), 15, 1e-15);
@@ -87,8 +90,9 @@ TEST_F(OrLeafTest, InitialLesionsNeedTheLeafOnTheInfectionDate) {
         AddRace(*leaf, "R2", 1, 10, Date(7, 1));
         FAIL() << "no exception";
     } catch (const EWynError& e) {
-        EXPECT_STREQ(e.what(),
-                     "2010/07/01 に菌が付着する設定になっていますがその時点では葉が生成されていません");
+        EXPECT_STREQ(
+            e.what(),
+            "2010/07/01 に菌が付着する設定になっていますがその時点では葉が生成されていません");
     }
 }
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestUtil.h"
+#include "OrDayWeather.h"
+#include "OrDispersal.h"
 #include "OrEnvPa.h"
 #include "OrGaia.h"
 #include "OrGrowPa.h"
 #include "OrOryzae.h"
-#include "OrDayWeather.h"
-#include "OrDispersal.h"
 #include "OrWeath.h"
 #include "WynFunc.h"
 
@@ -41,13 +41,16 @@ protected:
     }
     // A plant of `days` days from 7/1, its leaves grown in the weather set so far.
     std::unique_ptr<TOryzae> MakePlant(int days) {
-        auto plant = std::make_unique<TOryzae>(days, 4, Manage->FungusDynamicsValue(4), 100, 0, Date(7, 1));
+        auto plant =
+            std::make_unique<TOryzae>(days, 4, Manage->FungusDynamicsValue(4), 100, 0, Date(7, 1));
         plant->SetResultDir(Dir);
         plant->SetConditions(env.get(), grow.get());
         plant->SetLine("L1", 1);
         return plant;
     }
-    void Build(TOryzae& plant, int days) { plant.BuildLeaves(MakeRunWeather(*weather, Date(7, 1), days)); }
+    void Build(TOryzae& plant, int days) {
+        plant.BuildLeaves(MakeRunWeather(*weather, Date(7, 1), days));
+    }
     // The weather of the day, of a run begun on 7/1.
     TDayWeather Day(double date) { return MakeDayWeather(*weather, Date(7, 1), date); }
     std::unique_ptr<TEnvParams> env;
@@ -94,7 +97,7 @@ TEST_F(OrOryzaeTest, LeafEmergenceFromStartAgeFourAndAHalfWithThreeLeaves) {
     // stages: leaf 0 half elongated at 5.0001 - 4 >= 0.5, fully beyond 1
     EXPECT_EQ(l0.HalfElongationDate(), Date(7, 1));
     EXPECT_EQ(l0.GetDay(0).Stage, 10);
-    EXPECT_EQ(l1.GetDay(2).Stage, 10);  // 6.0003 - 5 > 1: every later record
+    EXPECT_EQ(l1.GetDay(2).Stage, 10);               // 6.0003 - 5 > 1: every later record
     EXPECT_EQ(l2.FullElongationDate(), Date(7, 2));  // rewritten by 7.5006 and 8.0007 - 6 > 1
 }
 
@@ -143,7 +146,7 @@ TEST_F(OrOryzaeTest, OnlyCountedSpraysActAndTheEffectFadesWithTheHalfLife) {
     EXPECT_NEAR(controlOn(Date(7, 3)), 0.8 * (1 - NormalCdf(0.0001f, -3.5f)), 1e-6);
     EXPECT_GT(controlOn(Date(7, 3)), 0.799);
     EXPECT_NEAR(controlOn(Date(7, 10)), 0.4, 1e-6);  // x = 0 after one half-life
-    EXPECT_EQ(controlOn(Date(7, 18)), 0);           // x = 8 > H: exactly 0
+    EXPECT_EQ(controlOn(Date(7, 18)), 0);            // x = 8 > H: exactly 0
 
     env->SprayCount = 0;
     auto other = MakePlant(20);
@@ -183,7 +186,8 @@ TEST_F(OrOryzaeTest, InfectionModelOfAWetRun) {
     const double p1 = NormalCdf(0.0001f, static_cast<float>((6 - 13.35256L) / 2.85L));
     const double p2 = NormalCdf(0.0001f, static_cast<float>((9 - 12.4405626666666667L) / 2.85L)) -
                       NormalCdf(0.0001f, static_cast<float>((6 - 12.4405626666666667L) / 2.85L));
-    const double coef = 0.0592 * (16.9 - 0.139 * (70.0 / 3 - 23.8) * (70.0 / 3 - 23.8));  // 0.998688
+    const double coef =
+        0.0592 * (16.9 - 0.139 * (70.0 / 3 - 23.8) * (70.0 / 3 - 23.8));  // 0.998688
     EXPECT_NEAR(static_cast<double>(plant->MaxPenetrationCoef(1)), coef, 1e-9);
     EXPECT_NEAR(static_cast<double>(plant->MaxPenetrationCoef(2)), coef, 1e-9);
     EXPECT_NEAR(static_cast<double>(rec.PenetrationRatio[1]), 0.1 * p1 * coef, 1e-7);
@@ -331,14 +335,16 @@ TEST_F(OrOryzaeTest, DispersalSweepOverTheActiveLeaves) {
         Access::Work(low).Pool = 100;
         plant->SetDate(Date(7, 1));
         Access::SetTopLeaf(*plant, 1);
-        plant->PeriodSpores(Day(Date(7, 1)), 0, TDispersalKernel(0.5L, 1, env->VerticalDiffusion()));
+        plant->PeriodSpores(Day(Date(7, 1)), 0,
+                            TDispersalKernel(0.5L, 1, env->VerticalDiffusion()));
         // leaf 0 from itself: 2 x 0.5 x 100 = 100, x 1.3; from leaf 1: nothing
         EXPECT_NEAR(static_cast<double>(low.Work().Attached), 130, 1e-12) << sameRaces;
         // leaf 1 from leaf 0 (distance 1): 4 x 0.5 x 100 / 3 x 1.3 x 0.65, then from itself
         // nothing arrives but 0.65 is kept again
-        EXPECT_NEAR(static_cast<double>(top.Work().Attached), 4 * 50.0 / 3 * 1.3 * 0.65 * 0.65, 1e-12);
-        EXPECT_NEAR(static_cast<double>(plant->Leaf(1)->GetDay(0).Attached[0]), 4 * 50.0 / 3 * 1.3 * 0.65 * 0.65,
+        EXPECT_NEAR(static_cast<double>(top.Work().Attached), 4 * 50.0 / 3 * 1.3 * 0.65 * 0.65,
                     1e-12);
+        EXPECT_NEAR(static_cast<double>(plant->Leaf(1)->GetDay(0).Attached[0]),
+                    4 * 50.0 / 3 * 1.3 * 0.65 * 0.65, 1e-12);
         EXPECT_EQ(low.Work().Released, 50);
         EXPECT_EQ(low.Work().Pool, 50);
         // the second race reached the top leaf by name: founded there, nothing attached
@@ -386,12 +392,14 @@ TEST_F(OrOryzaeTest, AgingAndTemperatureIndexLaterInTheSeason) {
             const long double m = 5 * static_cast<long double>(
                                           NormalCdf(0.01f, static_cast<float>((3 - 2) * 7 / 6.0L)));
             base = Date(7, 1) + m;
-            factor = 0.8L + 0.2L * (m / 5) * NormalCdf(0.01f, static_cast<float>((2 - 3) * 7 / 6.0L));
+            factor =
+                0.8L + 0.2L * (m / 5) * NormalCdf(0.01f, static_cast<float>((2 - 3) * 7 / 6.0L));
         }
-        EXPECT_NEAR(leaf.AgingBaseDate(), static_cast<double>(base), 1e-6) << static_cast<double>(sunshine);
-        const long double phi =
-            NormalCdf(0.001f, static_cast<float>((today - base - 20) / 5));
-        EXPECT_NEAR(static_cast<double>(record.AgingIndex), static_cast<double>(factor * (1 - phi)), 1e-6)
+        EXPECT_NEAR(leaf.AgingBaseDate(), static_cast<double>(base), 1e-6)
+            << static_cast<double>(sunshine);
+        const long double phi = NormalCdf(0.001f, static_cast<float>((today - base - 20) / 5));
+        EXPECT_NEAR(static_cast<double>(record.AgingIndex), static_cast<double>(factor * (1 - phi)),
+                    1e-6)
             << static_cast<double>(sunshine);
     }
 }
@@ -409,7 +417,8 @@ TEST_F(OrOryzaeTest, SporesBetweenHillsFoundAPopulationByMask) {
     std::vector<std::unique_ptr<TOryzae>> plants;
     std::vector<TOryzae*> field;
     for (int i = 0; i < 2; ++i) {
-        auto plant = std::make_unique<TOryzae>(2, 4, Manage->FungusDynamicsValue(4), 100, i, Date(7, 1));
+        auto plant =
+            std::make_unique<TOryzae>(2, 4, Manage->FungusDynamicsValue(4), 100, i, Date(7, 1));
         plant->SetResultDir(Dir);
         plant->SetConditions(env.get(), grow.get());
         plant->SetLine("L" + std::to_string(i + 1), 1 << i);
@@ -426,7 +435,8 @@ TEST_F(OrOryzaeTest, SporesBetweenHillsFoundAPopulationByMask) {
     auto period = [&](double date, int p, long double pool) {
         const TDayWeather day = Day(date);
         const TDispersalKernel kernel(day.ReleaseRatio[static_cast<std::size_t>(p)],
-                                      day.DispersalFactor[static_cast<std::size_t>(p)], env->VerticalDiffusion());
+                                      day.DispersalFactor[static_cast<std::size_t>(p)],
+                                      env->VerticalDiffusion());
         Access::Work(source).Pool = pool;
         for (TOryzae* plant : field) plant->PeriodSpores(day, p, kernel);
         SpreadOneByOne(field, p, kernel);

@@ -34,7 +34,8 @@ protected:
         TInherit inherit;
         std::string row = "R1";
         for (int l = 0; l < count; ++l) {
-            inherit.Lines.push_back({"L" + IntToStr(l + 1), static_cast<std::int32_t>(std::uint32_t{1} << (l % 32))});
+            inherit.Lines.push_back(
+                {"L" + IntToStr(l + 1), static_cast<std::int32_t>(std::uint32_t{1} << (l % 32))});
             row += ",1";
         }
         inherit.RaceRows.push_back(row);
@@ -88,7 +89,8 @@ TEST_F(RunStop, TheThirtySecondLineOfASetIsALineLikeAnyOtherAndA33rdIsRefused) {
         Run();
         std::vector<std::vector<std::string>> out;
         for (int i = 1; i <= 15; ++i) {
-            std::vector<std::string> lines = Result(std::string(OutputNames[static_cast<std::size_t>(i)]) + ".CSV");
+            std::vector<std::string> lines =
+                Result(std::string(OutputNames[static_cast<std::size_t>(i)]) + ".CSV");
             for (std::string& l : lines) {  // the line names differ
                 for (const std::string& name : {"L" + IntToStr(first + 1), "L" + IntToStr(first)}) {
                     const std::size_t at = l.find(name);
@@ -106,7 +108,8 @@ TEST_F(RunStop, TheThirtySecondLineOfASetIsALineLikeAnyOtherAndA33rdIsRefused) {
     bool lesions = false;
     for (const std::string& line : Result("病斑数1mm累計.CSV")) {
         const std::vector<std::string> items = SplitCommaText(line);
-        for (std::size_t i = 3; i < items.size(); ++i) lesions = lesions || TextToFloatDef(items[i], 0) > 0;
+        for (std::size_t i = 3; i < items.size(); ++i)
+            lesions = lesions || TextToFloatDef(items[i], 0) > 0;
     }
     EXPECT_TRUE(lesions);
 

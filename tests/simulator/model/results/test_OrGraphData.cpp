@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-TEST(GraphData, SixFieldHeadingGivesThreeSeriesFromTheTotalDown)
-{
-    const std::vector<std::string> lines = {"H,日付,合,葉1,葉2,合計", "I,全体",
-                                            "D,2008/07/15,0,1,2,3", "D,2008/07/16,1,4,5,9",
-                                            "I,系統1", "D,2008/07/15,0,7,7,14"};
+TEST(GraphData, SixFieldHeadingGivesThreeSeriesFromTheTotalDown) {
+    const std::vector<std::string> lines = {
+        "H,日付,合,葉1,葉2,合計", "I,全体",  "D,2008/07/15,0,1,2,3",
+        "D,2008/07/16,1,4,5,9",   "I,系統1", "D,2008/07/15,0,7,7,14"};
     const auto s = BuildGraphSeries(lines, "x.CSV");
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s[0].Title, "合計");
@@ -25,16 +24,15 @@ TEST(GraphData, SixFieldHeadingGivesThreeSeriesFromTheTotalDown)
     EXPECT_EQ(s[2].Labels[0], "2008/07/15");
 }
 
-TEST(GraphData, PlottingStartsAtTheThirdLine)
-{
-    const auto s = BuildGraphSeries({"H,日付,合,a,合計", "D,2008/07/14,0,9,9", "D,2008/07/15,0,1,1"}, "x");
+TEST(GraphData, PlottingStartsAtTheThirdLine) {
+    const auto s =
+        BuildGraphSeries({"H,日付,合,a,合計", "D,2008/07/14,0,9,9", "D,2008/07/15,0,1,1"}, "x");
     ASSERT_EQ(s.size(), 2u);
     ASSERT_EQ(s[0].Values.size(), 1u);
     EXPECT_EQ(s[0].Labels[0], "2008/07/15");
 }
 
-TEST(GraphData, UnusableTablesAreRefused)
-{
+TEST(GraphData, UnusableTablesAreRefused) {
     try {
         BuildGraphSeries({"H,日付,合"}, "/r/侵入率比.CSV");
         FAIL();
@@ -43,11 +41,11 @@ TEST(GraphData, UnusableTablesAreRefused)
     }
     EXPECT_THROW(BuildGraphSeries({}, "x"), EWynError);
     EXPECT_THROW(BuildGraphSeries({"H,日付,合,a,合計", "I,x", "D,2008/07/15,0,1"}, "x"), EWynError);
-    EXPECT_THROW(BuildGraphSeries({"H,日付,合,a,合計", "I,x", "D,2008/07/15,0,q,1"}, "x"), EConvertError);
+    EXPECT_THROW(BuildGraphSeries({"H,日付,合,a,合計", "I,x", "D,2008/07/15,0,q,1"}, "x"),
+                 EConvertError);
 }
 
-TEST(GraphAxes, DateLabelsAreMonthAndDay)
-{
+TEST(GraphAxes, DateLabelsAreMonthAndDay) {
     EXPECT_EQ(GraphDateLabel("2008/07/15"), "07/15");
     EXPECT_EQ(GraphDateLabel("2026/12/31"), "12/31");
     // A text that is not a date is shown as it stands.
@@ -56,24 +54,21 @@ TEST(GraphAxes, DateLabelsAreMonthAndDay)
     EXPECT_EQ(GraphDateLabel(""), "");
 }
 
-TEST(GraphAxes, LabelStepIsTheSmallestThatFits)
-{
+TEST(GraphAxes, LabelStepIsTheSmallestThatFits) {
     struct TCase {
         int points;
         double axis, label;
         int step;
     };
     const TCase cases[] = {
-        {80, 1000, 40, 5},    // 80 labels would need 3200; every 5th: 16 x 40 = 640
-        {80, 3200, 40, 1},    // exactly fits
-        {80, 3199, 40, 2},    // one pixel short
-        {80, 1600, 40, 2},    // 40 labels of 40
-        {80, 600, 40, 10},    // 16 labels (640) do not fit, 8 do
-        {10, 1000, 40, 1},
-        {1, 10, 40, 1},       // a single day always gets its label
-        {0, 10, 40, 1},
-        {365, 400, 40, 60},   // 7 labels x 40 = 280, but 13 (every 30th) = 520
-        {2000, 50, 40, 365},  // nothing fits: the widest step
+        {80, 1000, 40, 5},                    // 80 labels would need 3200; every 5th: 16 x 40 = 640
+        {80, 3200, 40, 1},                    // exactly fits
+        {80, 3199, 40, 2},                    // one pixel short
+        {80, 1600, 40, 2},                    // 40 labels of 40
+        {80, 600, 40, 10},                    // 16 labels (640) do not fit, 8 do
+        {10, 1000, 40, 1},   {1, 10, 40, 1},  // a single day always gets its label
+        {0, 10, 40, 1},      {365, 400, 40, 60},  // 7 labels x 40 = 280, but 13 (every 30th) = 520
+        {2000, 50, 40, 365},                      // nothing fits: the widest step
     };
     for (const TCase& c : cases)
         EXPECT_EQ(GraphLabelStep(c.points, c.axis, c.label), c.step)
@@ -87,8 +82,7 @@ TEST(GraphAxes, LabelStepIsTheSmallestThatFits)
     }
 }
 
-TEST(GraphAxes, ValueTitlesCarryTheUnit)
-{
+TEST(GraphAxes, ValueTitlesCarryTheUnit) {
     EXPECT_EQ(GraphValueTitle("分生胞子数"), "分生胞子数 (個)");
     EXPECT_EQ(GraphValueTitle("病斑数5mm累計"), "病斑数5mm累計 (個)");
     EXPECT_EQ(GraphValueTitle("突然変異5mm日別"), "突然変異5mm日別 (個)");
@@ -97,22 +91,16 @@ TEST(GraphAxes, ValueTitlesCarryTheUnit)
     EXPECT_EQ(GraphValueTitle("自作の表"), "自作の表");
 }
 
-TEST(GraphAxes, ValueTicksAreRoundNumbers)
-{
+TEST(GraphAxes, ValueTicksAreRoundNumbers) {
     struct TCase {
         double span;
         double step;
     };
     const TCase cases[] = {
-        {238, 50},       // 47.6 a part: 50, so the axis ends at 250
-        {250, 50},       // exactly five parts
-        {251, 100},      // just over: the next round step
-        {100, 20},
-        {11, 2.5},
-        {1, 0.2},
-        {0.0003, 0.0001},
-        {97.98, 20},
-        {4.9, 1},
+        {238, 50},   // 47.6 a part: 50, so the axis ends at 250
+        {250, 50},   // exactly five parts
+        {251, 100},  // just over: the next round step
+        {100, 20},  {11, 2.5}, {1, 0.2}, {0.0003, 0.0001}, {97.98, 20}, {4.9, 1},
     };
     for (const TCase& c : cases) EXPECT_DOUBLE_EQ(GraphTickStep(c.span, 5), c.step) << c.span;
     EXPECT_EQ(GraphTickStep(0, 5), 1);

@@ -6,8 +6,7 @@
 
 #include "WynFormat.h"
 
-TEST(ReportRows, NumberPatternsByDecimals)
-{
+TEST(ReportRows, NumberPatternsByDecimals) {
     EXPECT_EQ(ReportNumberFormat(0), "#,0");
     EXPECT_EQ(ReportNumberFormat(2), "#,0.00");
     EXPECT_EQ(ReportNumberFormat(9), "#,0.00000000");  // at most eight decimals
@@ -15,8 +14,7 @@ TEST(ReportRows, NumberPatternsByDecimals)
     EXPECT_EQ(FormatFloat(ReportNumberFormat(0), 1234.5L), "1,235");
 }
 
-TEST(ReportRows, DataRowColumnsHeadingsAndBlockTitle)
-{
+TEST(ReportRows, DataRowColumnsHeadingsAndBlockTitle) {
     TResultReportReader r({"H,日付,合,葉1,葉2,葉3,合計", "I,全体", "D,2008/07/15,1,3,4,5,12",
                            "D,2008/07/16,0,1234.5,0,0,1234.5"},
                           2, "t.CSV");
@@ -45,8 +43,7 @@ TEST(ReportRows, DataRowColumnsHeadingsAndBlockTitle)
     EXPECT_EQ(row[0], "07/15");
 }
 
-TEST(ReportRows, BlocksAfterRowsAskForANewPageAndTrailingControlLinesEnd)
-{
+TEST(ReportRows, BlocksAfterRowsAskForANewPageAndTrailingControlLinesEnd) {
     TResultReportReader r({"H,日付,合,a,合計", "I,系統1", "D,2008/07/15,0,1,1", "I,系統2", "P",
                            "D,2008/07/15,0,2,2", "I,後", "H,x,y,z,w"},
                           0, "t.CSV");
@@ -61,8 +58,7 @@ TEST(ReportRows, BlocksAfterRowsAskForANewPageAndTrailingControlLinesEnd)
     EXPECT_FALSE(r.NextRow(row));  // control lines up to the end: no row, no loop
 }
 
-TEST(ReportRows, EmptyFileAndBadNumbersAreReported)
-{
+TEST(ReportRows, EmptyFileAndBadNumbersAreReported) {
     EXPECT_THROW(TResultReportReader({}, 0, "空.CSV"), EWynError);
     TResultReportReader r({"H,日付,合,a,合計", "D,2008/07/15,0,abc,1"}, 0, "t.CSV");
     TResultReportReader::TRow row;
@@ -72,8 +68,7 @@ TEST(ReportRows, EmptyFileAndBadNumbersAreReported)
 namespace {
 
 // Printed width in half-width columns: a full-width character takes two.
-double Columns(const std::string& text)
-{
+double Columns(const std::string& text) {
     double columns = 0;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -86,21 +81,20 @@ double Columns(const std::string& text)
 
 }  // namespace
 
-TEST(ReportLayout, LinesThatFitStayAsTheyAre)
-{
-    const std::vector<std::string> lines = {"", "◆  生育条件  ◆", "        1.タイトル 【サンプル生育】"};
+TEST(ReportLayout, LinesThatFitStayAsTheyAre) {
+    const std::vector<std::string> lines = {"", "◆  生育条件  ◆",
+                                            "        1.タイトル 【サンプル生育】"};
     EXPECT_EQ(WrapReportLines(lines, 40, Columns), lines);
 }
 
-TEST(ReportLayout, WideLinesAreBrokenIntoIndentedBandsWithNothingLost)
-{
+TEST(ReportLayout, WideLinesAreBrokenIntoIndentedBandsWithNothingLost) {
     const std::string values = "        8.圃場抵抗性       0.600 0.600 0.600 0.600 0.600 0.600";
     ASSERT_EQ(Columns(values), 62);
     const auto out = WrapReportLines({"before", values, "after"}, 40, Columns);
     const std::vector<std::string> expected = {
         "before",
         "        8.圃場抵抗性       0.600 0.600",  // broken at the last blank that fits
-        "            0.600 0.600 0.600 0.600",      // the line's indent and four blanks
+        "            0.600 0.600 0.600 0.600",     // the line's indent and four blanks
         "after",
     };
     EXPECT_EQ(out, expected);
@@ -110,8 +104,8 @@ TEST(ReportLayout, WideLinesAreBrokenIntoIndentedBandsWithNothingLost)
     // a character.
     const std::string names = "    菌動態面積比率面積比率面積比率";
     const auto broken = WrapReportLines({names}, 16, Columns);
-    const std::vector<std::string> brokenExpected = {"    菌動態面積比", "        率面積比", "        率面積比",
-                                                     "        率"};
+    const std::vector<std::string> brokenExpected = {"    菌動態面積比", "        率面積比",
+                                                     "        率面積比", "        率"};
     EXPECT_EQ(broken, brokenExpected);
 
     // Every character of every wide line comes out again, in order.
@@ -125,12 +119,12 @@ TEST(ReportLayout, WideLinesAreBrokenIntoIndentedBandsWithNothingLost)
     for (double width : {17.0, 23.0, 29.0, 40.0, 61.0}) {
         const auto bands = WrapReportLines({values}, width, Columns);
         EXPECT_EQ(joined(bands), joined({values})) << width;
-        for (const std::string& band : bands) EXPECT_LE(Columns(band), width) << width << " " << band;
+        for (const std::string& band : bands)
+            EXPECT_LE(Columns(band), width) << width << " " << band;
     }
 }
 
-TEST(ReportLayout, APageNarrowerThanTheIndentStillMovesOn)
-{
+TEST(ReportLayout, APageNarrowerThanTheIndentStillMovesOn) {
     // Not even the further indent fits: each band takes at least one character.
     const auto out = WrapReportLines({"  abc"}, 3, Columns);
     ASSERT_FALSE(out.empty());

@@ -18,26 +18,25 @@
 
 namespace wtest {
 
-inline std::string ReadBytes(const std::string& path)
-{
+inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline void WriteBytes(const std::string& path, const std::string& bytes)
-{
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
-inline std::string Fixture(const std::string& name) { return std::string(KEV_TEST_DATA) + "/" + name; }
+inline std::string Fixture(const std::string& name) {
+    return std::string(KEV_TEST_DATA) + "/" + name;
+}
 
 inline double D(int month, int day, int year = 2010) { return EncodeDate(year, month, day); }
 
 // The message of the exception the call raises ("" when it raises none).
 template <class F>
-std::string MessageOf(F&& f)
-{
+std::string MessageOf(F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -48,8 +47,7 @@ std::string MessageOf(F&& f)
 
 class WeatherTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::random_device rd;
         dir_ = std::filesystem::temp_directory_path() /
                ("orweath-" + std::to_string(rd()) + "-" + std::to_string(rd()));
@@ -62,16 +60,14 @@ protected:
         Manage = std::make_unique<TDMOrManage>(options);
         Manage->WeatherDir = Dir;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
 
     std::string Path(const std::string& name) const { return Dir + name; }
     // Lines (UTF-8 here) written as CP932 with CR LF; returns the path.
-    std::string Write(const std::string& name, const std::vector<std::string>& lines) const
-    {
+    std::string Write(const std::string& name, const std::vector<std::string>& lines) const {
         std::string bytes;
         for (const std::string& l : lines) bytes += Utf8ToCp932(l) + "\r\n";
         WriteBytes(Path(name), bytes);

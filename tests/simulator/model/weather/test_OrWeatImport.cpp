@@ -18,10 +18,11 @@ namespace {
 using Codes = std::array<std::uint8_t, 8>;
 using Winds = std::array<std::int32_t, 8>;
 
-void ExpectTemperatures(const TWeatherDay& day, const std::array<double, 8>& expected, const char* what)
-{
+void ExpectTemperatures(const TWeatherDay& day, const std::array<double, 8>& expected,
+                        const char* what) {
     for (std::size_t p = 0; p < 8; ++p)
-        EXPECT_NEAR(static_cast<double>(day.Temperature[p]), expected[p], 1e-9) << what << " period " << p;
+        EXPECT_NEAR(static_cast<double>(day.Temperature[p]), expected[p], 1e-9)
+            << what << " period " << p;
 }
 
 }  // namespace
@@ -32,8 +33,7 @@ void ExpectTemperatures(const TWeatherDay& day, const std::array<double, 8>& exp
 class AmedasImport : public wtest::WeatherTest {
 protected:
     std::string Import(TWeather& w, const std::string& path, const char* first, const char* last,
-                       std::array<int, 6> c = {0, 1, 2, 3, 4, 5})
-    {
+                       std::array<int, 6> c = {0, 1, 2, 3, 4, 5}) {
         std::string message = "stale";
         w.ImportAmedas(path, first, last, c[0], c[1], c[2], c[3], c[4], c[5], message);
         return message;
@@ -43,8 +43,7 @@ protected:
 // Hours 1 to 24 of 1 and 2 May, with titles before the table, a comment and a repeated
 // heading between the days, a footer, and one missing temperature (hour 1 of 2 May)
 // right after the repeated heading.
-TEST_F(AmedasImport, HoursOneToTwentyFour)
-{
+TEST_F(AmedasImport, HoursOneToTwentyFour) {
     TWeather w(*Manage);
     const std::string path = Fixture("amedas_1to24.csv");
     EXPECT_EQ(Import(w, path, "2010/05/01", "2010/05/02"), "結束値を平均にて設定しました");
@@ -83,10 +82,10 @@ TEST_F(AmedasImport, HoursOneToTwentyFour)
 
 // The same kind of data with hours 0 to 23: two missing temperatures in a row, a
 // missing wind on the very first data line, and the hour-0 line of 3 May after the span.
-TEST_F(AmedasImport, HoursZeroToTwentyThree)
-{
+TEST_F(AmedasImport, HoursZeroToTwentyThree) {
     TWeather w(2010);
-    EXPECT_EQ(Import(w, Fixture("amedas_0to23.csv"), "2010/05/01", "2010/05/02"), "欠測値で設定した値がありました");
+    EXPECT_EQ(Import(w, Fixture("amedas_0to23.csv"), "2010/05/01", "2010/05/02"),
+              "欠測値で設定した値がありました");
     ASSERT_EQ(w.DayCount(), 2);
     const TWeatherDay d1 = w.GetDay(0);
     const TWeatherDay d2 = w.GetDay(1);
@@ -109,8 +108,7 @@ TEST_F(AmedasImport, HoursZeroToTwentyThree)
     EXPECT_EQ(d2.Rain, (Codes{0, 0, 0, 1, 0, 0, 0, 0}));
 }
 
-TEST_F(AmedasImport, ASpanShorterThanTheFileIgnoresTheOtherDays)
-{
+TEST_F(AmedasImport, ASpanShorterThanTheFileIgnoresTheOtherDays) {
     TWeather w(2010);
     Import(w, Fixture("amedas_1to24.csv"), "2010/05/02", "2010/05/03");
     ASSERT_EQ(w.DayCount(), 2);
@@ -120,8 +118,7 @@ TEST_F(AmedasImport, ASpanShorterThanTheFileIgnoresTheOtherDays)
     EXPECT_EQ(w.GetDay(1), TWeatherDay{.Date = D(5, 3)});
 }
 
-TEST_F(AmedasImport, DaysCloseOnItemZeroEvenWhenItIsAStationNumber)
-{
+TEST_F(AmedasImport, DaysCloseOnItemZeroEvenWhenItIsAStationNumber) {
     const std::string path = Write("station.csv", {
                                                       "地点,年月日,時,降水量,風速,気温,日照時間",
                                                       "47000,2010/05/01,12,1.0,1.0,10.0,0.5",
@@ -137,8 +134,7 @@ TEST_F(AmedasImport, DaysCloseOnItemZeroEvenWhenItIsAStationNumber)
     EXPECT_NEAR(static_cast<double>(w.GetDay(1).Sunshine), 2.0, 1e-12);
 }
 
-TEST_F(AmedasImport, NothingAfterTheEndKeyLineIsRead)
-{
+TEST_F(AmedasImport, NothingAfterTheEndKeyLineIsRead) {
     const std::string path = Write("end.csv", {
                                                   "年月日,時,降水量,風速,気温,日照時間",
                                                   "2010/05/01,12,1.0,1,10,0",
@@ -153,8 +149,7 @@ TEST_F(AmedasImport, NothingAfterTheEndKeyLineIsRead)
     EXPECT_EQ(w.GetDay(1).Precipitation, 0);
 }
 
-TEST_F(AmedasImport, MissingValuesAtTheEdgesStayMissing)
-{
+TEST_F(AmedasImport, MissingValuesAtTheEdgesStayMissing) {
     // 999 on the first and on the last data line has no pair of neighbours.
     const std::string path = Write("edges.csv", {
                                                     "年月日,時,降水量,風速,気温,日照時間",
@@ -177,8 +172,7 @@ TEST_F(AmedasImport, MissingValuesAtTheEdgesStayMissing)
     EXPECT_NEAR(static_cast<double>(d.Precipitation), 0.0, 1e-12);
 }
 
-TEST_F(AmedasImport, AMissingPrecipitationMarksRainAndTheDailyTotal)
-{
+TEST_F(AmedasImport, AMissingPrecipitationMarksRainAndTheDailyTotal) {
     const std::string path = Write("rain.csv", {
                                                    "年月日,時,降水量,風速,気温,日照時間",
                                                    "2010/05/01,13,0,1,10,0",
@@ -194,8 +188,7 @@ TEST_F(AmedasImport, AMissingPrecipitationMarksRainAndTheDailyTotal)
     EXPECT_EQ(w.GetDay(0).Precipitation, 999);
 }
 
-TEST_F(AmedasImport, AThreeHourMeanDividesByTheHoursPresent)
-{
+TEST_F(AmedasImport, AThreeHourMeanDividesByTheHoursPresent) {
     // Hour 14 is absent from the file: the 15 o'clock close has only hours 13 and 15.
     const std::string path = Write("gap.csv", {
                                                   "年月日,時,降水量,風速,気温,日照時間",
@@ -212,24 +205,27 @@ TEST_F(AmedasImport, AThreeHourMeanDividesByTheHoursPresent)
     EXPECT_EQ(w.GetDay(0).Wind[0], 2);
 }
 
-TEST_F(AmedasImport, WindClassLimits)
-{
+TEST_F(AmedasImport, WindClassLimits) {
     // Speeds of hours 13, 14 and 15 (an empty text: the hour is absent) -> class of
     // period 0. Limits 0.2, 1.5, 3.3, 5.4 and 7.9 m/s on the mean of the rounded speeds.
     const struct {
         const char* speeds[3];
         int expected;
     } cases[] = {
-        {{"0", "0", "0"}, 0},    {{"0", "0", "1"}, 1},     {{"1", "1", "2"}, 1},   {{"1", "", "2"}, 1},
-        {{"1", "2", "2"}, 2},    {{"3", "3", "3"}, 2},     {{"3", "3", "4"}, 3},   {{"5", "5", "6"}, 3},
-        {{"5", "6", "6"}, 4},    {{"8", "8", "7"}, 4},     {{"8", "8", "8"}, 5},   {{"0.4", "0.5", "0.2"}, 1},
-        {{"0", "0", "-3"}, 5},   {{"1", "999", "1"}, 1},   {{"999", "999", "1"}, 999},
+        {{"0", "0", "0"}, 0},  {{"0", "0", "1"}, 1},   {{"1", "1", "2"}, 1},
+        {{"1", "", "2"}, 1},   {{"1", "2", "2"}, 2},   {{"3", "3", "3"}, 2},
+        {{"3", "3", "4"}, 3},  {{"5", "5", "6"}, 3},   {{"5", "6", "6"}, 4},
+        {{"8", "8", "7"}, 4},  {{"8", "8", "8"}, 5},   {{"0.4", "0.5", "0.2"}, 1},
+        {{"0", "0", "-3"}, 5}, {{"1", "999", "1"}, 1}, {{"999", "999", "1"}, 999},
     };
     int i = 0;
     for (const auto& c : cases) {
-        std::vector<std::string> lines = {"年月日,時,降水量,風速,気温,日照時間", "2010/05/01,12,0,0,10,0"};
+        std::vector<std::string> lines = {"年月日,時,降水量,風速,気温,日照時間",
+                                          "2010/05/01,12,0,0,10,0"};
         for (int k = 0; k < 3; ++k)
-            if (*c.speeds[k]) lines.push_back("2010/05/01," + std::to_string(13 + k) + ",0," + c.speeds[k] + ",10,0");
+            if (*c.speeds[k])
+                lines.push_back("2010/05/01," + std::to_string(13 + k) + ",0," + c.speeds[k] +
+                                ",10,0");
         lines.push_back("2010/05/01,16,0,0,10,0");
         const std::string path = Write("wind" + std::to_string(i++) + ".csv", lines);
         TWeather w(2010);
@@ -240,17 +236,22 @@ TEST_F(AmedasImport, WindClassLimits)
     }
 }
 
-TEST_F(AmedasImport, BadLinesStopWithTheirFileAndLine)
-{
+TEST_F(AmedasImport, BadLinesStopWithTheirFileAndLine) {
     const struct {
         std::vector<std::string> lines;
         const char* lineText;
         const char* detail;
     } cases[] = {
-        {{"年月日,時,降水量,風速,気温,日照時間", "2010/05/01,1,0,1,10,0", "2010/05/01,25,0,1,10,0"}, "3 行目", "25"},
+        {{"年月日,時,降水量,風速,気温,日照時間", "2010/05/01,1,0,1,10,0", "2010/05/01,25,0,1,10,0"},
+         "3 行目",
+         "25"},
         {{"年月日,時,降水量,風速,気温,日照時間", "2010/05/01,1,0,1,abc,0"}, "2 行目", "'abc'"},
-        {{"年月日,時,降水量,風速,気温,日照時間", "2010/05/01,1,0,1,10,0", "2010/05/01,2,0,1,10,0,9"}, "", ""},
-        {{"年月日,時,降水量,風速,気温,日照時間", "2010/05/01,1,0,1,10,0", "2010/13/01,2,0,1,10,0"}, "3 行目",
+        {{"年月日,時,降水量,風速,気温,日照時間", "2010/05/01,1,0,1,10,0",
+          "2010/05/01,2,0,1,10,0,9"},
+         "",
+         ""},
+        {{"年月日,時,降水量,風速,気温,日照時間", "2010/05/01,1,0,1,10,0", "2010/13/01,2,0,1,10,0"},
+         "3 行目",
          "2010/13/01"},
     };
     int i = 0;
@@ -258,8 +259,8 @@ TEST_F(AmedasImport, BadLinesStopWithTheirFileAndLine)
         const std::string path = Write("bad" + std::to_string(i++) + ".csv", c.lines);
         TWeather w(2010);
         std::string message;
-        const std::string msg =
-            MessageOf([&] { w.ImportAmedas(path, "2010/05/01", "2010/05/01", 0, 1, 2, 3, 4, 5, message); });
+        const std::string msg = MessageOf(
+            [&] { w.ImportAmedas(path, "2010/05/01", "2010/05/01", 0, 1, 2, 3, 4, 5, message); });
         if (*c.lineText == 0) {
             EXPECT_EQ(msg, "") << i;  // more items than needed are fine
             continue;
@@ -270,17 +271,17 @@ TEST_F(AmedasImport, BadLinesStopWithTheirFileAndLine)
     }
 
     // A data line without the column asked for.
-    const std::string path = Write("narrow.csv", {"a,年月日,時,降水量,風速,気温,日照時間", "x,2010/05/01,1,0,1,10,0",
-                                                  "x,2010/05/01,2,0,1,10"});
+    const std::string path =
+        Write("narrow.csv", {"a,年月日,時,降水量,風速,気温,日照時間", "x,2010/05/01,1,0,1,10,0",
+                             "x,2010/05/01,2,0,1,10"});
     TWeather w(2010);
     std::string message;
-    const std::string msg =
-        MessageOf([&] { w.ImportAmedas(path, "2010/05/01", "2010/05/01", 1, 2, 3, 4, 5, 6, message); });
+    const std::string msg = MessageOf(
+        [&] { w.ImportAmedas(path, "2010/05/01", "2010/05/01", 1, 2, 3, 4, 5, 6, message); });
     EXPECT_NE(msg.find("3 行目"), std::string::npos) << msg;
 }
 
-TEST_F(AmedasImport, RefusalsBeforeReading)
-{
+TEST_F(AmedasImport, RefusalsBeforeReading) {
     TWeather w(2010);
     w.SetStartDate(D(6, 1));
     w.SetEndDate(D(6, 3));
@@ -288,15 +289,19 @@ TEST_F(AmedasImport, RefusalsBeforeReading)
     w.Title = "keep";
     std::string message;
     const std::string missing = Path("none.csv");
-    EXPECT_EQ(MessageOf([&] { w.ImportAmedas(missing, "2010/05/01", "2010/05/02", 0, 1, 2, 3, 4, 5, message); }),
+    EXPECT_EQ(MessageOf([&] {
+                  w.ImportAmedas(missing, "2010/05/01", "2010/05/02", 0, 1, 2, 3, 4, 5, message);
+              }),
               missing + " ファイルが見つかりません");
-    EXPECT_THROW(w.ImportAmedas(Fixture("amedas_1to24.csv"), "2010/05/01", "2010/05/02", -1, 1, 2, 3, 4, 5, message),
+    EXPECT_THROW(w.ImportAmedas(Fixture("amedas_1to24.csv"), "2010/05/01", "2010/05/02", -1, 1, 2,
+                                3, 4, 5, message),
                  EWynError);
     EXPECT_EQ(w.Title, "keep");
     EXPECT_EQ(w.DayCount(), 3);
 
     EXPECT_EQ(MessageOf([&] {
-                  w.ImportAmedas(Fixture("amedas_1to24.csv"), "2010/05/03", "2010/05/01", 0, 1, 2, 3, 4, 5, message);
+                  w.ImportAmedas(Fixture("amedas_1to24.csv"), "2010/05/03", "2010/05/01", 0, 1, 2,
+                                 3, 4, 5, message);
               }),
               "生成範囲の開始日が終了日より後になっています");
     EXPECT_EQ(w.DayCount(), 0);
@@ -305,8 +310,7 @@ TEST_F(AmedasImport, RefusalsBeforeReading)
 // ---------------------------------------------------------------------------------
 // Chooser previews and proposals
 
-TEST(ImportChooser, AmedasPreviewProposesColumnsAndTheSpanOfTheDataLines)
-{
+TEST(ImportChooser, AmedasPreviewProposesColumnsAndTheSpanOfTheDataLines) {
     const TImportPreview preview = LoadImportPreview(Fixture("amedas_1to24.csv"));
     // Heading, 24 lines, repeated heading, 24 lines and the footer "合計,,,,,".
     EXPECT_EQ(preview.Rows.size(), 51u);
@@ -327,20 +331,20 @@ TEST(ImportChooser, AmedasPreviewProposesColumnsAndTheSpanOfTheDataLines)
     EXPECT_EQ(last, "2002/02/18");
 }
 
-TEST(ImportChooser, TheFirstHeadingContainingTheNameWins)
-{
+TEST(ImportChooser, TheFirstHeadingContainingTheNameWins) {
     const TImportPreview preview = MakeImportPreview({
         "観測所",
         "年月日,日照時間(h),時,気温,降水量(mm),風向",
         "2010/05/01,0.0,1,10.0,0.0,北",
     });
     // "時" is found in "日照時間" first; "風速" has no heading and keeps its entry.
-    EXPECT_EQ(ProposeColumns(preview, AmedasItemNames, {9, 9, 9, 7, 9, 9}), (std::vector<int>{1, 2, 5, 7, 4, 2}));
-    EXPECT_EQ(ProposeColumns(MakeImportPreview({"a,b"}), AmedasItemNames, {3}), (std::vector<int>{3, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ProposeColumns(preview, AmedasItemNames, {9, 9, 9, 7, 9, 9}),
+              (std::vector<int>{1, 2, 5, 7, 4, 2}));
+    EXPECT_EQ(ProposeColumns(MakeImportPreview({"a,b"}), AmedasItemNames, {3}),
+              (std::vector<int>{3, 0, 0, 0, 0, 0}));
 }
 
-TEST(ImportChooser, DewPreviewAndEntries)
-{
+TEST(ImportChooser, DewPreviewAndEntries) {
     const TImportPreview preview = LoadImportPreview(Fixture("dew.csv"));
     EXPECT_EQ(ProposeColumns(preview, DewItemNames), (std::vector<int>{1, 2, 3, 4}));
     const struct {
@@ -355,8 +359,7 @@ TEST(ImportChooser, DewPreviewAndEntries)
 
 class MorvicanImport : public wtest::WeatherTest {};
 
-TEST_F(MorvicanImport, ReadsTenthsAndDerivesWetness)
-{
+TEST_F(MorvicanImport, ReadsTenthsAndDerivesWetness) {
     TWeather w(*Manage);
     const std::string path = Fixture("M2010.SAV");
     w.ImportMorvican(path);
@@ -385,8 +388,7 @@ TEST_F(MorvicanImport, ReadsTenthsAndDerivesWetness)
     EXPECT_EQ(d3.DewOnset[3], 0);
 }
 
-TEST_F(MorvicanImport, AnEmptyFileLeavesTheSetAsItWas)
-{
+TEST_F(MorvicanImport, AnEmptyFileLeavesTheSetAsItWas) {
     TWeather w(2010);
     w.SetStartDate(D(6, 1));
     w.SetEndDate(D(6, 2));
@@ -400,8 +402,7 @@ TEST_F(MorvicanImport, AnEmptyFileLeavesTheSetAsItWas)
     EXPECT_EQ(w.DayCount(), 2);
 }
 
-TEST_F(MorvicanImport, ShortLines)
-{
+TEST_F(MorvicanImport, ShortLines) {
     std::string full = "2010/07/01";
     for (int i = 1; i < 36; ++i) full += ",0";
     std::string shortLine = "2010/07/02";
@@ -412,7 +413,8 @@ TEST_F(MorvicanImport, ShortLines)
     w.SetEndDate(D(6, 2));
     w.GenerateDays();
     const std::string first = Write("F.SAV", {shortLine, full});
-    EXPECT_EQ(MessageOf([&] { w.ImportMorvican(first); }), "指定されたファイルはMORVICAN気象ファイルではありません");
+    EXPECT_EQ(MessageOf([&] { w.ImportMorvican(first); }),
+              "指定されたファイルはMORVICAN気象ファイルではありません");
     EXPECT_EQ(w.Title, "F MORVICANファイル");
     EXPECT_EQ(w.DayCount(), 2);
 
@@ -434,8 +436,7 @@ TEST_F(MorvicanImport, ShortLines)
 
 class DewImport : public wtest::WeatherTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WeatherTest::SetUp();
         Set = std::make_unique<TWeather>(2010);
         Set->SetStartDate(D(7, 1));
@@ -446,8 +447,7 @@ protected:
     std::unique_ptr<TWeather> Set;
 };
 
-TEST_F(DewImport, SetsDewTimesAndWetnessOfTheNamedDays)
-{
+TEST_F(DewImport, SetsDewTimesAndWetnessOfTheNamedDays) {
     TWeatherDay d = Set->GetDay(0);
     d.Rain[6] = 1;
     Set->SetDay(0, d);
@@ -461,11 +461,11 @@ TEST_F(DewImport, SetsDewTimesAndWetnessOfTheNamedDays)
     EXPECT_NEAR(static_cast<double>(r.DewEnd[0]), 7.0, 1e-12);
     EXPECT_EQ(r.DewOnset[1], 0);
     EXPECT_EQ(r.Wetness, (Codes{0, 0, 0, 1, 1, 2, 3, 0}));
-    for (int i = 1; i < Set->DayCount(); ++i) EXPECT_EQ(Set->GetDay(i), TWeatherDay{.Date = D(7, 1) + i}) << i;
+    for (int i = 1; i < Set->DayCount(); ++i)
+        EXPECT_EQ(Set->GetDay(i), TWeatherDay{.Date = D(7, 1) + i}) << i;
 }
 
-TEST_F(DewImport, ClearEmptiesDewTimesButKeepsCodesAndExistingCodesStayWhereTheNewTimesDoNotReach)
-{
+TEST_F(DewImport, ClearEmptiesDewTimesButKeepsCodesAndExistingCodesStayWhereTheNewTimesDoNotReach) {
     TWeatherDay d = Set->GetDay(4);
     d.DewOnset[0] = 20;
     d.DewEnd[0] = 6;
@@ -487,16 +487,16 @@ TEST_F(DewImport, ClearEmptiesDewTimesButKeepsCodesAndExistingCodesStayWhereTheN
     EXPECT_EQ(cleared.Wetness, d.Wetness);
 }
 
-TEST_F(DewImport, ALineTooShortForTheColumnsStopsWithItsLineAndKeepsEarlierLines)
-{
+TEST_F(DewImport, ALineTooShortForTheColumnsStopsWithItsLineAndKeepsEarlierLines) {
     std::string zeros;
     for (int i = 0; i < 12; ++i) zeros += ",0";
-    const std::string path = Write("dew2.csv", {
-                                                   "年月日,x,結露,多量,消失" + zeros,  // heading: skipped
-                                                   "2010/07/02,x,19,0,7" + zeros + ",0",
-                                                   "2010/07/03,x,19,0,7" + zeros.substr(2),  // 16 of 17 items
-                                                   "2010/07/04,x,19,0,7" + zeros + ",0",
-                                               });
+    const std::string path =
+        Write("dew2.csv", {
+                              "年月日,x,結露,多量,消失" + zeros,  // heading: skipped
+                              "2010/07/02,x,19,0,7" + zeros + ",0",
+                              "2010/07/03,x,19,0,7" + zeros.substr(2),  // 16 of 17 items
+                              "2010/07/04,x,19,0,7" + zeros + ",0",
+                          });
     const std::string msg = MessageOf([&] { Set->ImportDew(path, 0, 2, 3, 4, false); });
     EXPECT_NE(msg.find(path), std::string::npos) << msg;
     EXPECT_NE(msg.find("3 行目"), std::string::npos) << msg;
@@ -505,15 +505,15 @@ TEST_F(DewImport, ALineTooShortForTheColumnsStopsWithItsLineAndKeepsEarlierLines
     EXPECT_EQ(Set->GetDay(3).DewOnset[0], 0);
 
     const std::string missing = Path("none.csv");
-    EXPECT_EQ(MessageOf([&] { Set->ImportDew(missing, 0, 1, 2, 3, true); }), missing + " ファイルが見つかりません");
+    EXPECT_EQ(MessageOf([&] { Set->ImportDew(missing, 0, 1, 2, 3, true); }),
+              missing + " ファイルが見つかりません");
     EXPECT_NEAR(static_cast<double>(Set->GetDay(1).DewOnset[0]), 19.0, 1e-12);
 }
 
 // A column entry whose slots lie beyond the last column a line can have (typed into
 // the chooser or given to --columns) is refused before the file is read.
-TEST_F(DewImport, ColumnsBeyondAnyLineAreRefused)
-{
-    const int big = std::numeric_limits<int>::max() - 1;   // the entry 2147483647
+TEST_F(DewImport, ColumnsBeyondAnyLineAreRefused) {
+    const int big = std::numeric_limits<int>::max() - 1;  // the entry 2147483647
     const TWeather before = *Set;
     EXPECT_EQ(MessageOf([&] { Set->ImportDew(Fixture("dew.csv"), 0, big, 2, 3, false); }),
               "結露 の項目位置 2147483647 は大きすぎます");
@@ -525,6 +525,7 @@ TEST_F(DewImport, ColumnsBeyondAnyLineAreRefused)
     EXPECT_EQ(Set->FileName, before.FileName);
     // The largest column that still has room for its slots is read as any other: the
     // lines are too short for it.
-    const std::string msg = MessageOf([&] { Set->ImportDew(Fixture("dew.csv"), 0, big - 12, 2, 3, false); });
+    const std::string msg =
+        MessageOf([&] { Set->ImportDew(Fixture("dew.csv"), 0, big - 12, 2, 3, false); });
     EXPECT_NE(msg.find("項目が足りません"), std::string::npos) << msg;
 }

@@ -14,8 +14,7 @@ using wtest::MessageOf;
 
 namespace {
 
-TWeather SpanSet(double start, double end)
-{
+TWeather SpanSet(double start, double end) {
     TWeather w(2010);
     w.SetStartDate(start);
     w.SetEndDate(end);
@@ -28,8 +27,7 @@ TWeather SpanSet(double start, double end)
 // ---------------------------------------------------------------------------------
 // Span and records
 
-TEST(WeatherSpan, GenerateDaysBuildsOneRecordPerDayAndIndexOfDateFollowsIt)
-{
+TEST(WeatherSpan, GenerateDaysBuildsOneRecordPerDayAndIndexOfDateFollowsIt) {
     TWeather w = SpanSet(D(5, 1), D(9, 30));
     ASSERT_EQ(w.DayCount(), 153);
     for (int i = 0; i < w.DayCount(); ++i) ASSERT_EQ(w.GetDay(i).Date, D(5, 1) + i);
@@ -43,8 +41,7 @@ TEST(WeatherSpan, GenerateDaysBuildsOneRecordPerDayAndIndexOfDateFollowsIt)
     EXPECT_EQ(one.DayCount(), 1);
 }
 
-TEST(WeatherSpan, GenerateDaysRefusesABackwardOrCrossYearSpanAndLeavesTheSetEmpty)
-{
+TEST(WeatherSpan, GenerateDaysRefusesABackwardOrCrossYearSpanAndLeavesTheSetEmpty) {
     TWeather w = SpanSet(D(5, 1), D(5, 10));
     ASSERT_EQ(w.DayCount(), 10);
     w.SetStartDate(D(5, 11));
@@ -57,8 +54,7 @@ TEST(WeatherSpan, GenerateDaysRefusesABackwardOrCrossYearSpanAndLeavesTheSetEmpt
     EXPECT_EQ(w.DayCount(), 0);
 }
 
-TEST(WeatherSpan, GetAndSetDayOutsideTheListAreHarmless)
-{
+TEST(WeatherSpan, GetAndSetDayOutsideTheListAreHarmless) {
     TWeather w = SpanSet(D(5, 1), D(5, 2));
     TWeatherDay day;
     day.Precipitation = 5;
@@ -72,8 +68,7 @@ TEST(WeatherSpan, GetAndSetDayOutsideTheListAreHarmless)
     EXPECT_EQ(day, TWeatherDay{});
 }
 
-TEST(WeatherSpan, ParseDatePutsEveryDateIntoTheSeasonYear)
-{
+TEST(WeatherSpan, ParseDatePutsEveryDateIntoTheSeasonYear) {
     TWeather w(2010);
     EXPECT_EQ(w.ParseDate("2003/05/20"), D(5, 20));
     EXPECT_EQ(w.ParseDate("2003/05/20 13:30"), D(5, 20));
@@ -85,8 +80,7 @@ TEST(WeatherSpan, ParseDatePutsEveryDateIntoTheSeasonYear)
 // ---------------------------------------------------------------------------------
 // Day cursor
 
-TEST(WeatherCursor, ReadersAndDerivedQuantitiesAreZeroOutsideTheSet)
-{
+TEST(WeatherCursor, ReadersAndDerivedQuantitiesAreZeroOutsideTheSet) {
     TWeather w = SpanSet(D(5, 1), D(5, 12));
     for (int i = 0; i < w.DayCount(); ++i) {
         TWeatherDay d = w.GetDay(i);
@@ -152,17 +146,18 @@ TEST(WeatherCursor, ReadersAndDerivedQuantitiesAreZeroOutsideTheSet)
 // ---------------------------------------------------------------------------------
 // Derived quantities
 
-TEST(WeatherDerived, TemperatureResponseBranches)
-{
+TEST(WeatherDerived, TemperatureResponseBranches) {
     TWeather w = SpanSet(D(7, 1), D(7, 1));
     w.SetCurrentDate(D(7, 1));
     const struct {
         long double t;
         long double expected;
-    } cases[] = {{28, 1.0L}, {33, 0.21875L}, {33.5L, 0.1L}, {10, 0}, {12, 0}, {20, 0.5L}, {30, 0.5L}, {-5, 0}};
+    } cases[] = {{28, 1.0L}, {33, 0.21875L}, {33.5L, 0.1L}, {10, 0},
+                 {12, 0},    {20, 0.5L},     {30, 0.5L},    {-5, 0}};
     for (const auto& c : cases) {
         w.SetTemperature(2, c.t);
-        EXPECT_NEAR(static_cast<double>(w.TemperatureResponse(2)), static_cast<double>(c.expected), 1e-12)
+        EXPECT_NEAR(static_cast<double>(w.TemperatureResponse(2)), static_cast<double>(c.expected),
+                    1e-12)
             << "T = " << static_cast<double>(c.t);
     }
     w.SetTemperature(7, 20);
@@ -170,8 +165,7 @@ TEST(WeatherDerived, TemperatureResponseBranches)
     EXPECT_EQ(w.TemperatureResponse(8), 0);
 }
 
-TEST(WeatherDerived, SunshineWindowsStartAtTheirFirstFullDayAndCountDaysBeforeTheSetAsZero)
-{
+TEST(WeatherDerived, SunshineWindowsStartAtTheirFirstFullDayAndCountDaysBeforeTheSetAsZero) {
     // Sunshine of day i is i + 1 hours.
     TWeather w = SpanSet(D(6, 1), D(6, 20));
     for (int i = 0; i < w.DayCount(); ++i) {
@@ -183,25 +177,26 @@ TEST(WeatherDerived, SunshineWindowsStartAtTheirFirstFullDayAndCountDaysBeforeTh
         int index;
         long double sum5, mean3, lagged;
     } cases[] = {
-        {1, 0, 0, 0},
-        {2, 0, 2, 0},                   // (1 + 2 + 3) / 3
-        {3, 10, 3, 0},                  // 1 + 2 + 3 + 4: the fifth day lies before the set
-        {5, 20, 5, 0},                  // 2 + 3 + 4 + 5 + 6
-        {8, 35, 8, 0},
-        {9, 40, 9, 4},                  // (1 + ... + 7) / 7
-        {12, 55, 12, 7},                // days 3..9: (4 + ... + 10) / 7
+        {1, 0, 0, 0},    {2, 0, 2, 0},   // (1 + 2 + 3) / 3
+        {3, 10, 3, 0},                   // 1 + 2 + 3 + 4: the fifth day lies before the set
+        {5, 20, 5, 0},                   // 2 + 3 + 4 + 5 + 6
+        {8, 35, 8, 0},   {9, 40, 9, 4},  // (1 + ... + 7) / 7
+        {12, 55, 12, 7},                 // days 3..9: (4 + ... + 10) / 7
     };
     for (const auto& c : cases) {
         w.SetCurrentDate(D(6, 1) + c.index);
         ASSERT_EQ(w.CurrentIndex, c.index);
-        EXPECT_NEAR(static_cast<double>(w.SunshineSum5()), static_cast<double>(c.sum5), 1e-12) << c.index;
-        EXPECT_NEAR(static_cast<double>(w.SunshineMean3()), static_cast<double>(c.mean3), 1e-12) << c.index;
-        EXPECT_NEAR(static_cast<double>(w.LaggedSunshineMean()), static_cast<double>(c.lagged), 1e-12) << c.index;
+        EXPECT_NEAR(static_cast<double>(w.SunshineSum5()), static_cast<double>(c.sum5), 1e-12)
+            << c.index;
+        EXPECT_NEAR(static_cast<double>(w.SunshineMean3()), static_cast<double>(c.mean3), 1e-12)
+            << c.index;
+        EXPECT_NEAR(static_cast<double>(w.LaggedSunshineMean()), static_cast<double>(c.lagged),
+                    1e-12)
+            << c.index;
     }
 }
 
-TEST(WeatherDerived, MeanTemperatureOverARangeOfDays)
-{
+TEST(WeatherDerived, MeanTemperatureOverARangeOfDays) {
     // Every period of day i has temperature 10 + i.
     TWeather w = SpanSet(D(6, 1), D(6, 10));
     for (int i = 0; i < w.DayCount(); ++i) {
@@ -226,8 +221,7 @@ TEST(WeatherDerived, MeanTemperatureOverARangeOfDays)
     EXPECT_NEAR(static_cast<double>(w.DailyMeanTemperature()), 15.0, 1e-12);
 }
 
-TEST(WeatherDerived, WetnessRainAndWindFactors)
-{
+TEST(WeatherDerived, WetnessRainAndWindFactors) {
     TWeather w = SpanSet(D(7, 1), D(7, 1));
     w.SetCurrentDate(D(7, 1));
     // Period: code, rain -> factor.
@@ -250,7 +244,8 @@ TEST(WeatherDerived, WetnessRainAndWindFactors)
     EXPECT_EQ(w.WetnessCodeSum(), 10);
 
     w.SetPrecipitation(12);
-    EXPECT_NEAR(static_cast<double>(w.RainIntensity()), 2.0, 1e-12);  // two periods of code 3: 6 hours
+    EXPECT_NEAR(static_cast<double>(w.RainIntensity()), 2.0,
+                1e-12);  // two periods of code 3: 6 hours
     w.SetWetness(2, 2);
     w.SetWetness(6, 2);
     EXPECT_NEAR(static_cast<double>(w.RainIntensity()), 12.0, 1e-12);
@@ -260,8 +255,12 @@ TEST(WeatherDerived, WetnessRainAndWindFactors)
     const struct {
         int wind;
         double reduction, root;
-    } winds[] = {{0, 1.0, 0.001}, {1, 0.99, 0.011}, {2, 0.96, std::sqrt(2.0) * 0.01 + 0.001},
-                 {3, 0.91, std::sqrt(3.0) * 0.1 + 0.6}, {4, 0.84, 0.8}, {5, 0.75, std::sqrt(5.0) * 0.1 + 0.6}};
+    } winds[] = {{0, 1.0, 0.001},
+                 {1, 0.99, 0.011},
+                 {2, 0.96, std::sqrt(2.0) * 0.01 + 0.001},
+                 {3, 0.91, std::sqrt(3.0) * 0.1 + 0.6},
+                 {4, 0.84, 0.8},
+                 {5, 0.75, std::sqrt(5.0) * 0.1 + 0.6}};
     for (const auto& c : winds) {
         w.SetWind(0, c.wind);
         EXPECT_NEAR(static_cast<double>(w.WindReductionFactor(0)), c.reduction, 1e-12) << c.wind;
@@ -274,8 +273,7 @@ TEST(WeatherDerived, WetnessRainAndWindFactors)
 
 namespace {
 
-std::array<std::uint8_t, 8> WetnessOf(const TWeatherDay& input)
-{
+std::array<std::uint8_t, 8> WetnessOf(const TWeatherDay& input) {
     TWeather w = SpanSet(D(7, 1), D(7, 1));
     TWeatherDay d = input;
     d.Date = D(7, 1);
@@ -288,8 +286,7 @@ using Codes = std::array<std::uint8_t, 8>;
 
 }  // namespace
 
-TEST(WeatherWetness, DewSlotFromEveningToMorningWithHeavyDewAndRain)
-{
+TEST(WeatherWetness, DewSlotFromEveningToMorningWithHeavyDewAndRain) {
     TWeatherDay d;
     d.DewOnset[0] = 19;
     d.DewHeavy[0] = 2;
@@ -304,8 +301,7 @@ TEST(WeatherWetness, DewSlotFromEveningToMorningWithHeavyDewAndRain)
     EXPECT_EQ(WetnessOf(light), (Codes{0, 0, 0, 1, 1, 1, 1, 0}));
 }
 
-TEST(WeatherWetness, ClockHourTwelveAndTheEmptySlotEndTheRules)
-{
+TEST(WeatherWetness, ClockHourTwelveAndTheEmptySlotEndTheRules) {
     // Onset 12 o'clock is 0 hours after noon, end 12 o'clock is 24 hours after noon.
     TWeatherDay allDay;
     allDay.DewOnset[0] = 12;
@@ -327,8 +323,7 @@ TEST(WeatherWetness, ClockHourTwelveAndTheEmptySlotEndTheRules)
               (Codes{0, 0, 1, 1, 1, 1, 1, 0}));
 }
 
-TEST(WeatherWetness, LaterAssignmentsReplaceEarlierOnesEvenWhenTheyLowerTheCode)
-{
+TEST(WeatherWetness, LaterAssignmentsReplaceEarlierOnesEvenWhenTheyLowerTheCode) {
     // Slot 0 gives heavy dew at 3 and 6 o'clock; slot 1 (no heavy dew) overlaps and
     // sets 1 there again, because each step is applied in order.
     TWeatherDay d;
@@ -345,8 +340,7 @@ TEST(WeatherWetness, LaterAssignmentsReplaceEarlierOnesEvenWhenTheyLowerTheCode)
     EXPECT_EQ(WetnessOf(kept), (Codes{2, 2, 2, 1, 1, 1, 1, 2}));
 }
 
-TEST(WeatherWetness, RainAtNoonWithAHeavyDewJustAfterMidnightMarksTheFirstPeriod)
-{
+TEST(WeatherWetness, RainAtNoonWithAHeavyDewJustAfterMidnightMarksTheFirstPeriod) {
     // A heavy-dew time below 0.1 stays as it is (0.05 hours after noon): the heavy
     // rules do not apply, but the closing rule gives code 3 to period 0 when it rains.
     TWeatherDay d;
@@ -364,8 +358,7 @@ TEST(WeatherWetness, RainAtNoonWithAHeavyDewJustAfterMidnightMarksTheFirstPeriod
 
 namespace {
 
-std::string BlankLine(const std::string& date)
-{
+std::string BlankLine(const std::string& date) {
     std::string line = date + ",0.0,0.0,0,";
     for (int p = 0; p < 8; ++p) line += "0.0,0,0,0,";
     for (int s = 0; s < 5; ++s) line += "0.0,0.0,0.0,";
@@ -378,8 +371,7 @@ class WeatherFile : public wtest::WeatherTest {
 protected:
     // Two days; the first with values that need rounding, a copied mark, a wetness
     // code that its dew times do not give, and one dew slot.
-    TWeather Sample() const
-    {
+    TWeather Sample() const {
         TWeather w = SpanSet(D(5, 1), D(5, 2));
         TWeatherDay d = w.GetDay(0);
         d.Precipitation = 12.34L;
@@ -397,8 +389,7 @@ protected:
     }
 };
 
-TEST_F(WeatherFile, SavesHeaderAndOneLinePerDayInTheFixedForms)
-{
+TEST_F(WeatherFile, SavesHeaderAndOneLinePerDayInTheFixedForms) {
     const TWeather w = Sample();
     const std::string path = Path("a.OWE");
     w.SaveToFile(path);
@@ -407,15 +398,14 @@ TEST_F(WeatherFile, SavesHeaderAndOneLinePerDayInTheFixedForms)
     first += "19.5,2.0,7.0,";
     for (int s = 1; s < 5; ++s) first += "0.0,0.0,0.0,";
     first += "\":\"";
-    const std::string expected = Utf8ToCp932(WeatherFileHeader) + "\r\n" + first + "\r\n" +
-                                 BlankLine("2010/05/02") + "\r\n";
+    const std::string expected =
+        Utf8ToCp932(WeatherFileHeader) + "\r\n" + first + "\r\n" + BlankLine("2010/05/02") + "\r\n";
     EXPECT_EQ(wtest::ReadBytes(path), expected);
     EXPECT_EQ(SplitCommaText(first).size(), 52u);
     EXPECT_EQ(SplitCommaText(first).back(), ":");
 }
 
-TEST_F(WeatherFile, RoundTripKeepsOneDecimalAndTheCopiedMarkAndRecomputesWetness)
-{
+TEST_F(WeatherFile, RoundTripKeepsOneDecimalAndTheCopiedMarkAndRecomputesWetness) {
     const std::string path = Path("round.OWE");
     Sample().SaveToFile(path);
     TWeather w(*Manage);
@@ -447,8 +437,7 @@ TEST_F(WeatherFile, RoundTripKeepsOneDecimalAndTheCopiedMarkAndRecomputesWetness
     EXPECT_EQ(again.Days, w.Days);
 }
 
-TEST_F(WeatherFile, WetnessItemsOfTheFileAreNeverTrusted)
-{
+TEST_F(WeatherFile, WetnessItemsOfTheFileAreNeverTrusted) {
     std::string line = "2010/06/01,0.0,0.0,0,";
     for (int p = 0; p < 8; ++p) line += "20.0,1,1,3,";
     for (int s = 0; s < 5; ++s) line += "0.0,0.0,0.0,";
@@ -461,8 +450,7 @@ TEST_F(WeatherFile, WetnessItemsOfTheFileAreNeverTrusted)
     EXPECT_EQ(w.GetDay(0).Rain, (Codes{1, 1, 1, 1, 1, 1, 1, 1}));
 }
 
-TEST_F(WeatherFile, ADateOfAnotherYearLoadsIntoTheSeasonYear)
-{
+TEST_F(WeatherFile, ADateOfAnotherYearLoadsIntoTheSeasonYear) {
     const std::string path =
         Write("old.OWE", {WeatherFileHeader, BlankLine("2003/05/20"), BlankLine("2003/05/21")});
     TWeather w(*Manage);
@@ -472,8 +460,7 @@ TEST_F(WeatherFile, ADateOfAnotherYearLoadsIntoTheSeasonYear)
     EXPECT_EQ(w.GetDay(1).Date, D(5, 21));
 }
 
-TEST_F(WeatherFile, RefusesFilesThatAreNotWeatherFiles)
-{
+TEST_F(WeatherFile, RefusesFilesThatAreNotWeatherFiles) {
     std::string header = WeatherFileHeader;
     std::string oneOff = header;
     oneOff.replace(oneOff.find("８"), std::string("８").size(), "8");
@@ -488,13 +475,14 @@ TEST_F(WeatherFile, RefusesFilesThatAreNotWeatherFiles)
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string path = Write("bad" + std::to_string(i) + ".OWE", files[i]);
         TWeather w = SpanSet(D(5, 1), D(5, 3));
-        EXPECT_EQ(MessageOf([&] { w.LoadFromFile(path); }), "指定されたファイルは保存気象ファイルではありません") << i;
+        EXPECT_EQ(MessageOf([&] { w.LoadFromFile(path); }),
+                  "指定されたファイルは保存気象ファイルではありません")
+            << i;
         EXPECT_EQ(w.DayCount(), 3) << i;
     }
 }
 
-TEST_F(WeatherFile, MissingOrEmptyFile)
-{
+TEST_F(WeatherFile, MissingOrEmptyFile) {
     TWeather w = SpanSet(D(5, 1), D(5, 3));
     const std::string missing = Path("none.OWE");
     EXPECT_EQ(MessageOf([&] { w.LoadFromFile(missing); }), missing + " ファイルが見つかりません");
@@ -508,44 +496,45 @@ TEST_F(WeatherFile, MissingOrEmptyFile)
 
 // A set without days would give a file of its header alone, which no load accepts:
 // it is never written, and an earlier file of the title stays.
-TEST_F(WeatherFile, ASetWithoutDaysIsNeverSaved)
-{
+TEST_F(WeatherFile, ASetWithoutDaysIsNeverSaved) {
     const std::string path = Path("kept.OWE");
     Sample().SaveToFile(path);
     const std::string before = wtest::ReadBytes(path);
     for (TWeather empty : {TWeather(2010), [] {
-             TWeather w(2010);
-             w.SetStartDate(D(5, 3));
-             w.SetEndDate(D(5, 1));
-             try {
-                 w.GenerateDays();
-             } catch (const EWynError&) {
-             }
-             return w;
-         }()}) {
-        EXPECT_EQ(MessageOf([&] { empty.SaveToFile(path); }), "日が 1 日もない気象データは保存できません（" + path + "）");
+                               TWeather w(2010);
+                               w.SetStartDate(D(5, 3));
+                               w.SetEndDate(D(5, 1));
+                               try {
+                                   w.GenerateDays();
+                               } catch (const EWynError&) {
+                               }
+                               return w;
+                           }()}) {
+        EXPECT_EQ(MessageOf([&] { empty.SaveToFile(path); }),
+                  "日が 1 日もない気象データは保存できません（" + path + "）");
         EXPECT_EQ(MessageOf([&] { empty.SaveToFile(Path("new.OWE")); }).empty(), false);
     }
     EXPECT_EQ(wtest::ReadBytes(path), before);
     EXPECT_FALSE(std::filesystem::exists(Path("new.OWE")));
 }
 
-TEST_F(WeatherFile, DaysThatDoNotAscendFailWithTheSpanMessage)
-{
-    const std::string path = Write("desc.OWE", {WeatherFileHeader, BlankLine("2010/05/03"), BlankLine("2010/05/01")});
+TEST_F(WeatherFile, DaysThatDoNotAscendFailWithTheSpanMessage) {
+    const std::string path =
+        Write("desc.OWE", {WeatherFileHeader, BlankLine("2010/05/03"), BlankLine("2010/05/01")});
     TWeather w(2010);
-    EXPECT_EQ(MessageOf([&] { w.LoadFromFile(path); }), "生成範囲の開始日が終了日より後になっています");
+    EXPECT_EQ(MessageOf([&] { w.LoadFromFile(path); }),
+              "生成範囲の開始日が終了日より後になっています");
     EXPECT_EQ(w.DayCount(), 0);
 }
 
-TEST_F(WeatherFile, AShortOrBadLineStopsWithItsFileAndLineAndKeepsEarlierDays)
-{
+TEST_F(WeatherFile, AShortOrBadLineStopsWithItsFileAndLineAndKeepsEarlierDays) {
     const std::string good = "2010/05/01,1.5" + BlankLine("").substr(4);
     ASSERT_EQ(SplitCommaText(good).size(), 52u);
     std::vector<std::string> items = SplitCommaText(BlankLine("2010/05/02"));
     std::string shortLine;
     for (int i = 0; i < 45; ++i) shortLine += items[static_cast<std::size_t>(i)] + ",";
-    const std::string path = Write("short.OWE", {WeatherFileHeader, good, shortLine, BlankLine("2010/05/03")});
+    const std::string path =
+        Write("short.OWE", {WeatherFileHeader, good, shortLine, BlankLine("2010/05/03")});
     TWeather w(2010);
     const std::string msg = MessageOf([&] { w.LoadFromFile(path); });
     EXPECT_NE(msg.find(path), std::string::npos) << msg;
@@ -555,7 +544,8 @@ TEST_F(WeatherFile, AShortOrBadLineStopsWithItsFileAndLineAndKeepsEarlierDays)
 
     std::string bad = good;
     bad.replace(bad.find("1.5"), 3, "1x5");
-    const std::string badPath = Write("badnum.OWE", {WeatherFileHeader, BlankLine("2010/05/01"), bad});
+    const std::string badPath =
+        Write("badnum.OWE", {WeatherFileHeader, BlankLine("2010/05/01"), bad});
     TWeather v(2010);
     const std::string badMsg = MessageOf([&] { v.LoadFromFile(badPath); });
     EXPECT_NE(badMsg.find(badPath), std::string::npos) << badMsg;
@@ -563,8 +553,7 @@ TEST_F(WeatherFile, AShortOrBadLineStopsWithItsFileAndLineAndKeepsEarlierDays)
     EXPECT_NE(badMsg.find("'1x5'"), std::string::npos) << badMsg;
 }
 
-TEST_F(WeatherFile, SavingUnderATitleChecksTheTitle)
-{
+TEST_F(WeatherFile, SavingUnderATitleChecksTheTitle) {
     TWeather w = Sample();
     w.SaveAsTitle(*Manage, "夏2010");
     EXPECT_EQ(w.Title, "夏2010");
@@ -578,8 +567,7 @@ TEST_F(WeatherFile, SavingUnderATitleChecksTheTitle)
 // ---------------------------------------------------------------------------------
 // Hand-made new set
 
-TEST(WeatherNewSet, GeneratesTheSpanInTheSeasonYearWithATimeStampTitle)
-{
+TEST(WeatherNewSet, GeneratesTheSpanInTheSeasonYearWithATimeStampTitle) {
     TWeather w(2010);
     const double now = EncodeDate(2010, 3, 4) + EncodeTime(5, 6, 7);
     w.GenerateByHand("05/01", "09/30", now);
@@ -590,8 +578,7 @@ TEST(WeatherNewSet, GeneratesTheSpanInTheSeasonYearWithATimeStampTitle)
     EXPECT_EQ(CreatedWeatherTitle(EncodeDate(2010, 3, 4), "abc"), "2010-03-04作成abc");
 }
 
-TEST(WeatherNewSet, RefusesTextsThatAreNotDatesAndABackwardSpan)
-{
+TEST(WeatherNewSet, RefusesTextsThatAreNotDatesAndABackwardSpan) {
     const struct {
         const char* start;
         const char* end;
@@ -617,8 +604,7 @@ namespace {
 
 // A set whose day records carry their day of month as period-0 temperature and a
 // dew slot, so that copied records can be recognised.
-TWeather Marked(double start, double end)
-{
+TWeather Marked(double start, double end) {
     TWeather w = SpanSet(start, end);
     for (int i = 0; i < w.DayCount(); ++i) {
         TWeatherDay d = w.GetDay(i);
@@ -634,8 +620,7 @@ TWeather Marked(double start, double end)
 
 }  // namespace
 
-TEST(WeatherMerge, CopiesTheRangeExtendsTheSetAndMarksTheCopiedDays)
-{
+TEST(WeatherMerge, CopiesTheRangeExtendsTheSetAndMarksTheCopiedDays) {
     TWeather target = SpanSet(D(8, 1), D(8, 30));
     const TWeather source = Marked(D(8, 1), D(8, 31));
     target.MergeFrom(source, D(8, 25), D(8, 10), D(8, 19));
@@ -656,8 +641,7 @@ TEST(WeatherMerge, CopiesTheRangeExtendsTheSetAndMarksTheCopiedDays)
     }
 }
 
-TEST(WeatherMerge, InsideTheSetNothingIsAppended)
-{
+TEST(WeatherMerge, InsideTheSetNothingIsAppended) {
     TWeather target = SpanSet(D(8, 1), D(8, 30));
     const TWeather source = Marked(D(7, 1), D(7, 31));
     target.MergeFrom(source, D(8, 5), D(7, 1), D(7, 3));
@@ -670,8 +654,7 @@ TEST(WeatherMerge, InsideTheSetNothingIsAppended)
     EXPECT_EQ(target.GetDay(7).Copied, 0);
 }
 
-TEST(WeatherMerge, RefusalsChangeNothing)
-{
+TEST(WeatherMerge, RefusalsChangeNothing) {
     const TWeather source = Marked(D(8, 1), D(8, 31));
     const struct {
         double t, s1, s2;
@@ -691,8 +674,7 @@ TEST(WeatherMerge, RefusalsChangeNothing)
     }
 }
 
-TEST(WeatherMerge, RefusesToReachPastTheEndOfTheYear)
-{
+TEST(WeatherMerge, RefusesToReachPastTheEndOfTheYear) {
     TWeather target = SpanSet(D(12, 1), D(12, 31));
     const TWeather source = Marked(D(8, 1), D(8, 31));
     EXPECT_THROW(target.MergeFrom(source, D(12, 25), D(8, 10), D(8, 19)), EWynError);
@@ -705,8 +687,7 @@ TEST(WeatherMerge, RefusesToReachPastTheEndOfTheYear)
     EXPECT_EQ(target.GetDay(30).Temperature[0], 19);
 }
 
-TEST(WeatherMerge, ASetMergedWithItselfReadsTheOriginalDays)
-{
+TEST(WeatherMerge, ASetMergedWithItselfReadsTheOriginalDays) {
     TWeather w = Marked(D(8, 1), D(8, 10));
     w.MergeFrom(w, D(8, 3), D(8, 1), D(8, 5));
     ASSERT_EQ(w.DayCount(), 10);
