@@ -253,14 +253,8 @@ long double StumpValue(const TStumpParams& s, TField f, int line, int race) {
     }
 }
 
-struct TVariantSets {
-    TExecParams& Exec;
-    TEnvParams* Env;
-    TStumpParams* Stump;
-};
-
 void ApplyValue(const TRule& rule, const TVarySetting& setting, const TValue& v,
-                TVariantSets& sets) {
+                const TVaryTargets& sets) {
     const auto byte = [&] { return static_cast<std::uint8_t>(v.Number); };
     switch (rule.Field) {
         case TField::HDiff:
@@ -351,9 +345,10 @@ void LoadStump(TStumpParams& stump, const TDMOrManage& manage, const std::string
     stump.LoadFromFile(path);
 }
 
+// A "--set" text KEY=V1,V2,... or, without values, a bare key KEY[:RACE[:LINE]].
 TVarySetting ResolveSetting(const std::string& arg, const TStumpParams* stump,
-                            const TDMOrManage& manage) {
-    const std::size_t eq = arg.find('=');
+                            const TDMOrManage& manage, bool withValues) {
+    const std::size_t eq = withValues ? arg.find('=') : arg.size();
     if (eq == std::string::npos)
         throw EWynError(Format("--set は 項目=値1,値2,… の形で指定します: %s", {arg}));
     const std::vector<std::string> parts = SplitAt(std::string_view(arg).substr(0, eq), ':');
@@ -425,6 +420,7 @@ TVarySetting ResolveSetting(const std::string& arg, const TStumpParams* stump,
         }
     }
 
+    if (!withValues) return s;
     const std::string list = arg.substr(eq + 1);
     std::set<std::string> seen;
     for (const std::string& raw : SplitAt(list, ',')) {
@@ -460,7 +456,70 @@ std::string FolderLabel(TVaryTarget target) {
     }
 }
 
+std::vector<TVarySetting> ResolveSettings(const TDMOrManage& manage, const TExecParams& exec,
+                                          const std::vector<std::string>& sets, bool withValues) {
+    // The rice-hill set names the races and lines; it is read only when a key needs it.
+    std::unique_ptr<TStumpParams> stump;
+    for (const std::string& arg : sets) {
+        const TVaryKey* key =
+            FindVaryKey(SplitAt(std::string_view(arg).substr(0, arg.find('=')), ':')[0]);
+        if (key && key->Target == TVaryTarget::Stump && !stump) {
+            stump = std::make_unique<TStumpParams>(manage);
+            LoadStump(*stump, manage, exec.StumpTitle);
+        }
+    }
+    std::vector<TVarySetting> settings;
+    for (const std::string& arg : sets) {
+        TVarySetting s = ResolveSetting(arg, stump.get(), manage, withValues);
+        for (const TVarySetting& earlier : settings)
+            for (const std::string& t : Targets(s)) {
+                const auto et = Targets(earlier);
+                if (std::find(et.begin(), et.end(), t) != et.end())
+                    throw EWynError(Format("%s と %s は同じ値を変えます", {earlier.Name, s.Name}));
+            }
+        settings.push_back(std::move(s));
+    }
+    return settings;
+}
+
 }  // namespace
+
+std::vector<TVarySetting> ResolveVaryKeys(const TDMOrManage& manage, const TExecParams& exec,
+                                          const std::vector<std::string>& keys) {
+    if (keys.empty()) throw EWynError("変える項目を指定してください");
+    return ResolveSettings(manage, exec, keys, false);
+}
+
+void CheckVaryValue(const TDMOrManage& manage, const TVarySetting& setting,
+                    const std::string& value) {
+    CheckValue(RuleOf(setting.Key), setting.Name, value, manage);
+}
+
+void ApplyVaryValue(const TDMOrManage& manage, const TVarySetting& setting,
+                    const std::string& value, const TVaryTargets& sets) {
+    const TRule& rule = RuleOf(setting.Key);
+    ApplyValue(rule, setting, CheckValue(rule, setting.Name, value, manage), sets);
+}
+
+TVaryNumber VaryNumber(const TVaryKey& key) {
+    const TRule& rule = RuleOf(&key);
+    TVaryNumber n;
+    n.Numeric = rule.Value == TValueKind::Decimal || rule.Value == TValueKind::Integer;
+    n.Integer = rule.Value == TValueKind::Integer;
+    n.Min = rule.Min;
+    n.Max = rule.Max;
+    n.MinOpen = rule.MinOpen;
+    n.Decimals = n.Integer ? 0 : rule.Decimals;
+    return n;
+}
+
+std::string VaryValueText(const TVaryKey& key, long double value) {
+    const TVaryNumber n = VaryNumber(key);
+    if (n.Decimals == 0) return FormatFloat("0", value);
+    if (n.Decimals > 0)
+        return FormatFloat("0." + std::string(static_cast<std::size_t>(n.Decimals), '0'), value);
+    return FormatFloat("0.######", value);
+}
 
 const std::vector<TVaryKey>& VaryKeys() {
     static const std::vector<TVaryKey> keys = [] {
@@ -499,27 +558,10 @@ TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
     CheckFileExists(execPath);
     exec.LoadFromFile(execPath);
 
-    // The rice-hill set names the races and lines; it is read only when a key needs it.
-    std::unique_ptr<TStumpParams> stump;
-    for (const std::string& arg : sets) {
-        const TVaryKey* key =
-            FindVaryKey(SplitAt(std::string_view(arg).substr(0, arg.find('=')), ':')[0]);
-        if (key && key->Target == TVaryTarget::Stump && !stump) {
-            stump = std::make_unique<TStumpParams>(manage);
-            LoadStump(*stump, manage, exec.StumpTitle);
-        }
-    }
-    for (const std::string& arg : sets) {
-        TVarySetting s = ResolveSetting(arg, stump.get(), manage);
-        for (const TVarySetting& earlier : plan.Settings)
-            for (const std::string& t : Targets(s)) {
-                const auto et = Targets(earlier);
-                if (std::find(et.begin(), et.end(), t) != et.end())
-                    throw EWynError(Format("%s と %s は同じ値を変えます", {earlier.Name, s.Name}));
-            }
+    plan.Settings = ResolveSettings(manage, exec, sets, true);
+    for (const TVarySetting& s : plan.Settings) {
         if (s.Key->Target == TVaryTarget::Env) plan.ChangesEnv = true;
         if (s.Key->Target == TVaryTarget::Stump) plan.ChangesStump = true;
-        plan.Settings.push_back(std::move(s));
     }
 
     long double combinations = 1;
@@ -597,12 +639,9 @@ void WriteAll(const TDMOrManage& manage, const TVaryPlan& plan, std::vector<std:
             stump = std::make_unique<TStumpParams>(manage);
             LoadStump(*stump, manage, base.StumpTitle);
         }
-        TVariantSets sets{exec, env ? &*env : nullptr, stump.get()};
-        for (std::size_t i = 0; i < plan.Settings.size(); ++i) {
-            const TRule& rule = RuleOf(plan.Settings[i].Key);
-            ApplyValue(rule, plan.Settings[i],
-                       CheckValue(rule, plan.Settings[i].Name, variant.Values[i], manage), sets);
-        }
+        const TVaryTargets sets{exec, env ? &*env : nullptr, stump.get()};
+        for (std::size_t i = 0; i < plan.Settings.size(); ++i)
+            ApplyVaryValue(manage, plan.Settings[i], variant.Values[i], sets);
         if (env) {
             env->Title = variant.Title;
             env->SaveToFile(manage.EnvFileName(variant.Title));

@@ -11,6 +11,9 @@
 #include <vector>
 
 class TDMOrManage;
+class TEnvParams;
+class TExecParams;
+class TStumpParams;
 
 // The data set a key changes.
 enum class TVaryTarget { Exec, Env, Stump };
@@ -74,6 +77,48 @@ TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
 // then the list of the variants. The plan must come from PlanVariants on the same
 // folders.
 void WriteVariants(const TDMOrManage& manage, const TVaryPlan& plan);
+
+// ---- The same keys and values for runs made in memory (studies, calibration) ----
+
+// Bare keys "KEY[:RACE[:LINE]]" resolved against the execution data set's rice hills
+// as "--set" resolves its keys (unknown keys, races and lines and two keys that change
+// the same value are refused with the same messages); Values stay empty.
+std::vector<TVarySetting> ResolveVaryKeys(const TDMOrManage& manage, const TExecParams& exec,
+                                          const std::vector<std::string>& keys);
+
+// Checks one value of the setting as "--set" checks it (range, decimals the file keeps,
+// dates, weather titles); raises EWynError naming the setting and the value.
+void CheckVaryValue(const TDMOrManage& manage, const TVarySetting& setting,
+                    const std::string& value);
+
+// The data sets a value is written into: Env and Stump may be null when no setting
+// changes them.
+struct TVaryTargets {
+    TExecParams& Exec;
+    TEnvParams* Env;
+    TStumpParams* Stump;
+};
+
+// Checks the value and writes it into the data sets, as a variant's sets get it.
+void ApplyVaryValue(const TDMOrManage& manage, const TVarySetting& setting,
+                    const std::string& value, const TVaryTargets& sets);
+
+// The numbers a key takes: Numeric false for dates and weather titles. Min is refused
+// itself when MinOpen; Max may be infinite. Decimals: those the file keeps (0 for
+// integers), -1 when the number is kept as it is.
+struct TVaryNumber {
+    bool Numeric = false;
+    bool Integer = false;
+    long double Min = 0;
+    long double Max = 0;
+    bool MinOpen = false;
+    int Decimals = -1;
+};
+TVaryNumber VaryNumber(const TVaryKey& key);
+
+// A number as the key's value text: rounded to the decimals the file keeps (six
+// decimals where it keeps the number as it is).
+std::string VaryValueText(const TVaryKey& key, long double value);
 
 // The list of a sweep's variants: "<prefix>_変化条件.CSV" in the execution folder.
 inline constexpr const char* VariantListSuffix = "_変化条件.CSV";

@@ -38,6 +38,18 @@ TStumpParams::TStumpParams(const TDMOrManage& manage) : manage_(manage) {}
 
 TStumpParams::~TStumpParams() = default;
 
+TStumpParams::TStumpParams(const TStumpParams& other)
+    : Title(other.Title),
+      FileName(other.FileName),
+      InheritTitle(other.InheritTitle),
+      manage_(other.manage_),
+      Races(other.Races),
+      LineNames(other.LineNames),
+      AreaRatios(other.AreaRatios),
+      DynamicsKinds(other.DynamicsKinds),
+      Inherit_(other.Inherit_ ? std::make_unique<TInherit>(*other.Inherit_) : nullptr),
+      InheritLoadedFor_(other.InheritLoadedFor_) {}
+
 void TStumpParams::AddRace() { Races.emplace_back(); }
 
 bool TStumpParams::DeleteRace(int race) {

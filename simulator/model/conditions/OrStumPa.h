@@ -37,7 +37,9 @@ public:
     // fungus-dynamics names.
     explicit TStumpParams(const TDMOrManage& manage);
     ~TStumpParams();
-    TStumpParams(const TStumpParams&) = delete;
+    // A copy carries its own copy of the loaded lines/races set (runs made in memory
+    // change copies of a loaded set, one per thread).
+    TStumpParams(const TStumpParams& other);
     TStumpParams& operator=(const TStumpParams&) = delete;
 
     std::string Title;         // file name without folder and extension

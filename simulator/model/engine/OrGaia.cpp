@@ -161,8 +161,9 @@ void TOrGaia::Run(const TExecParams* params, TFieldConditions& conditions,
     ran_ = true;
     Simulate(options, conditions.Env.VerticalDiffusion());
     // Each plant writes its own files: they are written on all cores.
-    Workers().Run(plants_.size(),
-                  [&](std::size_t i) { plants_[i]->WriteResults(options.WriteDumps); });
+    if (options.WriteFiles)
+        Workers().Run(plants_.size(),
+                      [&](std::size_t i) { plants_[i]->WriteResults(options.WriteDumps); });
 }
 
 void TOrGaia::BuildPlants(const TExecParams& p, TFieldConditions& conditions,

@@ -10,9 +10,12 @@
 class TResultPresenter;
 
 struct TRunOptions {
-    // The leaf and population dump files; the plant files and the tables are always
-    // written.
+    // The leaf and population dump files; the plant files and the tables are written
+    // unless WriteFiles is false.
     bool WriteDumps = true;
+    // False: the field writes no file at all (runs made in memory, whose tables are
+    // built from the field's records by the caller).
+    bool WriteFiles = true;
     // Shows the selected tables, the messages and the progress window; nullptr shows
     // nothing (not owned).
     TResultPresenter* Presenter = nullptr;

@@ -141,18 +141,26 @@ std::optional<long double> OutsideShare(long double attached, long double outsid
 }
 
 TRunSummary SummarizeRun(const std::string& folder, std::optional<long double> threshold) {
-    TRunSummary run;
-    run.Folder = AddBackslash(folder);
+    const std::string dir = AddBackslash(folder);
+    std::map<int, std::vector<TTableGroup>> tables;
+    for (const int index : SummaryTables) tables[index] = ReadTable(dir, index);
+    TRunSummary run = SummarizeTables(
+        [&](int index) -> const std::vector<TTableGroup>& { return tables.at(index); }, threshold);
+    run.Folder = dir;
     std::string name = ExtractFileName(run.Folder.substr(0, run.Folder.size() - 1));
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".OXP") == 0)
         name.resize(name.size() - 4);
     run.Title = name;
+    return run;
+}
 
-    const auto total5 = ReadTable(run.Folder, Table5mmTotal);
-    const auto total1 = ReadTable(run.Folder, Table1mmTotal);
-    const auto area = ReadTable(run.Folder, TableAreaRatio);
-    const auto attached = ReadTable(run.Folder, TableAttached);
-    const auto outside = ReadTable(run.Folder, TableOutside);
+TRunSummary SummarizeTables(const TTableSource& table, std::optional<long double> threshold) {
+    TRunSummary run;
+    const auto& total5 = table(Table5mmTotal);
+    const auto& total1 = table(Table1mmTotal);
+    const auto& area = table(TableAreaRatio);
+    const auto& attached = table(TableAttached);
+    const auto& outside = table(TableOutside);
 
     const TTableGroup* field = nullptr;
     std::vector<const TTableGroup*> lineGroups;

@@ -3,6 +3,7 @@
 // under the 5 mm cumulative curve, the peak lesion-area ratio, the first day above a
 // threshold and the share of spores from other lines, read from the result tables of
 // each run's folder; the table of many runs as CSV text, and the curves for a plot.
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -75,6 +76,16 @@ struct TRunSummary {
     std::vector<TSummaryRow> Rows;  // the line groups in table order, then the field
     TSummaryCurve Curve;
 };
+
+// The result tables the summary reads (indexes 1..15 of TableKinds), in the order it
+// reads them: "病斑数5mm累計", "病斑数1mm累計", "病斑面積率", "付着胞子数", "別系統侵入".
+inline constexpr int SummaryTables[] = {10, 8, 6, 3, 5};
+
+// The summary of one run from its tables, each given by its index (the groups of the
+// table as ReadTableGroups reads them): rows and curve as SummarizeRun gives them; Title,
+// Folder and Varied are left empty.
+using TTableSource = std::function<const std::vector<TTableGroup>&(int index)>;
+TRunSummary SummarizeTables(const TTableSource& table, std::optional<long double> threshold);
 
 // Reads the tables "病斑数1mm累計", "病斑数5mm累計", "病斑面積率", "付着胞子数" and
 // "別系統侵入" of a result folder. Rows come from the line and field groups of the
