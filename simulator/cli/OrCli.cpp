@@ -1,6 +1,7 @@
 #include "OrCli.h"
 
 #include "OrCliCommon.h"
+#include "OrCliFit.h"
 #include "OrCliJobs.h"
 #include "OrCliRun.h"
 #include "OrCliSummary.h"
@@ -535,6 +536,18 @@ std::string CliUsage() {
            "      AUDPC、最大病斑面積率とその日、5mm病斑数累計が X を超えた最初の日、別系統由来の\n"
            "      胞子の割合）。既定は CP932 の CSV、--utf8 は UTF-8。--plot は各実行の\n"
            "      5mm病斑数累計（圃場全体）のグラフを描きます。\n"
+           "  calibrate EXEC --observed FILE --fit KEY=LOW:HIGH [--fit ...] [--metric rmse|rmsle|mae]\n"
+           "            [--algorithm bobyqa|neldermead|crs2|isres] [--max-runs N] [--seed S]\n"
+           "            [--out FOLDER] [--save-as TITLE] [--plot-format png|svg]\n"
+           "      観測値のファイル（日付・系統・レースごとの病斑数など）に計算値が最も近づく\n"
+           "      ように、KEY（vary の項目）の値を LOW..HIGH の中で探します（既定: rmse, bobyqa,\n"
+           "      200 回）。結果は FOLDER（既定 calibrate-EXEC）に書き出し、--save-as は合わせた\n"
+           "      値の実行条件データ TITLE を作成します。\n"
+           "  optimize EXEC --minimize final_5mm|audpc_5mm|peak_area_ratio --over area-ratio\n"
+           "           [--lines L1,L2,...] [--min-share X] [--algorithm ...] [--max-runs N] [--seed S]\n"
+           "           [--out FOLDER] [--save-as TITLE] [--plot-format png|svg]\n"
+           "      系統の葉面積比率（合計は元の比率の合計、100。各系統 X 以上、既定 1）を、圃場全体の\n"
+           "      出力が最も小さくなるように探し、元の割合・等しい割合と比べます（既定 optimize-EXEC）。\n"
            "  list KIND\n"
            "      データのタイトルと作成日を一覧表示します。KIND: weather, growth,\n"
            "      cultivation, lines, hills, exec, morvican\n"
@@ -599,6 +612,8 @@ int KevranotCli(const std::vector<std::string>& args, std::ostream& out, std::os
         if (command == "list") return CommandList(rest, out, env);
         if (command == "vary") return CommandVary(rest, out, err, env);
         if (command == "summary") return CommandSummary(rest, out, err, env);
+        if (command == "calibrate") return CommandCalibrate(rest, out, err, env);
+        if (command == "optimize") return CommandOptimize(rest, out, err, env);
         throw EUsage("不明なコマンドです: " + command);
     } catch (const EUsage& e) {
         err << "kevranot-cli: " << e.what() << "\n\n" << CliUsage();

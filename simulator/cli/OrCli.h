@@ -30,6 +30,10 @@ struct TCliEnvironment {
     std::function<void(const std::vector<TPlotCurve>&, const std::string& title,
                        const std::string& path)>
         Plot;
+    // Draws the charts of "calibrate" and "optimize"; empty when this build cannot draw.
+    std::function<void(const std::vector<TPlotPanel>&, const std::string& title,
+                       const std::string& path)>
+        PlotPanels;
 };
 
 // The environment of the running process (executable folder, isatty(2), clock).

@@ -1,6 +1,7 @@
 #pragma once
 // The plot of "summary --plot": the 5 mm cumulative curve of every run, one colour per
-// run, drawn with the chart library into a PNG or SVG file without a display. Only the
+// run, drawn with the chart library into a PNG or SVG file without a display; and the
+// pictures of several charts of "calibrate" and "optimize". Only the
 // batch command built together with the windows (KEV_GUI=ON) links the drawing.
 #include <string>
 #include <vector>
@@ -9,6 +10,14 @@ struct TPlotCurve {
     std::string Label;          // legend text
     std::vector<double> Dates;  // date values (days since 1899-12-30)
     std::vector<double> Values;
+    bool Points = false;  // drawn as points (observations), not as a line
+};
+
+// One chart of a picture of several: its title, the label of its value axis, its curves.
+struct TPlotPanel {
+    std::string Title;
+    std::string ValueLabel;
+    std::vector<TPlotCurve> Curves;
 };
 
 // Draws the curves into `path` (".png" or ".svg", case-insensitive), replacing the
@@ -16,3 +25,8 @@ struct TPlotCurve {
 // written.
 void DrawSummaryPlot(const std::vector<TPlotCurve>& curves, const std::string& title,
                      const std::string& path);
+
+// Draws the charts side by side, two in a row, under the title, into `path` as
+// DrawSummaryPlot does.
+void DrawPanelPlot(const std::vector<TPlotPanel>& panels, const std::string& title,
+                   const std::string& path);

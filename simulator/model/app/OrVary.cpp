@@ -540,8 +540,13 @@ const TVaryKey* FindVaryKey(std::string_view name) {
     return nullptr;
 }
 
-TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
-                       const std::vector<std::string>& sets, const std::string& prefix, int limit) {
+namespace {
+
+// The plan of PlanVariants; with `title`, the one variant gets that title instead of a
+// numbered one.
+TVaryPlan Plan(const TDMOrManage& manage, const std::string& execTitle,
+               const std::vector<std::string>& sets, const std::string& prefix, int limit,
+               const std::string* title) {
     if (sets.empty()) throw EWynError("変える項目を --set 項目=値1,値2,… で指定してください");
     if (limit < 1) throw EWynError("組み合わせの上限は 1 以上です");
     CheckTitle(execTitle);
@@ -587,8 +592,10 @@ TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
     for (long long n = 1; n <= count; ++n) {
         TVariant v;
         std::string number = std::to_string(n);
-        v.Title = prefix + "-" + std::string(static_cast<std::size_t>(width) - number.size(), '0') +
-                  number;
+        v.Title = title ? *title
+                        : prefix + "-" +
+                              std::string(static_cast<std::size_t>(width) - number.size(), '0') +
+                              number;
         CheckTitle(v.Title);
         for (std::size_t i = 0; i < plan.Settings.size(); ++i)
             v.Values.push_back(plan.Settings[i].Values[index[i]]);
@@ -610,6 +617,49 @@ TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
         plan.Variants.push_back(std::move(v));
     }
     return plan;
+}
+
+}  // namespace
+
+TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
+                       const std::vector<std::string>& sets, const std::string& prefix, int limit) {
+    return Plan(manage, execTitle, sets, prefix, limit, nullptr);
+}
+
+TVaryPlan PlanNamedVariant(const TDMOrManage& manage, const std::string& execTitle,
+                           const std::vector<std::string>& sets, const std::string& title) {
+    for (const std::string& set : sets)
+        if (set.find(',') != std::string::npos)
+            throw EWynError(Format("値は一つだけ指定します: %s", {set}));
+    return Plan(manage, execTitle, sets, title, 1, &title);
+}
+
+long double VaryBaseNumber(const TExecParams& exec, const TEnvParams& env,
+                           const TStumpParams& stump, const TVarySetting& setting) {
+    const TRule& rule = RuleOf(setting.Key);
+    const int line = setting.Lines.empty() ? 0 : setting.Lines.front();
+    switch (rule.Field) {
+        case TField::HDiff:
+            return env.HorizontalDiffusion();
+        case TField::VDiff:
+            return env.VerticalDiffusion();
+        case TField::Fertilizer:
+            return env.FertilizerLevel;
+        case TField::InfectDays:
+            return env.InfectableDays();
+        case TField::Days:
+            return exec.Days;
+        case TField::InfectionLeaf:
+            return stump.InfectionLeaf(setting.Race);
+        case TField::AreaRatio:
+            return stump.AreaRatio(line);
+        case TField::Weather:
+        case TField::Start:
+        case TField::InfectionDate:
+            return 0;
+        default:
+            return StumpValue(stump, rule.Field, line, setting.Race);
+    }
 }
 
 namespace {

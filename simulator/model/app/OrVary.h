@@ -78,6 +78,12 @@ TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
 // folders.
 void WriteVariants(const TDMOrManage& manage, const TVaryPlan& plan);
 
+// The plan of one variant under the given title (its list "<title>_変化条件.CSV"),
+// every text "KEY=VALUE" with one value: the data sets a fit or an optimisation keeps.
+// Checked as PlanVariants checks; writes nothing.
+TVaryPlan PlanNamedVariant(const TDMOrManage& manage, const std::string& execTitle,
+                           const std::vector<std::string>& sets, const std::string& title);
+
 // ---- The same keys and values for runs made in memory (studies, calibration) ----
 
 // Bare keys "KEY[:RACE[:LINE]]" resolved against the execution data set's rice hills
@@ -119,6 +125,11 @@ TVaryNumber VaryNumber(const TVaryKey& key);
 // A number as the key's value text: rounded to the decimals the file keeps (six
 // decimals where it keeps the number as it is).
 std::string VaryValueText(const TVaryKey& key, long double value);
+
+// The setting's number in the loaded data sets (that of its first line where it sets
+// several lines); 0 for keys that are no numbers (VaryNumber(...).Numeric false).
+long double VaryBaseNumber(const TExecParams& exec, const TEnvParams& env,
+                           const TStumpParams& stump, const TVarySetting& setting);
 
 // The list of a sweep's variants: "<prefix>_変化条件.CSV" in the execution folder.
 inline constexpr const char* VariantListSuffix = "_変化条件.CSV";

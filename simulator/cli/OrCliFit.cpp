@@ -1,0 +1,235 @@
+#include "OrCliFit.h"
+
+#include "OrCalibrate.h"
+#include "OrCli.h"
+#include "OrCliCommon.h"
+#include "OrManage.h"
+#include "OrMixture.h"
+#include "WynError.h"
+#include "WynFormat.h"
+#include "WynFunc.h"
+
+#include <ostream>
+
+namespace {
+
+// Takes every "NAME VALUE" and "NAME=VALUE" of a repeatable option out of the arguments.
+std::vector<std::string> TakeRepeated(const std::vector<std::string>& args, const std::string& name,
+                                      const std::string& form, std::vector<std::string>& rest) {
+    std::vector<std::string> values;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (!optionsEnded && a == "--") optionsEnded = true;
+        if (!optionsEnded && a == name) {
+            if (i + 1 >= args.size()) CliUsageError(name + " には " + form + " が必要です");
+            values.push_back(args[++i]);
+        } else if (!optionsEnded && a.rfind(name + "=", 0) == 0) {
+            values.push_back(a.substr(name.size() + 1));
+        } else {
+            rest.push_back(a);
+        }
+    }
+    return values;
+}
+
+// The progress line on a terminal: runs done of the most, the best value so far.
+class TFitProgressLine {
+public:
+    TFitProgressLine(std::ostream& err, bool terminal, std::string what, int maxRuns)
+        : err_(err), terminal_(terminal), what_(std::move(what)), max_(maxRuns) {}
+    ~TFitProgressLine() {
+        if (shown_) err_ << '\n' << std::flush;
+    }
+    TFitProgressLine(const TFitProgressLine&) = delete;
+    TFitProgressLine& operator=(const TFitProgressLine&) = delete;
+
+    TFitProgress Callback() {
+        return [this](const TFitEvaluation& e, double best) {
+            if (!terminal_) return;
+            err_ << '\r' << what_ << ": " << e.Run << "/" << max_ << " 回  最良 "
+                 << FloatToStr(best) << "   " << std::flush;
+            shown_ = true;
+        };
+    }
+
+private:
+    std::ostream& err_;
+    bool terminal_;
+    std::string what_;
+    int max_;
+    bool shown_ = false;
+};
+
+void RequireOne(const TCliArgs& a, const std::string& what) {
+    if (a.Positional.empty()) CliUsageError(what + " を指定してください");
+    if (a.Positional.size() > 1) CliUsageError("余分な引数があります: " + a.Positional[1]);
+}
+
+TFitOptions OptionsOf(const TCliArgs& a) {
+    try {
+        return ParseFitOptions(a.Value("--algorithm"), a.Value("--max-runs"), a.Value("--seed"),
+                               TFitAlgorithm::Bobyqa);
+    } catch (const EWynError& e) {
+        CliUsageError(e.what());
+    }
+}
+
+bool PlotSvg(const TCliArgs& a) {
+    const std::string f = a.Has("--plot-format") ? a.Value("--plot-format") : "png";
+    if (f != "png" && f != "svg") CliUsageError("--plot-format は png か svg です: " + f);
+    return f == "svg";
+}
+
+std::string OutFolder(const TCliArgs& a, const std::string& command) {
+    if (a.Has("--out")) {
+        if (a.Value("--out").empty()) CliUsageError("--out にはフォルダが必要です");
+        return a.Value("--out");
+    }
+    return command + "-" + a.Positional[0];
+}
+
+// The plot, when this build can draw it; the files are written either way.
+void DrawPlot(const TCliEnvironment& env, const std::vector<TFitPlotPanel>& panels,
+              const std::string& title, const std::string& path, std::ostream& err) {
+    if (!env.PlotPanels) {
+        err << "グラフは描きません（この kevranot-cli はグラフを描けません。ウィンドウと一緒に "
+               "-DKEV_GUI=ON でビルドした kevranot-cli が描きます）\n";
+        return;
+    }
+    std::vector<TPlotPanel> plot;
+    for (const TFitPlotPanel& p : panels) {
+        TPlotPanel q;
+        q.Title = p.Title;
+        q.ValueLabel = p.ValueLabel;
+        for (const TFitPlotSeries& s : p.Series) q.Curves.push_back({s.Label, s.Dates, s.Values, s.Points});
+        plot.push_back(std::move(q));
+    }
+    env.PlotPanels(plot, title, path);
+    err << "グラフ: " << path << '\n';
+}
+
+}  // namespace
+
+int CommandCalibrate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     const TCliEnvironment& env) {
+    std::vector<std::string> rest;
+    const std::vector<std::string> fits = TakeRepeated(args, "--fit", "項目=下限:上限", rest);
+    const TCliArgs a = CliParseArgs(rest,
+                                    {"--observed", "--metric", "--algorithm", "--max-runs",
+                                     "--seed", "--out", "--save-as", "--plot-format"},
+                                    {});
+    RequireOne(a, "実行条件データのタイトル EXEC");
+    if (!a.Has("--observed") || a.Value("--observed").empty())
+        CliUsageError("観測値のファイルを --observed FILE で指定してください");
+    if (fits.empty()) CliUsageError("合わせる項目を --fit 項目=下限:上限 で指定してください");
+    TCalibrateRequest request;
+    request.ExecTitle = a.Positional[0];
+    request.ObservedPath = a.Value("--observed");
+    request.Fits = fits;
+    if (a.Has("--metric")) {
+        const auto m = ParseFitMetric(a.Value("--metric"));
+        if (!m) CliUsageError("--metric は rmse, rmsle, mae のどれかです: " + a.Value("--metric"));
+        request.Metric = *m;
+    }
+    request.Options = OptionsOf(a);
+    request.PlotSvg = PlotSvg(a);
+    request.OutFolder = OutFolder(a, "calibrate");
+    request.SaveAs = a.Value("--save-as");
+    if (a.Has("--save-as") && request.SaveAs.empty())
+        CliUsageError("--save-as にはタイトルが必要です");
+
+    const auto manage = CliOpenManage(a, env);
+    TCalibration calibration(*manage, request);
+    {
+        TFitProgressLine line(err, env.ProgressTerminal,
+                              "較正 (" + FitMetricName(request.Metric) + ")",
+                              request.Options.MaxRuns);
+        calibration.Run(line.Callback());
+    }
+    const TFitResult& r = calibration.Result();
+    const std::vector<std::string> start = calibration.ValueTexts(r.Start);
+    const std::vector<std::string> best = calibration.ValueTexts(r.Best);
+    calibration.WriteOutputs();
+    DrawPlot(env, calibration.PlotPanels(), "観測値と計算値: " + request.ExecTitle,
+             calibration.PlotPath(), err);
+    const std::string saved = calibration.SaveFitted();
+
+    for (std::size_t i = 0; i < calibration.Keys().size(); ++i)
+        out << calibration.Keys()[i].Name << '=' << best[i] << "\t(開始 " << start[i] << ")\n";
+    out << FitMetricName(request.Metric) << ": " << FloatToStr(r.StartValue) << " -> "
+        << FloatToStr(r.BestValue) << "\t(" << r.Runs << " 回, " << r.Stop << ")\n";
+    err << "結果: " << AddBackslash(request.OutFolder) << '\n';
+    if (!saved.empty()) err << "実行条件データ " << saved << " を作成しました\n";
+    return CliExitOk;
+}
+
+int CommandOptimize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                    const TCliEnvironment& env) {
+    const TCliArgs a = CliParseArgs(args,
+                                    {"--minimize", "--over", "--lines", "--min-share",
+                                     "--algorithm", "--max-runs", "--seed", "--out", "--save-as",
+                                     "--plot-format"},
+                                    {});
+    RequireOne(a, "実行条件データのタイトル EXEC");
+    if (!a.Has("--minimize"))
+        CliUsageError("--minimize final_5mm|audpc_5mm|peak_area_ratio を指定してください");
+    TMixtureRequest request;
+    request.ExecTitle = a.Positional[0];
+    const auto target = ParseMixtureTarget(a.Value("--minimize"));
+    if (!target)
+        CliUsageError("--minimize は final_5mm, audpc_5mm, peak_area_ratio のどれかです: " +
+                      a.Value("--minimize"));
+    request.Target = *target;
+    if (a.Value("--over") != "area-ratio")
+        CliUsageError("--over area-ratio を指定してください（探せるのは系統の葉面積比率です）");
+    if (a.Has("--lines")) {
+        const std::string list = a.Value("--lines");
+        std::size_t begin = 0;
+        while (true) {
+            const std::size_t comma = list.find(',', begin);
+            const std::string name = list.substr(begin, comma == std::string::npos ? comma : comma - begin);
+            if (name.empty()) CliUsageError("--lines に空の系統があります: " + list);
+            request.Lines.push_back(name);
+            if (comma == std::string::npos) break;
+            begin = comma + 1;
+        }
+    }
+    if (a.Has("--min-share") && !TryStrToFloat(a.Value("--min-share"), request.MinShare))
+        CliUsageError("--min-share には数を指定します: " + a.Value("--min-share"));
+    request.Options = OptionsOf(a);
+    request.PlotSvg = PlotSvg(a);
+    request.OutFolder = OutFolder(a, "optimize");
+    request.SaveAs = a.Value("--save-as");
+    if (a.Has("--save-as") && request.SaveAs.empty())
+        CliUsageError("--save-as にはタイトルが必要です");
+
+    const auto manage = CliOpenManage(a, env);
+    TMixtureSearch search(*manage, request);
+    {
+        TFitProgressLine line(err, env.ProgressTerminal,
+                              "最適化 (" + MixtureTargetName(request.Target) + ")",
+                              request.Options.MaxRuns);
+        search.Run(line.Callback());
+    }
+    search.WriteOutputs();
+    DrawPlot(env, search.PlotPanels(), "葉面積比率の最適化: " + request.ExecTitle,
+             search.PlotPath(), err);
+    const std::string saved = search.SaveOptimum();
+
+    out << "割合";
+    for (const std::string& l : search.LineNames()) out << '\t' << l;
+    out << '\t' << MixtureTargetName(request.Target) << '\n';
+    for (const TMixtureOutcome& o : search.Outcomes()) {
+        out << o.Name;
+        for (const long double s : o.Shares) out << '\t' << FloatToStr(s);
+        const long double v = request.Target == TMixtureTarget::Final5mm ? o.Final5mm
+                              : request.Target == TMixtureTarget::PeakAreaRatio ? o.PeakAreaRatio
+                                                                                : o.Audpc5mm;
+        out << '\t' << FloatToStr(v) << '\n';
+    }
+    out << "(" << search.Result().Runs << " 回, " << search.Result().Stop << ")\n";
+    err << "結果: " << AddBackslash(request.OutFolder) << '\n';
+    if (!saved.empty()) err << "実行条件データ " << saved << " を作成しました\n";
+    return CliExitOk;
+}
