@@ -58,6 +58,8 @@ std::string StopText(nlopt::result r) {
             return "評価値の変化が許容幅より小さくなりました";
         case nlopt::STOPVAL_REACHED:
             return "評価値が目標に達しました";
+        case nlopt::SUCCESS:
+            return "探索が収束しました";
         default:
             return "探索が終わりました";
     }
@@ -69,7 +71,9 @@ struct TSearch {
     const std::vector<double>* High;
     const TFitProgress* Progress;
     int MaxRuns = 0;
-    std::vector<double> ScaledStart;
+    // A point evaluated already (the start of a phase) and its value.
+    std::vector<double> Known;
+    double KnownValue = 0;
     TFitResult Result;
     std::exception_ptr Failure;
     bool LimitReached = false;
@@ -102,8 +106,8 @@ struct TSearch {
 
     static double Call(const std::vector<double>& u, std::vector<double>&, void* data) {
         auto& s = *static_cast<TSearch*>(data);
-        // The start has been evaluated already.
-        if (u == s.ScaledStart) return s.Result.StartValue;
+        // The start of the phase has been evaluated already.
+        if (u == s.Known) return s.KnownValue;
         if (s.Failure || s.Result.Runs >= s.MaxRuns) {
             s.LimitReached = !s.Failure;
             s.Opt->force_stop();
@@ -143,43 +147,63 @@ TFitResult MinimizeInBox(const TFitFunction& objective, const std::vector<double
     s.Low = &low;
     s.High = &high;
     s.Progress = &progress;
-    s.MaxRuns = options.MaxRuns;
-    for (std::size_t i = 0; i < n; ++i)
-        s.ScaledStart.push_back((start[i] - low[i]) / (high[i] - low[i]));
     s.Result.Start = start;
     s.Result.StartValue = s.Evaluate(start);
+    const auto scaled = [&](const std::vector<double>& x) {
+        std::vector<double> u;
+        for (std::size_t i = 0; i < n; ++i) u.push_back((x[i] - low[i]) / (high[i] - low[i]));
+        return u;
+    };
 
-    nlopt::srand(options.Seed);
-    nlopt::opt opt(NloptAlgorithm(options.Algorithm), static_cast<unsigned>(n));
-    s.Opt = &opt;
-    opt.set_lower_bounds(std::vector<double>(n, 0.0));
-    opt.set_upper_bounds(std::vector<double>(n, 1.0));
-    opt.set_min_objective(&TSearch::Call, &s);
-    // NLopt counts the start again; the evaluations themselves are limited by Call.
-    opt.set_maxeval(options.MaxRuns + 1);
-    if (!IsGlobal(options.Algorithm)) opt.set_xtol_abs(options.StepTolerance);
-
-    std::vector<double> u = s.ScaledStart;
-    double value = 0;
-    nlopt::result r = nlopt::FAILURE;
-    try {
-        r = opt.optimize(u, value);
-    } catch (const nlopt::forced_stop&) {
-        r = nlopt::FORCED_STOP;
-    } catch (const nlopt::roundoff_limited&) {
-        r = nlopt::ROUNDOFF_LIMITED;
-    } catch (const std::invalid_argument& e) {
-        throw EWynError(std::string("NLopt が探索を始められません: ") + e.what());
-    } catch (const std::runtime_error& e) {
+    // A global search spends most of the runs, then a local one refines its best.
+    const bool global = IsGlobal(options.Algorithm);
+    const int globalRuns =
+        global && options.Refine ? std::max(2, options.MaxRuns * 4 / 5) : options.MaxRuns;
+    std::string stop;
+    const auto phase = [&](nlopt::algorithm algorithm, int runs, bool local) {
+        s.MaxRuns = runs;
+        s.LimitReached = false;
+        s.Known = scaled(s.Result.Best);
+        s.KnownValue = s.Result.BestValue;
+        nlopt::srand(options.Seed);
+        nlopt::opt opt(algorithm, static_cast<unsigned>(n));
+        s.Opt = &opt;
+        opt.set_lower_bounds(std::vector<double>(n, 0.0));
+        opt.set_upper_bounds(std::vector<double>(n, 1.0));
+        opt.set_min_objective(&TSearch::Call, &s);
+        // NLopt counts the known start again; the evaluations themselves are limited by Call.
+        opt.set_maxeval(runs + 1);
+        if (local) opt.set_xtol_abs(options.StepTolerance);
+        std::vector<double> u = s.Known;
+        double value = 0;
+        nlopt::result r = nlopt::FAILURE;
+        try {
+            r = opt.optimize(u, value);
+        } catch (const nlopt::forced_stop&) {
+            r = nlopt::FORCED_STOP;
+        } catch (const nlopt::roundoff_limited&) {
+            r = nlopt::ROUNDOFF_LIMITED;
+        } catch (const std::invalid_argument& e) {
+            throw EWynError(std::string("NLopt が探索を始められません: ") + e.what());
+        } catch (const std::runtime_error& e) {
+            if (s.Failure) std::rethrow_exception(s.Failure);
+            throw EWynError(std::string("NLopt の探索が失敗しました: ") + e.what());
+        }
+        s.Opt = nullptr;
         if (s.Failure) std::rethrow_exception(s.Failure);
-        throw EWynError(std::string("NLopt の探索が失敗しました: ") + e.what());
+        if (s.LimitReached || s.Result.Runs >= s.MaxRuns || r == nlopt::MAXEVAL_REACHED)
+            stop = StopText(nlopt::MAXEVAL_REACHED);
+        else if (r == nlopt::ROUNDOFF_LIMITED)
+            stop = "丸め誤差のためこれ以上改善できません";
+        else
+            stop = StopText(r);
+    };
+    phase(NloptAlgorithm(options.Algorithm), globalRuns, !global);
+    if (global && options.Refine && s.Result.Runs < options.MaxRuns) {
+        const std::string globalStop = stop;
+        phase(nlopt::LN_BOBYQA, options.MaxRuns, true);
+        stop = globalStop + "。続けて BOBYQA で絞り込み、" + stop;
     }
-    if (s.Failure) std::rethrow_exception(s.Failure);
-    if (s.LimitReached || s.Result.Runs >= s.MaxRuns || r == nlopt::MAXEVAL_REACHED)
-        s.Result.Stop = StopText(nlopt::MAXEVAL_REACHED);
-    else if (r == nlopt::ROUNDOFF_LIMITED)
-        s.Result.Stop = "丸め誤差のためこれ以上改善できません";
-    else
-        s.Result.Stop = StopText(r);
+    s.Result.Stop = stop;
     return s.Result;
 }

@@ -23,6 +23,9 @@ struct TFitOptions {
     // Stops a local algorithm when a step changes every parameter by less than this
     // share of its range.
     double StepTolerance = 1e-4;
+    // After a global search (CRS2, ISRES), which then spends four fifths of the runs,
+    // BOBYQA refines its best with the rest.
+    bool Refine = true;
 };
 
 struct TFitEvaluation {

@@ -80,8 +80,9 @@ TEST(FitDriver, GlobalAlgorithmsLeaveTheLocalMinimaOfAckley) {
 
 TEST(FitDriver, TheSeedFixesTheEvaluationsAndTheLimitHolds) {
     const auto run = [](unsigned long seed) {
-        return MinimizeInBox(ShiftedAckley, {-5, -5}, {5, 5}, {0, 0},
-                             With(TFitAlgorithm::Crs2, 60, seed));
+        TFitOptions o = With(TFitAlgorithm::Crs2, 60, seed);
+        o.Refine = false;
+        return MinimizeInBox(ShiftedAckley, {-5, -5}, {5, 5}, {0, 0}, o);
     };
     const TFitResult a = run(7), b = run(7), c = run(8);
     EXPECT_EQ(a.Runs, 60);
@@ -93,6 +94,23 @@ TEST(FitDriver, TheSeedFixesTheEvaluationsAndTheLimitHolds) {
     for (std::size_t i = 1; i < a.Evaluations.size() && i < c.Evaluations.size(); ++i)
         differs = differs || a.Evaluations[i].X != c.Evaluations[i].X;
     EXPECT_TRUE(differs);
+}
+
+TEST(FitDriver, AGlobalSearchIsRefinedLocally) {
+    // With a few runs CRS2 comes near the minimum; BOBYQA on the last fifth goes to it.
+    TFitOptions plain = With(TFitAlgorithm::Crs2, 300);
+    plain.Refine = false;
+    const TFitResult coarse = MinimizeInBox(ShiftedAckley, {-5, -5}, {5, 5}, {-4, 4}, plain);
+    const TFitResult refined =
+        MinimizeInBox(ShiftedAckley, {-5, -5}, {5, 5}, {-4, 4}, With(TFitAlgorithm::Crs2, 300));
+    EXPECT_LE(refined.Runs, 300);
+    EXPECT_LT(refined.BestValue, coarse.BestValue);
+    EXPECT_NEAR(refined.Best[0], 1.3, 1e-4);
+    EXPECT_NEAR(refined.Best[1], -0.7, 1e-4);
+    EXPECT_NE(refined.Stop.find("BOBYQA"), std::string::npos);
+    // The evaluations are numbered on through both searches.
+    for (std::size_t i = 0; i < refined.Evaluations.size(); ++i)
+        EXPECT_EQ(refined.Evaluations[i].Run, static_cast<int>(i) + 1);
 }
 
 TEST(FitDriver, ProgressSeesEveryRunAndTheBestSoFar) {
