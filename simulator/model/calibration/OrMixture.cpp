@@ -118,8 +118,14 @@ TMixtureSearch::TMixtureSearch(const TDMOrManage& manage, const TMixtureRequest&
                                "%s %% 以上を割り当てて探す余地がありません",
                                {FloatToStr(total_), FloatToStr(n), FloatToStr(request.MinShare)}));
     CheckFitOutFolder(request.OutFolder);
-    if (!request.SaveAs.empty()) PlanNamedVariant(manage, request.ExecTitle, {}, request.SaveAs);
     run_ = std::make_unique<TMemoryRun>(*base_, 2, 1);
+    if (!request.SaveAs.empty()) {
+        std::vector<std::string> sets;
+        const std::vector<std::string> texts = ShareTexts(baseShares_);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            sets.push_back(base_->Settings()[i].Name + "=" + texts[i]);
+        PlanNamedVariant(manage, request.ExecTitle, sets, request.SaveAs);
+    }
 }
 
 TMixtureSearch::~TMixtureSearch() = default;
