@@ -230,10 +230,16 @@ std::vector<TFitPlotPanel> TCalibration::PlotPanels() {
             for (const long double v : c.Values) s.Values.push_back(static_cast<double>(v));
             panel.Series.push_back(s);
         };
-        add(start, "開始値 (" + FitMetricName(request_.Metric) + " " +
-                       FloatToStr(result_.StartValue) + ")");
-        add(best, "合わせた値 (" + FitMetricName(request_.Metric) + " " +
-                      FloatToStr(result_.BestValue) + ")");
+        const auto values = [&](const std::vector<double>& x, double metric) {
+            std::string text;
+            const std::vector<std::string> texts = ValueTexts(x);
+            for (std::size_t k = 0; k < keys_.size(); ++k)
+                text += (k ? ", " : "") + keys_[k].Name + "=" + texts[k];
+            return text + "; " + FitMetricName(request_.Metric) + " " +
+                   GeneralTextByLibrary(metric, 4);
+        };
+        add(start, "開始値 (" + values(result_.Start, result_.StartValue) + ")");
+        add(best, "合わせた値 (" + values(result_.Best, result_.BestValue) + ")");
         panels.push_back(panel);
     }
     return panels;

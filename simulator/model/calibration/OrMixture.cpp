@@ -262,7 +262,7 @@ std::vector<TFitPlotPanel> TMixtureSearch::PlotPanels() const {
         std::string shares;
         for (const std::string& t : ShareTexts(o.Shares)) shares += (shares.empty() ? "" : ":") + t;
         s.Label = std::string(labels[k]) + " " + shares + " (" + MixtureTargetName(request_.Target) +
-                  " " + FloatToStr(TargetOf(o)) + ")";
+                  " " + GeneralTextByLibrary(TargetOf(o), 6) + ")";
         s.Dates = o.Dates;
         s.Values = o.Curve;
         panel.Series.push_back(s);
