@@ -102,7 +102,8 @@ void DrawPlot(const TCliEnvironment& env, const std::vector<TFitPlotPanel>& pane
         TPlotPanel q;
         q.Title = p.Title;
         q.ValueLabel = p.ValueLabel;
-        for (const TFitPlotSeries& s : p.Series) q.Curves.push_back({s.Label, s.Dates, s.Values, s.Points});
+        for (const TFitPlotSeries& s : p.Series)
+            q.Curves.push_back({s.Label, s.Dates, s.Values, s.Points});
         plot.push_back(std::move(q));
     }
     env.PlotPanels(plot, title, path);
@@ -166,11 +167,11 @@ int CommandCalibrate(const std::vector<std::string>& args, std::ostream& out, st
 
 int CommandOptimize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                     const TCliEnvironment& env) {
-    const TCliArgs a = CliParseArgs(args,
-                                    {"--minimize", "--over", "--lines", "--min-share",
-                                     "--algorithm", "--max-runs", "--seed", "--out", "--save-as",
-                                     "--plot-format"},
-                                    {});
+    const TCliArgs a =
+        CliParseArgs(args,
+                     {"--minimize", "--over", "--lines", "--min-share", "--algorithm", "--max-runs",
+                      "--seed", "--out", "--save-as", "--plot-format"},
+                     {});
     RequireOne(a, "実行条件データのタイトル EXEC");
     if (!a.Has("--minimize"))
         CliUsageError("--minimize final_5mm|audpc_5mm|peak_area_ratio を指定してください");
@@ -188,7 +189,8 @@ int CommandOptimize(const std::vector<std::string>& args, std::ostream& out, std
         std::size_t begin = 0;
         while (true) {
             const std::size_t comma = list.find(',', begin);
-            const std::string name = list.substr(begin, comma == std::string::npos ? comma : comma - begin);
+            const std::string name =
+                list.substr(begin, comma == std::string::npos ? comma : comma - begin);
             if (name.empty()) CliUsageError("--lines に空の系統があります: " + list);
             request.Lines.push_back(name);
             if (comma == std::string::npos) break;
@@ -223,7 +225,7 @@ int CommandOptimize(const std::vector<std::string>& args, std::ostream& out, std
     for (const TMixtureOutcome& o : search.Outcomes()) {
         out << o.Name;
         for (const long double s : o.Shares) out << '\t' << FloatToStr(s);
-        const long double v = request.Target == TMixtureTarget::Final5mm ? o.Final5mm
+        const long double v = request.Target == TMixtureTarget::Final5mm        ? o.Final5mm
                               : request.Target == TMixtureTarget::PeakAreaRatio ? o.PeakAreaRatio
                                                                                 : o.Audpc5mm;
         out << '\t' << FloatToStr(v) << '\n';

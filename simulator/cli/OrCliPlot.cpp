@@ -185,7 +185,8 @@ void DrawSummaryPlot(const std::vector<TPlotCurve>& curves, const std::string& t
                      const std::string& path) {
     const std::unique_ptr<QApplication> app = PlotApplication();
     // One legend line per run, beside the plot, so that long values stay readable.
-    QChart* chart = MakeChart(curves, title, QStringLiteral("5mm病斑数（累計）"), 14, Qt::AlignRight);
+    QChart* chart =
+        MakeChart(curves, title, QStringLiteral("5mm病斑数（累計）"), 14, Qt::AlignRight);
     const int width = 1500;
     const int height = std::max(700, 120 + 24 * static_cast<int>(curves.size()));
     QChartView view(chart);
@@ -213,8 +214,8 @@ void DrawPanelPlot(const std::vector<TPlotPanel>& panels, const std::string& tit
     const int columns = panels.size() > 1 ? 2 : 1;
     layout->addWidget(heading, 0, 0, 1, columns);
     for (std::size_t i = 0; i < panels.size(); ++i) {
-        QChart* chart =
-            MakeChart(panels[i].Curves, panels[i].Title, Q(panels[i].ValueLabel), 12, Qt::AlignBottom);
+        QChart* chart = MakeChart(panels[i].Curves, panels[i].Title, Q(panels[i].ValueLabel), 12,
+                                  Qt::AlignBottom);
         auto* view = new QChartView(chart);
         view->setRenderHint(QPainter::Antialiasing);
         view->setBackgroundBrush(Qt::white);

@@ -34,7 +34,8 @@ TFitBound ParseFitBound(const std::string& text) {
 
 TCalibration::TCalibration(const TDMOrManage& manage, const TCalibrateRequest& request)
     : manage_(manage), request_(request) {
-    if (request.Fits.empty()) throw EWynError("合わせる項目を --fit 項目=下限:上限 で指定してください");
+    if (request.Fits.empty())
+        throw EWynError("合わせる項目を --fit 項目=下限:上限 で指定してください");
     std::vector<TFitBound> bounds;
     std::vector<std::string> keys;
     for (const std::string& f : request.Fits) {
@@ -59,7 +60,8 @@ TCalibration::TCalibration(const TDMOrManage& manage, const TCalibrateRequest& r
         if (!(k.Low < k.High))
             throw EWynError(Format("%s の下限 %s が上限 %s より小さくありません",
                                    {s.Name, bounds[i].LowText, bounds[i].HighText}));
-        k.Base = VaryBaseNumber(base_->Exec(), base_->Conditions().Env, base_->Conditions().Stump, s);
+        k.Base =
+            VaryBaseNumber(base_->Exec(), base_->Conditions().Env, base_->Conditions().Stump, s);
         k.Start = std::clamp(static_cast<double>(k.Base), k.Low, k.High);
         keys_.push_back(k);
     }
@@ -73,7 +75,8 @@ TCalibration::TCalibration(const TDMOrManage& manage, const TCalibrateRequest& r
         for (const TFitKey& k : keys_) start.push_back(k.Start);
         std::vector<std::string> sets;
         const std::vector<std::string> texts = ValueTexts(start);
-        for (std::size_t i = 0; i < keys_.size(); ++i) sets.push_back(keys_[i].Name + "=" + texts[i]);
+        for (std::size_t i = 0; i < keys_.size(); ++i)
+            sets.push_back(keys_[i].Name + "=" + texts[i]);
         PlanNamedVariant(manage, request.ExecTitle, sets, request.SaveAs);
     }
 

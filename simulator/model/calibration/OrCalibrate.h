@@ -33,8 +33,8 @@ struct TCalibrateRequest {
     TFitMetric Metric = TFitMetric::Rmse;
     TFitOptions Options;
     std::string OutFolder;
-    std::string SaveAs;        // empty: no data set is saved
-    bool PlotSvg = false;      // the plot as SVG, otherwise PNG
+    std::string SaveAs;    // empty: no data set is saved
+    bool PlotSvg = false;  // the plot as SVG, otherwise PNG
 };
 
 // A fitted key: its setting, bounds, the value of the base set and the start.

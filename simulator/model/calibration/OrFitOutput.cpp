@@ -16,9 +16,10 @@ void CheckFitOutFolder(const std::string& folder) {
         if (!std::filesystem::is_directory(path, ec))
             throw EWynError(Format("出力フォルダ %s はファイルです", {folder}));
         if (!std::filesystem::is_empty(path, ec))
-            throw EWynError(Format("出力フォルダ %s は空ではありません（前の結果を残すため、"
-                                   "別のフォルダを --out で指定してください）",
-                                   {folder}));
+            throw EWynError(
+                Format("出力フォルダ %s は空ではありません（前の結果を残すため、"
+                       "別のフォルダを --out で指定してください）",
+                       {folder}));
         return;
     }
     // The nearest existing folder must be a folder.
@@ -33,7 +34,8 @@ void CheckFitOutFolder(const std::string& folder) {
 std::string MakeFitOutFolder(const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) throw EFileError(Format("出力フォルダ %s を作成できません: %s", {folder, ec.message()}));
+    if (ec)
+        throw EFileError(Format("出力フォルダ %s を作成できません: %s", {folder, ec.message()}));
     return AddBackslash(folder);
 }
 

@@ -72,13 +72,15 @@ TObservedScope ObservedScopeOf(const TDMOrManage& manage, const std::string& exe
     return scope;
 }
 
-std::vector<TObservation> ReadFitObservations(const std::string& path, const TObservedScope& scope) {
+std::vector<TObservation> ReadFitObservations(const std::string& path,
+                                              const TObservedScope& scope) {
     std::vector<TObservation> observations = ReadObservations(path, scope);
     for (const TObservation& o : observations)
         if (o.Quantity == "lesion_area_ratio" && !o.Race.empty())
-            throw EWynError(Format("観測値 %s (%d 行目): lesion_area_ratio はレースごとには"
-                                   "ありません（race を空にしてください）",
-                                   {path, o.FileLine}));
+            throw EWynError(
+                Format("観測値 %s (%d 行目): lesion_area_ratio はレースごとには"
+                       "ありません（race を空にしてください）",
+                       {path, o.FileLine}));
     return observations;
 }
 

@@ -2,9 +2,9 @@
 
 #include "OrFitRun.h"
 #include "OrGaia.h"
-#include "OrStumPa.h"
 #include "OrManage.h"
 #include "OrMemoryRun.h"
+#include "OrStumPa.h"
 #include "OrSummary.h"
 #include "OrVary.h"
 #include "WynError.h"
@@ -81,8 +81,7 @@ std::vector<double> PointOfShares(const std::vector<long double>& shares, long d
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const long double wi = sum > 0 ? w[i] / sum : 1.0L / static_cast<long double>(n);
         const long double b = left > 0 ? std::clamp(wi / left, 0.0L, 1.0L) : 0;
-        u.push_back(static_cast<double>(
-            1 - std::pow(1 - b, static_cast<long double>(n - 1 - i))));
+        u.push_back(static_cast<double>(1 - std::pow(1 - b, static_cast<long double>(n - 1 - i))));
         left -= wi;
     }
     return u;
@@ -114,9 +113,10 @@ TMixtureSearch::TMixtureSearch(const TDMOrManage& manage, const TMixtureRequest&
         throw EWynError(Format("--min-share は 0 より大きく小数第2位までの数です: %s",
                                {FloatToStr(request.MinShare)}));
     if (!(total_ > request.MinShare * n))
-        throw EWynError(Format("選んだ系統の葉面積比率の合計 %s では、%s 系統それぞれに "
-                               "%s %% 以上を割り当てて探す余地がありません",
-                               {FloatToStr(total_), FloatToStr(n), FloatToStr(request.MinShare)}));
+        throw EWynError(
+            Format("選んだ系統の葉面積比率の合計 %s では、%s 系統それぞれに "
+                   "%s %% 以上を割り当てて探す余地がありません",
+                   {FloatToStr(total_), FloatToStr(n), FloatToStr(request.MinShare)}));
     CheckFitOutFolder(request.OutFolder);
     run_ = std::make_unique<TMemoryRun>(*base_, 2, 1);
     if (!request.SaveAs.empty()) {
@@ -181,8 +181,9 @@ void TMixtureSearch::Run(const TFitProgress& progress) {
     {
         std::vector<double> u;
         for (std::size_t i = 0; i < dims; ++i)
-            u.push_back(static_cast<double>(1 - std::pow(1 - 1.0L / static_cast<long double>(dims + 1 - i),
-                                                         static_cast<long double>(dims - i))));
+            u.push_back(
+                static_cast<double>(1 - std::pow(1 - 1.0L / static_cast<long double>(dims + 1 - i),
+                                                 static_cast<long double>(dims - i))));
         equal = SharesOfPoint(u, total_, request_.MinShare);
     }
     outcomes_ = {Evaluate("base", baseShares_), Evaluate("equal", equal),
@@ -261,8 +262,9 @@ std::vector<TFitPlotPanel> TMixtureSearch::PlotPanels() const {
         TFitPlotSeries s;
         std::string shares;
         for (const std::string& t : ShareTexts(o.Shares)) shares += (shares.empty() ? "" : ":") + t;
-        s.Label = std::string(labels[k]) + " " + shares + " (" + MixtureTargetName(request_.Target) +
-                  " " + GeneralTextByLibrary(TargetOf(o), 6) + ")";
+        s.Label = std::string(labels[k]) + " " + shares + " (" +
+                  MixtureTargetName(request_.Target) + " " + GeneralTextByLibrary(TargetOf(o), 6) +
+                  ")";
         s.Dates = o.Dates;
         s.Values = o.Curve;
         panel.Series.push_back(s);

@@ -79,11 +79,10 @@ const std::string Counts =
 }  // namespace
 
 TEST_F(FitCliTest, CalibrateWritesItsFolderAndSavesTheFittedSet) {
-    const TResult r =
-        Cli({"calibrate", "サンプル実行", "--observed", Observed(Counts), "--fit",
-             "h-diff=100:3000", "--fit=lesions:R-A=1:12", "--max-runs", "12", "--out",
-             Dir + "fit", "--save-as", "較正済み"},
-            true);
+    const TResult r = Cli({"calibrate", "サンプル実行", "--observed", Observed(Counts), "--fit",
+                           "h-diff=100:3000", "--fit=lesions:R-A=1:12", "--max-runs", "12", "--out",
+                           Dir + "fit", "--save-as", "較正済み"},
+                          true);
     ASSERT_EQ(r.Status, 0) << r.Err;
     // One line per key, then the metric from start to end.
     EXPECT_TRUE(Contains(r.Out, "h-diff=")) << r.Out;
@@ -94,7 +93,8 @@ TEST_F(FitCliTest, CalibrateWritesItsFolderAndSavesTheFittedSet) {
     EXPECT_TRUE(Contains(r.Err, "12/12 回"));
     EXPECT_TRUE(Contains(r.Err, "グラフは描きません"));
     EXPECT_TRUE(Contains(r.Err, "実行条件データ 較正済み を作成しました"));
-    for (const char* f : {"result.json", "fitted.csv", "evaluations.csv", "observed_vs_simulated.csv"})
+    for (const char* f :
+         {"result.json", "fitted.csv", "evaluations.csv", "observed_vs_simulated.csv"})
         EXPECT_TRUE(fs::exists(Dir + "fit/" + f)) << f;
     EXPECT_FALSE(fs::exists(Dir + "fit/plot.png"));
     const std::string json = ReadBytes(Dir + "fit/result.json");
@@ -128,7 +128,8 @@ TEST_F(FitCliTest, BadObservationFilesAreRefusedNamingTheLineAndNothingIsWritten
         {head + "2010-07-01,L9,,1\r\n", "(2 行目): 系統 L9 はありません"},
         {head + "2010-07-01,,R-Q,1\r\n", "(2 行目): レース R-Q はありません"},
         {head + "2010-07-01,,,x\r\n", "(2 行目): lesions_5mm の値 x は数値ではありません"},
-        {head + "2010-07-01,,,1\r\n2010-07-01,,,1\r\n", "(3 行目): 2010-07-01 圃場全体 の lesions_5mm は二度目です"},
+        {head + "2010-07-01,,,1\r\n2010-07-01,,,1\r\n",
+         "(3 行目): 2010-07-01 圃場全体 の lesions_5mm は二度目です"},
         {"date,lesion_area_ratio,race\n2010-07-01,0.1,R-A\n",
          "(2 行目): lesion_area_ratio はレースごとにはありません"},
         {Utf8ToCp932("日付,病斑数\r\n2010/07/01,3\r\n"), "(1 行目): 不明な列 日付 です"},
@@ -160,19 +161,24 @@ TEST_F(FitCliTest, UsageErrors) {
         {{"calibrate", "--observed", obs, "--fit", "h-diff=1:2"}, "EXEC を指定してください"},
         {{"calibrate", "サンプル実行", "--observed", obs, "--fit", "h-diff=1:2", "--metric", "mse"},
          "--metric は rmse, rmsle, mae のどれかです: mse"},
-        {{"calibrate", "サンプル実行", "--observed", obs, "--fit", "h-diff=1:2", "--algorithm", "sa"},
+        {{"calibrate", "サンプル実行", "--observed", obs, "--fit", "h-diff=1:2", "--algorithm",
+          "sa"},
          "--algorithm は bobyqa, neldermead, crs2, isres のどれかです: sa"},
         {{"calibrate", "サンプル実行", "--observed", obs, "--fit", "h-diff=1:2", "--max-runs", "1"},
          "--max-runs には 2 から 1000000 までの整数を指定します: 1"},
         {{"calibrate", "サンプル実行", "--observed", obs, "--fit", "h-diff=1:2", "--seed", "-3"},
          "--seed には 0 以上の整数を指定します: -3"},
-        {{"calibrate", "サンプル実行", "--observed", obs, "--fit", "h-diff=1:2", "--plot-format", "gif"},
+        {{"calibrate", "サンプル実行", "--observed", obs, "--fit", "h-diff=1:2", "--plot-format",
+          "gif"},
          "--plot-format は png か svg です: gif"},
-        {{"optimize", "サンプル実行", "--over", "area-ratio"}, "--minimize final_5mm|audpc_5mm|peak_area_ratio"},
+        {{"optimize", "サンプル実行", "--over", "area-ratio"},
+         "--minimize final_5mm|audpc_5mm|peak_area_ratio"},
         {{"optimize", "サンプル実行", "--minimize", "area", "--over", "area-ratio"},
          "--minimize は final_5mm, audpc_5mm, peak_area_ratio のどれかです: area"},
-        {{"optimize", "サンプル実行", "--minimize", "final_5mm", "--over", "h-diff"}, "--over area-ratio"},
-        {{"optimize", "サンプル実行", "--minimize", "final_5mm", "--over", "area-ratio", "--lines", "L1-Pia,,2"},
+        {{"optimize", "サンプル実行", "--minimize", "final_5mm", "--over", "h-diff"},
+         "--over area-ratio"},
+        {{"optimize", "サンプル実行", "--minimize", "final_5mm", "--over", "area-ratio", "--lines",
+          "L1-Pia,,2"},
          "--lines に空の系統があります"},
     };
     for (const auto& c : cases) {
@@ -199,9 +205,13 @@ TEST_F(FitCliTest, OptimizeComparesWithTheBaseAndEqualSharesAndTheExecutableDraw
 
     // The executable draws the plots (when built with the windows).
     const std::string common = "--ini '" + Ini + "' --year 2010 ";
-    const TResult png = RunExecutable(common + "optimize サンプル実行 --minimize audpc_5mm --over area-ratio --max-runs 4 --out '" + Dir + "p1'");
-    const TResult svg = RunExecutable(common + "calibrate サンプル実行 --observed '" + Observed(Counts) +
-                                      "' --fit h-diff=100:3000 --max-runs 3 --plot-format svg --out '" + Dir + "p2'");
+    const TResult png = RunExecutable(
+        common +
+        "optimize サンプル実行 --minimize audpc_5mm --over area-ratio --max-runs 4 --out '" + Dir +
+        "p1'");
+    const TResult svg = RunExecutable(
+        common + "calibrate サンプル実行 --observed '" + Observed(Counts) +
+        "' --fit h-diff=100:3000 --max-runs 3 --plot-format svg --out '" + Dir + "p2'");
     ASSERT_EQ(png.Status, 0) << png.Out;
     ASSERT_EQ(svg.Status, 0) << svg.Out;
 #if KEV_CLI_CAN_PLOT

@@ -98,7 +98,8 @@ TEST_F(CalibrateSample, TwinExperimentRecoversTheValuesAndTheSavedSetRunsToThem)
     const TFitTables saved = RunTitle("合わせた実行");
     const std::vector<long double>& reported = c.BestValues();
     for (std::size_t i = 0; i < c.Observations().size(); ++i) {
-        const long double v = SimulatedValue(saved, c.Observations()[i], {"L1-Pia", "L2-Pii", "L3-Pik", "L4-Pi+"});
+        const long double v =
+            SimulatedValue(saved, c.Observations()[i], {"L1-Pia", "L2-Pii", "L3-Pik", "L4-Pi+"});
         EXPECT_NEAR(v, reported[i], 1e-9L * std::max(1.0L, v));
     }
 }

@@ -121,7 +121,8 @@ TEST_F(MixtureSample, TwoLinesAgainstAFineGridOfOrdinaryRuns) {
     EXPECT_EQ(files.size(), 3u);
     const std::vector<std::string> table = ReadTextLines(Dir + "mix/shares.csv");
     ASSERT_EQ(table.size(), 4u);
-    EXPECT_EQ(table[0], "mixture,L1-Pia,L4-Pi+,final_5mm,audpc_5mm,peak_area_ratio,audpc_5mm_vs_base");
+    EXPECT_EQ(table[0],
+              "mixture,L1-Pia,L4-Pi+,final_5mm,audpc_5mm,peak_area_ratio,audpc_5mm_vs_base");
     EXPECT_EQ(table[1].substr(0, 11), "base,25,25,");
     // The saved optimum, run as an ordinary data set, gives the optimum's value.
     EXPECT_EQ(search.SaveOptimum(), "最適混合");
@@ -138,7 +139,9 @@ TEST_F(MixtureSample, RefusedMixturesWriteNothing) {
         {{"L1-Pia"}, 1, "割合を探す系統を二つ以上指定してください"},
         {{"L1-Pia", "L9"}, 1, "系統 L9 はありません"},
         {{"L1-Pia", "1"}, 1, "同じ値を変えます"},
-        {{"L1-Pia", "L2-Pii"}, 25, "選んだ系統の葉面積比率の合計 50 では、2 系統それぞれに 25 % 以上"},
+        {{"L1-Pia", "L2-Pii"},
+         25,
+         "選んだ系統の葉面積比率の合計 50 では、2 系統それぞれに 25 % 以上"},
         {{}, 0, "--min-share は 0 より大きく小数第2位までの数です: 0"},
         {{}, 1.005L, "--min-share は 0 より大きく小数第2位までの数です"},
     };
