@@ -10,6 +10,7 @@
 #include "WynFunc.h"
 
 #include <ostream>
+#include <set>
 
 namespace {
 
@@ -66,29 +67,6 @@ void RequireOne(const TCliArgs& a, const std::string& what) {
     if (a.Positional.size() > 1) CliUsageError("余分な引数があります: " + a.Positional[1]);
 }
 
-TFitOptions OptionsOf(const TCliArgs& a) {
-    try {
-        return ParseFitOptions(a.Value("--algorithm"), a.Value("--max-runs"), a.Value("--seed"),
-                               TFitAlgorithm::Bobyqa);
-    } catch (const EWynError& e) {
-        CliUsageError(e.what());
-    }
-}
-
-bool PlotSvg(const TCliArgs& a) {
-    const std::string f = a.Has("--plot-format") ? a.Value("--plot-format") : "png";
-    if (f != "png" && f != "svg") CliUsageError("--plot-format は png か svg です: " + f);
-    return f == "svg";
-}
-
-std::string OutFolder(const TCliArgs& a, const std::string& command) {
-    if (a.Has("--out")) {
-        if (a.Value("--out").empty()) CliUsageError("--out にはフォルダが必要です");
-        return a.Value("--out");
-    }
-    return command + "-" + a.Positional[0];
-}
-
 // The plot, when this build can draw it; the files are written either way.
 void DrawPlot(const TCliEnvironment& env, const std::vector<TFitPlotPanel>& panels,
               const std::string& title, const std::string& path, std::ostream& err) {
@@ -110,16 +88,56 @@ void DrawPlot(const TCliEnvironment& env, const std::vector<TFitPlotPanel>& pane
     err << "グラフ: " << path << '\n';
 }
 
+// The options both commands take: the search, the output folder (default
+// "<command>-EXEC"), the plot's format, --save-as.
+TFitJob JobOf(const TCliArgs& a, const std::string& command) {
+    TFitJob job;
+    try {
+        job.Options = ParseFitOptions(a.Value("--algorithm"), a.Value("--max-runs"),
+                                      a.Value("--seed"), TFitAlgorithm::Bobyqa);
+    } catch (const EWynError& e) {
+        CliUsageError(e.what());
+    }
+    const std::string format = a.Has("--plot-format") ? a.Value("--plot-format") : "png";
+    if (format != "png" && format != "svg")
+        CliUsageError("--plot-format は png か svg です: " + format);
+    job.PlotSvg = format == "svg";
+    if (a.Has("--out") && a.Value("--out").empty()) CliUsageError("--out にはフォルダが必要です");
+    job.OutFolder = a.Has("--out") ? a.Value("--out") : command + "-" + a.Positional[0];
+    job.SaveAs = a.Value("--save-as");
+    if (a.Has("--save-as") && job.SaveAs.empty()) CliUsageError("--save-as にはタイトルが必要です");
+    return job;
+}
+
+// The options of a command with those of both.
+std::set<std::string> WithJobOptions(std::set<std::string> own) {
+    own.insert({"--algorithm", "--max-runs", "--seed", "--out", "--save-as", "--plot-format"});
+    return own;
+}
+
+// The search with its progress line, its folder, its plot and --save-as.
+template <typename TSearch>
+void RunJob(TSearch& search, const TFitJob& job, const std::string& what,
+            const std::string& plotTitle, const TCliEnvironment& env, std::ostream& err,
+            std::string (TSearch::*save)()) {
+    {
+        TFitProgressLine line(err, env.ProgressTerminal, what, job.Options.MaxRuns);
+        search.Run(line.Callback());
+    }
+    search.WriteOutputs();
+    DrawPlot(env, search.PlotPanels(), plotTitle, job.PlotPath(), err);
+    const std::string saved = (search.*save)();
+    err << "結果: " << AddBackslash(job.OutFolder) << '\n';
+    if (!saved.empty()) err << "実行条件データ " << saved << " を作成しました\n";
+}
+
 }  // namespace
 
 int CommandCalibrate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                      const TCliEnvironment& env) {
     std::vector<std::string> rest;
     const std::vector<std::string> fits = TakeRepeated(args, "--fit", "項目=下限:上限", rest);
-    const TCliArgs a = CliParseArgs(rest,
-                                    {"--observed", "--metric", "--algorithm", "--max-runs",
-                                     "--seed", "--out", "--save-as", "--plot-format"},
-                                    {});
+    const TCliArgs a = CliParseArgs(rest, WithJobOptions({"--observed", "--metric"}), {});
     RequireOne(a, "実行条件データのタイトル EXEC");
     if (!a.Has("--observed") || a.Value("--observed").empty())
         CliUsageError("観測値のファイルを --observed FILE で指定してください");
@@ -133,45 +151,26 @@ int CommandCalibrate(const std::vector<std::string>& args, std::ostream& out, st
         if (!m) CliUsageError("--metric は rmse, rmsle, mae のどれかです: " + a.Value("--metric"));
         request.Metric = *m;
     }
-    request.Options = OptionsOf(a);
-    request.PlotSvg = PlotSvg(a);
-    request.OutFolder = OutFolder(a, "calibrate");
-    request.SaveAs = a.Value("--save-as");
-    if (a.Has("--save-as") && request.SaveAs.empty())
-        CliUsageError("--save-as にはタイトルが必要です");
+    request.Job = JobOf(a, "calibrate");
 
     const auto manage = CliOpenManage(a, env);
     TCalibration calibration(*manage, request);
-    {
-        TFitProgressLine line(err, env.ProgressTerminal,
-                              "較正 (" + FitMetricName(request.Metric) + ")",
-                              request.Options.MaxRuns);
-        calibration.Run(line.Callback());
-    }
+    RunJob(calibration, request.Job, "較正 (" + FitMetricName(request.Metric) + ")",
+           "観測値と計算値: " + request.ExecTitle, env, err, &TCalibration::SaveFitted);
     const TFitResult& r = calibration.Result();
     const std::vector<std::string> start = calibration.ValueTexts(r.Start);
     const std::vector<std::string> best = calibration.ValueTexts(r.Best);
-    calibration.WriteOutputs();
-    DrawPlot(env, calibration.PlotPanels(), "観測値と計算値: " + request.ExecTitle,
-             calibration.PlotPath(), err);
-    const std::string saved = calibration.SaveFitted();
-
     for (std::size_t i = 0; i < calibration.Keys().size(); ++i)
         out << calibration.Keys()[i].Name << '=' << best[i] << "\t(開始 " << start[i] << ")\n";
     out << FitMetricName(request.Metric) << ": " << FloatToStr(r.StartValue) << " -> "
         << FloatToStr(r.BestValue) << "\t(" << r.Runs << " 回, " << r.Stop << ")\n";
-    err << "結果: " << AddBackslash(request.OutFolder) << '\n';
-    if (!saved.empty()) err << "実行条件データ " << saved << " を作成しました\n";
     return CliExitOk;
 }
 
 int CommandOptimize(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                     const TCliEnvironment& env) {
     const TCliArgs a =
-        CliParseArgs(args,
-                     {"--minimize", "--over", "--lines", "--min-share", "--algorithm", "--max-runs",
-                      "--seed", "--out", "--save-as", "--plot-format"},
-                     {});
+        CliParseArgs(args, WithJobOptions({"--minimize", "--over", "--lines", "--min-share"}), {});
     RequireOne(a, "実行条件データのタイトル EXEC");
     if (!a.Has("--minimize"))
         CliUsageError("--minimize final_5mm|audpc_5mm|peak_area_ratio を指定してください");
@@ -199,26 +198,12 @@ int CommandOptimize(const std::vector<std::string>& args, std::ostream& out, std
     }
     if (a.Has("--min-share") && !TryStrToFloat(a.Value("--min-share"), request.MinShare))
         CliUsageError("--min-share には数を指定します: " + a.Value("--min-share"));
-    request.Options = OptionsOf(a);
-    request.PlotSvg = PlotSvg(a);
-    request.OutFolder = OutFolder(a, "optimize");
-    request.SaveAs = a.Value("--save-as");
-    if (a.Has("--save-as") && request.SaveAs.empty())
-        CliUsageError("--save-as にはタイトルが必要です");
+    request.Job = JobOf(a, "optimize");
 
     const auto manage = CliOpenManage(a, env);
     TMixtureSearch search(*manage, request);
-    {
-        TFitProgressLine line(err, env.ProgressTerminal,
-                              "最適化 (" + MixtureTargetName(request.Target) + ")",
-                              request.Options.MaxRuns);
-        search.Run(line.Callback());
-    }
-    search.WriteOutputs();
-    DrawPlot(env, search.PlotPanels(), "葉面積比率の最適化: " + request.ExecTitle,
-             search.PlotPath(), err);
-    const std::string saved = search.SaveOptimum();
-
+    RunJob(search, request.Job, "最適化 (" + MixtureTargetName(request.Target) + ")",
+           "葉面積比率の最適化: " + request.ExecTitle, env, err, &TMixtureSearch::SaveOptimum);
     out << "割合";
     for (const std::string& l : search.LineNames()) out << '\t' << l;
     out << '\t' << MixtureTargetName(request.Target) << '\n';
@@ -231,7 +216,5 @@ int CommandOptimize(const std::vector<std::string>& args, std::ostream& out, std
         out << '\t' << FloatToStr(v) << '\n';
     }
     out << "(" << search.Result().Runs << " 回, " << search.Result().Stop << ")\n";
-    err << "結果: " << AddBackslash(request.OutFolder) << '\n';
-    if (!saved.empty()) err << "実行条件データ " << saved << " を作成しました\n";
     return CliExitOk;
 }

@@ -69,15 +69,15 @@ TCalibration::TCalibration(const TDMOrManage& manage, const TCalibrateRequest& r
     const TObservedScope scope = ObservedScopeOf(manage, request.ExecTitle);
     lines_ = scope.Lines;
     observations_ = ReadFitObservations(request.ObservedPath, scope);
-    CheckFitOutFolder(request.OutFolder);
-    if (!request.SaveAs.empty()) {
+    CheckFitOutFolder(request.Job.OutFolder);
+    if (!request.Job.SaveAs.empty()) {
         std::vector<double> start;
         for (const TFitKey& k : keys_) start.push_back(k.Start);
         std::vector<std::string> sets;
         const std::vector<std::string> texts = ValueTexts(start);
         for (std::size_t i = 0; i < keys_.size(); ++i)
             sets.push_back(keys_[i].Name + "=" + texts[i]);
-        PlanNamedVariant(manage, request.ExecTitle, sets, request.SaveAs);
+        PlanNamedVariant(manage, request.ExecTitle, sets, request.Job.SaveAs);
     }
 
     run_ = std::make_unique<TMemoryRun>(*base_, FitRowMode, 1);
@@ -113,7 +113,7 @@ void TCalibration::Run(const TFitProgress& progress) {
         start.push_back(k.Start);
     }
     result_ = MinimizeInBox([this](const std::vector<double>& x) { return (*fit_)(x); }, low, high,
-                            start, request_.Options, progress);
+                            start, request_.Job.Options, progress);
 }
 
 const std::vector<long double>& TCalibration::StartValues() const {
@@ -124,12 +124,8 @@ const std::vector<long double>& TCalibration::BestValues() const {
     return *fit_->SimulatedAt(result_.Best);
 }
 
-std::string TCalibration::PlotPath() const {
-    return AddBackslash(request_.OutFolder) + (request_.PlotSvg ? "plot.svg" : "plot.png");
-}
-
 std::vector<std::string> TCalibration::WriteOutputs() {
-    folder_ = MakeFitOutFolder(request_.OutFolder);
+    folder_ = MakeFitOutFolder(request_.Job.OutFolder);
     const std::string metric = FitMetricName(request_.Metric);
     const std::vector<std::string> startTexts = ValueTexts(result_.Start);
     const std::vector<std::string> bestTexts = ValueTexts(result_.Best);
@@ -140,11 +136,7 @@ std::vector<std::string> TCalibration::WriteOutputs() {
     j["observed"] = request_.ObservedPath;
     j["observations"] = observations_.size();
     j["metric"] = metric;
-    j["algorithm"] = FitAlgorithmName(request_.Options.Algorithm);
-    j["seed"] = request_.Options.Seed;
-    j["max_runs"] = request_.Options.MaxRuns;
-    j["runs"] = result_.Runs;
-    j["stop"] = result_.Stop;
+    AddSearchJson(j, request_.Job.Options, result_);
     j["metric_start"] = result_.StartValue;
     j["metric_fitted"] = result_.BestValue;
     j["parameters"] = nlohmann::ordered_json::array();
@@ -158,7 +150,7 @@ std::vector<std::string> TCalibration::WriteOutputs() {
         p["fitted"] = bestTexts[i];
         j["parameters"].push_back(p);
     }
-    if (!request_.SaveAs.empty()) j["saved_as"] = request_.SaveAs;
+    if (!request_.Job.SaveAs.empty()) j["saved_as"] = request_.Job.SaveAs;
     std::vector<std::string> written;
     const auto write = [&](const std::string& name, const std::vector<std::string>& lines) {
         WriteUtf8Lines(folder_ + name, lines);
@@ -249,10 +241,11 @@ std::vector<TFitPlotPanel> TCalibration::PlotPanels() {
 }
 
 std::string TCalibration::SaveFitted() {
-    if (request_.SaveAs.empty()) return {};
+    if (request_.Job.SaveAs.empty()) return {};
     std::vector<std::string> sets;
     const std::vector<std::string> texts = ValueTexts(result_.Best);
     for (std::size_t i = 0; i < keys_.size(); ++i) sets.push_back(keys_[i].Name + "=" + texts[i]);
-    WriteVariants(manage_, PlanNamedVariant(manage_, request_.ExecTitle, sets, request_.SaveAs));
-    return request_.SaveAs;
+    WriteVariants(manage_,
+                  PlanNamedVariant(manage_, request_.ExecTitle, sets, request_.Job.SaveAs));
+    return request_.Job.SaveAs;
 }

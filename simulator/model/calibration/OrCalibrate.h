@@ -31,10 +31,7 @@ struct TCalibrateRequest {
     std::string ObservedPath;
     std::vector<std::string> Fits;  // "KEY=LOW:HIGH"
     TFitMetric Metric = TFitMetric::Rmse;
-    TFitOptions Options;
-    std::string OutFolder;
-    std::string SaveAs;    // empty: no data set is saved
-    bool PlotSvg = false;  // the plot as SVG, otherwise PNG
+    TFitJob Job;
 };
 
 // A fitted key: its setting, bounds, the value of the base set and the start.
@@ -67,9 +64,8 @@ public:
 
     // Writes the output folder: result.json, fitted.csv, evaluations.csv,
     // observed_vs_simulated.csv; gives the files written. The plot is drawn by the
-    // caller from PlotPanels into PlotPath().
+    // caller from PlotPanels into the job's PlotPath().
     std::vector<std::string> WriteOutputs();
-    std::string PlotPath() const;
     // One chart per observed place and quantity: the observations, the curve at the
     // start and the curve after fitting.
     std::vector<TFitPlotPanel> PlotPanels();

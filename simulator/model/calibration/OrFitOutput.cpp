@@ -8,6 +8,19 @@
 #include <filesystem>
 #include <system_error>
 
+std::string TFitJob::PlotPath() const {
+    return AddBackslash(OutFolder) + (PlotSvg ? "plot.svg" : "plot.png");
+}
+
+void AddSearchJson(nlohmann::ordered_json& json, const TFitOptions& options,
+                   const TFitResult& result) {
+    json["algorithm"] = FitAlgorithmName(options.Algorithm);
+    json["seed"] = options.Seed;
+    json["max_runs"] = options.MaxRuns;
+    json["runs"] = result.Runs;
+    json["stop"] = result.Stop;
+}
+
 void CheckFitOutFolder(const std::string& folder) {
     if (folder.empty()) throw EWynError("出力フォルダが指定されていません");
     std::error_code ec;

@@ -5,7 +5,24 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "OrFitDriver.h"
+
+// How a search is run and where its results go, the same for both commands.
+struct TFitJob {
+    TFitOptions Options;
+    std::string OutFolder;
+    std::string SaveAs;    // empty: no data set is saved
+    bool PlotSvg = false;  // the plot as SVG, otherwise PNG
+
+    // "plot.png" or "plot.svg" in the output folder.
+    std::string PlotPath() const;
+};
+
+// The search's part of result.json: algorithm, seed, most runs, runs, why it ended.
+void AddSearchJson(nlohmann::ordered_json& json, const TFitOptions& options,
+                   const TFitResult& result);
 
 // A curve or a set of points of the plot: dates (days since 1899-12-30) and values.
 struct TFitPlotSeries {

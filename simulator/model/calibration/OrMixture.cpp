@@ -117,14 +117,14 @@ TMixtureSearch::TMixtureSearch(const TDMOrManage& manage, const TMixtureRequest&
             Format("選んだ系統の葉面積比率の合計 %s では、%s 系統それぞれに "
                    "%s %% 以上を割り当てて探す余地がありません",
                    {FloatToStr(total_), FloatToStr(n), FloatToStr(request.MinShare)}));
-    CheckFitOutFolder(request.OutFolder);
+    CheckFitOutFolder(request.Job.OutFolder);
     run_ = std::make_unique<TMemoryRun>(*base_, 2, 1);
-    if (!request.SaveAs.empty()) {
+    if (!request.Job.SaveAs.empty()) {
         std::vector<std::string> sets;
         const std::vector<std::string> texts = ShareTexts(baseShares_);
         for (std::size_t i = 0; i < texts.size(); ++i)
             sets.push_back(base_->Settings()[i].Name + "=" + texts[i]);
-        PlanNamedVariant(manage, request.ExecTitle, sets, request.SaveAs);
+        PlanNamedVariant(manage, request.ExecTitle, sets, request.Job.SaveAs);
     }
 }
 
@@ -175,7 +175,7 @@ void TMixtureSearch::Run(const TFitProgress& progress) {
             return static_cast<double>(
                 TargetOf(Evaluate("", SharesOfPoint(u, total_, request_.MinShare))));
         },
-        std::vector<double>(dims, 0.0), std::vector<double>(dims, 1.0), start, request_.Options,
+        std::vector<double>(dims, 0.0), std::vector<double>(dims, 1.0), start, request_.Job.Options,
         progress);
     std::vector<long double> equal;
     {
@@ -190,12 +190,8 @@ void TMixtureSearch::Run(const TFitProgress& progress) {
                  Evaluate("optimum", SharesOfPoint(result_.Best, total_, request_.MinShare))};
 }
 
-std::string TMixtureSearch::PlotPath() const {
-    return AddBackslash(request_.OutFolder) + (request_.PlotSvg ? "plot.svg" : "plot.png");
-}
-
 std::vector<std::string> TMixtureSearch::WriteOutputs() {
-    const std::string folder = MakeFitOutFolder(request_.OutFolder);
+    const std::string folder = MakeFitOutFolder(request_.Job.OutFolder);
     const std::string target = MixtureTargetName(request_.Target);
     std::vector<std::string> written;
     const auto write = [&](const std::string& name, const std::vector<std::string>& lines) {
@@ -217,17 +213,13 @@ std::vector<std::string> TMixtureSearch::WriteOutputs() {
     j["lines"] = lineNames_;
     j["total_share"] = static_cast<double>(total_);
     j["min_share"] = static_cast<double>(request_.MinShare);
-    j["algorithm"] = FitAlgorithmName(request_.Options.Algorithm);
-    j["seed"] = request_.Options.Seed;
-    j["max_runs"] = request_.Options.MaxRuns;
-    j["runs"] = result_.Runs;
-    j["stop"] = result_.Stop;
+    AddSearchJson(j, request_.Job.Options, result_);
     j["value_start"] = result_.StartValue;
     j["value_optimum"] = result_.BestValue;
     j["optimum"] = sharesJson(optimum.Shares);
     j["base"] = sharesJson(outcomes_[0].Shares);
     j["equal"] = sharesJson(outcomes_[1].Shares);
-    if (!request_.SaveAs.empty()) j["saved_as"] = request_.SaveAs;
+    if (!request_.Job.SaveAs.empty()) j["saved_as"] = request_.Job.SaveAs;
     write("result.json", {j.dump(2)});
 
     std::string header = "mixture";
@@ -273,11 +265,12 @@ std::vector<TFitPlotPanel> TMixtureSearch::PlotPanels() const {
 }
 
 std::string TMixtureSearch::SaveOptimum() {
-    if (request_.SaveAs.empty()) return {};
+    if (request_.Job.SaveAs.empty()) return {};
     std::vector<std::string> sets;
     const std::vector<std::string> texts = ShareTexts(outcomes_.back().Shares);
     for (std::size_t i = 0; i < lineNames_.size(); ++i)
         sets.push_back(base_->Settings()[i].Name + "=" + texts[i]);
-    WriteVariants(manage_, PlanNamedVariant(manage_, request_.ExecTitle, sets, request_.SaveAs));
-    return request_.SaveAs;
+    WriteVariants(manage_,
+                  PlanNamedVariant(manage_, request_.ExecTitle, sets, request_.Job.SaveAs));
+    return request_.Job.SaveAs;
 }

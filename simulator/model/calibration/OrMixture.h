@@ -38,10 +38,7 @@ struct TMixtureRequest {
     TMixtureTarget Target = TMixtureTarget::Audpc5mm;
     std::vector<std::string> Lines;  // names or numbers from 1; empty: every line
     long double MinShare = 1;
-    TFitOptions Options;
-    std::string OutFolder;
-    std::string SaveAs;
-    bool PlotSvg = false;
+    TFitJob Job;
 };
 
 // One mixture with its field outputs.
@@ -72,7 +69,6 @@ public:
 
     // result.json, shares.csv (the comparison), evaluations.csv; the files written.
     std::vector<std::string> WriteOutputs();
-    std::string PlotPath() const;
     // The field's 5 mm cumulative curve of the base, equal shares and the optimum.
     std::vector<TFitPlotPanel> PlotPanels() const;
     // Saves the optimum as a new execution data set (--save-as); its title or empty.

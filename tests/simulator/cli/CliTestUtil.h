@@ -1,6 +1,9 @@
 #pragma once
 // What the batch command's tests share: the command run in-process with a fixed clock,
 // and the bytes of a file.
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -40,6 +43,20 @@ inline TResult RunCli(const std::vector<std::string>& args, const TCliEnvironmen
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The built executable with the arguments (a shell command line), its standard output
+// and error stream together in Out.
+inline TResult RunExecutable(const std::string& args) {
+    TResult r;
+    const std::string command = std::string("'") + KEV_CLI_EXE + "' " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.Out.append(buffer, n);
+    const int status = pclose(pipe);
+    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
 }
 
 inline bool Contains(const std::string& text, const std::string& part) {

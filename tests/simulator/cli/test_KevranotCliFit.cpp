@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../SampleCopy.h"
 #include "CliTestUtil.h"
 #include "OrCli.h"
 #include "WynText.h"
@@ -22,6 +23,7 @@ namespace {
 
 using clitest::Contains;
 using clitest::ReadBytes;
+using clitest::RunExecutable;
 using clitest::TResult;
 
 class FitCliTest : public ::testing::Test {
@@ -32,14 +34,7 @@ protected:
                 ("kevfit-" + std::to_string(rd()) + "-" + std::to_string(rd()));
         fs::create_directories(root_);
         Dir = root_.string() + "/";
-        for (const char* sub : {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行"})
-            fs::copy(std::string(KEV_SAMPLES) + "/" + sub, Dir + sub, fs::copy_options::recursive);
-        fs::copy_file(std::string(KEV_SAMPLES) + "/菌動態.txt", Dir + "菌動態.txt");
-        Ini = Dir + "kevranot.ini";
-        std::vector<std::string> ini = {"[Path]"};
-        for (const char* sub : {"栽培", "実行", "遺伝系統", "生育", "株情報", "気象"})
-            ini.push_back(std::string(sub) + "=\"" + Dir + sub + "/\"");
-        WriteTextLines(Ini, ini);
+        Ini = kevtest::CopySample(KEV_SAMPLES, Dir);
     }
     void TearDown() override {
         std::error_code ec;
@@ -59,18 +54,6 @@ protected:
     fs::path root_;
     std::string Dir, Ini;
 };
-
-TResult RunExecutable(const std::string& args) {
-    TResult r;
-    const std::string command = std::string("'") + KEV_CLI_EXE + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.Out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 const std::string Counts =
     "date,line,race,lesions_5mm\n"

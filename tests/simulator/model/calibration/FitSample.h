@@ -2,6 +2,7 @@
 // A copy of the sample data set in a folder of its own, with its data module, and an
 // ordinary variant made by the sweep and run by the run driver: what the fits are
 // checked against.
+#include "../../SampleCopy.h"
 #include "OrExecPa.h"
 #include "OrFitRun.h"
 #include "OrManage.h"
@@ -26,16 +27,9 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root);
         Dir = root.string() + "/";
-        for (const char* sub : {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行"})
-            fs::copy(std::string(KEV_SAMPLES) + "/" + sub, Dir + sub, fs::copy_options::recursive);
-        fs::copy_file(std::string(KEV_SAMPLES) + "/" + FungusDynamicsFileName,
-                      Dir + FungusDynamicsFileName);
-        std::vector<std::string> ini = {"[Path]"};
-        for (const char* sub : {"栽培", "実行", "遺伝系統", "生育", "株情報", "気象"})
-            ini.push_back(std::string(sub) + "=\"" + Dir + sub + "/\"");
-        WriteTextLines(Dir + "kevranot.ini", ini);
+        const std::string ini = kevtest::CopySample(KEV_SAMPLES, Dir);
         TDMOrManage::Options o;
-        o.SettingsPath = Dir + "kevranot.ini";
+        o.SettingsPath = ini;
         o.ProgramDir = Dir;
         o.CurrentYear = 2010;
         Manage = std::make_unique<TDMOrManage>(o);

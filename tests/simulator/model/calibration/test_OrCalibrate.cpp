@@ -51,7 +51,7 @@ protected:
         r.ExecTitle = "サンプル実行";
         r.ObservedPath = path;
         r.Fits = {"h-diff=100:3000", "lesions:R-A=1:12"};
-        r.OutFolder = Dir + out;
+        r.Job.OutFolder = Dir + out;
         return r;
     }
 };
@@ -62,7 +62,7 @@ TEST_F(CalibrateSample, TwinExperimentRecoversTheValuesAndTheSavedSetRunsToThem)
     // Truth: h-diff 1000 and 6 initial lesions of R-A; the base set has 300 and 3.
     const TFitTables truth = OrdinaryRun({"h-diff=1000", "lesions:R-A=6"}, "真値");
     TCalibrateRequest request = Request(TwinObservations(truth, 0), "fit");
-    request.SaveAs = "合わせた実行";
+    request.Job.SaveAs = "合わせた実行";
     TCalibration c(*Manage, request);
     EXPECT_EQ(c.Keys()[0].Start, 300.0);
     EXPECT_EQ(c.Keys()[1].Start, 3.0);
@@ -74,7 +74,7 @@ TEST_F(CalibrateSample, TwinExperimentRecoversTheValuesAndTheSavedSetRunsToThem)
     EXPECT_NEAR(StrToFloat(best[1]), 6.0L, 0.3L);
     EXPECT_GT(r.StartValue, 20.0);
     EXPECT_LT(r.BestValue, r.StartValue / 50);
-    EXPECT_LE(r.Runs, request.Options.MaxRuns);
+    EXPECT_LE(r.Runs, request.Job.Options.MaxRuns);
 
     const std::vector<std::string> files = c.WriteOutputs();
     EXPECT_EQ(files.size(), 4u);
@@ -112,7 +112,7 @@ TEST_F(CalibrateSample, TwinExperimentWithNoiseStaysNearTheValues) {
         SCOPED_TRACE(FitAlgorithmName(a));
         TCalibrateRequest request =
             Request(TwinObservations(truth, 0.05, 2), "noisy-" + FitAlgorithmName(a));
-        request.Options.Algorithm = a;
+        request.Job.Options.Algorithm = a;
         TCalibration c(*Manage, request);
         c.Run();
         const std::vector<std::string> best = c.ValueTexts(c.Result().Best);
@@ -154,7 +154,7 @@ TEST_F(CalibrateSample, BadBoundsAreRefusedBeforeAnythingIsWritten) {
         SCOPED_TRACE(c.Expected);
         TCalibrateRequest request = Request(observed, "out");
         request.Fits = c.Fits;
-        request.SaveAs = "新しい実行";
+        request.Job.SaveAs = "新しい実行";
         try {
             TCalibration calibration(*Manage, request);
             ADD_FAILURE() << "accepted";
@@ -170,7 +170,7 @@ TEST_F(CalibrateSample, BadBoundsAreRefusedBeforeAnythingIsWritten) {
     TCalibrateRequest full = Request(observed, "full");
     EXPECT_THROW(TCalibration(*Manage, full), EWynError);
     TCalibrateRequest taken = Request(observed, "out");
-    taken.SaveAs = "サンプル実行";
+    taken.Job.SaveAs = "サンプル実行";
     EXPECT_THROW(TCalibration(*Manage, taken), EWynError);
     EXPECT_FALSE(std::filesystem::exists(Dir + "out"));
 }

@@ -85,10 +85,10 @@ TEST_F(MixtureSample, TwoLinesAgainstAFineGridOfOrdinaryRuns) {
     request.Target = TMixtureTarget::Audpc5mm;
     request.Lines = {"L1-Pia", "4"};
     request.MinShare = 5;
-    request.Options.Algorithm = TFitAlgorithm::Crs2;
-    request.Options.MaxRuns = 80;
-    request.OutFolder = Dir + "mix";
-    request.SaveAs = "最適混合";
+    request.Job.Options.Algorithm = TFitAlgorithm::Crs2;
+    request.Job.Options.MaxRuns = 80;
+    request.Job.OutFolder = Dir + "mix";
+    request.Job.SaveAs = "最適混合";
     TMixtureSearch search(*Manage, request);
     EXPECT_EQ(search.LineNames(), (std::vector<std::string>{"L1-Pia", "L4-Pi+"}));
     EXPECT_EQ(search.Total(), 50.0L);
@@ -151,8 +151,8 @@ TEST_F(MixtureSample, RefusedMixturesWriteNothing) {
         request.ExecTitle = "サンプル実行";
         request.Lines = c.Lines;
         request.MinShare = c.MinShare;
-        request.OutFolder = Dir + "mix";
-        request.SaveAs = "新しい混合";
+        request.Job.OutFolder = Dir + "mix";
+        request.Job.SaveAs = "新しい混合";
         try {
             TMixtureSearch search(*Manage, request);
             ADD_FAILURE() << "accepted";
