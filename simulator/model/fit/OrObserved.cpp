@@ -86,9 +86,11 @@ std::string Listing(const std::vector<std::string>& names) {
 }  // namespace
 
 std::string ObservedText(const std::string& bytes) {
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
-    if (IsUtf8(bytes)) return bytes;
-    return Cp932ToUtf8(bytes);
+    // Text after a byte-order mark that is no UTF-8 after all is read as CP932 too: names
+    // and messages stay well-formed whatever the file holds.
+    const std::string text = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? bytes.substr(3) : bytes;
+    if (IsUtf8(text)) return text;
+    return Cp932ToUtf8(text);
 }
 
 std::vector<std::string> SplitCsvRow(const std::string& row) {

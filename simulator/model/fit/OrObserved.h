@@ -41,7 +41,7 @@ std::vector<TObservation> ParseObservations(const std::string& bytes, const std:
                                             const TObservedScope& scope);
 
 // The content as UTF-8 text: kept as it is when it is valid UTF-8 (a byte-order mark
-// removed), otherwise read as CP932.
+// removed), otherwise read as CP932 (bytes CP932 does not define become U+FFFD).
 std::string ObservedText(const std::string& bytes);
 
 // One CSV row: items separated by commas, an item in double quotes may hold commas and

@@ -122,4 +122,13 @@ TEST(Observed, CsvItemsAsSpreadsheetsWriteThem) {
     // Bytes that are no UTF-8 are read as CP932 and never stop the reader.
     EXPECT_EQ(ObservedText("\x82\xa0"), "あ");
     EXPECT_NO_THROW(ObservedText(std::string("\xff\xfe\x80\x00", 4)));
+    // A byte-order mark before bytes that are no UTF-8 (a finding of the fuzz target):
+    // the names in the message are well-formed all the same.
+    EXPECT_EQ(ObservedText("\xEF\xBB\xBF"
+                           "a\xff"),
+              "a\xEF\xBF\xBD");
+    EXPECT_NE(Message("\xEF\xBB\xBF"
+                      "date,le\xff\xffs\n")
+                  .find("不明な列 le\xEF\xBF\xBD\xEF\xBF\xBDs です"),
+              std::string::npos);
 }
