@@ -3,6 +3,7 @@
 #include "OrCliCommon.h"
 #include "OrCliJobs.h"
 #include "OrCliRun.h"
+#include "OrCliStudy.h"
 #include "OrCliSummary.h"
 #include "OrCliVary.h"
 #include "OrDataList.h"
@@ -535,6 +536,18 @@ std::string CliUsage() {
            "      AUDPC、最大病斑面積率とその日、5mm病斑数累計が X を超えた最初の日、別系統由来の\n"
            "      胞子の割合）。既定は CP932 の CSV、--utf8 は UTF-8。--plot は各実行の\n"
            "      5mm病斑数累計（圃場全体）のグラフを描きます。\n"
+           "  study init EXEC --method morris|sobol|lhs --param KEY=LOW:HIGH [--param ...]\n"
+           "             [--n N] [--levels L] [--seed S] [--design FILE.csv] STUDY_FOLDER\n"
+           "      実行条件データ EXEC の感度分析・不確実性分析の計画を STUDY_FOLDER に作ります\n"
+           "      （KEY は vary の項目。N: Morris は軌跡の数（既定 10）、Sobol は基本標本数（既定\n"
+           "      256、N×(項目数+2) 行）、LHS は行数（既定 100）。--design は外で作った計画）。\n"
+           "  study run STUDY_FOLDER [--part K/N] [--jobs J] [--threads T]\n"
+           "      計画の行をメモリ上で計算し、出力を調査フォルダに書きます。--part K/N は\n"
+           "      K 行目から N 行ごとに計算します。中断した部分は続きから計算します。\n"
+           "  study analyse STUDY_FOLDER [--output NAME|all] [--out FILE] [--plot "
+           "FILE.png|FILE.svg]\n"
+           "      部分の出力を集め、指数（Morris: mu, mu*, sigma; Sobol: S1, ST と 95% 信頼区間;\n"
+           "      LHS: 平均、分位点、順位相関）を indices.csv（--out）に書きます。\n"
            "  list KIND\n"
            "      データのタイトルと作成日を一覧表示します。KIND: weather, growth,\n"
            "      cultivation, lines, hills, exec, morvican\n"
@@ -594,6 +607,12 @@ int KevranotCli(const std::vector<std::string>& args, std::ostream& out, std::os
             rest.insert(rest.begin() + 1, common.begin(), common.end());
             return CommandWeather(rest, out, env);
         }
+        if (command == "study") {
+            if (rest.empty())
+                throw EUsage("study の後に init, run, analyse のどれかを指定してください");
+            rest.insert(rest.begin() + 1, common.begin(), common.end());
+            return CommandStudy(rest, out, err, env);
+        }
         rest.insert(rest.begin(), common.begin(), common.end());
         if (command == "run") return CommandRun(rest, out, err, env);
         if (command == "list") return CommandList(rest, out, env);
@@ -640,6 +659,39 @@ TCliArgs CliParseArgs(const std::vector<std::string>& args, const std::set<std::
 }
 
 void CliUsageError(const std::string& message) { throw EUsage(message); }
+
+std::vector<std::string> CliTakeRepeated(const std::vector<std::string>& args,
+                                         const std::string& name, const std::string& form,
+                                         std::vector<std::string>& rest) {
+    std::vector<std::string> values;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (!optionsEnded && a == "--") optionsEnded = true;
+        if (!optionsEnded && a == name) {
+            if (i + 1 >= args.size()) throw EUsage(name + " には " + form + " が必要です");
+            values.push_back(args[++i]);
+        } else if (!optionsEnded && a.rfind(name + "=", 0) == 0) {
+            values.push_back(a.substr(name.size() + 1));
+        } else {
+            rest.push_back(a);
+        }
+    }
+    return values;
+}
+
+void CliCheckPlotFile(const std::string& path, bool canDraw) {
+    std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (ext != ".png" && ext != ".svg")
+        throw EUsage("--plot のファイル名は .png か .svg で終わります: " + path);
+    if (!canDraw)
+        throw EWynError(
+            "この kevranot-cli はグラフを描けません（ウィンドウと一緒に -DKEV_GUI=ON "
+            "でビルドした "
+            "kevranot-cli が --plot を描きます）");
+}
 
 std::unique_ptr<TDMOrManage> CliOpenManage(const TCliArgs& args, const TCliEnvironment& env) {
     TParsedArgs p;

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     TCliEnvironment env = CurrentCliEnvironment();
 #if KEV_CLI_PLOT
     env.Plot = DrawSummaryPlot;
+    env.StudyPlot = DrawStudyPlot;
 #endif
     return KevranotCli(args, std::cout, std::cerr, env);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The plot of "summary --plot": the 5 mm cumulative curve of every run, one colour per
-// run, drawn with the chart library into a PNG or SVG file without a display. Only the
-// batch command built together with the windows (KEV_GUI=ON) links the drawing.
+// The plots of the batch command, drawn with the chart library into a PNG or SVG file
+// without a display: "summary --plot", the 5 mm cumulative curve of every run, one
+// colour per run; "study analyse --plot", the indices of one output. Only the batch
+// command built together with the windows (KEV_GUI=ON) links the drawing.
 #include <string>
 #include <vector>
 
@@ -16,3 +17,10 @@ struct TPlotCurve {
 // written.
 void DrawSummaryPlot(const std::vector<TPlotCurve>& curves, const std::string& title,
                      const std::string& path);
+
+struct TStudyPlotData;
+
+// Sobol: bars of S1 and ST per key with their 95 % intervals; Morris: mu* against sigma,
+// one labelled point per key with the interval of mu*; LHS: bars of the rank
+// correlations. Raises EWynError as DrawSummaryPlot.
+void DrawStudyPlot(const TStudyPlotData& data, const std::string& path);
