@@ -171,7 +171,7 @@ std::string DesignStructureProblem(TStudyMethod method, const TDesignMatrix& des
     if (method == TStudyMethod::Lhs) return "";
     const std::string name = method == TStudyMethod::Morris ? "Morris 法" : "Sobol 法";
     if (design.size() % group != 0)
-        return Format("%s の計画の行数 %d は %d (項目の数 + %d) の倍数ではありません",
+        return Format("%sの計画の行数 %d は %d (項目の数 + %d) の倍数ではありません",
                       {name, static_cast<int>(design.size()), static_cast<int>(group),
                        static_cast<int>(group) - k});
     for (std::size_t g = 0; g < design.size(); g += group) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the batch command's tests share: the command run in-process with a fixed clock,
 // and the bytes of a file.
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "OrCli.h"
 #include "WynFormat.h"
+#include "WynText.h"
 
 namespace clitest {
 
@@ -44,6 +46,21 @@ inline std::string ReadBytes(const std::string& path) {
 
 inline bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+// A copy of the sample data set in `dir` (with its trailing separator) and a settings
+// file pointing at its folders; the settings file's path.
+inline std::string CopySample(const std::string& dir) {
+    namespace fs = std::filesystem;
+    for (const char* sub : {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行"})
+        fs::copy(std::string(KEV_SAMPLES) + "/" + sub, dir + sub, fs::copy_options::recursive);
+    fs::copy_file(std::string(KEV_SAMPLES) + "/菌動態.txt", dir + "菌動態.txt");
+    const std::string ini = dir + "kevranot.ini";
+    std::vector<std::string> lines = {"[Path]"};
+    for (const char* sub : {"栽培", "実行", "遺伝系統", "生育", "株情報", "気象"})
+        lines.push_back(std::string(sub) + "=\"" + dir + sub + "/\"");
+    WriteTextLines(ini, lines);
+    return ini;
 }
 
 }  // namespace clitest

@@ -44,14 +44,7 @@ protected:
                 ("kevsweep-" + std::to_string(rd()) + "-" + std::to_string(rd()));
         fs::create_directories(root_);
         Dir = root_.string() + "/";
-        for (const char* sub : {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行"})
-            fs::copy(std::string(KEV_SAMPLES) + "/" + sub, Dir + sub, fs::copy_options::recursive);
-        fs::copy_file(std::string(KEV_SAMPLES) + "/菌動態.txt", Dir + "菌動態.txt");
-        Ini = Dir + "kevranot.ini";
-        std::vector<std::string> ini = {"[Path]"};
-        for (const char* sub : {"栽培", "実行", "遺伝系統", "生育", "株情報", "気象"})
-            ini.push_back(std::string(sub) + "=\"" + Dir + sub + "/\"");
-        WriteTextLines(Ini, ini);
+        Ini = clitest::CopySample(Dir);
     }
     void TearDown() override {
         std::error_code ec;
