@@ -186,29 +186,26 @@ void RoundDesign(const TDMOrManage& manage, const std::vector<TVarySetting>& set
 
 std::string StudyProgramVersion() { return KEV_PROGRAM_VERSION; }
 
-int DefaultStudyN(TStudyMethod method) {
-    switch (method) {
-        case TStudyMethod::Morris:
-            return 10;
-        case TStudyMethod::Sobol:
-            return 256;
-        case TStudyMethod::Lhs:
-            return 100;
-    }
-    return 100;
+namespace {
+
+// Per method: the default N and the smallest N taken.
+struct TMethodSizes {
+    TStudyMethod Method;
+    int Default, Minimum;
+};
+constexpr TMethodSizes MethodSizes[] = {
+    {TStudyMethod::Morris, 10, 2}, {TStudyMethod::Sobol, 256, 8}, {TStudyMethod::Lhs, 100, 10}};
+
+const TMethodSizes& SizesOf(TStudyMethod method) {
+    for (const TMethodSizes& m : MethodSizes)
+        if (m.Method == method) return m;
+    return MethodSizes[2];
 }
 
-int MinimumStudyN(TStudyMethod method) {
-    switch (method) {
-        case TStudyMethod::Morris:
-            return 2;
-        case TStudyMethod::Sobol:
-            return 8;
-        case TStudyMethod::Lhs:
-            return 10;
-    }
-    return 2;
-}
+}  // namespace
+
+int DefaultStudyN(TStudyMethod method) { return SizesOf(method).Default; }
+int MinimumStudyN(TStudyMethod method) { return SizesOf(method).Minimum; }
 
 const std::vector<std::string>& StudyQuantities() {
     static const std::vector<std::string> q = {"final_1mm", "final_5mm", "audpc_5mm",
@@ -628,6 +625,34 @@ std::vector<double> Highs(const TStudy& s) {
 
 }  // namespace
 
+namespace {
+
+// The indices of one output by the study's method (the others stay empty).
+struct TOutputIndices {
+    std::vector<TMorrisIndex> Morris;
+    TSobolResult Sobol;
+    TUncertainty Uncertainty;
+};
+
+TOutputIndices IndicesOf(const TStudy& study, const std::vector<double>& y) {
+    TOutputIndices r;
+    switch (study.Method) {
+        case TStudyMethod::Morris:
+            r.Morris = MorrisIndices(UnitDesign(study.Design.Values, Lows(study), Highs(study)), y,
+                                     StudyBootstrap(study));
+            break;
+        case TStudyMethod::Sobol:
+            r.Sobol = SobolIndices(static_cast<int>(study.Params.size()), y, StudyBootstrap(study));
+            break;
+        case TStudyMethod::Lhs:
+            r.Uncertainty = UncertaintyOf(study.Design.Values, y);
+            break;
+    }
+    return r;
+}
+
+}  // namespace
+
 std::vector<std::string> StudyIndexLines(const TStudy& study, const TStudyOutputs& outputs,
                                          const std::string& output) {
     const std::vector<std::string> chosen = ChosenOutputs(study, output);
@@ -643,16 +668,15 @@ std::vector<std::string> StudyIndexLines(const TStudy& study, const TStudyOutput
             lines.push_back("output,statistic,key,label,value");
             break;
     }
-    const TDesignMatrix unit = UnitDesign(study.Design.Values, Lows(study), Highs(study));
     for (const std::string& o : chosen) {
-        const std::vector<double>& y = outputs.Values.at(o);
+        const TOutputIndices indices = IndicesOf(study, outputs.Values.at(o));
         const std::string lead = CommaItem(o) + ",";
         const auto key = [&](std::size_t i) {
             return CommaItem(study.Params[i].Name) + "," + CommaItem(study.Params[i].Label);
         };
         switch (study.Method) {
             case TStudyMethod::Morris: {
-                const auto m = MorrisIndices(unit, y, StudyBootstrap(study));
+                const auto& m = indices.Morris;
                 for (std::size_t i = 0; i < m.size(); ++i)
                     lines.push_back(lead + key(i) + "," + IndexNumber(m[i].Mu) + "," +
                                     IndexNumber(m[i].MuStar) + "," + IndexNumber(m[i].Sigma) + "," +
@@ -662,10 +686,8 @@ std::vector<std::string> StudyIndexLines(const TStudy& study, const TStudyOutput
                 break;
             }
             case TStudyMethod::Sobol: {
-                const TSobolResult r =
-                    SobolIndices(static_cast<int>(study.Params.size()), y, StudyBootstrap(study));
-                for (std::size_t i = 0; i < r.Indices.size(); ++i) {
-                    const TSobolIndex& s = r.Indices[i];
+                for (std::size_t i = 0; i < indices.Sobol.Indices.size(); ++i) {
+                    const TSobolIndex& s = indices.Sobol.Indices[i];
                     lines.push_back(lead + key(i) + "," + IndexNumber(s.S1) + "," +
                                     IndexNumber(s.S1Low) + "," + IndexNumber(s.S1High) + "," +
                                     IndexNumber(s.ST) + "," + IndexNumber(s.STLow) + "," +
@@ -674,7 +696,7 @@ std::vector<std::string> StudyIndexLines(const TStudy& study, const TStudyOutput
                 break;
             }
             case TStudyMethod::Lhs: {
-                const TUncertainty u = UncertaintyOf(study.Design.Values, y);
+                const TUncertainty& u = indices.Uncertainty;
                 lines.push_back(lead + "runs,,," + std::to_string(u.Runs));
                 lines.push_back(lead + "mean,,," + IndexNumber(u.Mean));
                 lines.push_back(lead + "sd,,," + IndexNumber(u.Sd));
@@ -699,34 +721,20 @@ TStudyPlotData StudyPlotData(const TStudy& study, const TStudyOutputs& outputs,
     TStudyPlotData data;
     data.Method = study.Method;
     data.Output = chosen.front();
-    const std::vector<double>& y = outputs.Values.at(data.Output);
-    switch (study.Method) {
-        case TStudyMethod::Morris: {
-            const auto m = MorrisIndices(UnitDesign(study.Design.Values, Lows(study), Highs(study)),
-                                         y, StudyBootstrap(study));
-            for (std::size_t i = 0; i < m.size(); ++i)
-                data.Bars.push_back({study.Params[i].Label, m[i].MuStar, m[i].MuStarLow,
-                                     m[i].MuStarHigh, m[i].Sigma, m[i].Sigma, m[i].Sigma});
-            break;
-        }
-        case TStudyMethod::Sobol: {
-            const TSobolResult r =
-                SobolIndices(static_cast<int>(study.Params.size()), y, StudyBootstrap(study));
-            for (std::size_t i = 0; i < r.Indices.size(); ++i) {
-                const TSobolIndex& s = r.Indices[i];
-                data.Bars.push_back(
-                    {study.Params[i].Label, s.S1, s.S1Low, s.S1High, s.ST, s.STLow, s.STHigh});
-            }
-            break;
-        }
-        case TStudyMethod::Lhs: {
-            const TUncertainty u = UncertaintyOf(study.Design.Values, y);
-            for (std::size_t i = 0; i < u.RankCorrelations.size(); ++i) {
-                const double c = u.RankCorrelations[i];
-                data.Bars.push_back({study.Params[i].Label, c, c, c, 0, 0, 0});
-            }
-            break;
-        }
+    const TOutputIndices indices = IndicesOf(study, outputs.Values.at(data.Output));
+    for (std::size_t i = 0; i < indices.Morris.size(); ++i) {
+        const TMorrisIndex& m = indices.Morris[i];
+        data.Bars.push_back({study.Params[i].Label, m.MuStar, m.MuStarLow, m.MuStarHigh, m.Sigma,
+                             m.Sigma, m.Sigma});
+    }
+    for (std::size_t i = 0; i < indices.Sobol.Indices.size(); ++i) {
+        const TSobolIndex& s = indices.Sobol.Indices[i];
+        data.Bars.push_back(
+            {study.Params[i].Label, s.S1, s.S1Low, s.S1High, s.ST, s.STLow, s.STHigh});
+    }
+    for (std::size_t i = 0; i < indices.Uncertainty.RankCorrelations.size(); ++i) {
+        const double c = indices.Uncertainty.RankCorrelations[i];
+        data.Bars.push_back({study.Params[i].Label, c, c, c, 0, 0, 0});
     }
     return data;
 }

@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "OrCli.h"
 #include "WynFormat.h"
@@ -62,5 +65,37 @@ inline std::string CopySample(const std::string& dir) {
     WriteTextLines(ini, lines);
     return ini;
 }
+
+// A test on a copy of the sample data set in a fresh folder: Dir (with its separator)
+// and the settings file Ini; Cli runs the command in-process with them and the season
+// year 2010.
+class SampleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        root_ = std::filesystem::temp_directory_path() /
+                ("kevcli-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        std::filesystem::create_directories(root_);
+        Dir = root_.string() + "/";
+        Ini = CopySample(Dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+    TResult Cli(std::vector<std::string> args, bool terminal = false) const {
+        args.insert(args.begin(), {"--ini", Ini, "--year", "2010"});
+        TCliEnvironment env = Environment(terminal);
+        env.ExecutablePath = KEV_CLI_EXE;
+        return RunCli(args, env);
+    }
+
+    std::string Dir;
+    std::string Ini;
+
+private:
+    std::filesystem::path root_;
+};
 
 }  // namespace clitest

@@ -52,26 +52,8 @@ std::vector<std::string> Items(const std::string& line) {
     return items;
 }
 
-class StudyTest : public ::testing::Test {
+class StudyTest : public clitest::SampleTest {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        root_ = fs::temp_directory_path() /
-                ("kevstudy-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        fs::create_directories(root_);
-        Dir = root_.string() + "/";
-        Ini = clitest::CopySample(Dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-
-    TResult Cli(std::vector<std::string> args, bool terminal = false) const {
-        args.insert(args.begin(), {"--ini", Ini, "--year", "2010"});
-        return clitest::RunCli(args, clitest::Environment(terminal));
-    }
-
     // A Sobol study of two keys with N = 8: 32 rows.
     std::string SmallSobol(const std::string& name = "s") {
         const std::string folder = Dir + name;
@@ -94,12 +76,6 @@ protected:
         }
         return rows;
     }
-
-    std::string Dir;
-    std::string Ini;
-
-private:
-    fs::path root_;
 };
 
 TEST_F(StudyTest, PartsGiveWhatOneRunGives) {
