@@ -150,6 +150,11 @@ bool TFormOrWeatVw::ExecuteNew() {
     ownTitle_.clear();
     SetUpMode(0, QStringLiteral(" (新規追加)"));
     ShowWeather();
+    if (!notes_.empty()) {
+        QString text;
+        for (const std::string& n : notes_) text += (text.isEmpty() ? "" : "\n") + Q(n);
+        QTimer::singleShot(0, this, [this, text] { WynShowMessage(this, text); });
+    }
     if (!message.empty())
         QTimer::singleShot(0, this, [this, message] { WynShowError(this, Q(message)); });
     return ShowModal() == mrOk;
@@ -157,6 +162,7 @@ bool TFormOrWeatVw::ExecuteNew() {
 
 bool TFormOrWeatVw::MakeNewSet(int tag, const TFormOrWeatNw& chooser, std::string& message) {
     message.clear();
+    notes_.clear();
     auto fresh = std::make_unique<TWeather>(manage_);
     switch (tag) {
         case 1: {
@@ -186,6 +192,7 @@ bool TFormOrWeatVw::MakeNewSet(int tag, const TFormOrWeatNw& chooser, std::strin
             if (!am.Execute() || !am.Weather) return false;
             fresh = std::move(am.Weather);
             message = am.Message;
+            notes_ = am.Notes;
             fresh->Title = CreatedWeatherTitle(Today(), fresh->Title);
             break;
         }
