@@ -274,8 +274,11 @@ int CommandWeatherAmedas(const std::vector<std::string>& args, std::ostream& out
     CheckFileExists(file);
     const TAmedasSource source = LoadAmedasSource(file, format, options.UtcOffset);
     const int station = ChooseStation(source, a);
-    const std::vector<int> c = ChooseColumns(ProposeAmedasColumns(source, station),
-                                             AmedasItemNames, given);
+    std::vector<int> proposed = ProposeAmedasColumns(source, station);
+    for (std::size_t i = 0; i < proposed.size() && i < given.size(); ++i)
+        if (given[i] > 0) proposed[i] = given[i];
+    CheckHourlyEntries(source, proposed);
+    const std::vector<int> c = ChooseColumns(proposed, AmedasItemNames, given);
     std::string first, last;
     ProposeAmedasSpan(source, c, first, last);
     if (a.Has("--from")) first = a.Value("--from");

@@ -257,3 +257,22 @@ void ProposeAmedasSpan(const TAmedasSource& source, const std::vector<int>& entr
     firstDateText = DateToText(first->Day());
     lastDateText = DateToText(records.back().Day());
 }
+
+void CheckHourlyEntries(const TAmedasSource& source, const std::vector<int>& entries) {
+    if (!source.Hourly) return;
+    const bool power = source.Hourly->Layout == THourlyLayout::Power;
+    const char* headings[] = {
+        "timestamp, datetime, time",
+        "timestamp, datetime, time",
+        power ? "PRECTOTCORR" : "precipitation, rain, 降水量",
+        power ? "WS2M" : "wind_speed, wind, 風速",
+        power ? "T2M" : "temperature, temp, 気温",
+        power ? PowerDniParameter : "sunshine, 日照時間, dni",
+    };
+    for (std::size_t i = 0; i < AmedasItemNames.size(); ++i)
+        if (i >= entries.size() || entries[i] < 1)
+            throw EWynError(Format("%s の %d 行目（見出しの行）に %s の列がありません（見出し "
+                                   "%s。--columns で列を指定することもできます）",
+                                   {source.Hourly->Path, source.Hourly->HeadingRow,
+                                    AmedasItemNames[i], headings[i]}));
+}

@@ -107,6 +107,11 @@ int ProposeHumidityColumn(const TAmedasSource& source);
 std::vector<int> ProposeAmedasColumns(const TAmedasSource& source, int station,
                                       const std::vector<int>& previous = {});
 
+// For an hourly file: raises EWynError naming the file and its heading line when an
+// entry of the six items (1-based, 0: none) is missing, with the headings that name
+// the item. Nothing for the other layouts.
+void CheckHourlyEntries(const TAmedasSource& source, const std::vector<int>& entries);
+
 // Default span of the import. Table layout: ProposeAmedasDates. Download layout: the
 // day of the first record that is not a midnight, and the day the last record belongs
 // to ("yyyy/mm/dd"); both empty when the file has no record. Hourly layouts the same,
