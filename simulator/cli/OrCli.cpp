@@ -241,7 +241,8 @@ int CommandWeatherAmedas(const std::vector<std::string>& args, std::ostream& out
             : AmedasItemNames.size();
     std::vector<int> given;
     if (a.Has("--columns"))
-        given = ParseColumns(a.Value("--columns"), columnCount, "D,H,P,W,T,S[,R]");
+        given = ParseColumns(a.Value("--columns"), columnCount,
+                             columnCount > AmedasItemNames.size() ? "D,H,P,W,T,S,R" : "D,H,P,W,T,S");
     TAmedasFormat format = TAmedasFormat::Auto;
     if (a.Has("--format")) {
         const std::string& f = a.Value("--format");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -477,4 +478,67 @@ TEST_F(EarAMeDASFile, DownloadedFileErrorsNameTheLineAndColumn) {
     s.FileName = Path("bad.csv");
     const TAMeDASLoad r = LoadAMeDASFile(s);
     EXPECT_NE(r.Error.find(Path("bad.csv") + " の 5 行目 1 列目"), std::string::npos) << r.Error;
+}
+
+// The hourly files of other countries read as the same hours in the calculator's own
+// layout: the plain hourly CSV (UTF-8 without a byte-order mark, as R and pandas write
+// it) and the NASA POWER file (HR the hour's start, -999 missing); the coefficient is
+// the same. A POWER file in UTC is refused with its line.
+TEST_F(EarAMeDASFile, HourlyFilesGiveTheCoefficientOfTheSameHours) {
+    std::vector<std::string> own{"47,年月日,時,降水量,気温,日照時間"};
+    std::string generic = "timestamp,temperature (°C),rain,sunshine\n";
+    std::vector<std::string> power{"-BEGIN HEADER-",
+                                   "NASA/POWER CERES/MERRA2 Native Resolution Hourly Data",
+                                   "Dates (month/day/year): 08/01/2010 through 08/12/2010 in LST",
+                                   "Location: Latitude  14.1700   Longitude 121.2500",
+                                   "-END HEADER-",
+                                   "YEAR,MO,DY,HR,T2M,PRECTOTCORR,ALLSKY_SFC_SW_DNI"};
+    for (int d = 0; d < 12; ++d) {
+        const double date = EncodeDate(2010, 8, 1) + d;
+        for (int h = 1; h <= 24; ++h) {
+            const int tenths = 150 + ((d * 7 + h * 3) % 90);  // 15.0 .. 23.9
+            const std::string t = FormatFloat("0.0", tenths / 10.0L);
+            const bool missing = (d == 3 && h == 5) || (d == 6 && h == 24);
+            own.push_back("47," + FormatDateTime("yyyy/mm/dd", date) + "," + std::to_string(h) +
+                          ",0.5," + (missing ? "999" : t) + ",0.0");
+            generic += FormatDateTime("yyyy-mm-dd", h == 24 ? date + 1 : date) + "T" +
+                       FormatFloat("00", h == 24 ? 0 : h) + ":00," + (missing ? "NA" : t) +
+                       ",0.5,0.0\n";
+            power.push_back(FormatDateTime("yyyy,m,d", date) + "," + std::to_string(h - 1) + "," +
+                            (missing ? "-999" : t) + ",0.5,50");
+        }
+    }
+    Write("own.csv", own);
+    Write("power.csv", power);
+    {
+        std::ofstream out(Path("generic.csv"), std::ios::binary);
+        out << generic;
+    }
+    std::vector<TCoolingResult> results;
+    for (const char* name : {"own.csv", "generic.csv", "power.csv"}) {
+        TAMeDASState s;
+        s.FileName = Path(name);
+        s.FromDate = "2010/08/01";
+        const TAMeDASLoad r = LoadAMeDASFile(s);
+        ASSERT_EQ(r.Error, "") << name;
+        ASSERT_EQ(r.Records.size(), 12u * 24u) << name;
+        EXPECT_EQ(r.Warning, "") << name;
+        results.push_back(CalcCoefficient(r.Records, s.FromDate, 10, "0.01"));
+        ASSERT_EQ(results.back().Error, "") << name;
+        if (std::string(name) == "power.csv") {
+            EXPECT_EQ(r.Records[0].Sun, "0");  // 50 W/m² is below the sunshine limit
+            EXPECT_NE(r.HeadLines.back().find("ALLSKY_SFC_SW_DNI"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(results[1].Lines, results[0].Lines);
+    EXPECT_EQ(results[2].Lines, results[0].Lines);
+    EXPECT_NE(results[0].Lines.at(3).find("/23 "), std::string::npos) << results[0].Lines.at(3);
+
+    power[2] = "Dates (month/day/year): 08/01/2010 through 08/12/2010 in UTC";
+    Write("utc.csv", power);
+    TAMeDASState s;
+    s.FileName = Path("utc.csv");
+    const TAMeDASLoad r = LoadAMeDASFile(s);
+    EXPECT_NE(r.Error.find(Path("utc.csv") + " の 5 行目 1 列目"), std::string::npos) << r.Error;
+    EXPECT_NE(r.Error.find("time-standard=LST"), std::string::npos) << r.Error;
 }
