@@ -416,7 +416,6 @@ TFormOrWeatAm::TFormOrWeatAm(TDMOrManage& manage, QWidget* parent)
 }
 
 void TFormOrWeatAm::SetHourlyControls(bool enabled) {
-    EditUtcOffset->setEnabled(enabled || !EditUtcOffset->text().trimmed().isEmpty());
     EditHumidity->setEnabled(enabled);
     CheckBoxDew->setEnabled(enabled);
     if (!enabled) CheckBoxDew->setChecked(false);
@@ -514,5 +513,6 @@ void TFormOrWeatAm::SetInputsEnabled(bool enabled) {
     ComboBoxStation->setEnabled(enabled && ComboBoxStation->count() > 1);
     EditFrom->setEnabled(enabled);
     EditTo->setEnabled(enabled);
+    EditUtcOffset->setEnabled(enabled);  // also for a file refused for want of it
     SetHourlyControls(enabled && source_.Hourly);
 }
