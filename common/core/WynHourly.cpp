@@ -203,8 +203,7 @@ std::string NumberAfterWord(std::string_view line, std::string_view word) {
     if (at == std::string::npos) return {};
     std::string_view rest = line.substr(at + word.size());
     std::size_t i = 0;
-    while (i < rest.size() && (IsBlankChar(rest[i]) || rest[i] == ':' || rest[i] == '='))
-        ++i;
+    while (i < rest.size() && (IsBlankChar(rest[i]) || rest[i] == ':' || rest[i] == '=')) ++i;
     std::size_t n = i;
     while (n < rest.size() && (rest[n] == '-' || rest[n] == '+' || rest[n] == '.' ||
                                (rest[n] >= '0' && rest[n] <= '9')))
@@ -243,8 +242,8 @@ std::vector<std::string> ReadWeatherTextLines(const std::string& path) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw EFileError(path + " を読み込めません");
     const bool bom = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    const bool beyondAscii = std::any_of(bytes.begin(), bytes.end(),
-                                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const bool beyondAscii = std::any_of(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (!bom && beyondAscii && IsValidUtf8(bytes)) return DecodeTextLines("\xEF\xBB\xBF" + bytes);
     return DecodeTextLines(bytes);
 }
@@ -358,7 +357,8 @@ THourlyFile THourlyFile::Parse(const std::vector<std::string>& lines, const std:
     file.Layout = layout;
     file.UtcOffset = utcOffset;
     if (utcOffset && (*utcOffset < -12 || *utcOffset > 14))
-        throw EWynError(Format("UTC との時差 %d 時間は -12 から 14 の範囲にありません", {*utcOffset}));
+        throw EWynError(
+            Format("UTC との時差 %d 時間は -12 から 14 の範囲にありません", {*utcOffset}));
 
     std::size_t n = FirstNonEmpty(lines);
     if (layout == THourlyLayout::Power) {
@@ -410,7 +410,7 @@ THourlyFile THourlyFile::Parse(const std::vector<std::string>& lines, const std:
     }
 
     if (n >= lines.size())
-        file.Fail(static_cast<int>(lines.size()), 0, "見出しの行がありません");
+        file.Fail(std::max(1, static_cast<int>(lines.size())), 0, "見出しの行がありません");
     file.HeadingRow = static_cast<int>(n + 1);
     for (const std::string& h : SplitStationLine(lines[n])) file.Headings.push_back(h);
     auto column = [&](const char* name) {
@@ -483,16 +483,18 @@ THourlyFile THourlyFile::Parse(const std::vector<std::string>& lines, const std:
             if (minute != 0 || second != 0 || (hour == 24 && (minute != 0 || second != 0)))
                 file.Fail(
                     r.Row, file.TimeColumn,
-                    Format("'%s' は毎正時の時刻ではありません（時別値のファイルを指定してください）",
-                           {t}));
+                    Format(
+                        "'%s' は毎正時の時刻ではありません（時別値のファイルを指定してください）",
+                        {t}));
             if (zone == TZone::Utc && !utcOffset)
                 file.Fail(r.Row, file.TimeColumn,
                           Format("'%s' は UTC の時刻です。UTC との時差を指定してください"
                                  "（--utc-offset 時間）",
                                  {t}));
             if (zone == TZone::Offset && utcOffset)
-                file.Fail(r.Row, file.TimeColumn,
-                          Format("'%s' には時差が書かれています。UTC との時差は指定できません", {t}));
+                file.Fail(
+                    r.Row, file.TimeColumn,
+                    Format("'%s' には時差が書かれています。UTC との時差は指定できません", {t}));
             stamp = static_cast<long long>(date) * 24 + hour;
         }
         StampToDayHour(stamp + offset, r.Day, r.Hour);

@@ -227,10 +227,9 @@ int ChooseStation(const TAmedasSource& source, const TParsedArgs& a) {
 
 int CommandWeatherAmedas(const std::vector<std::string>& args, std::ostream& out,
                          const TCliEnvironment& env) {
-    const TParsedArgs a = ParseArgs(args,
-                                    {"--title", "--from", "--to", "--columns", "--format",
-                                     "--station", "--utc-offset"},
-                                    {"--dew-from-humidity"});
+    const TParsedArgs a = ParseArgs(
+        args, {"--title", "--from", "--to", "--columns", "--format", "--station", "--utc-offset"},
+        {"--dew-from-humidity"});
     RequirePositional(a, 1, "アメダスファイル FILE");
     RequireValue(a, "--title");
     // The columns of the six items, and the relative humidity as a seventh.
@@ -241,8 +240,9 @@ int CommandWeatherAmedas(const std::vector<std::string>& args, std::ostream& out
             : AmedasItemNames.size();
     std::vector<int> given;
     if (a.Has("--columns"))
-        given = ParseColumns(a.Value("--columns"), columnCount,
-                             columnCount > AmedasItemNames.size() ? "D,H,P,W,T,S,R" : "D,H,P,W,T,S");
+        given =
+            ParseColumns(a.Value("--columns"), columnCount,
+                         columnCount > AmedasItemNames.size() ? "D,H,P,W,T,S,R" : "D,H,P,W,T,S");
     TAmedasFormat format = TAmedasFormat::Auto;
     if (a.Has("--format")) {
         const std::string& f = a.Value("--format");
@@ -285,10 +285,10 @@ int CommandWeatherAmedas(const std::vector<std::string>& args, std::ostream& out
     if (a.Has("--from")) first = a.Value("--from");
     if (a.Has("--to")) last = a.Value("--to");
     options.Format = source.Format;
-    options.HumidityColumn =
-        (given.size() > AmedasItemNames.size() && given.back() > 0 ? given.back()
-                                                                    : ProposeHumidityColumn(source)) -
-        1;
+    options.HumidityColumn = (given.size() > AmedasItemNames.size() && given.back() > 0
+                                  ? given.back()
+                                  : ProposeHumidityColumn(source)) -
+                             1;
 
     TWeather weather(*manage);
     std::string message;

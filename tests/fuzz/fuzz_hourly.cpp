@@ -17,9 +17,9 @@ void Read(const std::vector<std::string>& lines, THourlyLayout layout, std::opti
                 file.IsMissing(file.Cell(record, c));
         }
         file.Years();
-        for (THourlyQuantity q : {THourlyQuantity::Temperature, THourlyQuantity::Precipitation,
-                                  THourlyQuantity::Wind, THourlyQuantity::Sunshine,
-                                  THourlyQuantity::Dni, THourlyQuantity::Humidity})
+        for (THourlyQuantity q :
+             {THourlyQuantity::Temperature, THourlyQuantity::Precipitation, THourlyQuantity::Wind,
+              THourlyQuantity::Sunshine, THourlyQuantity::Dni, THourlyQuantity::Humidity})
             file.FindColumn(q);
     });
 }

@@ -75,7 +75,7 @@ struct THour {
     int Row = 0;      // line in the file, from 1
     std::string Key;  // the day closes when it changes
     int Hour = 0;
-    double Date = 0;  // day of the line in the season year, unless DateError
+    double Date = 0;      // day of the line in the season year, unless DateError
     double FileDate = 0;  // the day as the file gives it, its year kept (0: not known)
     std::string DateError;
     bool DateErrorIsConversion = true;
@@ -203,8 +203,8 @@ std::vector<THour> HourlyHours(const THourlyFile& file, const TWeather& weather,
                 v.Kind = THourValue::Missing;
             } else if (!TryStrToFixed4(cell, v.Value)) {
                 v.Kind = THourValue::Bad;
-                v.Error = file.Where(r.Row, columns[q]) + ": '" + cell +
-                          "' は正しい数値ではありません";
+                v.Error =
+                    file.Where(r.Row, columns[q]) + ": '" + cell + "' は正しい数値ではありません";
             } else if (q == QSunshine && sunFromDni) {
                 v.Value = v.Value >= dniLimit ? 10000 : 0;
                 continue;  // a DNI of 999 W/m² is a value, not the missing mark
@@ -249,11 +249,11 @@ bool CheckHourlyColumns(const THourlyFile& file, int dateColumn, int hourColumn,
     }
     const bool dni = file.IsQuantityColumn(columns[QSunshine], THourlyQuantity::Dni);
     if (power && !dni)
-        throw EWynError(Format(
-            "NASA POWER のファイルでは日照時間を直達日射量 %s から求めます。%d 列目（%s）は"
-            "直達日射量ではありません",
-            {PowerDniParameter, columns[QSunshine] + 1,
-             file.Headings[static_cast<std::size_t>(columns[QSunshine])]}));
+        throw EWynError(
+            Format("NASA POWER のファイルでは日照時間を直達日射量 %s から求めます。%d 列目（%s）は"
+                   "直達日射量ではありません",
+                   {PowerDniParameter, columns[QSunshine] + 1,
+                    file.Headings[static_cast<std::size_t>(columns[QSunshine])]}));
     if (options.DewFromHumidity && options.HumidityColumn < 0)
         throw EWynError(Format(
             "湿度から結露を求めるには相対湿度の列が必要です（%s の見出し relative_humidity, rh、"
@@ -262,8 +262,8 @@ bool CheckHourlyColumns(const THourlyFile& file, int dateColumn, int hourColumn,
     const int rh = options.HumidityColumn;
     if (rh >= width || (rh >= 0 && (rh == file.TimeColumn || rh == file.MonthColumn ||
                                     rh == file.DayColumn || rh == file.HourColumn)))
-        throw EWynError(Format("湿度の項目位置 %d 列目は値の列ではありません",
-                               {options.HumidityColumn + 1}));
+        throw EWynError(
+            Format("湿度の項目位置 %d 列目は値の列ではありません", {options.HumidityColumn + 1}));
     return dni;
 }
 
@@ -277,9 +277,10 @@ int HourlyYear(const THourlyFile& file, std::string_view firstDateText,
     if (years.size() > 1 && first != last) {
         std::string list;
         for (int y : years) list += (list.empty() ? "" : ", ") + std::to_string(y);
-        throw EWynError(Format("%s には %s 年の値があります。期間の開始日と終了日を同じ年にして、"
-                               "読む年を選んでください",
-                               {file.Path, list}));
+        throw EWynError(
+            Format("%s には %s 年の値があります。期間の開始日と終了日を同じ年にして、"
+                   "読む年を選んでください",
+                   {file.Path, list}));
     }
     return first;
 }
@@ -355,12 +356,11 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
     bool sunFromDni = false;
     int year = 0;
     if (hourlyLayout) {
-        hourly = THourlyFile::Parse(lines, path,
-                                    format == TAmedasFormat::Power ? THourlyLayout::Power
-                                                                   : THourlyLayout::Generic,
-                                    options.UtcOffset);
-        sunFromDni = CheckHourlyColumns(*hourly, dateColumn, hourColumn, valueColumns,
-                                        options);
+        hourly = THourlyFile::Parse(
+            lines, path,
+            format == TAmedasFormat::Power ? THourlyLayout::Power : THourlyLayout::Generic,
+            options.UtcOffset);
+        sunFromDni = CheckHourlyColumns(*hourly, dateColumn, hourColumn, valueColumns, options);
         year = HourlyYear(*hourly, firstDateText, lastDateText);
     }
 
@@ -513,17 +513,19 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
         options.Notes.push_back(hourly->Description());
         options.Notes.push_back(Format("%d 年の値を読みました", {year}));
         if (sunFromDni)
-            options.Notes.push_back(Format(
-                "日照時間は直達日射量（%s）の時間平均が %d W/m² 以上の時間を 1 時間として求めました",
-                {hourly->Headings[static_cast<std::size_t>(sunshineColumn)],
-                 static_cast<int>(SunshineDniThreshold)}));
+            options.Notes.push_back(
+                Format("日照時間は直達日射量（%s）の時間平均が %d W/m² 以上の時間を 1 "
+                       "時間として求めました",
+                       {hourly->Headings[static_cast<std::size_t>(sunshineColumn)],
+                        static_cast<int>(SunshineDniThreshold)}));
         const std::string wind = Lower(hourly->Headings[static_cast<std::size_t>(windColumn)]);
         if (wind.rfind("ws2m", 0) == 0 || wind.rfind("ws10m", 0) == 0)
-            options.Notes.push_back(Format(
-                "風速は %s（地上 %s m）の値のまま使いました（補正していません。観測所の風速計はふつう"
-                "より高い位置にあります）",
-                {hourly->Headings[static_cast<std::size_t>(windColumn)],
-                 std::string(wind.rfind("ws2m", 0) == 0 ? "2" : "10")}));
+            options.Notes.push_back(
+                Format("風速は %s（地上 %s "
+                       "m）の値のまま使いました（補正していません。観測所の風速計はふつう"
+                       "より高い位置にあります）",
+                       {hourly->Headings[static_cast<std::size_t>(windColumn)],
+                        std::string(wind.rfind("ws2m", 0) == 0 ? "2" : "10")}));
         if (options.DewFromHumidity) DewFromHumidity(*hourly, options, year);
     }
 }
@@ -589,9 +591,8 @@ void TWeather::DewFromHumidity(const THourlyFile& file, TAmedasOptions& options,
     options.Notes.push_back(Format(
         "結露は相対湿度（%s）から求めました: %d %% 以上の時間を結露、%d %% 以上を多量として %d "
         "日に設定しました",
-        {file.Headings[static_cast<std::size_t>(column)], DewHumidityLimit,
-         HeavyDewHumidityLimit, days}));
+        {file.Headings[static_cast<std::size_t>(column)], DewHumidityLimit, HeavyDewHumidityLimit,
+         days}));
     if (missing > 0)
-        options.Notes.push_back(
-            Format("湿度の欠測 %d 時間は結露のない時間としました", {missing}));
+        options.Notes.push_back(Format("湿度の欠測 %d 時間は結露のない時間としました", {missing}));
 }

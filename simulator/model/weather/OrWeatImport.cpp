@@ -1,7 +1,7 @@
 #include "OrWeatImport.h"
 
-#include "WynFormat.h"
 #include "WynError.h"
+#include "WynFormat.h"
 #include "WynFunc.h"
 #include "WynHourly.h"
 #include "WynStation.h"
@@ -119,8 +119,7 @@ TAmedasSource MakeHourlySource(const std::vector<std::string>& lines, const std:
     TAmedasSource source;
     source.Format = format;
     auto file = std::make_shared<THourlyFile>(THourlyFile::Parse(
-        lines, path,
-        format == TAmedasFormat::Power ? THourlyLayout::Power : THourlyLayout::Generic,
+        lines, path, format == TAmedasFormat::Power ? THourlyLayout::Power : THourlyLayout::Generic,
         utcOffset));
     if (format == TAmedasFormat::Power)
         for (const TPowerNeed& need : PowerNeeds)
@@ -147,8 +146,7 @@ TAmedasSource MakeAmedasSource(const std::vector<std::string>& lines, const std:
     if (source.Format == TAmedasFormat::Generic || source.Format == TAmedasFormat::Power)
         return MakeHourlySource(lines, path, source.Format, utcOffset);
     if (utcOffset)
-        throw EWynError(
-            "UTC との時差は、時別値の CSV と NASA POWER のファイルにだけ指定できます");
+        throw EWynError("UTC との時差は、時別値の CSV と NASA POWER のファイルにだけ指定できます");
     if (source.Format == TAmedasFormat::Table) {
         source.Preview = MakeImportPreview(lines);
         return source;
@@ -193,8 +191,8 @@ std::vector<int> ProposeAmedasColumns(const TAmedasSource& source, int station,
             entries[i] = previous[i];
         entries[0] = file.TimeColumn + 1;
         entries[1] = (file.Layout == THourlyLayout::Power ? file.HourColumn : file.TimeColumn) + 1;
-        const THourlyQuantity quantities[] = {THourlyQuantity::Precipitation,
-                                              THourlyQuantity::Wind, THourlyQuantity::Temperature,
+        const THourlyQuantity quantities[] = {THourlyQuantity::Precipitation, THourlyQuantity::Wind,
+                                              THourlyQuantity::Temperature,
                                               THourlyQuantity::Sunshine};
         for (std::size_t q = 0; q < 4; ++q) {
             int c = file.FindColumn(quantities[q]);
@@ -271,8 +269,8 @@ void CheckHourlyEntries(const TAmedasSource& source, const std::vector<int>& ent
     };
     for (std::size_t i = 0; i < AmedasItemNames.size(); ++i)
         if (i >= entries.size() || entries[i] < 1)
-            throw EWynError(Format("%s の %d 行目（見出しの行）に %s の列がありません（見出し "
-                                   "%s。--columns で列を指定することもできます）",
-                                   {source.Hourly->Path, source.Hourly->HeadingRow,
-                                    AmedasItemNames[i], headings[i]}));
+            throw EWynError(Format(
+                "%s の %d 行目（見出しの行）に %s の列がありません（見出し "
+                "%s。--columns で列を指定することもできます）",
+                {source.Hourly->Path, source.Hourly->HeadingRow, AmedasItemNames[i], headings[i]}));
 }

@@ -577,12 +577,12 @@ TEST_F(CliTest, ImportColumnsAndSpanCanBeGiven) {
 // then run with the sample's other conditions through a variant naming its weather.
 TEST_F(CliTest, TheSamplePowerSeasonImportsAndRunsWithTheSamplesConditions) {
     const std::string power = Dir + "import/power-losbanos-constructed.csv";
-    const TResult imported = Cli({"weather", "amedas", power, "--title", "ロスバニョス",
-                                  "--dew-from-humidity"});
+    const TResult imported =
+        Cli({"weather", "amedas", power, "--title", "ロスバニョス", "--dew-from-humidity"});
     ASSERT_EQ(imported.Status, CliExitOk) << imported.Err;
-    for (const char* note : {"緯度 14.1700, 経度 121.2500, 標高 36.42 m, 時刻 LST",
-                             "2010 年の値を読みました", "ALLSKY_SFC_SW_DNI", "WS2M（地上 2 m）",
-                             "RH2M"})
+    for (const char* note :
+         {"緯度 14.1700, 経度 121.2500, 標高 36.42 m, 時刻 LST", "2010 年の値を読みました",
+          "ALLSKY_SFC_SW_DNI", "WS2M（地上 2 m）", "RH2M"})
         EXPECT_TRUE(Contains(imported.Out, note)) << note << "\n" << imported.Out;
     const std::vector<std::string> lines = WeatherLines("ロスバニョス");
     ASSERT_EQ(lines.size(), 1u + 122u);  // the header, 1 June to 30 September
@@ -607,7 +607,8 @@ TEST_F(CliTest, TheSamplePowerSeasonImportsAndRunsWithTheSamplesConditions) {
               CliExitUsage);
     EXPECT_FALSE(fs::exists(Weather("x")));
 
-    const TResult vary = Cli({"vary", ExecTitle, "--set", "weather=ロスバニョス", "--prefix", "熱帯"});
+    const TResult vary =
+        Cli({"vary", ExecTitle, "--set", "weather=ロスバニョス", "--prefix", "熱帯"});
     ASSERT_EQ(vary.Status, CliExitOk) << vary.Err;
     const TResult run = Cli({"run", "--no-dumps", "熱帯-1"});
     ASSERT_EQ(run.Status, CliExitOk) << run.Err;

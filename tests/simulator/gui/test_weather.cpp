@@ -517,8 +517,9 @@ private slots:
         QVERIFY(am.Weather);
         QCOMPARE(am.Weather->DayCount(), 122);
         QVERIFY(am.Weather->GetDay(0).DewOnset[0] > 0);
-        QVERIFY(std::any_of(am.Notes.begin(), am.Notes.end(),
-                            [](const std::string& n) { return n.find("RH2M") != std::string::npos; }));
+        QVERIFY(std::any_of(am.Notes.begin(), am.Notes.end(), [](const std::string& n) {
+            return n.find("RH2M") != std::string::npos;
+        }));
 
         // A file in UTC: refused until the offset is typed.
         std::vector<std::string> lines = ReadTextLines(m->AmedasPath);

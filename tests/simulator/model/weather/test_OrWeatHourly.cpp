@@ -92,8 +92,9 @@ std::vector<std::string> PowerLayout(const std::vector<THourRow>& rows, const TP
         "WS2M            MERRA-2 Wind Speed at 2 Meters (m/s)",
     };
     if (h.WithDni)
-        lines.push_back("ALLSKY_SFC_SW_DNI CERES SYN1deg All Sky Surface Shortwave Downward "
-                        "Direct Normal Irradiance (Wh/m^2)");
+        lines.push_back(
+            "ALLSKY_SFC_SW_DNI CERES SYN1deg All Sky Surface Shortwave Downward "
+            "Direct Normal Irradiance (Wh/m^2)");
     lines.push_back("-END HEADER-");
     lines.push_back(std::string("YEAR,MO,DY,HR,T2M,PRECTOTCORR,WS2M") +
                     (h.WithDni ? ",ALLSKY_SFC_SW_DNI" : "") + (h.WithHumidity ? ",RH2M" : ""));
@@ -112,7 +113,7 @@ std::vector<std::string> PowerLayout(const std::vector<THourRow>& rows, const TP
                            "," + std::to_string(hr) + "," + v(r.Temp) + "," + v(r.Precip) + "," +
                            v(r.Wind);
         if (h.WithDni)
-            line += "," + (r.Sun.empty()      ? std::string("-999")
+            line += "," + (r.Sun.empty()    ? std::string("-999")
                            : r.Sun == "1.0" ? std::string(sunny[n % 5])
                                             : std::string(dull[n % 5]));
         if (h.WithHumidity) line += ",80";
@@ -249,9 +250,9 @@ TEST_F(HourlyImport, AFileInUtcNeedsItsOffsetAndThenGivesTheLocalSet) {
 // DNI between a sunny and a dull hour is their mean, half an hour.
 TEST_F(HourlyImport, SunshineFromTheDirectNormalIrradianceOnAHandWorkedDay) {
     // HR 0..23 of 1 June and HR 0 of 2 June (the hour ending 1:00 of 2 June).
-    const char* dni[] = {"0",   "0",   "0",      "0",      "0",     "0",   "50",   "119.99",
-                         "120", "120.01", "300", "999", "800", "0", "121", "119",
-                         "500", "130", "-999", "0",   "0",   "0",   "0",   "0"};
+    const char* dni[] = {"0",   "0",      "0",    "0",   "0",   "0", "50",  "119.99",
+                         "120", "120.01", "300",  "999", "800", "0", "121", "119",
+                         "500", "130",    "-999", "0",   "0",   "0", "0",   "0"};
     std::vector<std::string> lines = PowerLayout({});
     for (int hr = 0; hr < 24; ++hr)
         lines.push_back("2010,6,1," + std::to_string(hr) + ",25.0,0.0,1.0," + dni[hr]);
@@ -340,8 +341,9 @@ TEST_F(HourlyImport, AFileOfSeveralYearsNeedsTheYearChosen) {
     ImportProposed(w, path, {}, "2010/06/01", "2010/06/02");
     EXPECT_EQ(w.GetDay(0).Temperature[0], 20);
     // A year the file does not hold: no hour of the span.
-    EXPECT_NE(MessageOf([&] { ImportProposed(w, path, {}, "2012/06/01", "2012/06/02"); })
-                  .find("観測値がない"),
+    EXPECT_NE(MessageOf([&] {
+                  ImportProposed(w, path, {}, "2012/06/01", "2012/06/02");
+              }).find("観測値がない"),
               std::string::npos);
 }
 
@@ -364,11 +366,17 @@ TEST_F(HourlyImport, BadFilesAreRefusedWithTheirLineAndColumn) {
     std::vector<std::string> noT2m = PowerLayout({});
     noT2m.back() = "YEAR,MO,DY,HR,T2MDEW,PRECTOTCORR,WS2M,ALLSKY_SFC_SW_DNI";
     const std::vector<TCase> cases = {
-        {"half.csv", {heading, good, "2010-06-01T02:30,20.0,0.0,1.0,0.0"}, "3 行目 1 列目",
+        {"half.csv",
+         {heading, good, "2010-06-01T02:30,20.0,0.0,1.0,0.0"},
+         "3 行目 1 列目",
          "毎正時"},
-        {"slash.csv", {heading, good, "2010/06/01 03:00,20.0,0.0,1.0,0.0"}, "3 行目 1 列目",
+        {"slash.csv",
+         {heading, good, "2010/06/01 03:00,20.0,0.0,1.0,0.0"},
+         "3 行目 1 列目",
          "ISO 8601"},
-        {"day.csv", {heading, good, "2010-02-30T03:00,20.0,0.0,1.0,0.0"}, "3 行目 1 列目",
+        {"day.csv",
+         {heading, good, "2010-02-30T03:00,20.0,0.0,1.0,0.0"},
+         "3 行目 1 列目",
          "ISO 8601"},
         {"noend.csv", noEnd, "1 行目 1 列目", "-END HEADER-"},
         {"hr.csv", badHr, "14 行目 4 列目", "HR 24"},
@@ -385,7 +393,7 @@ TEST_F(HourlyImport, BadFilesAreRefusedWithTheirLineAndColumn) {
 
     // A value that is no number, raised when the hour is used.
     const std::string bad = Write("bad.csv", {heading, good, "2010-06-01T02:00,warm,0.0,1.0,0.0",
-                                             "2010-06-01T03:00,20.0,0.0,1.0,0.0"});
+                                              "2010-06-01T03:00,20.0,0.0,1.0,0.0"});
     TWeather w(*Manage);
     const std::string m = MessageOf([&] { ImportProposed(w, bad); });
     EXPECT_NE(m.find("bad.csv の 3 行目 2 列目: 'warm'"), std::string::npos) << m;
@@ -394,13 +402,15 @@ TEST_F(HourlyImport, BadFilesAreRefusedWithTheirLineAndColumn) {
     // humidity, and the hourly options on a station file.
     const std::string noWind = Write("nowind.csv", {"timestamp,temperature,rain,sunshine", good});
     const TAmedasSource source = LoadAmedasSource(noWind);
-    const std::string nw = MessageOf([&] { CheckHourlyEntries(source, ProposeAmedasColumns(source, 0)); });
+    const std::string nw =
+        MessageOf([&] { CheckHourlyEntries(source, ProposeAmedasColumns(source, 0)); });
     EXPECT_NE(nw.find("nowind.csv の 1 行目（見出しの行）に 風速 の列がありません"),
               std::string::npos)
         << nw;
     const std::string generic = Write("generic.csv", {heading, good});
-    EXPECT_NE(MessageOf([&] { LoadAmedasSource(generic, TAmedasFormat::Power); })
-                  .find("generic.csv の 1 行目 1 列目"),
+    EXPECT_NE(MessageOf([&] {
+                  LoadAmedasSource(generic, TAmedasFormat::Power);
+              }).find("generic.csv の 1 行目 1 列目"),
               std::string::npos);
     TAmedasOptions dew;
     dew.DewFromHumidity = true;
