@@ -15,12 +15,6 @@ namespace {
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && IsBlankChar(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlankChar(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -67,11 +61,11 @@ bool IsValidUtf8(std::string_view s) {
 // The heading without a unit in brackets after it, in lower case: "Temperature (°C)"
 // and "気温(℃)" become "temperature" and "気温".
 std::string HeadingKey(std::string_view heading) {
-    std::string_view h = TrimBlanks(heading);
+    std::string_view h = TrimStationBlanks(heading);
     for (const std::string_view open : {std::string_view("("), std::string_view("["),
                                         std::string_view("（"), std::string_view("［")}) {
         const std::size_t at = h.find(open);
-        if (at != std::string_view::npos && at > 0) h = TrimBlanks(h.substr(0, at));
+        if (at != std::string_view::npos && at > 0) h = TrimStationBlanks(h.substr(0, at));
     }
     return Lower(h);
 }
@@ -132,7 +126,7 @@ enum class TZone { Local, Utc, Offset };
 // clock time; 24:00 is allowed.
 bool ParseIsoTimestamp(std::string_view text, double& date, int& hour, int& minute, int& second,
                        TZone& zone) {
-    const std::string_view s = TrimBlanks(text);
+    const std::string_view s = TrimStationBlanks(text);
     std::size_t i = 0;
     int y = 0, mo = 0, d = 0;
     if (!ReadFixedDigits(s, i, 4, y) || i >= s.size() || s[i++] != '-') return false;
@@ -188,7 +182,7 @@ const std::string& EmptyText() {
 std::string NumberAfter(std::string_view line, std::string_view mark) {
     const std::size_t at = line.rfind(mark);
     if (at == std::string_view::npos) return {};
-    std::string_view rest = TrimBlanks(line.substr(at + mark.size()));
+    std::string_view rest = TrimStationBlanks(line.substr(at + mark.size()));
     std::size_t n = 0;
     while (n < rest.size() && (rest[n] == '-' || rest[n] == '+' || rest[n] == '.' ||
                                (rest[n] >= '0' && rest[n] <= '9')))
@@ -230,7 +224,7 @@ bool HasWord(std::string_view line, std::string_view word) {
 std::string SignedText(int v) { return (v >= 0 ? "+" : "") + std::to_string(v); }
 
 std::size_t FirstNonEmpty(const std::vector<std::string>& lines, std::size_t from = 0) {
-    while (from < lines.size() && TrimBlanks(lines[from]).empty()) ++from;
+    while (from < lines.size() && TrimStationBlanks(lines[from]).empty()) ++from;
     return from;
 }
 
@@ -250,7 +244,7 @@ std::vector<std::string> ReadWeatherTextLines(const std::string& path) {
 
 bool IsPowerHourlyFile(const std::vector<std::string>& lines) {
     const std::size_t first = FirstNonEmpty(lines);
-    return first < lines.size() && TrimBlanks(lines[first]) == PowerHeaderBegin;
+    return first < lines.size() && TrimStationBlanks(lines[first]) == PowerHeaderBegin;
 }
 
 bool IsGenericHourlyFile(const std::vector<std::string>& lines) {
@@ -307,7 +301,7 @@ bool THourlyFile::IsQuantityColumn(int column, THourlyQuantity quantity) const {
 }
 
 bool THourlyFile::IsMissing(std::string_view cell) const {
-    const std::string key = Lower(TrimBlanks(cell));
+    const std::string key = Lower(TrimStationBlanks(cell));
     if (key.empty() || key == "na" || key == "n/a" || key == "nan" || key == "null") return true;
     long double v = 0;
     if (!TryStrToFloat(key, v)) return false;
@@ -362,13 +356,13 @@ THourlyFile THourlyFile::Parse(const std::vector<std::string>& lines, const std:
 
     std::size_t n = FirstNonEmpty(lines);
     if (layout == THourlyLayout::Power) {
-        if (n >= lines.size() || TrimBlanks(lines[n]) != PowerHeaderBegin)
+        if (n >= lines.size() || TrimStationBlanks(lines[n]) != PowerHeaderBegin)
             file.Fail(static_cast<int>(std::min(n, lines.size()) + 1), 0,
                       Format("「%s」の行がありません（NASA POWER の時別値の CSV ではありません）",
                              {PowerHeaderBegin}));
         const std::size_t begin = n;
-        for (++n; n < lines.size() && TrimBlanks(lines[n]) != PowerHeaderEnd; ++n) {
-            const std::string_view line = TrimBlanks(lines[n]);
+        for (++n; n < lines.size() && TrimStationBlanks(lines[n]) != PowerHeaderEnd; ++n) {
+            const std::string_view line = TrimStationBlanks(lines[n]);
             file.HeaderLines.emplace_back(line);
             const std::string lower = Lower(line);
             if (lower.find("latitude") != std::string::npos && file.Latitude.empty()) {
@@ -415,7 +409,8 @@ THourlyFile THourlyFile::Parse(const std::vector<std::string>& lines, const std:
     for (const std::string& h : SplitStationLine(lines[n])) file.Headings.push_back(h);
     auto column = [&](const char* name) {
         for (int c = 0; c < static_cast<int>(file.Headings.size()); ++c)
-            if (Lower(TrimBlanks(file.Headings[static_cast<std::size_t>(c)])) == name) return c;
+            if (Lower(TrimStationBlanks(file.Headings[static_cast<std::size_t>(c)])) == name)
+                return c;
         return -1;
     };
     if (layout == THourlyLayout::Power) {
@@ -446,7 +441,7 @@ THourlyFile THourlyFile::Parse(const std::vector<std::string>& lines, const std:
 
     const long long offset = utcOffset ? *utcOffset : 0;
     for (++n; n < lines.size(); ++n) {
-        if (TrimBlanks(lines[n]).empty()) continue;
+        if (TrimStationBlanks(lines[n]).empty()) continue;
         THourlyRecord r;
         r.Row = static_cast<int>(n + 1);
         r.Cells = SplitStationLine(lines[n]);

@@ -25,7 +25,25 @@ std::vector<std::string> HourLines(int days, int firstHour) {
     return lines;
 }
 
-class EarAMeDASFile : public EarTempDir {};
+class EarAMeDASFile : public EarTempDir {
+protected:
+    // The file read from 1 August 2010 and the coefficient of ten days: the file must
+    // read without error or warning into `hours` records.
+    TCoolingResult CoefficientOf(const std::string& name, std::size_t hours,
+                                 TAMeDASLoad* load = nullptr) {
+        TAMeDASState s;
+        s.FileName = Path(name);
+        s.FromDate = "2010/08/01";
+        const TAMeDASLoad r = LoadAMeDASFile(s);
+        EXPECT_EQ(r.Error, "") << name;
+        EXPECT_EQ(r.Records.size(), hours) << name;
+        EXPECT_EQ(r.Warning, "") << name;
+        if (load) *load = r;
+        TCoolingResult c = CalcCoefficient(r.Records, s.FromDate, 10, "0.01");
+        EXPECT_EQ(c.Error, "") << name;
+        return c;
+    }
+};
 
 }  // namespace
 
@@ -453,17 +471,9 @@ TEST_F(EarAMeDASFile, DownloadedFileGivesTheCoefficientOfTheSameHours) {
     Write("download.csv", download);
     Write("own.csv", own);
     std::vector<TCoolingResult> results;
-    for (const char* name : {"download.csv", "own.csv"}) {
-        TAMeDASState s;
-        s.FileName = Path(name);
-        s.FromDate = "2010/08/01";
-        const TAMeDASLoad r = LoadAMeDASFile(s);
-        ASSERT_EQ(r.Error, "") << name;
-        ASSERT_EQ(r.Records.size(), 12u * 24u) << name;
-        EXPECT_EQ(r.Warning, "") << name;
-        results.push_back(CalcCoefficient(r.Records, s.FromDate, 10, "0.01"));
-        ASSERT_EQ(results.back().Error, "") << name;
-    }
+    for (const char* name : {"download.csv", "own.csv"})
+        results.push_back(CoefficientOf(name, 12u * 24u));
+    ASSERT_FALSE(results[0].Lines.empty());
     EXPECT_EQ(results[0].Lines, results[1].Lines);
     EXPECT_EQ(results[0].Coefficient, results[1].Coefficient);
     // the hour of low quality is no observation: the day has 23 values
@@ -515,21 +525,13 @@ TEST_F(EarAMeDASFile, HourlyFilesGiveTheCoefficientOfTheSameHours) {
         out << generic;
     }
     std::vector<TCoolingResult> results;
-    for (const char* name : {"own.csv", "generic.csv", "power.csv"}) {
-        TAMeDASState s;
-        s.FileName = Path(name);
-        s.FromDate = "2010/08/01";
-        const TAMeDASLoad r = LoadAMeDASFile(s);
-        ASSERT_EQ(r.Error, "") << name;
-        ASSERT_EQ(r.Records.size(), 12u * 24u) << name;
-        EXPECT_EQ(r.Warning, "") << name;
-        results.push_back(CalcCoefficient(r.Records, s.FromDate, 10, "0.01"));
-        ASSERT_EQ(results.back().Error, "") << name;
-        if (std::string(name) == "power.csv") {
-            EXPECT_EQ(r.Records[0].Sun, "0");  // 50 W/m² is below the sunshine limit
-            EXPECT_NE(r.HeadLines.back().find("ALLSKY_SFC_SW_DNI"), std::string::npos);
-        }
-    }
+    TAMeDASLoad powerLoad;
+    for (const char* name : {"own.csv", "generic.csv"}) results.push_back(CoefficientOf(name, 288));
+    results.push_back(CoefficientOf("power.csv", 288, &powerLoad));
+    ASSERT_EQ(powerLoad.Records.size(), 288u);
+    EXPECT_EQ(powerLoad.Records[0].Sun, "0");  // 50 W/m² is below the sunshine limit
+    EXPECT_NE(powerLoad.HeadLines.back().find("ALLSKY_SFC_SW_DNI"), std::string::npos);
+    ASSERT_FALSE(results[0].Lines.empty());
     EXPECT_EQ(results[1].Lines, results[0].Lines);
     EXPECT_EQ(results[2].Lines, results[0].Lines);
     EXPECT_NE(results[0].Lines.at(3).find("/23 "), std::string::npos) << results[0].Lines.at(3);

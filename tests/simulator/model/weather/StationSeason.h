@@ -1,10 +1,13 @@
 #pragma once
 // A generated season of hourly station values, and the table layout of it, shared by
 // the tests that write the same season in the other layouts.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "OrWeath.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
 
@@ -60,6 +63,15 @@ inline std::vector<std::string> TableLayout(const std::vector<THourRow>& rows) {
         lines.push_back(DateToText(r.Date) + "," + std::to_string(r.Hour) + "," + Or999(r.Precip) +
                         "," + Or999(r.Wind) + "," + Or999(r.Temp) + "," + Or999(r.Sun));
     return lines;
+}
+
+// The two sets have the same span and the same days.
+inline void ExpectSameSet(const TWeather& a, const TWeather& b) {
+    EXPECT_EQ(a.StartDate, b.StartDate);
+    EXPECT_EQ(a.EndDate, b.EndDate);
+    ASSERT_EQ(a.DayCount(), b.DayCount());
+    for (int i = 0; i < a.DayCount(); ++i)
+        ASSERT_EQ(a.GetDay(i), b.GetDay(i)) << "day " << DateToText(a.GetDay(i).Date);
 }
 
 }  // namespace wtest

@@ -17,6 +17,7 @@
 #include "WynText.h"
 
 using wtest::D;
+using wtest::ExpectSameSet;
 using wtest::MessageOf;
 using wtest::Season;
 using wtest::TableLayout;
@@ -150,14 +151,6 @@ protected:
         return message;
     }
 
-    static void ExpectSameDays(const TWeather& a, const TWeather& b) {
-        EXPECT_EQ(a.StartDate, b.StartDate);
-        EXPECT_EQ(a.EndDate, b.EndDate);
-        ASSERT_EQ(a.DayCount(), b.DayCount());
-        for (int i = 0; i < a.DayCount(); ++i)
-            ASSERT_EQ(a.GetDay(i), b.GetDay(i)) << "day " << DateToText(a.GetDay(i).Date);
-    }
-
     bool HasNote(const std::string& part) const {
         for (const std::string& n : notes)
             if (n.find(part) != std::string::npos) return true;
@@ -203,11 +196,11 @@ TEST_F(HourlyImport, TheSameSeasonInThreeLayoutsGivesTheSameSet) {
     // span proposals of the hourly layouts end on the day the last hour belongs to.
     EXPECT_EQ(fromGeneric.StartDate, D(5, 1));
     EXPECT_EQ(fromGeneric.EndDate, D(9, 30));
-    ExpectSameDays(fromGeneric, fromPower);
+    ExpectSameSet(fromGeneric, fromPower);
     // Against the station file over the same span.
     TWeather sameSpan(*Manage);
     ImportProposed(sameSpan, generic, {}, table1, table2);
-    ExpectSameDays(fromTable, sameSpan);
+    ExpectSameSet(fromTable, sameSpan);
 
     int sunny = 0;
     for (const TWeatherDay& d : fromPower.Days) sunny += d.Sunshine > 0 && d.Sunshine < 999;
@@ -235,7 +228,7 @@ TEST_F(HourlyImport, AFileInUtcNeedsItsOffsetAndThenGivesTheLocalSet) {
     ImportProposed(fromLst, lst, {}, "2010/06/02", "2010/06/29");
     ImportProposed(fromUtc, utc, offset, "2010/06/02", "2010/06/29");
     EXPECT_TRUE(HasNote("UTC+8 時間で換算"));
-    ExpectSameDays(fromLst, fromUtc);
+    ExpectSameSet(fromLst, fromUtc);
 
     // The plain layout: a timestamp in UTC ("Z") the same way.
     std::vector<std::string> lines = {"datetime,temp,rain,wind,sunshine",

@@ -16,6 +16,7 @@
 #include "WynText.h"
 
 using wtest::D;
+using wtest::ExpectSameSet;
 using wtest::Fixture;
 using wtest::MessageOf;
 using wtest::Or999;
@@ -91,14 +92,6 @@ protected:
         w.ImportAmedas(path, first, last, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, c[4] - 1,
                        c[5] - 1, message);
         return message;
-    }
-
-    static void ExpectSameSet(const TWeather& a, const TWeather& b) {
-        EXPECT_EQ(a.StartDate, b.StartDate);
-        EXPECT_EQ(a.EndDate, b.EndDate);
-        ASSERT_EQ(a.DayCount(), b.DayCount());
-        for (int i = 0; i < a.DayCount(); ++i)
-            ASSERT_EQ(a.GetDay(i), b.GetDay(i)) << "day " << DateToText(a.GetDay(i).Date);
     }
 };
 
