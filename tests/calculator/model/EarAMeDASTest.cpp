@@ -25,6 +25,25 @@ std::vector<std::string> HourLines(int days, int firstHour) {
     return lines;
 }
 
+// Twelve days of hours from 1 August 2010, temperatures 15.0 to 23.9, two of them
+// without observation (5:00 of 4 August, midnight closing 7 August).
+struct TAugustHour {
+    double Date = 0;
+    int Hour = 0;  // 1..24
+    std::string Temp;
+    bool Missing = false;
+};
+std::vector<TAugustHour> TwelveAugustDays() {
+    std::vector<TAugustHour> hours;
+    for (int d = 0; d < 12; ++d)
+        for (int h = 1; h <= 24; ++h) {
+            const int tenths = 150 + ((d * 7 + h * 3) % 90);
+            hours.push_back({EncodeDate(2010, 8, 1) + d, h, FormatFloat("0.0", tenths / 10.0L),
+                             (d == 3 && h == 5) || (d == 6 && h == 24)});
+        }
+    return hours;
+}
+
 class EarAMeDASFile : public EarTempDir {
 protected:
     // The file read from 1 August 2010 and the coefficient of ten days: the file must
@@ -450,23 +469,20 @@ TEST_F(EarAMeDASFile, DownloadedFileGivesTheCoefficientOfTheSameHours) {
         "年月日時,降水量(mm),降水量(mm),気温(℃),気温(℃),日照時間(時間),気温(℃),気温(℃)",
         ",,品質情報,,品質情報,,,品質情報"};
     std::vector<std::string> own{"47,年月日,時,降水量,気温,日照時間"};
-    for (int d = 0; d < 12; ++d) {
-        const double date = EncodeDate(2010, 8, 1) + d;
-        for (int h = 1; h <= 24; ++h) {
-            const int tenths = 150 + ((d * 7 + h * 3) % 90);  // 15.0 .. 23.9
-            const std::string t = FormatFloat("0.0", tenths / 10.0L);
-            // an hour of low quality, an empty hour: no observation
-            const bool missing = (d == 3 && h == 5) || (d == 6 && h == 24);
-            const std::string temp = d == 6 && h == 24 ? "" : t;
-            const std::string quality = d == 3 && h == 5 ? "1" : "8";
-            // the hour ending at midnight is written as 0:00 of the next date
-            const double written = h == 24 ? date + 1 : date;
-            const int hour = h == 24 ? 0 : h;
-            download.push_back(FormatDateTime("yyyy/m/d", written) + " " + std::to_string(hour) +
-                               ":00:00,0.5,8," + temp + "," + quality + ",0.1,9.9,8");
-            own.push_back("47," + FormatDateTime("yyyy/mm/dd", date) + "," + std::to_string(h) +
-                          ",0.5," + (missing ? "999" : t) + ",0.1");
-        }
+    for (const TAugustHour& a : TwelveAugustDays()) {
+        const double date = a.Date;
+        const int h = a.Hour;
+        const std::string& t = a.Temp;
+        // an hour of low quality (4 August 5:00), an empty hour (7 August 24:00)
+        const std::string temp = a.Missing && h == 24 ? "" : t;
+        const std::string quality = a.Missing && h == 5 ? "1" : "8";
+        // the hour ending at midnight is written as 0:00 of the next date
+        const double written = h == 24 ? date + 1 : date;
+        const int hour = h == 24 ? 0 : h;
+        download.push_back(FormatDateTime("yyyy/m/d", written) + " " + std::to_string(hour) +
+                           ":00:00,0.5,8," + temp + "," + quality + ",0.1,9.9,8");
+        own.push_back("47," + FormatDateTime("yyyy/mm/dd", date) + "," + std::to_string(h) +
+                      ",0.5," + (a.Missing ? "999" : t) + ",0.1");
     }
     Write("download.csv", download);
     Write("own.csv", own);
@@ -503,20 +519,16 @@ TEST_F(EarAMeDASFile, HourlyFilesGiveTheCoefficientOfTheSameHours) {
                                    "Location: Latitude  14.1700   Longitude 121.2500",
                                    "-END HEADER-",
                                    "YEAR,MO,DY,HR,T2M,PRECTOTCORR,ALLSKY_SFC_SW_DNI"};
-    for (int d = 0; d < 12; ++d) {
-        const double date = EncodeDate(2010, 8, 1) + d;
-        for (int h = 1; h <= 24; ++h) {
-            const int tenths = 150 + ((d * 7 + h * 3) % 90);  // 15.0 .. 23.9
-            const std::string t = FormatFloat("0.0", tenths / 10.0L);
-            const bool missing = (d == 3 && h == 5) || (d == 6 && h == 24);
-            own.push_back("47," + FormatDateTime("yyyy/mm/dd", date) + "," + std::to_string(h) +
-                          ",0.5," + (missing ? "999" : t) + ",0.0");
-            generic += FormatDateTime("yyyy-mm-dd", h == 24 ? date + 1 : date) + "T" +
-                       FormatFloat("00", h == 24 ? 0 : h) + ":00," + (missing ? "NA" : t) +
-                       ",0.5,0.0\n";
-            power.push_back(FormatDateTime("yyyy,m,d", date) + "," + std::to_string(h - 1) + "," +
-                            (missing ? "-999" : t) + ",0.5,50");
-        }
+    for (const TAugustHour& a : TwelveAugustDays()) {
+        const double date = a.Date;
+        const int h = a.Hour;
+        own.push_back("47," + FormatDateTime("yyyy/mm/dd", date) + "," + std::to_string(h) +
+                      ",0.5," + (a.Missing ? "999" : a.Temp) + ",0.0");
+        generic += FormatDateTime("yyyy-mm-dd", h == 24 ? date + 1 : date) + "T" +
+                   FormatFloat("00", h == 24 ? 0 : h) + ":00," + (a.Missing ? "NA" : a.Temp) +
+                   ",0.5,0.0\n";
+        power.push_back(FormatDateTime("yyyy,m,d", date) + "," + std::to_string(h - 1) + "," +
+                        (a.Missing ? "-999" : a.Temp) + ",0.5,50");
     }
     Write("own.csv", own);
     Write("power.csv", power);
