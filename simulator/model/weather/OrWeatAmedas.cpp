@@ -231,29 +231,30 @@ bool CheckHourlyColumns(const THourlyFile& file, int dateColumn, int hourColumn,
     const int expectedHour = power ? file.HourColumn : file.TimeColumn;
     if (dateColumn != file.TimeColumn || hourColumn != expectedHour)
         throw EWynError(
-            power ? Format("NASA POWER のファイルでは 年月日 は YEAR の列（%d 列目）、時 は HR "
-                           "の列（%d 列目）です",
-                           {file.TimeColumn + 1, file.HourColumn + 1})
-                  : Format("時別値の CSV では 年月日 と 時 はどちらも時刻の列（%d 列目）です",
-                           {file.TimeColumn + 1}));
+            file.Path + ": " +
+            (power ? Format("NASA POWER のファイルでは 年月日 は YEAR の列（%d 列目）、時 は HR "
+                            "の列（%d 列目）です",
+                            {file.TimeColumn + 1, file.HourColumn + 1})
+                   : Format("時別値の CSV では 年月日 と 時 はどちらも時刻の列（%d 列目）です",
+                            {file.TimeColumn + 1})));
     const char* names[] = {"降水量", "風速", "気温", "日照時間"};
     const int width = static_cast<int>(file.Headings.size());
     for (std::size_t q = 0; q < QuantityCount; ++q) {
         const int c = columns[q];
         if (c >= width || c == file.TimeColumn || c == file.MonthColumn || c == file.DayColumn ||
             c == file.HourColumn)
-            throw EWynError(Format("%s の項目位置 %d 列目は値の列ではありません（%s）",
-                                   {names[q], c + 1,
+            throw EWynError(Format("%s: %s の項目位置 %d 列目は値の列ではありません（%s）",
+                                   {file.Path, names[q], c + 1,
                                     c < width ? file.Headings[static_cast<std::size_t>(c)]
                                               : std::string("ファイルの列の外です")}));
     }
     const bool dni = file.IsQuantityColumn(columns[QSunshine], THourlyQuantity::Dni);
     if (power && !dni)
-        throw EWynError(
-            Format("NASA POWER のファイルでは日照時間を直達日射量 %s から求めます。%d 列目（%s）は"
-                   "直達日射量ではありません",
-                   {PowerDniParameter, columns[QSunshine] + 1,
-                    file.Headings[static_cast<std::size_t>(columns[QSunshine])]}));
+        throw EWynError(Format(
+            "%s: NASA POWER のファイルでは日照時間を直達日射量 %s から求めます。%d 列目（%s）は"
+            "直達日射量ではありません",
+            {file.Path, PowerDniParameter, columns[QSunshine] + 1,
+             file.Headings[static_cast<std::size_t>(columns[QSunshine])]}));
     if (options.DewFromHumidity && options.HumidityColumn < 0)
         throw EWynError(Format(
             "湿度から結露を求めるには相対湿度の列が必要です（%s の見出し relative_humidity, rh、"
@@ -262,8 +263,8 @@ bool CheckHourlyColumns(const THourlyFile& file, int dateColumn, int hourColumn,
     const int rh = options.HumidityColumn;
     if (rh >= width || (rh >= 0 && (rh == file.TimeColumn || rh == file.MonthColumn ||
                                     rh == file.DayColumn || rh == file.HourColumn)))
-        throw EWynError(
-            Format("湿度の項目位置 %d 列目は値の列ではありません", {options.HumidityColumn + 1}));
+        throw EWynError(Format("%s: 湿度の項目位置 %d 列目は値の列ではありません",
+                               {file.Path, options.HumidityColumn + 1}));
     return dni;
 }
 

@@ -409,6 +409,26 @@ TEST_F(HourlyImport, BadFilesAreRefusedWithTheirLineAndColumn) {
     dew.DewFromHumidity = true;
     EXPECT_NE(MessageOf([&] { ImportProposed(w, generic, dew); }).find("相対湿度の列"),
               std::string::npos);
+    // The columns of a POWER file: YEAR and HR for the date and hour, DNI for sunshine.
+    const std::string power = Write("cols.csv", PowerLayout(WholeSunSeason(D(6, 1), D(6, 2))));
+    TAmedasOptions asPower;
+    asPower.Format = TAmedasFormat::Power;
+    std::string message;
+    const std::string wrongHour = MessageOf([&] {
+        w.ImportAmedas(power, "2010/06/01", "2010/06/02", 0, 0, 5, 6, 4, 7, message, asPower);
+    });
+    EXPECT_NE(
+        wrongHour.find("cols.csv: NASA POWER のファイルでは 年月日 は YEAR の列（1 列目）、時 は "
+                       "HR の列（4 列目）です"),
+        std::string::npos)
+        << wrongHour;
+    const std::string notDni = MessageOf([&] {
+        w.ImportAmedas(power, "2010/06/01", "2010/06/02", 0, 3, 5, 6, 4, 5, message, asPower);
+    });
+    EXPECT_NE(
+        notDni.find("cols.csv: NASA POWER のファイルでは日照時間を直達日射量 ALLSKY_SFC_SW_DNI"),
+        std::string::npos)
+        << notDni;
     const std::string table = Write("table.csv", TableLayout(WholeSunSeason(D(6, 1), D(6, 2))));
     EXPECT_NE(MessageOf([&] { ImportProposed(w, table, dew); }).find("時別値の CSV と NASA POWER"),
               std::string::npos);
