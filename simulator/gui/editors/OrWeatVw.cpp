@@ -150,13 +150,14 @@ bool TFormOrWeatVw::ExecuteNew() {
     ownTitle_.clear();
     SetUpMode(0, QStringLiteral(" (新規追加)"));
     ShowWeather();
-    if (!notes_.empty()) {
-        QString text;
-        for (const std::string& n : notes_) text += (text.isEmpty() ? "" : "\n") + Q(n);
-        QTimer::singleShot(0, this, [this, text] { WynShowMessage(this, text); });
-    }
-    if (!message.empty())
-        QTimer::singleShot(0, this, [this, message] { WynShowError(this, Q(message)); });
+    // The import's notes first, then its message, one box after the other.
+    QString notes;
+    for (const std::string& n : notes_) notes += (notes.isEmpty() ? "" : "\n") + Q(n);
+    if (!notes.isEmpty() || !message.empty())
+        QTimer::singleShot(0, this, [this, notes, message] {
+            if (!notes.isEmpty()) WynShowMessage(this, notes);
+            if (!message.empty()) WynShowError(this, Q(message));
+        });
     return ShowModal() == mrOk;
 }
 
