@@ -233,16 +233,14 @@ int CommandWeatherAmedas(const std::vector<std::string>& args, std::ostream& out
     RequirePositional(a, 1, "アメダスファイル FILE");
     RequireValue(a, "--title");
     // The columns of the six items, and the relative humidity as a seventh.
-    const std::size_t columnCount =
-        a.Has("--columns") && std::count(a.Value("--columns").begin(), a.Value("--columns").end(),
-                                         ',') == static_cast<long>(AmedasItemNames.size())
-            ? AmedasItemNames.size() + 1
-            : AmedasItemNames.size();
     std::vector<int> given;
-    if (a.Has("--columns"))
-        given =
-            ParseColumns(a.Value("--columns"), columnCount,
-                         columnCount > AmedasItemNames.size() ? "D,H,P,W,T,S,R" : "D,H,P,W,T,S");
+    if (a.Has("--columns")) {
+        const std::string text = a.Value("--columns");
+        const bool humidity = static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) ==
+                              AmedasItemNames.size();
+        given = ParseColumns(text, AmedasItemNames.size() + (humidity ? 1 : 0),
+                             humidity ? "D,H,P,W,T,S,R" : "D,H,P,W,T,S");
+    }
     TAmedasFormat format = TAmedasFormat::Auto;
     if (a.Has("--format")) {
         const std::string& f = a.Value("--format");

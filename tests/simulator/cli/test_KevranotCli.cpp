@@ -592,6 +592,13 @@ TEST_F(CliTest, TheSamplePowerSeasonImportsAndRunsWithTheSamplesConditions) {
     EXPECT_EQ(std::vector<std::string>(june1.begin() + 36, june1.begin() + 39),
               (std::vector<std::string>{"23.0", "24.0", "6.0"}));
 
+    // The humidity column named as a seventh entry gives the same set.
+    ASSERT_EQ(Cli({"weather", "amedas", power, "--title", "R列", "--dew-from-humidity", "--columns",
+                   "1,4,6,7,5,10,8"})
+                  .Status,
+              CliExitOk);
+    EXPECT_EQ(ReadBytes(Weather("R列")), ReadBytes(Weather("ロスバニョス")));
+
     // The same file forced into another layout, an offset for a file in local solar
     // time, and an offset that is no number.
     const TResult asGeneric =
