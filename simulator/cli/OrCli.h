@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "OrCliPlot.h"
+#include "OrStudy.h"
 
 inline constexpr int CliExitOk = 0;
 inline constexpr int CliExitFailed = 1;
@@ -34,6 +35,8 @@ struct TCliEnvironment {
     std::function<void(const std::vector<TPlotPanel>&, const std::string& title,
                        const std::string& path)>
         PlotPanels;
+    // Draws the plot of "study analyse --plot"; empty when this build cannot draw.
+    std::function<void(const TStudyPlotData&, const std::string& path)> StudyPlot;
 };
 
 // The environment of the running process (executable folder, isatty(2), clock).

@@ -29,6 +29,17 @@ struct TCliArgs {
 TCliArgs CliParseArgs(const std::vector<std::string>& args, const std::set<std::string>& valued,
                       const std::set<std::string>& flags);
 
+// Takes every "NAME VALUE" and "NAME=VALUE" of an option that may be given many times
+// out of the arguments (up to "--"); the others go to `rest` in their order. A NAME
+// without its value is a usage error ("NAME には <form> が必要です").
+std::vector<std::string> CliTakeRepeated(const std::vector<std::string>& args,
+                                         const std::string& name, const std::string& form,
+                                         std::vector<std::string>& rest);
+
+// The file of a "--plot": ".png" or ".svg" (any case), else a usage error; a build that
+// cannot draw says so (EWynError) before anything is read or written.
+void CliCheckPlotFile(const std::string& path, bool canDraw);
+
 // Ends the command with exit status 2, the message and the usage.
 [[noreturn]] void CliUsageError(const std::string& message);
 

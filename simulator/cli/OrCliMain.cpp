@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
 #if KEV_CLI_PLOT
     env.Plot = DrawSummaryPlot;
     env.PlotPanels = DrawPanelPlot;
+    env.StudyPlot = DrawStudyPlot;
 #endif
     return KevranotCli(args, std::cout, std::cerr, env);
 }

@@ -24,9 +24,15 @@
 #include <QSvgGenerator>
 #include <QValueAxis>
 
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QLegendMarker>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include "OrStudy.h"
 
 namespace {
 
@@ -58,7 +64,7 @@ namespace {
 
 // A QApplication for the drawing (offscreen: no display is needed, whatever the
 // environment says); null when one exists already.
-std::unique_ptr<QApplication> PlotApplication() {
+std::unique_ptr<QApplication> StartOffscreen() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "kevranot-cli";
@@ -75,9 +81,7 @@ std::unique_ptr<QApplication> PlotApplication() {
     return app;
 }
 
-// One chart of the curves: dates on the x axis, the values from 0 up.
-QChart* MakeChart(const std::vector<TPlotCurve>& curves, const std::string& title,
-                  const QString& valueLabel, int titlePoints, Qt::Alignment legend) {
+QChart* NewChart(const std::string& title, int titlePoints = 14) {
     auto* chart = new QChart;
     chart->setTitle(Q(title));
     QFont titleFont = chart->titleFont();
@@ -86,6 +90,13 @@ QChart* MakeChart(const std::vector<TPlotCurve>& curves, const std::string& titl
     chart->setBackgroundBrush(Qt::white);
     chart->setBackgroundRoundness(0);
     chart->layout()->setContentsMargins(8, 8, 8, 8);
+    return chart;
+}
+
+// One chart of the curves: dates on the x axis, the values from 0 up.
+QChart* MakeChart(const std::vector<TPlotCurve>& curves, const std::string& title,
+                  const QString& valueLabel, int titlePoints, Qt::Alignment legend) {
+    QChart* chart = NewChart(title, titlePoints);
     chart->legend()->setAlignment(legend);
 
     auto* axisX = new QDateTimeAxis;
@@ -179,16 +190,10 @@ void SaveWidget(QWidget& widget, int width, int height, const std::string& title
         path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-}  // namespace
-
-void DrawSummaryPlot(const std::vector<TPlotCurve>& curves, const std::string& title,
-                     const std::string& path) {
-    const std::unique_ptr<QApplication> app = PlotApplication();
-    // One legend line per run, beside the plot, so that long values stay readable.
-    QChart* chart =
-        MakeChart(curves, title, QStringLiteral("5mm病斑数（累計）"), 14, Qt::AlignRight);
-    const int width = 1500;
-    const int height = std::max(700, 120 + 24 * static_cast<int>(curves.size()));
+// Lays the chart out at its size and writes it as SaveWidget does. The view takes the
+// chart.
+void SaveChart(QChart* chart, int width, int height, const std::string& title,
+               const std::string& path) {
     QChartView view(chart);
     view.setRenderHint(QPainter::Antialiasing);
     view.setBackgroundBrush(Qt::white);  // also around the chart
@@ -196,9 +201,22 @@ void DrawSummaryPlot(const std::vector<TPlotCurve>& curves, const std::string& t
     SaveWidget(view, width, height, title, path);
 }
 
+}  // namespace
+
+void DrawSummaryPlot(const std::vector<TPlotCurve>& curves, const std::string& title,
+                     const std::string& path) {
+    const std::unique_ptr<QApplication> app = StartOffscreen();
+    // One legend line per run, beside the plot, so that long values stay readable.
+    QChart* chart =
+        MakeChart(curves, title, QStringLiteral("5mm病斑数（累計）"), 14, Qt::AlignRight);
+    const int width = 1500;
+    const int height = std::max(700, 120 + 24 * static_cast<int>(curves.size()));
+    SaveChart(chart, width, height, title, path);
+}
+
 void DrawPanelPlot(const std::vector<TPlotPanel>& panels, const std::string& title,
                    const std::string& path) {
-    const std::unique_ptr<QApplication> app = PlotApplication();
+    const std::unique_ptr<QApplication> app = StartOffscreen();
     QWidget page;
     page.setAutoFillBackground(true);
     QPalette palette = page.palette();
@@ -227,4 +245,122 @@ void DrawPanelPlot(const std::vector<TPlotPanel>& panels, const std::string& tit
     page.resize(width, height);
     page.show();
     SaveWidget(page, width, height, title, path);
+}
+
+namespace {
+
+// A black segment from (x0, y0) to (x1, y1) on the given axes: an interval.
+void AddSegment(QChart* chart, QAbstractAxis* x, QAbstractAxis* y, double x0, double y0, double x1,
+                double y1) {
+    if (!std::isfinite(y0) || !std::isfinite(y1) || !std::isfinite(x0) || !std::isfinite(x1))
+        return;
+    auto* line = new QLineSeries;
+    QPen pen(Qt::black);
+    pen.setWidthF(1.5);
+    line->setPen(pen);
+    line->append(x0, y0);
+    line->append(x1, y1);
+    chart->addSeries(line);
+    line->attachAxis(x);
+    line->attachAxis(y);
+    chart->legend()->markers(line).front()->setVisible(false);
+}
+
+double Finite(double v) { return std::isfinite(v) ? v : 0; }
+
+}  // namespace
+
+void DrawStudyPlot(const TStudyPlotData& data, const std::string& path) {
+    const std::unique_ptr<QApplication> app = StartOffscreen();
+    const std::size_t k = data.Bars.size();
+    const std::string title =
+        data.Method == TStudyMethod::Sobol ? "Sobol 指数（" + data.Output + "、95% 信頼区間）"
+        : data.Method == TStudyMethod::Morris ? "Morris 法 μ* と σ（" + data.Output + "）"
+                                              : "順位相関（" + data.Output + "）";
+    QChart* chart = NewChart(title);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    double top = 0, bottom = 0, right = 0;
+    for (const TStudyPlotBar& b : data.Bars)
+        for (double v : {b.A, b.ALow, b.AHigh, b.B, b.BLow, b.BHigh}) {
+            top = std::max(top, Finite(v));
+            bottom = std::min(bottom, Finite(v));
+        }
+    if (data.Method == TStudyMethod::Morris) {
+        auto* axisX = new QValueAxis;
+        axisX->setTitleText(QStringLiteral("μ*（絶対値の平均）"));
+        auto* axisY = new QValueAxis;
+        axisY->setTitleText(QStringLiteral("σ（標準偏差）"));
+        chart->addAxis(axisX, Qt::AlignBottom);
+        chart->addAxis(axisY, Qt::AlignLeft);
+        double sigmaTop = 0;
+        for (std::size_t i = 0; i < k; ++i) {
+            const TStudyPlotBar& b = data.Bars[i];
+            auto* point = new QScatterSeries;
+            point->setName(Q(b.Label));
+            point->setColor(Palette[i % PaletteSize]);
+            point->setMarkerSize(12);
+            point->append(Finite(b.A), Finite(b.B));
+            point->setPointLabelsFormat(Q(b.Label));
+            point->setPointLabelsVisible(true);
+            point->setPointLabelsClipping(false);
+            chart->addSeries(point);
+            point->attachAxis(axisX);
+            point->attachAxis(axisY);
+            right = std::max({right, Finite(b.A), Finite(b.AHigh)});
+            sigmaTop = std::max(sigmaTop, Finite(b.B));
+        }
+        for (const TStudyPlotBar& b : data.Bars)
+            AddSegment(chart, axisX, axisY, b.ALow, Finite(b.B), b.AHigh, Finite(b.B));
+        axisX->setRange(0, right > 0 ? right * 1.1 : 1);
+        axisY->setRange(0, sigmaTop > 0 ? sigmaTop * 1.15 : 1);
+        axisX->applyNiceNumbers();
+        axisY->applyNiceNumbers();
+        axisX->setLabelFormat("%g");
+        axisY->setLabelFormat("%g");
+    } else {
+        const bool sobol = data.Method == TStudyMethod::Sobol;
+        auto* bars = new QBarSeries;
+        auto* first =
+            new QBarSet(sobol ? QStringLiteral("S1（一次）") : QStringLiteral("Spearman"));
+        first->setColor(Palette[0]);
+        auto* second = new QBarSet(QStringLiteral("ST（全効果）"));
+        second->setColor(Palette[1]);
+        QStringList labels;
+        for (const TStudyPlotBar& b : data.Bars) {
+            first->append(Finite(b.A));
+            second->append(Finite(b.B));
+            labels << Q(b.Label);
+        }
+        bars->append(first);
+        if (sobol) bars->append(second);
+        bars->setBarWidth(0.7);
+        chart->addSeries(bars);
+        auto* axisX = new QBarCategoryAxis;
+        axisX->append(labels);
+        auto* axisY = new QValueAxis;
+        axisY->setTitleText(sobol ? QStringLiteral("指数") : QStringLiteral("順位相関係数"));
+        chart->addAxis(axisX, Qt::AlignBottom);
+        chart->addAxis(axisY, Qt::AlignLeft);
+        bars->attachAxis(axisX);
+        bars->attachAxis(axisY);
+        axisY->setRange(sobol ? std::min(0.0, bottom) : -1, sobol ? std::max(1.0, top) : 1);
+        axisY->applyNiceNumbers();
+        axisY->setLabelFormat("%g");
+        if (sobol) {
+            // The intervals over the bars: the categories sit at 0, 1, ... on a hidden
+            // value axis, each of the two bars a quarter of 0.7 off the middle.
+            auto* place = new QValueAxis;
+            place->setRange(-0.5, static_cast<double>(k) - 0.5);
+            place->setVisible(false);
+            chart->addAxis(place, Qt::AlignTop);
+            for (std::size_t i = 0; i < k; ++i) {
+                const TStudyPlotBar& b = data.Bars[i];
+                const double x = static_cast<double>(i);
+                AddSegment(chart, place, axisY, x - 0.175, b.ALow, x - 0.175, b.AHigh);
+                AddSegment(chart, place, axisY, x + 0.175, b.BLow, x + 0.175, b.BHigh);
+            }
+        }
+    }
+    const int width = std::max(1200, 160 * static_cast<int>(k) + 400);
+    SaveChart(chart, width, 800, title, path);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The plot of "summary --plot": the 5 mm cumulative curve of every run, one colour per
-// run, drawn with the chart library into a PNG or SVG file without a display; and the
-// pictures of several charts of "calibrate" and "optimize". Only the
-// batch command built together with the windows (KEV_GUI=ON) links the drawing.
+// The plots of the batch command, drawn with the chart library into a PNG or SVG file
+// without a display: "summary --plot", the 5 mm cumulative curve of every run, one
+// colour per run; "study analyse --plot", the indices of one output; the pictures of
+// several charts of "calibrate" and "optimize". Only the batch command built together
+// with the windows (KEV_GUI=ON) links the drawing.
 #include <string>
 #include <vector>
 
@@ -30,3 +31,9 @@ void DrawSummaryPlot(const std::vector<TPlotCurve>& curves, const std::string& t
 // DrawSummaryPlot does.
 void DrawPanelPlot(const std::vector<TPlotPanel>& panels, const std::string& title,
                    const std::string& path);
+struct TStudyPlotData;
+
+// Sobol: bars of S1 and ST per key with their 95 % intervals; Morris: mu* against sigma,
+// one labelled point per key with the interval of mu*; LHS: bars of the rank
+// correlations. Raises EWynError as DrawSummaryPlot.
+void DrawStudyPlot(const TStudyPlotData& data, const std::string& path);

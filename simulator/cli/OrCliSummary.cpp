@@ -16,16 +16,6 @@
 
 namespace {
 
-bool EndsWithNoCase(const std::string& text, const std::string& end) {
-    if (text.size() < end.size()) return false;
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        char c = text[text.size() - end.size() + i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != end[i]) return false;
-    }
-    return true;
-}
-
 // The result folder an argument names: an existing folder as it is, otherwise the
 // folder of the execution data set of that title.
 std::string ResultFolderOf(const std::string& arg, const TDMOrManage& manage) {
@@ -53,16 +43,8 @@ int CommandSummary(const std::vector<std::string>& args, std::ostream& out, std:
     }
     const bool utf8 = a.Flag("--utf8");
     const std::string plot = a.Value("--plot");
-    if (a.Has("--plot")) {
-        if (!EndsWithNoCase(plot, ".png") && !EndsWithNoCase(plot, ".svg"))
-            CliUsageError("--plot のファイル名は .png か .svg で終わります: " + plot);
-        // Said before anything is read or written.
-        if (!env.Plot)
-            throw EWynError(
-                "この kevranot-cli はグラフを描けません（ウィンドウと一緒に -DKEV_GUI=ON "
-                "でビルドした "
-                "kevranot-cli が --plot を描きます）");
-    }
+    // Said before anything is read or written.
+    if (a.Has("--plot")) CliCheckPlotFile(plot, static_cast<bool>(env.Plot));
     if (a.Has("--out") && a.Value("--out").empty()) CliUsageError("--out にはファイル名が必要です");
     const auto manage = CliOpenManage(a, env);
 

@@ -11,20 +11,8 @@
 int CommandVary(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 const TCliEnvironment& env) {
     // "--set" may be given many times: taken out before the other options are parsed.
-    std::vector<std::string> sets, rest;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!optionsEnded && a == "--") optionsEnded = true;
-        if (!optionsEnded && a == "--set") {
-            if (i + 1 >= args.size()) CliUsageError("--set には 項目=値1,値2,… が必要です");
-            sets.push_back(args[++i]);
-        } else if (!optionsEnded && a.rfind("--set=", 0) == 0) {
-            sets.push_back(a.substr(6));
-        } else {
-            rest.push_back(a);
-        }
-    }
+    std::vector<std::string> rest;
+    const std::vector<std::string> sets = CliTakeRepeated(args, "--set", "項目=値1,値2,…", rest);
     const TCliArgs a = CliParseArgs(rest, {"--prefix", "--limit"}, {"--list-keys"});
 
     if (a.Flag("--list-keys")) {

@@ -4,14 +4,19 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "OrCli.h"
 #include "WynFormat.h"
+#include "WynText.h"
 
 namespace clitest {
 
@@ -62,5 +67,52 @@ inline TResult RunExecutable(const std::string& args) {
 inline bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
+
+// A copy of the sample data set in `dir` (with its trailing separator) and a settings
+// file pointing at its folders; the settings file's path.
+inline std::string CopySample(const std::string& dir) {
+    namespace fs = std::filesystem;
+    for (const char* sub : {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行"})
+        fs::copy(std::string(KEV_SAMPLES) + "/" + sub, dir + sub, fs::copy_options::recursive);
+    fs::copy_file(std::string(KEV_SAMPLES) + "/菌動態.txt", dir + "菌動態.txt");
+    const std::string ini = dir + "kevranot.ini";
+    std::vector<std::string> lines = {"[Path]"};
+    for (const char* sub : {"栽培", "実行", "遺伝系統", "生育", "株情報", "気象"})
+        lines.push_back(std::string(sub) + "=\"" + dir + sub + "/\"");
+    WriteTextLines(ini, lines);
+    return ini;
+}
+
+// A test on a copy of the sample data set in a fresh folder: Dir (with its separator)
+// and the settings file Ini; Cli runs the command in-process with them and the season
+// year 2010.
+class SampleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        root_ = std::filesystem::temp_directory_path() /
+                ("kevcli-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        std::filesystem::create_directories(root_);
+        Dir = root_.string() + "/";
+        Ini = CopySample(Dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+    TResult Cli(std::vector<std::string> args, bool terminal = false) const {
+        args.insert(args.begin(), {"--ini", Ini, "--year", "2010"});
+        TCliEnvironment env = Environment(terminal);
+        env.ExecutablePath = KEV_CLI_EXE;
+        return RunCli(args, env);
+    }
+
+    std::string Dir;
+    std::string Ini;
+
+private:
+    std::filesystem::path root_;
+};
 
 }  // namespace clitest

@@ -37,36 +37,8 @@ std::vector<std::string> SplitLines(const std::string& text, const std::string& 
     return lines;
 }
 
-class SweepTest : public ::testing::Test {
+class SweepTest : public clitest::SampleTest {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        root_ = fs::temp_directory_path() /
-                ("kevsweep-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        fs::create_directories(root_);
-        Dir = root_.string() + "/";
-        for (const char* sub : {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行"})
-            fs::copy(std::string(KEV_SAMPLES) + "/" + sub, Dir + sub, fs::copy_options::recursive);
-        fs::copy_file(std::string(KEV_SAMPLES) + "/菌動態.txt", Dir + "菌動態.txt");
-        Ini = Dir + "kevranot.ini";
-        std::vector<std::string> ini = {"[Path]"};
-        for (const char* sub : {"栽培", "実行", "遺伝系統", "生育", "株情報", "気象"})
-            ini.push_back(std::string(sub) + "=\"" + Dir + sub + "/\"");
-        WriteTextLines(Ini, ini);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-
-    // The command in-process; "run --jobs" starts the built executable.
-    TResult Cli(std::vector<std::string> args, bool terminal = false) const {
-        args.insert(args.begin(), {"--ini", Ini, "--year", "2010"});
-        TCliEnvironment env = clitest::Environment(terminal);
-        env.ExecutablePath = KEV_CLI_EXE;
-        return clitest::RunCli(args, env);
-    }
-
     // Every file of the result folders of the titles, by folder and file name.
     std::map<std::string, std::string> Results(const std::vector<std::string>& titles) const {
         std::map<std::string, std::string> files;
@@ -84,12 +56,6 @@ protected:
                                "days=30", "--prefix", prefix});
         ASSERT_EQ(v.Status, CliExitOk) << v.Err;
     }
-
-    std::string Dir;
-    std::string Ini;
-
-private:
-    fs::path root_;
 };
 
 // ---- vary ------------------------------------------------------------------------------

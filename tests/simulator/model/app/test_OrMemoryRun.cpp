@@ -8,6 +8,7 @@
 #include "OrPresent.h"
 #include "OrResultTables.h"
 #include "OrVary.h"
+#include "SampleTestUtil.h"
 #include "WynError.h"
 #include "WynText.h"
 
@@ -20,34 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class MemoryRunTest : public ::testing::Test {
+class MemoryRunTest : public SampleFolderTest {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("kev_memrun_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-        Dir = root.string() + "/";
-        for (const char* sub : {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行"})
-            fs::copy(std::string(KEV_SAMPLES) + "/" + sub, Dir + sub, fs::copy_options::recursive);
-        fs::copy_file(std::string(KEV_SAMPLES) + "/" + FungusDynamicsFileName,
-                      Dir + FungusDynamicsFileName);
-        std::vector<std::string> ini = {"[Path]"};
-        for (const char* sub : {"栽培", "実行", "遺伝系統", "生育", "株情報", "気象"})
-            ini.push_back(std::string(sub) + "=\"" + Dir + sub + "/\"");
-        WriteTextLines(Dir + "kevranot.ini", ini);
-        TDMOrManage::Options o;
-        o.SettingsPath = Dir + "kevranot.ini";
-        o.ProgramDir = Dir;
-        o.CurrentYear = 2010;
-        Manage = std::make_unique<TDMOrManage>(o);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-
     // The one variant of `keys` = `values` written by the sweep under `prefix` and run
     // as "run --rows 2 --no-dumps" runs it; its result folder.
     std::string RunVariant(const std::vector<std::string>& keys,
@@ -65,9 +40,6 @@ protected:
         return Manage->ResultFolderName(plan.Variants[0].Title) + "/";
     }
 
-    fs::path root;
-    std::string Dir;
-    std::unique_ptr<TDMOrManage> Manage;
     const std::string Base = "サンプル実行";
 };
 

@@ -6,6 +6,7 @@
 #include "OrManage.h"
 #include "OrStumPa.h"
 #include "OrVary.h"
+#include "SampleTestUtil.h"
 #include "WynError.h"
 #include "WynFormat.h"
 #include "WynText.h"
@@ -53,32 +54,8 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(pos, from.size(), to);
 }
 
-class VaryTest : public ::testing::Test {
+class VaryTest : public SampleFolderTest {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("kev_vary_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-        Dir = root.string() + "/";
-        for (const char* sub : {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行"})
-            fs::copy(std::string(KEV_SAMPLES) + "/" + sub, Dir + sub, fs::copy_options::recursive);
-        std::vector<std::string> ini = {"[Path]"};
-        for (const char* sub : {"栽培", "実行", "遺伝系統", "生育", "株情報", "気象"})
-            ini.push_back(std::string(sub) + "=\"" + Dir + sub + "/\"");
-        WriteTextLines(Dir + "kevranot.ini", ini);
-        TDMOrManage::Options o;
-        o.SettingsPath = Dir + "kevranot.ini";
-        o.ProgramDir = Dir;
-        o.CurrentYear = 2010;
-        Manage = std::make_unique<TDMOrManage>(o);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-
     // Every file under the working folder with its content.
     std::map<std::string, std::string> Tree() const {
         std::map<std::string, std::string> files;
@@ -98,10 +75,6 @@ protected:
     std::string Sample(const std::string& path) const {
         return Cp932ToUtf8(ReadBytes(std::string(KEV_SAMPLES) + "/" + path));
     }
-
-    fs::path root;
-    std::string Dir;
-    std::unique_ptr<TDMOrManage> Manage;
 };
 
 std::vector<std::string> Lines(const std::string& text) {
