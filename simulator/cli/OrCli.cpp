@@ -263,6 +263,7 @@ int CommandWeatherAmedas(const std::vector<std::string>& args, std::ostream& out
                          c[5] - 1, message, source.Format);
     weather.Title = CreatedWeatherTitle(env.Now, weather.Title);
     SaveWeather(weather, *manage, a.Value("--title"));
+    out << Format("%s の %d 年の観測値を読み込みました", {file, weather.SourceYear}) << "\n";
     if (!message.empty()) out << message << "\n";
     return CliExitOk;
 }

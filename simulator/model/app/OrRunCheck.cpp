@@ -7,6 +7,8 @@
 #include "WynFormat.h"
 #include "WynFunc.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,26 @@ void CheckRunTitles(const TDMOrManage& manage, const TExecParams& params) {
             Format("実行条件ファイル %s は実行条件データ 「%s」 のファイル (%s) "
                    "ではないため実行できません",
                    {params.FileName, params.Title, own}));
+}
+
+void CheckResultFolder(const TDMOrManage& manage, const TExecParams& params) {
+    namespace fs = std::filesystem;
+    const std::string folder = manage.ResultFolderName(params.Title);
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(fs::path(folder), ec);
+    if (ec || status.type() == fs::file_type::not_found) return;  // the loader reports it
+    const auto refuse = [&](const std::string& why) {
+        throw EWynError(Format("実行条件データ 「%s」 の結果フォルダ %s は%sため、"
+                               "結果を削除・作成できません（実行しませんでした）",
+                               {params.Title, folder, why}));
+    };
+    if (status.type() == fs::file_type::symlink) refuse("シンボリックリンクの");
+    if (status.type() != fs::file_type::directory) refuse("フォルダではない");
+    const fs::path real = fs::canonical(fs::path(folder), ec);
+    if (ec) return;
+    const fs::path execDir = fs::canonical(fs::path(manage.ExecDir), ec);
+    if (ec || real.parent_path() != execDir)
+        refuse("実行フォルダ (" + manage.ExecDir + ") の外にある");
 }
 
 void CheckRunDays(const TExecParams& params) {

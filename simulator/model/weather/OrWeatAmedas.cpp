@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <set>
 
+#include "OrWeatHours.h"
 #include "OrWeatLine.h"
 #include "WynError.h"
 #include "WynFormat.h"
@@ -16,8 +18,7 @@
 
 namespace {
 
-using orweather::DayOffset;
-using orweather::TLineItems;
+using namespace orweather;
 
 constexpr const char* MsgAveraged = "結束値を平均にて設定しました";
 constexpr const char* MsgMissing = "欠測値で設定した値がありました";
@@ -50,29 +51,6 @@ TAmedasFormat DetectAmedasFormat(const std::vector<std::string>& lines) {
 
 namespace {
 
-// One value of an hour as the import takes it.
-struct THourValue {
-    enum TKind : std::uint8_t { Number, Missing, Bad };
-    TKind Kind = Number;
-    std::int64_t Value = 0;         // ten-thousandths, when a Number
-    std::string Error;              // when Bad: the message raised if the value is used
-    bool ErrorIsConversion = true;  // EConvertError (a text that is no number) or EWynError
-};
-
-// The quantities of an hour, in the order of THour::Values.
-enum TQuantity : std::size_t { QPrecipitation, QWind, QTemperature, QSunshine, QuantityCount };
-
-// One hourly line of a station file, whichever its layout.
-struct THour {
-    int Row = 0;      // line in the file, from 1
-    std::string Key;  // the day closes when it changes
-    int Hour = 0;
-    double Date = 0;  // day of the line in the season year, unless DateError
-    std::string DateError;
-    bool DateErrorIsConversion = true;
-    std::array<THourValue, QuantityCount> Values;
-};
-
 [[noreturn]] void Raise(const std::string& message, bool conversion) {
     if (conversion) throw EConvertError(message);
     throw EWynError(message);
@@ -103,6 +81,9 @@ std::vector<THour> TableHours(const std::vector<std::string>& lines, const std::
             h.Row = line.LineNo();
             h.Key = line.Items()[0];
             h.Hour = hour;
+            double written = 0;
+            if (TryStrToDate(line.Items()[static_cast<std::size_t>(dateColumn)], written))
+                h.Year = YearOfDate(written);
             try {
                 h.Date = line.Date(weather, dateColumn);
             } catch (const EConvertError& e) {
@@ -143,6 +124,7 @@ std::vector<THour> DownloadHours(const TStationFile& file, const TWeather& weath
         h.Row = r.Row;
         h.Hour = r.DayHour();
         h.Key = DateToText(r.Day());
+        h.Year = YearOfDate(r.Day());
         try {
             h.Date = ReplaceYear(weather.CurrentYear(), r.Day());
         } catch (const EConvertError& e) {
@@ -164,6 +146,43 @@ std::vector<THour> DownloadHours(const TStationFile& file, const TWeather& weath
         hours.push_back(std::move(h));
     }
     return hours;
+}
+
+// The years the file gives its hours, in order, joined for a message ("2010、2011").
+std::string YearsText(const std::set<int>& years) {
+    std::string text;
+    for (const int y : years) text += (text.empty() ? "" : "、") + std::to_string(y);
+    return text;
+}
+
+// The hours of one year: the year of the span the user chose (the first and the last
+// date of the span must name the same year). The weather set keeps the season year; a
+// file of several years is never folded onto it. Lines whose date cannot be read are
+// kept, to be reported where they are used.
+std::vector<THour> HoursOfYear(std::vector<THour> hours, int year) {
+    std::vector<THour> kept;
+    kept.reserve(hours.size());
+    for (THour& h : hours)
+        if (h.Year == year || h.Year == 0) kept.push_back(std::move(h));
+    return kept;
+}
+
+int ChosenYear(const std::vector<THour>& hours, double first, double last,
+               const std::string& path, std::set<int>& years) {
+    years.clear();
+    for (const THour& h : hours)
+        if (h.Year > 0) years.insert(h.Year);
+    const int year = YearOfDate(first);
+    if (year == YearOfDate(last)) return year;
+    const std::string span =
+        FormatDateTime("yyyy/mm/dd", first) + "～" + FormatDateTime("yyyy/mm/dd", last);
+    if (years.size() > 1)
+        throw EWynError(Format("観測所ファイル %s には %s 年の観測値があります。"
+                               "読み込む期間は一つの年の中で指定してください（指定された期間 %s）",
+                               {path, YearsText(years), span}));
+    throw EWynError(Format("読み込む期間 %s は年をまたいでいます。一つの年の中で指定してください"
+                           "（観測所ファイル %s）",
+                           {span, path}));
 }
 
 // a + b, or the clear message naming the line when the sum leaves the 64-bit range.
@@ -227,9 +246,22 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
     EndDate = ParseDate(lastDateText);
     GenerateDays();
 
-    const std::vector<THour> hours =
+    std::vector<THour> hours =
         station ? DownloadHours(*station, *this, valueItems)
                 : TableHours(lines, path, *this, dateColumn, hourColumn, valueColumns);
+    FillFromHours(std::move(hours), StrToDate(firstDateText), StrToDate(lastDateText), path,
+                  message);
+}
+
+// The days of the set (StartDate..EndDate of the season year, generated) from the hours
+// of a station file, whatever its layout: only the hours of the year of the span
+// `first`..`last` as the user gave it, day totals, three-hour periods, wind classes and
+// the filling of isolated gaps.
+void TWeather::FillFromHours(std::vector<THour> allHours, double first, double last,
+                             const std::string& path, std::string& message) {
+    std::set<int> years;
+    SourceYear = ChosenYear(allHours, first, last, path, years);
+    const std::vector<THour> hours = HoursOfYear(std::move(allHours), SourceYear);
 
     std::int64_t dayPrecip = 0, daySun = 0;
     std::int64_t rain3 = 0, temp3 = 0, wind3 = 0;
@@ -350,9 +382,11 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
     closeDay();
 
     if (!anyInSpan)
-        throw EWynError(
-            Format("観測所ファイル %s には %s～%s の観測値がないため気象データを作成できません",
-                   {path, FormatDateTime("yyyy/mm/dd", StartDate),
-                    FormatDateTime("yyyy/mm/dd", EndDate)}));
+        throw EWynError(Format(
+            "観測所ファイル %s には %s～%s の観測値がないため気象データを作成できません%s",
+            {path, FormatDateTime("yyyy/mm/dd", first), FormatDateTime("yyyy/mm/dd", last),
+             years.empty() || years.count(SourceYear) != 0
+                 ? std::string()
+                 : "（ファイルの観測値は " + YearsText(years) + " 年のものです）"}));
     if (missingCount > 0) message = MsgMissing;
 }

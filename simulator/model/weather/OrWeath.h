@@ -18,6 +18,9 @@
 #include <vector>
 
 class TDMOrManage;
+namespace orweather {
+struct THour;
+}
 
 inline constexpr int WeatherPeriodCount = 8;
 inline constexpr int WeatherDewSlotCount = 5;
@@ -189,7 +192,12 @@ public:
     void MergeFrom(const TWeather& source, double targetStart, double sourceFirst,
                    double sourceLast);
 
+    // The year of the station file's hours the last AMeDAS import took (0 before one).
+    int SourceYear = 0;
+
 private:
+    void FillFromHours(std::vector<orweather::THour> hours, double first, double last,
+                       const std::string& path, std::string& message);
     const TWeatherDay* current() const;
     TWeatherDay* current();
 
