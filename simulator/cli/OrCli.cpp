@@ -14,7 +14,11 @@
 #include "WynFunc.h"
 #include "WynText.h"
 
+#include <sys/prctl.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 
 #include <algorithm>
 #include <climits>
@@ -425,6 +429,18 @@ int CommandList(const std::vector<std::string>& args, std::ostream& out,
     return CliExitOk;
 }
 
+// A run of a batch ("run --jobs" started it, with --progress-fd) ends with the batch:
+// when the batch's process ends, however, the run is asked to stop (SIGTERM, which
+// stops it at the start of its next day). The batch names itself in the environment,
+// so that a batch that ended before this line is noticed as well.
+void EndWithTheBatch() {
+    const char* parent = std::getenv(BatchParentVariable);
+    if (parent == nullptr) return;
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    int pid = 0;
+    if (TryStrToInt(parent, pid) && ::getppid() != pid) ::raise(SIGTERM);
+}
+
 int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const TCliEnvironment& env) {
     const TParsedArgs a =
@@ -448,8 +464,10 @@ int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ost
                                threads > MaxCliThreads))
         throw EUsage("--threads には 1 から " + std::to_string(MaxCliThreads) +
                      " までの数を指定します: " + a.Value("--threads"));
+    if (progressFd >= 0) EndWithTheBatch();
     const auto manage = OpenManage(a, env);
     TCliRunOptions options;
+    options.Stop = env.Stop;
     options.Threads = threads;
     options.RowMode = static_cast<std::uint8_t>(rows);
     options.WriteDumps = a.Flags.count("--no-dumps") == 0;
@@ -462,6 +480,7 @@ int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ost
                 if (a.Positional[k] == a.Positional[i])
                     throw EUsage("--jobs では同じタイトルを二度指定できません: " + a.Positional[i]);
         TCliJobsOptions batch;
+        batch.Stop = env.Stop;
         batch.Jobs = jobs;
         batch.Executable = env.ExecutablePath;
         batch.ProgressTerminal = env.ProgressTerminal;
@@ -547,6 +566,27 @@ std::string CliUsage() {
            "  --help       この説明を表示します\n"
            "\n"
            "終了コード: 0 成功, 1 失敗（メッセージは標準エラー出力）, 2 使い方の誤り\n";
+}
+
+namespace {
+
+TCliStop processStop;
+
+extern "C" void StopHandler(int signal) {
+    processStop.Signal.store(signal);
+    processStop.Requested.store(true);
+}
+
+}  // namespace
+
+const TCliStop* StopOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = StopHandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a batch waiting in poll wakes up
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    return &processStop;
 }
 
 TCliEnvironment CurrentCliEnvironment() {

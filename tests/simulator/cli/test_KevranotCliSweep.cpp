@@ -3,7 +3,9 @@
 // the summary and plot of their results.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -251,6 +253,107 @@ TEST_F(SweepTest, BatchGoesOnAfterAFailedTitle) {
     const TResult twice = Cli({"run", "--jobs", "2", "J-1", "J-2", "J-1"});
     EXPECT_EQ(twice.Status, CliExitUsage);
     EXPECT_TRUE(Contains(twice.Err, "--jobs では同じタイトルを二度指定できません: J-1"));
+}
+
+// A thread count typed by mistake in the settings file is capped as --threads is: the
+// runs of a batch get their share of the capped number, not a usage error about an
+// option the user never typed.
+TEST_F(SweepTest, AHugeThreadsSettingIsCappedAlsoForTheRunsOfABatch) {
+    TwoVariants();
+    std::vector<std::string> ini = ReadTextLines(Ini);
+    ini.insert(ini.end(), {"[Run]", "Threads=100000"});
+    WriteTextLines(Ini, ini);
+    const TResult r = Cli({"run", "--jobs", "2", "--rows", "2", "--no-dumps", "J-1", "J-2"});
+    EXPECT_EQ(r.Status, CliExitOk) << r.Err;
+    EXPECT_FALSE(Contains(r.Err, "--threads")) << r.Err;
+    EXPECT_TRUE(fs::exists(Folder("J-2") + "病斑数5mm累計.CSV"));
+}
+
+// The batch's process started as a user starts it; its runs are its children.
+struct TBatchProcess {
+    pid_t Pid = -1;
+    std::vector<pid_t> Runs;
+};
+
+bool Gone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const auto close = text.rfind(')');
+    return text.empty() || (close != std::string::npos && close + 2 < text.size() &&
+                            text[close + 2] == 'Z');  // ended, or ended and not yet reaped
+}
+
+// Stopping a batch stops its runs at the start of their next day, and each says so in
+// its folder; killed outright (SIGKILL), the batch's runs end all the same.
+TEST_F(SweepTest, ABatchStoppedOrKilledStopsItsRunsAndTheyLeaveTheirState) {
+    ASSERT_EQ(Cli({"vary", "サンプル実行", "--set", "h-diff=300,1000,2000", "--set", "days=200",
+                   "--prefix", "K"})
+                  .Status,
+              CliExitOk);
+    const auto start = [&]() {
+        TBatchProcess batch;
+        batch.Pid = fork();
+        if (batch.Pid == 0) {
+            const std::string out = Dir + "batch.out";
+            std::freopen(out.c_str(), "w", stdout);
+            std::freopen((Dir + "batch.err").c_str(), "w", stderr);
+            execl(KEV_CLI_EXE, KEV_CLI_EXE, "--ini", Ini.c_str(), "--year", "2010", "run",
+                  "--jobs", "2", "--no-dumps", "K-1", "K-2", "K-3", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const std::string children = "/proc/" + std::to_string(batch.Pid) + "/task/" +
+                                     std::to_string(batch.Pid) + "/children";
+        for (int i = 0; i < 1000 && batch.Runs.size() < 2; ++i) {
+            usleep(10000);
+            batch.Runs.clear();
+            std::ifstream in(children);
+            for (pid_t pid = 0; in >> pid;) batch.Runs.push_back(pid);
+        }
+        usleep(300000);  // the runs are computing
+        return batch;
+    };
+    const auto stopped = [&](const std::string& title, const std::string& why) {
+        const std::string state = Folder(title) + "中止.TXT";
+        if (!fs::exists(state)) return false;
+        return Contains(ReadTextLines(state).at(0), why);
+    };
+    const auto waitGone = [](const std::vector<pid_t>& runs) {
+        for (int i = 0; i < 1000; ++i) {
+            bool all = true;
+            for (const pid_t r : runs) all = all && Gone(r);
+            if (all) return true;
+            usleep(10000);
+        }
+        return false;
+    };
+
+    // SIGTERM: the batch stops its runs, waits for them, starts no other and says so.
+    TBatchProcess batch = start();
+    ASSERT_EQ(batch.Runs.size(), 2u);
+    kill(batch.Pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(batch.Pid, &status, 0), batch.Pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == CliExitFailed) << status;
+    EXPECT_TRUE(waitGone(batch.Runs));
+    for (const char* title : {"K-1", "K-2"})
+        EXPECT_TRUE(stopped(title, "を受けたため、シミュレーションを中止しました")) << title;
+    const std::string err = ReadBytes(Dir + "batch.err");
+    EXPECT_TRUE(Contains(err, "K-3: 一括実行が中止されたため実行しませんでした")) << err;
+    EXPECT_TRUE(Contains(err, "K-1: 計算 ")) << err;
+    EXPECT_FALSE(fs::exists(Folder("K-3") + "病斑数5mm累計.CSV"));
+
+    // SIGKILL: the runs, orphaned, end with it (asked to stop as by SIGTERM).
+    for (const char* title : {"K-1", "K-2"}) fs::remove(Folder(title) + "中止.TXT");
+    batch = start();
+    ASSERT_EQ(batch.Runs.size(), 2u);
+    kill(batch.Pid, SIGKILL);
+    ASSERT_EQ(waitpid(batch.Pid, &status, 0), batch.Pid);
+    EXPECT_TRUE(waitGone(batch.Runs));
+    for (const char* title : {"K-1", "K-2"})
+        EXPECT_TRUE(stopped(title, "終了の要求 (SIGTERM) を受けたため")) << title;
+    for (const pid_t r : batch.Runs)
+        if (!Gone(r)) kill(r, SIGKILL);  // no run left computing after a failure
 }
 
 // ---- summary -----------------------------------------------------------------------------
