@@ -721,6 +721,7 @@ std::vector<std::string> VaryKeyListing() {
 std::vector<std::string> VaryKeyListing(const TDMOrManage& manage, const std::string& execTitle) {
     std::vector<std::string> lines = VaryKeyListing();
     TExecParams exec(manage);
+    CheckTitle(execTitle);
     const std::string path = manage.ExecFileName(execTitle);
     CheckFileExists(path);
     exec.LoadFromFile(path);

@@ -196,6 +196,19 @@ TEST_F(SweepTest, ListKeysShowsTheKeysAndTheRacesAndLinesOfADataSet) {
     EXPECT_TRUE(Contains(
         sample.Out,
         "株情報 サンプル株 の系統:\n  1  L1-Pia\n  2  L2-Pii\n  3  L3-Pik\n  4  L4-Pi+\n"));
+    // The title is checked as every command checks it: not read through a path.
+    fs::create_directories(Dir + "実行/a");
+    const TResult through = Cli({"vary", "--list-keys", "a/../サンプル実行"});
+    EXPECT_EQ(through.Status, CliExitFailed);
+    EXPECT_TRUE(Contains(through.Err, "タイトル「a/../サンプル実行」には「/」や「\\」は使えません"))
+        << through.Err;
+    EXPECT_EQ(through.Out, "");
+    // A prefix "." would make hidden data sets that no list shows.
+    const TResult hidden =
+        Cli({"vary", "サンプル実行", "--set", "h-diff=300,1000", "--prefix", "."});
+    EXPECT_EQ(hidden.Status, CliExitFailed);
+    EXPECT_TRUE(Contains(hidden.Err, "タイトル「.」は「.」で始められません")) << hidden.Err;
+    EXPECT_FALSE(fs::exists(Dir + "実行/.-1.OXP"));
 }
 
 // ---- run --jobs --------------------------------------------------------------------------
@@ -437,6 +450,20 @@ TEST_F(SweepTest, SummaryTellsWhatItCannotDo) {
     const TResult ext = Cli({"summary", "--plot", Dir + "p.jpg", "J-1"});
     EXPECT_EQ(ext.Status, CliExitUsage);
     EXPECT_TRUE(Contains(ext.Err, "--plot のファイル名は .png か .svg で終わります"));
+
+    // A corrupted table whose numbers give no finite AUDPC: refused, nothing written.
+    const std::string table = Folder("J-1") + "病斑数5mm累計.CSV";
+    std::vector<std::string> rows = ReadTextLines(table);
+    for (std::string& row : rows)
+        if (row.rfind("D,", 0) == 0) row = row.substr(0, row.rfind(',') + 1) + "1E4932";
+    WriteTextLines(table, rows);
+    const TResult infinite = Cli({"summary", "--out", Dir + "s.csv", "J-1"});
+    EXPECT_EQ(infinite.Status, CliExitFailed);
+    EXPECT_TRUE(Contains(infinite.Err, "数値でない値 INF")) << infinite.Err;
+    EXPECT_FALSE(fs::exists(Dir + "s.csv"));
+    const TResult toOutput = Cli({"summary", "J-1"});
+    EXPECT_EQ(toOutput.Status, CliExitFailed);
+    EXPECT_EQ(toOutput.Out, "");
 
     // Without the drawing (the command library alone) --plot says so before anything.
     const TResult plot = Cli({"summary", "--out", Dir + "s.csv", "--plot", Dir + "p.png", "J-1"});
