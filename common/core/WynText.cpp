@@ -244,8 +244,25 @@ std::string SystemReason(int err) {
             return "入出力エラー";
         case ENAMETOOLONG:
             return "名前が長すぎます";
+        case EAGAIN:
+            return "一時的に使えません。しばらくしてからやり直してください";
+        case ENOMEM:
+            return "メモリが足りません";
+        case EMFILE:
+        case ENFILE:
+            return "開いているファイルが多すぎます";
+        case ELOOP:
+            return "シンボリックリンクが多すぎます";
+        case EEXIST:
+            return "同じ名前のファイルがあります";
+        case EBUSY:
+        case ETXTBSY:
+            return "使用中です";
+        case EFBIG:
+            return "ファイルが大きすぎます";
         default:
-            return std::strerror(err);
+            // Every reason the user reads is Japanese: the system's text is not.
+            return "システムのエラー（番号 " + std::to_string(err) + "）";
     }
 }
 

@@ -306,6 +306,16 @@ TEST_F(TextFileTest, WriteFailureNamesThePathAndLeavesNoTemporaryFile) {
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(GetBytes(folder + "/inner"), "z");
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"sub"});
+
+    // A reason the system gives in English reaches the user in Japanese.
+    fs::create_directory_symlink(Path("loop"), Path("loop"));
+    try {
+        WriteTextLines(Path("loop/x.txt"), {"a"});
+        FAIL() << "no exception";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  Path("loop/x.txt") + " に書き込めません (シンボリックリンクが多すぎます)");
+    }
 }
 
 // A file name within the folder's limit (255 bytes of the UTF-8 name here) is written
