@@ -10,16 +10,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <string_view>
 #include <ostream>
+#include <string_view>
 
 extern char** environ;
 
@@ -81,8 +81,8 @@ void Start(TJob& job, const TCliJobsOptions& options) {
     std::vector<char*> envp;
     for (std::string& v : variables) envp.push_back(v.data());
     envp.push_back(nullptr);
-    const int rc = posix_spawn(&job.Pid, options.Executable.c_str(), &actions, nullptr,
-                               argv.data(), envp.data());
+    const int rc = posix_spawn(&job.Pid, options.Executable.c_str(), &actions, nullptr, argv.data(),
+                               envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return fail(options.Executable + " を起動できません: " + std::strerror(rc));
     for (int i = 0; i < 3; ++i) {

@@ -44,9 +44,10 @@ void CheckResultFolder(const TDMOrManage& manage, const TExecParams& params) {
     const fs::file_status status = fs::symlink_status(fs::path(folder), ec);
     if (ec || status.type() == fs::file_type::not_found) return;  // the loader reports it
     const auto refuse = [&](const std::string& why) {
-        throw EWynError(Format("実行条件データ 「%s」 の結果フォルダ %s は%sため、"
-                               "結果を削除・作成できません（実行しませんでした）",
-                               {params.Title, folder, why}));
+        throw EWynError(
+            Format("実行条件データ 「%s」 の結果フォルダ %s は%sため、"
+                   "結果を削除・作成できません（実行しませんでした）",
+                   {params.Title, folder, why}));
     };
     if (status.type() == fs::file_type::symlink) refuse("シンボリックリンクの");
     if (status.type() != fs::file_type::directory) refuse("フォルダではない");

@@ -167,8 +167,8 @@ std::vector<THour> HoursOfYear(std::vector<THour> hours, int year) {
     return kept;
 }
 
-int ChosenYear(const std::vector<THour>& hours, double first, double last,
-               const std::string& path, std::set<int>& years) {
+int ChosenYear(const std::vector<THour>& hours, double first, double last, const std::string& path,
+               std::set<int>& years) {
     years.clear();
     for (const THour& h : hours)
         if (h.Year > 0) years.insert(h.Year);
@@ -177,12 +177,14 @@ int ChosenYear(const std::vector<THour>& hours, double first, double last,
     const std::string span =
         FormatDateTime("yyyy/mm/dd", first) + "～" + FormatDateTime("yyyy/mm/dd", last);
     if (years.size() > 1)
-        throw EWynError(Format("観測所ファイル %s には %s 年の観測値があります。"
-                               "読み込む期間は一つの年の中で指定してください（指定された期間 %s）",
-                               {path, YearsText(years), span}));
-    throw EWynError(Format("読み込む期間 %s は年をまたいでいます。一つの年の中で指定してください"
-                           "（観測所ファイル %s）",
-                           {span, path}));
+        throw EWynError(
+            Format("観測所ファイル %s には %s 年の観測値があります。"
+                   "読み込む期間は一つの年の中で指定してください（指定された期間 %s）",
+                   {path, YearsText(years), span}));
+    throw EWynError(
+        Format("読み込む期間 %s は年をまたいでいます。一つの年の中で指定してください"
+               "（観測所ファイル %s）",
+               {span, path}));
 }
 
 // a + b, or the clear message naming the line when the sum leaves the 64-bit range.
@@ -382,11 +384,11 @@ void TWeather::FillFromHours(std::vector<THour> allHours, double first, double l
     closeDay();
 
     if (!anyInSpan)
-        throw EWynError(Format(
-            "観測所ファイル %s には %s～%s の観測値がないため気象データを作成できません%s",
-            {path, FormatDateTime("yyyy/mm/dd", first), FormatDateTime("yyyy/mm/dd", last),
-             years.empty() || years.count(SourceYear) != 0
-                 ? std::string()
-                 : "（ファイルの観測値は " + YearsText(years) + " 年のものです）"}));
+        throw EWynError(
+            Format("観測所ファイル %s には %s～%s の観測値がないため気象データを作成できません%s",
+                   {path, FormatDateTime("yyyy/mm/dd", first), FormatDateTime("yyyy/mm/dd", last),
+                    years.empty() || years.count(SourceYear) != 0
+                        ? std::string()
+                        : "（ファイルの観測値は " + YearsText(years) + " 年のものです）"}));
     if (missingCount > 0) message = MsgMissing;
 }

@@ -491,7 +491,8 @@ TEST_F(TextFileTest, AWriteProtectedTargetIsRefusedAndKept) {
                 WriteTextLines(path, {"new"});
             FAIL() << "no exception";
         } catch (const EFileError& e) {
-            EXPECT_EQ(std::string(e.what()), path + " は書き込みが禁止されているため保存できません");
+            EXPECT_EQ(std::string(e.what()),
+                      path + " は書き込みが禁止されているため保存できません");
         }
         EXPECT_EQ(GetBytes(path), "old");
         EXPECT_EQ(DirEntries(), std::vector<std::string>{"気象.OWE"});

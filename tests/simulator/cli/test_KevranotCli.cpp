@@ -420,8 +420,9 @@ TEST_F(CliTest, ImportOfTheSampleStationAndDewFilesGivesTheSampleWeatherSet) {
     const TResult amedas =
         Cli({"weather", "amedas", Dir + "import/amedas-sample.csv", "--title", "取込"});
     ASSERT_EQ(amedas.Status, CliExitOk) << amedas.Err;
-    EXPECT_EQ(amedas.Out, Dir + "import/amedas-sample.csv の 2010 年の観測値を読み込みました\n"
-                          "結束値を平均にて設定しました\n");  // the one lost temperature
+    EXPECT_EQ(amedas.Out, Dir +
+                              "import/amedas-sample.csv の 2010 年の観測値を読み込みました\n"
+                              "結束値を平均にて設定しました\n");  // the one lost temperature
     EXPECT_EQ(amedas.Err, "");
 
     // Spot checks against the station file itself.

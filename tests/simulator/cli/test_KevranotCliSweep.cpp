@@ -311,8 +311,8 @@ TEST_F(SweepTest, ABatchStoppedOrKilledStopsItsRunsAndTheyLeaveTheirState) {
             const std::string out = Dir + "batch.out";
             std::freopen(out.c_str(), "w", stdout);
             std::freopen((Dir + "batch.err").c_str(), "w", stderr);
-            execl(KEV_CLI_EXE, KEV_CLI_EXE, "--ini", Ini.c_str(), "--year", "2010", "run",
-                  "--jobs", "2", "--no-dumps", "K-1", "K-2", "K-3", static_cast<char*>(nullptr));
+            execl(KEV_CLI_EXE, KEV_CLI_EXE, "--ini", Ini.c_str(), "--year", "2010", "run", "--jobs",
+                  "2", "--no-dumps", "K-1", "K-2", "K-3", static_cast<char*>(nullptr));
             _exit(127);
         }
         const std::string children = "/proc/" + std::to_string(batch.Pid) + "/task/" +

@@ -362,7 +362,8 @@ TEST_F(StationImport, AFileOfSeveralYearsGivesTheHoursOfTheYearChosen) {
     const auto yearRows = [](int year, int warmer) {
         std::vector<THourRow> rows = Season(EncodeDate(year, 6, 1), EncodeDate(year, 6, 4));
         for (THourRow& r : rows)
-            if (!r.Temp.empty()) r.Temp = Tenths(static_cast<int>(StrToFloat(r.Temp) * 10) + warmer);
+            if (!r.Temp.empty())
+                r.Temp = Tenths(static_cast<int>(StrToFloat(r.Temp) * 10) + warmer);
         return rows;
     };
     const std::vector<THourRow> first = yearRows(2010, 0), second = yearRows(2011, 35);

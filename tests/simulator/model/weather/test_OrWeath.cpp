@@ -236,7 +236,10 @@ TEST(WeatherDerived, SumsThatAreAThresholdInDecimalAreThatThreshold) {
         long double Expected;  // exactly
     };
     const Case cases[] = {
-        {"five-day sunshine 30 h", {"7.1", "6.2", "4.8", "7.9", "4.0"}, &TWeather::SunshineSum5, 4,
+        {"five-day sunshine 30 h",
+         {"7.1", "6.2", "4.8", "7.9", "4.0"},
+         &TWeather::SunshineSum5,
+         4,
          30},
         {"three-day mean 9 h", {"9.1", "8.7", "9.2"}, &TWeather::SunshineMean3, 2, 9},
         {"lagged mean 6 h",
@@ -252,8 +255,8 @@ TEST(WeatherDerived, SumsThatAreAThresholdInDecimalAreThatThreshold) {
             long double binary = 0;
             for (std::size_t i = 0; i < c.Values.size(); ++i) {
                 TWeatherDay d = w.GetDay(static_cast<int>(i));
-                d.Sunshine = fromImport ? Fixed4ToFloat(StrToFixed4(c.Values[i]))
-                                        : StrToFloat(c.Values[i]);
+                d.Sunshine =
+                    fromImport ? Fixed4ToFloat(StrToFixed4(c.Values[i])) : StrToFloat(c.Values[i]);
                 w.SetDay(static_cast<int>(i), d);
                 binary += d.Sunshine;
             }
