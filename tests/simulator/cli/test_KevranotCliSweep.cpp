@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -181,6 +182,69 @@ TEST_F(SweepTest, VaryRefusesBeforeWritingAndKnowsItsUsage) {
                    "--prefix", "P", "--limit", "6"})
                   .Status,
               CliExitOk);
+}
+
+// A sweep is written whole or not at all: stopped by SIGTERM it removes what it wrote;
+// one that a kill -9 left half-written is cleaned up by --replace or --remove.
+TEST_F(SweepTest, AnInterruptedSweepLeavesNothingOrIsCleanedUp) {
+    std::string values;
+    for (int v = 1; v <= 300; ++v) values += (v > 1 ? "," : "") + std::to_string(v);
+    const std::string set = "h-diff=" + values;
+    const auto sweepSets = [&](const std::string& prefix) {
+        int count = 0;
+        for (const char* folder : {"実行", "栽培"})
+            for (const auto& e : fs::directory_iterator(Dir + folder))
+                if (e.path().filename().string().rfind(prefix + "-", 0) == 0) ++count;
+        return count;
+    };
+    const auto start = [&](const std::string& prefix) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen((Dir + prefix + ".err").c_str(), "w", stderr);
+            execl(KEV_CLI_EXE, KEV_CLI_EXE, "--ini", Ini.c_str(), "--year", "2010", "vary",
+                  "サンプル実行", "--set", set.c_str(), "--prefix", prefix.c_str(), "--limit",
+                  "300", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 2000 && sweepSets(prefix) < 10; ++i) usleep(5000);
+        return pid;
+    };
+    int status = 0;
+    const pid_t stopped = start("T");
+    ASSERT_GE(sweepSets("T"), 10);
+    kill(stopped, SIGTERM);
+    ASSERT_EQ(waitpid(stopped, &status, 0), stopped);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == CliExitFailed) << status;
+    EXPECT_TRUE(Contains(ReadBytes(Dir + "T.err"), "の変化条件の作成を中止しました"));
+    EXPECT_EQ(sweepSets("T"), 0);
+    EXPECT_FALSE(fs::exists(Dir + "実行/T_変化条件.CSV"));
+
+    const pid_t killed = start("K");
+    ASSERT_GE(sweepSets("K"), 10);
+    kill(killed, SIGKILL);
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    // The same sweep again.
+    const std::vector<std::string> again = {"vary", "サンプル実行", "--set", set, "--prefix",
+                                            "K",    "--limit",      "300"};
+    const TResult refused = Cli(again);
+    EXPECT_EQ(refused.Status, CliExitFailed);
+    EXPECT_TRUE(Contains(refused.Err, "同じ名前のタイトルが存在します")) << refused.Err;
+    std::vector<std::string> replace = again;
+    replace.push_back("--replace");
+    const TResult replaced = Cli(replace);
+    ASSERT_EQ(replaced.Status, CliExitOk) << replaced.Err;
+    EXPECT_EQ(sweepSets("K"), 600);  // the execution and cultivation sets, whole
+    EXPECT_EQ(ReadTextLines(Dir + "実行/K_変化条件.CSV").size(), 301u);
+
+    std::ofstream(Dir + "実行/K-001.OXP/病斑数5mm累計.CSV") << "a result";
+    const TResult removed = Cli({"vary", "--remove", "K"});
+    ASSERT_EQ(removed.Status, CliExitOk) << removed.Err;
+    EXPECT_EQ(removed.Out.substr(0, 12), "K-001\nK-002\n");
+    EXPECT_EQ(std::count(removed.Out.begin(), removed.Out.end(), '\n'), 300);
+    EXPECT_EQ(sweepSets("K"), 0);
+    EXPECT_FALSE(fs::exists(Dir + "実行/K_変化条件.CSV"));
+    EXPECT_TRUE(fs::exists(Dir + "実行/サンプル実行.OXP"));  // the base stays
 }
 
 TEST_F(SweepTest, ListKeysShowsTheKeysAndTheRacesAndLinesOfADataSet) {
