@@ -66,6 +66,12 @@ void CheckRunDays(const TExecParams& params) {
 
 std::string WeatherSpanWarning(const TDMOrManage& manage, const TExecParams& params) {
     if (params.Days <= 0 || params.Days > ExecMaxDays || params.StartDate <= 0) return "";
+    // A period the run refuses (one running past New Year) is refused first, alone.
+    try {
+        CheckExecPeriod(params.StartDate, params.Days);
+    } catch (const EWynError&) {
+        return "";
+    }
     TWeather weather(manage);
     try {
         CheckTitle(params.WeatherTitle);

@@ -125,6 +125,11 @@ TEST_F(RunCheckTest, DaysTheWeatherSetDoesNotHoldAreNamed) {
     EXPECT_EQ(WeatherSpanWarning(*Manage, *Exec),
               "計算期間 07/11～07/11 のうち 07/11（1 日）は気象データ 「w」（07/01～07/10）"
               "にないため、気温 0 ℃で雨・風・日照・結露のない日として計算されます");
+    // A period the run refuses (past New Year) gets no warning before the refusal.
+    Exec->StartDate = Date(7, 1);
+    Exec->Days = 366;
+    EXPECT_EQ(WeatherSpanWarning(*Manage, *Exec), "");
+    EXPECT_NE(RunError(*Exec).find("年を越えます"), std::string::npos);
     // A set that cannot be read is left for the run to report.
     Exec->WeatherTitle = "none";
     EXPECT_EQ(WeatherSpanWarning(*Manage, *Exec), "");
