@@ -828,6 +828,27 @@ std::string FormatFloat(std::string_view pattern, long double value) {
 
 std::string IntToStr(long long value) { return std::to_string(value); }
 
+std::string ShownItem(std::string_view text) {
+    std::string shown;
+    std::size_t i = 0;
+    for (; i < text.size() && shown.size() < ShownItemLimit; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            shown += '^';
+            shown += static_cast<char>(c == 0x7F ? '?' : c + '@');
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    // The cut falls on the start of a character (not inside a UTF-8 sequence).
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) {
+        shown += text[i];
+        ++i;
+    }
+    if (i < text.size()) shown += "…（全 " + std::to_string(text.size()) + " バイト）";
+    return shown;
+}
+
 std::string Format(std::string_view pattern, std::initializer_list<FormatArg> args) {
     std::string out;
     const FormatArg* argv = args.begin();

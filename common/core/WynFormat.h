@@ -6,6 +6,7 @@
 // zero at the digit asked for. Pass Extended values as long double and others as
 // double widened to long double (exact), so that the 18 digits are those of the
 // value's own type.
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -60,6 +61,12 @@ struct FormatArg {
 // %f with thousands separators. Widths count columns as the Shift-JIS text of the
 // original did: one for ASCII and half-width katakana, two for other characters.
 std::string Format(std::string_view pattern, std::initializer_list<FormatArg> args);
+
+// An item of a file as a message shows it: control characters (a NUL byte included,
+// which would end the message) as "^@", "^A", ..., and an item longer than
+// ShownItemLimit bytes cut there (at a character's start) with "…（全 N バイト）".
+inline constexpr std::size_t ShownItemLimit = 80;
+std::string ShownItem(std::string_view text);
 
 // Text to number: '.' is the decimal point whatever the locale, optional sign and
 // exponent, blanks around ignored, nothing else. Failure raises EConvertError with

@@ -161,6 +161,9 @@ void CheckTitle(std::string_view title) {
     }
     if (title.find("..") != std::string_view::npos)
         throw EWynError(Format("タイトル「%s」には「..」は使えません", {title}));
+    // A file beginning with "." is hidden: no list would show the data set.
+    if (title.front() == '.')
+        throw EWynError(Format("タイトル「%s」は「.」で始められません", {title}));
     std::string bad;
     if (!CanEncodeCp932(title, &bad))
         throw EWynError(

@@ -244,8 +244,25 @@ std::string SystemReason(int err) {
             return "入出力エラー";
         case ENAMETOOLONG:
             return "名前が長すぎます";
+        case EAGAIN:
+            return "一時的に使えません。しばらくしてからやり直してください";
+        case ENOMEM:
+            return "メモリが足りません";
+        case EMFILE:
+        case ENFILE:
+            return "開いているファイルが多すぎます";
+        case ELOOP:
+            return "シンボリックリンクが多すぎます";
+        case EEXIST:
+            return "同じ名前のファイルがあります";
+        case EBUSY:
+        case ETXTBSY:
+            return "使用中です";
+        case EFBIG:
+            return "ファイルが大きすぎます";
         default:
-            return std::strerror(err);
+            // Every reason the user reads is Japanese: the system's text is not.
+            return "システムのエラー（番号 " + std::to_string(err) + "）";
     }
 }
 
@@ -321,18 +338,23 @@ long long PidOf(std::string_view text) {
     return std::stoll(std::string(text.substr(0, dash)));
 }
 
-// The pid of the save that made the temporary file `name` of the target `target`; -1
-// when it is none of the target's.
-long long TempPidFor(std::string_view name, std::string_view target) {
-    const std::string lead = std::string(TempLead) + NameHash(target) + "-";
-    if (name.size() > lead.size() + TempTail.size() && name.substr(0, lead.size()) == lead &&
-        name.substr(name.size() - TempTail.size()) == TempTail)
-        return PidOf(name.substr(lead.size(), name.size() - lead.size() - TempTail.size()));
-    const size_t old = target.size() + OldTempMark.size();
-    if (name.size() > old && name.substr(0, target.size()) == target &&
-        name.substr(target.size(), OldTempMark.size()) == OldTempMark)
-        return PidOf(name.substr(old));
-    return -1;
+// The pid of the save that made the temporary file `name`, whatever its target; -1
+// when it is no temporary file of a save.
+long long TempPidOf(std::string_view name) {
+    if (name.size() > TempLead.size() + 9 + TempTail.size() &&
+        name.substr(0, TempLead.size()) == TempLead &&
+        name.substr(name.size() - TempTail.size()) == TempTail) {
+        const std::string_view hash = name.substr(TempLead.size(), 8);
+        const std::string_view rest = name.substr(TempLead.size() + 8);
+        if (hash.find_first_not_of("0123456789abcdef") == std::string_view::npos &&
+            rest[0] == '-' && rest.size() > TempTail.size() + 1) {
+            const long long pid = PidOf(rest.substr(1, rest.size() - 1 - TempTail.size()));
+            if (pid >= 0) return pid;
+        }
+    }
+    const size_t mark = name.rfind(OldTempMark);
+    if (mark == std::string_view::npos || mark == 0) return -1;
+    return PidOf(name.substr(mark + OldTempMark.size()));
 }
 
 // The folder part of a path with its separator ("" for a bare name) and the name.
@@ -363,9 +385,10 @@ std::map<std::string, TTempScan>& TempScans() {
     return scans;
 }
 
-// Removes the temporary files of earlier saves of the target whose process has ended
-// and that no process holds (a save holds its own with flock while it writes).
-void RemoveStaleTemps(const std::string& folder, const std::string& name) {
+// Removes the temporary files of earlier saves in the folder (of this target or of any
+// other, which may never be saved again) whose process has ended and that no process
+// holds (a save holds its own with flock while it writes).
+void RemoveStaleTemps(const std::string& folder) {
     std::vector<std::string> stale;
     {
         std::lock_guard<std::mutex> guard(tempScanMutex);
@@ -386,7 +409,7 @@ void RemoveStaleTemps(const std::string& folder, const std::string& name) {
             }
         }
         for (auto it = scan.Names.begin(); it != scan.Names.end();) {
-            if (SaveProcessGone(TempPidFor(*it, name))) {
+            if (SaveProcessGone(TempPidOf(*it))) {
                 stale.push_back(*it);
                 it = scan.Names.erase(it);
             } else {
@@ -512,11 +535,15 @@ void WriteThroughTemp(const std::string& path, std::string_view bytes, TWriteMod
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) ThrowWriteError(path, EISDIR);
+    // A rename would replace a file whose own bits forbid writing it: refused, as an
+    // editor refuses it (also to a user, such as root, whom the system would let write).
+    if (exists && (::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0))
+        throw EFileError(path + " は書き込みが禁止されているため保存できません");
 
     std::string folder, name;
     SplitPath(path, folder, name);
     // (result files are not searched for leftovers: a run clears its result folder first)
-    if (mode == TWriteMode::Durable) RemoveStaleTemps(folder, name);
+    if (mode == TWriteMode::Durable) RemoveStaleTemps(folder);
     const std::string temp = TempNameFor(folder, name);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) ThrowWriteError(path, errno);
@@ -582,21 +609,7 @@ void CheckFileNameLength(const std::string& path) {
                          " バイトまで）を超えています。タイトルを短くしてください（" + path + "）");
 }
 
-bool IsSaveTempName(std::string_view name) {
-    if (name.size() > TempLead.size() + 8 + TempTail.size() &&
-        name.substr(0, TempLead.size()) == TempLead &&
-        name.substr(name.size() - TempTail.size()) == TempTail) {
-        const std::string_view hash = name.substr(TempLead.size(), 8);
-        const bool hex = hash.find_first_not_of("0123456789abcdef") == std::string_view::npos;
-        const std::string_view rest = name.substr(TempLead.size() + 8);
-        if (hex && rest.size() > TempTail.size() + 1 && rest[0] == '-' &&
-            PidOf(rest.substr(1, rest.size() - 1 - TempTail.size())) >= 0)
-            return true;
-    }
-    const size_t mark = name.rfind(OldTempMark);
-    return mark != std::string_view::npos && mark > 0 &&
-           PidOf(name.substr(mark + OldTempMark.size())) >= 0;
-}
+bool IsSaveTempName(std::string_view name) { return TempPidOf(name) >= 0; }
 
 // ---------------------------------------------------------------------------
 // Files written again by every run (result files): buffered, synced once per folder

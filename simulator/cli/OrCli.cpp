@@ -16,7 +16,11 @@
 #include "WynFunc.h"
 #include "WynText.h"
 
+#include <sys/prctl.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 
 #include <algorithm>
 #include <climits>
@@ -296,6 +300,9 @@ int CommandWeatherAmedas(const std::vector<std::string>& args, std::ostream& out
                          c[5] - 1, message, options);
     weather.Title = CreatedWeatherTitle(env.Now, weather.Title);
     SaveWeather(weather, *manage, a.Value("--title"));
+    // Which year of the file was read (the hourly layouts say it among their notes).
+    if (source.Format == TAmedasFormat::Table || source.Format == TAmedasFormat::Download)
+        out << Format("%s の %d 年の観測値を読み込みました", {file, weather.SourceYear}) << "\n";
     for (const std::string& note : options.Notes) out << note << "\n";
     if (!message.empty()) out << message << "\n";
     return CliExitOk;
@@ -460,6 +467,18 @@ int CommandList(const std::vector<std::string>& args, std::ostream& out,
     return CliExitOk;
 }
 
+// A run of a batch ("run --jobs" started it, with --progress-fd) ends with the batch:
+// when the batch's process ends, however, the run is asked to stop (SIGTERM, which
+// stops it at the start of its next day). The batch names itself in the environment,
+// so that a batch that ended before this line is noticed as well.
+void EndWithTheBatch() {
+    const char* parent = std::getenv(BatchParentVariable);
+    if (parent == nullptr) return;
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    int pid = 0;
+    if (TryStrToInt(parent, pid) && ::getppid() != pid) ::raise(SIGTERM);
+}
+
 int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const TCliEnvironment& env) {
     const TParsedArgs a =
@@ -483,8 +502,10 @@ int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ost
                                threads > MaxCliThreads))
         throw EUsage("--threads には 1 から " + std::to_string(MaxCliThreads) +
                      " までの数を指定します: " + a.Value("--threads"));
+    if (progressFd >= 0) EndWithTheBatch();
     const auto manage = OpenManage(a, env);
     TCliRunOptions options;
+    options.Stop = env.Stop;
     options.Threads = threads;
     options.RowMode = static_cast<std::uint8_t>(rows);
     options.WriteDumps = a.Flags.count("--no-dumps") == 0;
@@ -497,6 +518,7 @@ int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ost
                 if (a.Positional[k] == a.Positional[i])
                     throw EUsage("--jobs では同じタイトルを二度指定できません: " + a.Positional[i]);
         TCliJobsOptions batch;
+        batch.Stop = env.Stop;
         batch.Jobs = jobs;
         batch.Executable = env.ExecutablePath;
         batch.ProgressTerminal = env.ProgressTerminal;
@@ -565,10 +587,14 @@ std::string CliUsage() {
            "      日を、気象データ TITLE の --at 以降に合成して保存します。\n"
            "  weather new --from mm/dd --to mm/dd --title TITLE\n"
            "      空の気象データを作成して保存します。\n"
-           "  vary EXEC --set KEY=V1,V2,... [--set ...] --prefix NAME [--limit N]\n"
+           "  vary EXEC --set KEY=V1,V2,... [--set ...] --prefix NAME [--limit N] [--replace]\n"
            "      実行条件データ EXEC の条件を変えた実行条件データを、値の組み合わせごとに\n"
            "      NAME-1, NAME-2, ... として作成します（変えた栽培条件・株情報も同じタイトルで\n"
-           "      作成）。組み合わせの数の上限は既定 100（--limit N）。\n"
+           "      作成）。組み合わせの数の上限は既定 100（--limit N）。--replace は同じ NAME\n"
+           "      の以前の変化条件を削除してから作成します。\n"
+           "  vary --remove NAME\n"
+           "      NAME-番号 の実行条件データ（結果フォルダ）と同じタイトルの栽培条件・株情報、\n"
+           "      変化条件の一覧を削除します（途中で止まった作成の残りも）。\n"
            "  vary --list-keys [EXEC]\n"
            "      変えられる項目（KEY）を表示します。EXEC "
            "を付けるとそのレースと系統も表示します。\n"
@@ -617,6 +643,27 @@ std::string CliUsage() {
            "  --help       この説明を表示します\n"
            "\n"
            "終了コード: 0 成功, 1 失敗（メッセージは標準エラー出力）, 2 使い方の誤り\n";
+}
+
+namespace {
+
+TCliStop processStop;
+
+extern "C" void StopHandler(int signal) {
+    processStop.Signal.store(signal);
+    processStop.Requested.store(true);
+}
+
+}  // namespace
+
+const TCliStop* StopOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = StopHandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a batch waiting in poll wakes up
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    return &processStop;
 }
 
 TCliEnvironment CurrentCliEnvironment() {

@@ -5,6 +5,7 @@
 //
 // Exit status: 0 success, 1 the operation failed (message on the error stream),
 // 2 usage error (usage on the error stream).
+#include <atomic>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -16,6 +17,12 @@
 inline constexpr int CliExitOk = 0;
 inline constexpr int CliExitFailed = 1;
 inline constexpr int CliExitUsage = 2;
+
+// What a stop request set: the flag a run polls and the signal that asked for it.
+struct TCliStop {
+    std::atomic<bool> Requested{false};
+    std::atomic<int> Signal{0};
+};
 
 struct TCliEnvironment {
     // Folder of the executable, with its trailing separator: the default place of
@@ -37,7 +44,14 @@ struct TCliEnvironment {
         PlotPanels;
     // Draws the plot of "study analyse --plot"; empty when this build cannot draw.
     std::function<void(const TStudyPlotData&, const std::string& path)> StudyPlot;
+    // Set by SIGTERM or SIGINT (the process's handlers, StopOnSignals): a run then stops
+    // at the start of its next day, a batch stops its runs; null: never set.
+    const TCliStop* Stop = nullptr;
 };
+
+// Installs handlers of SIGTERM and SIGINT that set the returned flags (without
+// restarting the calls they interrupt). For the executable's main only.
+const TCliStop* StopOnSignals();
 
 // The environment of the running process (executable folder, isatty(2), clock).
 TCliEnvironment CurrentCliEnvironment();

@@ -1,5 +1,7 @@
 #include "OrCliJobs.h"
 
+#include "OrCli.h"
+
 #include "OrExecPa.h"
 #include "OrManage.h"
 #include "WynError.h"
@@ -8,6 +10,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ostream>
+#include <string_view>
 
 extern char** environ;
 
@@ -68,8 +72,17 @@ void Start(TJob& job, const TCliJobsOptions& options) {
     posix_spawn_file_actions_adddup2(&actions, pipes[0][1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipes[1][1], STDERR_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipes[2][1], 3);
-    const int rc =
-        posix_spawn(&job.Pid, options.Executable.c_str(), &actions, nullptr, argv.data(), environ);
+    // The run learns the batch's process, to end with it (EndWithTheBatch).
+    std::vector<std::string> variables = {std::string(BatchParentVariable) + "=" +
+                                          std::to_string(getpid())};
+    const std::string own = std::string(BatchParentVariable) + "=";
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e)
+        if (std::string_view(*e).substr(0, own.size()) != own) variables.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    const int rc = posix_spawn(&job.Pid, options.Executable.c_str(), &actions, nullptr, argv.data(),
+                               envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return fail(options.Executable + " を起動できません: " + std::strerror(rc));
     for (int i = 0; i < 3; ++i) {
@@ -191,7 +204,21 @@ int RunJobs(const TDMOrManage& manage, const std::vector<std::string>& titles,
     std::size_t next = 0, printed = 0;
     bool allOk = true;
     line.Draw(jobs);
+    bool stopping = false;
     while (printed < jobs.size()) {
+        // Asked to stop: the runs stop at the start of their next day and say so; those
+        // not started yet are not started.
+        if (!stopping && options.Stop && options.Stop->Requested.load()) {
+            stopping = true;
+            for (TJob& j : jobs)
+                if (j.Running) ::kill(j.Pid, SIGTERM);
+            for (std::size_t i = next; i < jobs.size(); ++i) {
+                jobs[i].Done = true;
+                jobs[i].Err = "シミュレーション中止\n" + jobs[i].Title +
+                              ": 一括実行が中止されたため実行しませんでした\n";
+            }
+            next = jobs.size();
+        }
         int running = 0;
         for (const TJob& j : jobs) running += j.Running ? 1 : 0;
         while (running < options.Jobs && next < jobs.size()) {

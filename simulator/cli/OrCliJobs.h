@@ -12,7 +12,15 @@ class TDMOrManage;
 
 inline constexpr int MaxCliJobs = 256;
 
+struct TCliStop;
+
+// The environment variable naming the batch's process to the runs it starts.
+inline constexpr const char* BatchParentVariable = "KEVRANOT_BATCH_PARENT";
+
 struct TCliJobsOptions {
+    // Set when the batch is asked to stop: the runs are stopped (SIGTERM to each, which
+    // ends it at the start of its next day) and no other is started.
+    const TCliStop* Stop = nullptr;
     int Jobs = 1;
     std::string Executable;            // the batch command to start
     std::vector<std::string> RunArgs;  // arguments before the title ("--ini", ..., "run", ...)

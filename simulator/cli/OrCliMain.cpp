@@ -10,6 +10,7 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     TCliEnvironment env = CurrentCliEnvironment();
+    env.Stop = StopOnSignals();
 #if KEV_CLI_PLOT
     env.Plot = DrawSummaryPlot;
     env.PlotPanels = DrawPanelPlot;

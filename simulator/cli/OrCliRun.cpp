@@ -6,11 +6,17 @@
 #include "OrPresent.h"
 #include "OrRunCheck.h"
 #include "OrRunLock.h"
+#include "OrRunOptions.h"
 #include "WynError.h"
+#include "WynFormat.h"
 #include "WynFunc.h"
+#include "WynText.h"
 
 #include <unistd.h>
 
+#include <csignal>
+
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -94,7 +100,26 @@ bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRun
         };
         run.WriteDumps = options.WriteDumps;
         run.Threads = options.Threads;
-        manage.RunSimulation(params, omNone, 0, options.RowMode, run);
+        if (options.Stop) run.Cancel = &options.Stop->Requested;
+        try {
+            manage.RunSimulation(params, omNone, 0, options.RowMode, run);
+        } catch (const ERunCancelled&) {
+            // The folder holds what a failed run leaves; it says so, and why.
+            const int signal = options.Stop ? options.Stop->Signal.load() : 0;
+            const std::string why = signal == SIGINT ? std::string("割り込み (SIGINT) を受けたため")
+                                    : signal == SIGTERM
+                                        ? std::string("終了の要求 (SIGTERM) を受けたため")
+                                        : std::string("中止の要求を受けたため");
+            const std::string message = Format(
+                "計算 %d 日目に%s、シミュレーションを中止しました"
+                "（この結果フォルダの結果は途中までのもので、使えません）",
+                {std::max(started, 1), why});
+            try {
+                WriteTextLines(ExtractFilePath(params.FileName) + StoppedRunFileName, {message});
+            } catch (const std::exception&) {
+            }
+            throw EWynError(message);
+        }
         if (bar) bar->Finish(true);
         bar.reset();
 

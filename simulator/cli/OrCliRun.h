@@ -6,9 +6,12 @@
 #include <iosfwd>
 #include <string>
 
-class TDMOrManage;
+#include "OrRunOptions.h"
 
-inline constexpr int MaxCliThreads = 256;
+class TDMOrManage;
+struct TCliStop;
+
+inline constexpr int MaxCliThreads = MaxRunThreads;
 
 struct TCliRunOptions {
     std::uint8_t RowMode = 0;       // rows of the result tables (0..6)
@@ -18,7 +21,13 @@ struct TCliRunOptions {
     // When >= 0: at the start of every simulated day the number of days begun, one line
     // each, is written to this file descriptor (the batch of "run --jobs" reads it).
     int ProgressFd = -1;
+    // The request that stops the run; null: nothing stops it.
+    const TCliStop* Stop = nullptr;
 };
+
+// The file a stopped run leaves in its result folder, saying that and why it stopped
+// (the next run clears it with the other results).
+inline constexpr const char* StoppedRunFileName = "中止.TXT";
 
 // Runs the execution data set of the title. Success: "シミュレーション終了", the result
 // folder and the last day of every row group of "病斑数5mm累計" on `out`, true.

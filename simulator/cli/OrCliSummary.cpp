@@ -2,6 +2,7 @@
 
 #include "OrCli.h"
 #include "OrCliCommon.h"
+#include "OrEngineText.h"
 #include "OrManage.h"
 #include "OrSummary.h"
 #include "OrVary.h"
@@ -71,6 +72,11 @@ int CommandSummary(const std::vector<std::string>& args, std::ostream& out, std:
     for (const std::string& n : notes) err << n << '\n';
 
     const std::vector<std::string> lines = SummaryTableLines(runs, threshold, utf8);
+    // No table is written with a value that is no finite number (a corrupted result
+    // table can give one).
+    const std::string target = a.Has("--out") ? a.Value("--out") : std::string("標準出力");
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        OrEngineText::CheckResultLine(target, n + 1, lines[n]);
     if (a.Has("--out")) {
         if (utf8) {
             std::string bytes;

@@ -58,11 +58,14 @@ void TDMOrManage::RunSimulation(const TExecParams& params, int mode, std::uint16
     ExecParams = &params;
     try {
         // Conditions the run could not compute with are refused before anything of
-        // the earlier run is deleted: titles that are no file names, a run longer than
-        // a year, another run of the same data set in progress (whose lock is held
-        // until this run ends), values no field has. A data set that cannot be loaded
-        // otherwise is reported by its loader after the deletion, as the run loads it.
+        // the earlier run is deleted: titles that are no file names, a result folder
+        // that is a link or lies outside the execution folder, a run longer than a
+        // year, another run of the same data set in progress (whose lock is held until
+        // this run ends), values no field has, races the hills cannot carry. A data set
+        // that cannot be loaded otherwise is reported by its loader after the deletion,
+        // as the run loads it.
         CheckRunTitles(*this, params);
+        CheckResultFolder(*this, params);
         CheckRunDays(params);
         const std::string folder = ResultFolderName(params.Title);
         const std::shared_ptr<TRunLock> lock = TRunLock::Take(folder, params.Title);
@@ -74,10 +77,10 @@ void TDMOrManage::RunSimulation(const TExecParams& params, int mode, std::uint16
         } catch (const std::exception&) {
             conditions.reset();
         }
-        if (conditions) TOrGaia::CheckConditions(params, *conditions);
+        TOrGaia field;
+        if (conditions) field.Prepare(ExecParams, *conditions, options);
         DeleteFilesExcept(folder, "OXP", RunLockFileName);
         if (!conditions) conditions = LoadRunConditions(params);
-        TOrGaia field;
         field.Run(ExecParams, *conditions, options);
         view.SetBusyCursor(false);
         if (mode < 1) OutputSet = 0;

@@ -7,6 +7,8 @@
 #include "WynFormat.h"
 #include "WynFunc.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,27 @@ void CheckRunTitles(const TDMOrManage& manage, const TExecParams& params) {
                    {params.FileName, params.Title, own}));
 }
 
+void CheckResultFolder(const TDMOrManage& manage, const TExecParams& params) {
+    namespace fs = std::filesystem;
+    const std::string folder = manage.ResultFolderName(params.Title);
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(fs::path(folder), ec);
+    if (ec || status.type() == fs::file_type::not_found) return;  // the loader reports it
+    const auto refuse = [&](const std::string& why) {
+        throw EWynError(
+            Format("実行条件データ 「%s」 の結果フォルダ %s は%sため、"
+                   "結果を削除・作成できません（実行しませんでした）",
+                   {params.Title, folder, why}));
+    };
+    if (status.type() == fs::file_type::symlink) refuse("シンボリックリンクの");
+    if (status.type() != fs::file_type::directory) refuse("フォルダではない");
+    const fs::path real = fs::canonical(fs::path(folder), ec);
+    if (ec) return;
+    const fs::path execDir = fs::canonical(fs::path(manage.ExecDir), ec);
+    if (ec || real.parent_path() != execDir)
+        refuse("実行フォルダ (" + manage.ExecDir + ") の外にある");
+}
+
 void CheckRunDays(const TExecParams& params) {
     if (params.Days > ExecMaxDays)
         throw EWynError(Format("%s の計算日数 %d は大きすぎます（%d 日まで）",
@@ -43,6 +66,12 @@ void CheckRunDays(const TExecParams& params) {
 
 std::string WeatherSpanWarning(const TDMOrManage& manage, const TExecParams& params) {
     if (params.Days <= 0 || params.Days > ExecMaxDays || params.StartDate <= 0) return "";
+    // A period the run refuses (one running past New Year) is refused first, alone.
+    try {
+        CheckExecPeriod(params.StartDate, params.Days);
+    } catch (const EWynError&) {
+        return "";
+    }
     TWeather weather(manage);
     try {
         CheckTitle(params.WeatherTitle);

@@ -13,6 +13,11 @@ class TExecParams;
 // alone. An empty title of the four is left to the loader's missing-file message.
 void CheckRunTitles(const TDMOrManage& manage, const TExecParams& params);
 
+// The result folder the run clears must be a folder of the execution folder itself: a
+// symbolic link there, or a folder whose real path lies elsewhere, is refused before
+// anything is locked or deleted (the message names the data set and the folder).
+void CheckResultFolder(const TDMOrManage& manage, const TExecParams& params);
+
 // A run of more than ExecMaxDays days (a year) is refused; the message names the file
 // and the value.
 void CheckRunDays(const TExecParams& params);

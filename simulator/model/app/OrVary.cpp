@@ -1,6 +1,7 @@
 #include "OrVary.h"
 
 #include "OrCondRange.h"
+#include "OrDataList.h"
 #include "OrEnvPa.h"
 #include "OrExecPa.h"
 #include "OrManage.h"
@@ -543,10 +544,10 @@ const TVaryKey* FindVaryKey(std::string_view name) {
 namespace {
 
 // The plan of PlanVariants; with `title`, the one variant gets that title instead of a
-// numbered one.
+// numbered one; with `replace`, data sets of its titles that exist already are no refusal.
 TVaryPlan Plan(const TDMOrManage& manage, const std::string& execTitle,
                const std::vector<std::string>& sets, const std::string& prefix, int limit,
-               const std::string* title) {
+               const std::string* title, bool replace) {
     if (sets.empty()) throw EWynError("変える項目を --set 項目=値1,値2,… で指定してください");
     if (limit < 1) throw EWynError("組み合わせの上限は 1 以上です");
     CheckTitle(execTitle);
@@ -604,7 +605,7 @@ TVaryPlan Plan(const TDMOrManage& manage, const std::string& execTitle,
             index[i] = 0;
         }
         const auto exists = [&](const std::string& path) {
-            if (FileExists(path) || DirectoryExists(path))
+            if (!replace && (FileExists(path) || DirectoryExists(path)))
                 throw EWynError(Format("同じ名前のタイトルが存在します: %s", {path}));
         };
         exists(manage.ResultFolderName(v.Title));
@@ -622,8 +623,9 @@ TVaryPlan Plan(const TDMOrManage& manage, const std::string& execTitle,
 }  // namespace
 
 TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
-                       const std::vector<std::string>& sets, const std::string& prefix, int limit) {
-    return Plan(manage, execTitle, sets, prefix, limit, nullptr);
+                       const std::vector<std::string>& sets, const std::string& prefix, int limit,
+                       bool replace) {
+    return Plan(manage, execTitle, sets, prefix, limit, nullptr, replace);
 }
 
 TVaryPlan PlanNamedVariant(const TDMOrManage& manage, const std::string& execTitle,
@@ -631,7 +633,7 @@ TVaryPlan PlanNamedVariant(const TDMOrManage& manage, const std::string& execTit
     for (const std::string& set : sets)
         if (set.find(',') != std::string::npos)
             throw EWynError(Format("値は一つだけ指定します: %s", {set}));
-    return Plan(manage, execTitle, sets, title, 1, &title);
+    return Plan(manage, execTitle, sets, title, 1, &title, false);
 }
 
 long double VaryBaseNumber(const TExecParams& exec, const TEnvParams& env,
@@ -665,7 +667,8 @@ long double VaryBaseNumber(const TExecParams& exec, const TEnvParams& env,
 namespace {
 
 // Writes the data sets of the plan; `made` collects every file and folder it created.
-void WriteAll(const TDMOrManage& manage, const TVaryPlan& plan, std::vector<std::string>& made) {
+void WriteAll(const TDMOrManage& manage, const TVaryPlan& plan, std::vector<std::string>& made,
+              const std::atomic<bool>* stop) {
     TExecParams base(manage);
     base.LoadFromFile(manage.ExecFileName(plan.BaseTitle));
     std::optional<TEnvParams> baseEnv;
@@ -680,6 +683,11 @@ void WriteAll(const TDMOrManage& manage, const TVaryPlan& plan, std::vector<std:
     list.push_back(header);
 
     for (const TVariant& variant : plan.Variants) {
+        if (stop != nullptr && stop->load())
+            throw EWynError(
+                Format("実行条件データ 「%s」 の変化条件の作成を中止しました"
+                       "（作成した %d 件は削除しました）",
+                       {plan.Prefix, static_cast<int>(list.size() - 1)}));
         TExecParams exec(manage);
         exec.LoadFromFile(manage.ExecFileName(plan.BaseTitle));
         std::optional<TEnvParams> env;
@@ -723,17 +731,59 @@ void WriteAll(const TDMOrManage& manage, const TVaryPlan& plan, std::vector<std:
 
 }  // namespace
 
-void WriteVariants(const TDMOrManage& manage, const TVaryPlan& plan) {
+void WriteVariants(const TDMOrManage& manage, const TVaryPlan& plan,
+                   const std::atomic<bool>* stop) {
     // A sweep is written whole or not at all: what was made before a failing write is
     // removed again.
     std::vector<std::string> made;
     try {
-        WriteAll(manage, plan, made);
+        WriteAll(manage, plan, made, stop);
     } catch (...) {
         std::error_code ec;
         for (auto it = made.rbegin(); it != made.rend(); ++it) std::filesystem::remove_all(*it, ec);
         throw;
     }
+}
+
+namespace {
+
+// True when the title is "<prefix>-<number>", as a sweep of the prefix names its variants.
+bool SweepTitle(const std::string& title, const std::string& prefix) {
+    if (title.size() <= prefix.size() + 1 || title.compare(0, prefix.size(), prefix) != 0 ||
+        title[prefix.size()] != '-')
+        return false;
+    return title.find_first_not_of("0123456789", prefix.size() + 1) == std::string::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> RemoveSweep(const TDMOrManage& manage, const std::string& prefix) {
+    CheckTitle(prefix);
+    std::set<std::string> titles;
+    for (const TDataSetEntry& e : ListDataSets(manage.ExecDir, "OXP", TDataListKind::ExecFolders))
+        if (SweepTitle(e.Title, prefix)) titles.insert(e.Title);
+    const std::pair<const std::string*, const char*> sets[] = {{&manage.EnvDir, "OEP"},
+                                                               {&manage.StumpDir, "OSP"}};
+    for (const auto& [folder, ext] : sets)
+        for (const TDataSetEntry& e : ListDataSets(*folder, ext, TDataListKind::Files))
+            if (SweepTitle(e.Title, prefix)) titles.insert(e.Title);
+    std::vector<std::string> removed;
+    for (const std::string& title : titles) {
+        std::error_code ec;
+        const std::string folder = manage.ResultFolderName(title);
+        if (std::filesystem::symlink_status(folder, ec).type() !=
+                std::filesystem::file_type::symlink &&
+            !RemoveExecFolder(folder))
+            throw EFileError(
+                Format("実行条件データ 「%s」 のフォルダ %s を削除できません", {title, folder}));
+        for (const std::string& path : {manage.EnvFileName(title), manage.StumpFileName(title)})
+            if (FileExists(path) && !std::filesystem::remove(path, ec))
+                throw EFileError(Format("%s を削除できません", {path}));
+        removed.push_back(title);
+    }
+    std::error_code ec;
+    std::filesystem::remove(VariantListFileName(manage, prefix), ec);
+    return removed;
 }
 
 std::string VariantListFileName(const TDMOrManage& manage, const std::string& prefix) {
@@ -810,6 +860,7 @@ std::vector<std::string> VaryKeyListing() {
 std::vector<std::string> VaryKeyListing(const TDMOrManage& manage, const std::string& execTitle) {
     std::vector<std::string> lines = VaryKeyListing();
     TExecParams exec(manage);
+    CheckTitle(execTitle);
     const std::string path = manage.ExecFileName(execTitle);
     CheckFileExists(path);
     exec.LoadFromFile(path);

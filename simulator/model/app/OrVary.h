@@ -5,6 +5,7 @@
 // data set with the condition data sets it needs under its own title. Everything is
 // checked before the first file is written, and the variants of a sweep are listed in
 // a file beside the execution data sets, which the summary of the results reads.
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,15 +69,26 @@ inline constexpr int DefaultVariantLimit = 100;
 // value against the range of its field, the number of combinations against `limit`,
 // the new titles and that none of the data sets to be written exists yet. Raises
 // EWynError with the message for the user; writes nothing.
+// With `replace`, data sets of the sweep's titles that exist already are no refusal
+// (RemoveSweep removes them before the plan is written).
 TVaryPlan PlanVariants(const TDMOrManage& manage, const std::string& execTitle,
                        const std::vector<std::string>& sets, const std::string& prefix,
-                       int limit = DefaultVariantLimit);
+                       int limit = DefaultVariantLimit, bool replace = false);
 
 // Writes the data sets of the plan: per variant the changed cultivation and rice-hill
 // sets and the execution data set (folder and file), all under the variant's title,
 // then the list of the variants. The plan must come from PlanVariants on the same
-// folders.
-void WriteVariants(const TDMOrManage& manage, const TVaryPlan& plan);
+// folders. A sweep is written whole or not at all: when a write fails, or `stop` is set
+// (a signal asked the command to end), what was written is removed again and the
+// failure (or "中止しました") raised.
+void WriteVariants(const TDMOrManage& manage, const TVaryPlan& plan,
+                   const std::atomic<bool>* stop = nullptr);
+
+// Removes a sweep of the prefix, also one a killed process left half-written: the
+// execution data sets "<prefix>-<number>" (folders with their results), the cultivation
+// and rice-hill sets of those titles and the list of the variants. Returns the titles
+// whose data sets it removed, in order. A folder that is a link is left alone.
+std::vector<std::string> RemoveSweep(const TDMOrManage& manage, const std::string& prefix);
 
 // The plan of one variant under the given title (its list "<title>_変化条件.CSV"),
 // every text "KEY=VALUE" with one value: the data sets a fit or an optimisation keeps.

@@ -25,7 +25,7 @@ void RaiseFormat(std::string_view kind) { throw EWynError(FormatMessageOf(kind))
 long double ItemFloat(const std::string& text, const std::string& path) {
     long double value = 0;
     if (!TryStrToFloat(text, value)) {
-        RaiseConvert(Format("'%s' は正しい数値ではありません", {text}), path);
+        RaiseConvert(Format("'%s' は正しい数値ではありません", {ShownItem(text)}), path);
     }
     return value;
 }
@@ -33,7 +33,7 @@ long double ItemFloat(const std::string& text, const std::string& path) {
 int ItemInt(const std::string& text, const std::string& path) {
     int value = 0;
     if (!TryStrToInt(text, value)) {
-        RaiseConvert(Format("'%s' は正しい整数値ではありません", {text}), path);
+        RaiseConvert(Format("'%s' は正しい整数値ではありません", {ShownItem(text)}), path);
     }
     return value;
 }
@@ -41,13 +41,13 @@ int ItemInt(const std::string& text, const std::string& path) {
 double ItemSeasonDate(const std::string& text, int year, const std::string& path) {
     double date = 0;
     if (!TryStrToDate(text, date)) {
-        RaiseConvert(Format("'%s' は正しい日付ではありません", {text}), path);
+        RaiseConvert(Format("'%s' は正しい日付ではありません", {ShownItem(text)}), path);
     }
     int y = 0, m = 0, d = 0;
     DecodeDate(std::trunc(date), y, m, d);
     double moved = 0;
     if (!TryEncodeDate(year, m, d, moved)) {
-        RaiseConvert(Format("'%s' の月日は %d 年にありません", {text, year}), path);
+        RaiseConvert(Format("'%s' の月日は %d 年にありません", {ShownItem(text), year}), path);
     }
     return moved;
 }

@@ -1,6 +1,7 @@
 #include "OrCondRange.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "OrEnvPa.h"
 #include "OrGrowPa.h"
@@ -12,9 +13,27 @@ std::string RangeText(TValueRange range) {
     return FloatToStr(range.Min) + " から " + FloatToStr(range.Max);
 }
 
+namespace {
+
+// A value as the files and the messages write it (fifteen significant digits): a value
+// that is a bound in decimal is that bound, whichever binary neighbour of it was read
+// (an extended 0.1 lies just below the double 0.1 of a bound).
+long double InDecimal(long double value) {
+    long double decimal = 0;
+    return TryStrToFloat(FloatToStr(value), decimal) ? decimal : value;
+}
+
+}  // namespace
+
+bool InRange(long double value, TValueRange range) {
+    if (std::isnan(value)) return false;
+    const long double v = InDecimal(value);
+    return v >= InDecimal(range.Min) && v <= InDecimal(range.Max);
+}
+
 void CheckRange(const std::string& where, const std::string& item, long double value,
                 TValueRange range) {
-    if (value >= range.Min && value <= range.Max) return;
+    if (InRange(value, range)) return;
     throw EValueRange(Format("%s の%s %s は範囲外です（%s）",
                              {where, item, FloatToStr(value), RangeText(range)}));
 }

@@ -52,6 +52,10 @@ inline constexpr TValueRange Sunshine{0, 24};         // hours a day
 
 // "0 から 100"
 std::string RangeText(TValueRange range);
+// True when the value lies in the range, both compared as the files write them (in
+// decimal, fifteen significant digits): a value at a bound is inside, however it was
+// read. A NaN lies in no range.
+bool InRange(long double value, TValueRange range);
 // Raises EValueRange "<where> の<item> <value> は範囲外です（<range>）" when the value
 // lies outside the range (a NaN included).
 void CheckRange(const std::string& where, const std::string& item, long double value,

@@ -143,11 +143,13 @@ void TOrGaia::CheckConditions(const TExecParams& p, TFieldConditions& conditions
     CheckWeatherRanges(weather, p.StartDate, p.Days);
 }
 
-void TOrGaia::Run(const TExecParams* params, TFieldConditions& conditions,
-                  const TRunOptions& options) {
+void TOrGaia::Prepare(const TExecParams* params, TFieldConditions& conditions,
+                      const TRunOptions& options) {
     if (params == nullptr) throw EWynError("ExecParams (実行条件)オブジェクトが設定されていません");
     const TExecParams& p = *params;
     ran_ = false;
+    preparedParams_ = nullptr;
+    preparedConditions_ = nullptr;
     plants_.clear();
     CheckConditions(p, conditions);
     if (!workers_ || threads_ != RunThreadCount(options.Threads)) {
@@ -158,6 +160,16 @@ void TOrGaia::Run(const TExecParams* params, TFieldConditions& conditions,
     days_ = p.Days;
     weather_ = MakeRunWeather(conditions.Weather, p.StartDate, p.Days);
     BuildPlants(p, conditions, options);
+    preparedParams_ = params;
+    preparedConditions_ = &conditions;
+}
+
+void TOrGaia::Run(const TExecParams* params, TFieldConditions& conditions,
+                  const TRunOptions& options) {
+    if (params == nullptr || preparedParams_ != params || preparedConditions_ != &conditions)
+        Prepare(params, conditions, options);
+    preparedParams_ = nullptr;
+    preparedConditions_ = nullptr;
     ran_ = true;
     Simulate(options, conditions.Env.VerticalDiffusion());
     // Each plant writes its own files: they are written on all cores.

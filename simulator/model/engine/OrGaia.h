@@ -49,8 +49,16 @@ public:
     // days, unknown lines or races, missing or out-of-range weather on a simulated day).
     static void CheckConditions(const TExecParams& params, TFieldConditions& conditions);
 
+    // The field before its first day: the checks above, the plants with their leaves and
+    // the races placed on them. Raises what the data sets alone make impossible (a race
+    // on a leaf no hill grows, an infection before its leaf exists) and writes nothing,
+    // so that the run driver can refuse before it clears the result folder.
+    void Prepare(const TExecParams* params, TFieldConditions& conditions,
+                 const TRunOptions& options = {});
+
     // The whole simulation, ending with the per-plant, per-leaf and per-population files
-    // in the folder of params->FileName. Raises on any error; ERunCancelled when the
+    // in the folder of params->FileName (prepared first unless Prepare was called with
+    // the same parameters and conditions). Raises on any error; ERunCancelled when the
     // options' cancel flag is set at the start of a day.
     void Run(const TExecParams* params, TFieldConditions& conditions,
              const TRunOptions& options = {});
@@ -80,6 +88,9 @@ private:
     void Incoming(int period, std::size_t from, std::size_t to);
 
     bool ran_ = false;
+    // What Prepare built the plants for, until Run takes them.
+    const TExecParams* preparedParams_ = nullptr;
+    const TFieldConditions* preparedConditions_ = nullptr;
     double startDate_ = 0;
     int days_ = 0;
     std::vector<TDayWeather> weather_;

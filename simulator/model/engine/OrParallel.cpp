@@ -7,8 +7,9 @@
 
 #include <sched.h>
 
-int RunThreadCount(int threads) {
-    if (threads > 0) return threads;
+namespace {
+
+int ProcessorCount() {
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) {
@@ -17,6 +18,14 @@ int RunThreadCount(int threads) {
     }
     const unsigned hw = std::thread::hardware_concurrency();
     return hw == 0 ? 1 : static_cast<int>(hw);
+}
+
+}  // namespace
+
+int RunThreadCount(int threads) {
+    const int processors = ProcessorCount();
+    if (threads <= 0) return std::min(processors, MaxRunThreads);
+    return std::min({threads, MaxRunThreads, processors * RunThreadsPerProcessor});
 }
 
 namespace {

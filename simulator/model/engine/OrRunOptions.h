@@ -40,6 +40,12 @@ public:
     ERunCancelled() : EWynError("シミュレーションを中止しました") {}
 };
 
+// At most this many threads, and at most RunThreadsPerProcessor for each processor this
+// process may run on: more gain nothing, and a number typed by mistake (100000 in the
+// settings file) would exhaust the machine.
+inline constexpr int MaxRunThreads = 256;
+inline constexpr int RunThreadsPerProcessor = 4;
+
 // The threads a run uses for TRunOptions::Threads (0: the processors this process may
-// run on, at least 1).
+// run on, at least 1), within the limits above.
 int RunThreadCount(int threads);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <set>
 
 #include "OrWeatLine.h"
 #include "WynError.h"
@@ -112,6 +113,9 @@ std::vector<THour> TableHours(const std::vector<std::string>& lines, const std::
             h.Row = line.LineNo();
             h.Key = line.Items()[0];
             h.Hour = hour;
+            double written = 0;
+            if (TryStrToDate(line.Items()[static_cast<std::size_t>(dateColumn)], written))
+                h.FileDate = std::trunc(written);
             try {
                 h.Date = line.Date(weather, dateColumn);
             } catch (const EConvertError& e) {
@@ -152,6 +156,7 @@ std::vector<THour> DownloadHours(const TStationFile& file, const TWeather& weath
         h.Row = r.Row;
         h.Hour = r.DayHour();
         h.Key = DateToText(r.Day());
+        h.FileDate = r.Day();
         try {
             h.Date = ReplaceYear(weather.CurrentYear(), r.Day());
         } catch (const EConvertError& e) {
@@ -286,6 +291,46 @@ int HourlyYear(const THourlyFile& file, std::string_view firstDateText,
     return first;
 }
 
+// The years the file gives its hours, in order, joined for a message ("2010、2011").
+std::string YearsText(const std::set<int>& years) {
+    std::string text;
+    for (const int y : years) text += (text.empty() ? "" : "、") + std::to_string(y);
+    return text;
+}
+
+// The year of the hours an import takes, whatever the layout: the year of the span the
+// user chose (its first and last date must name the same year). The weather set keeps
+// the season year; a file of several years is never folded onto it.
+int ChosenYear(const std::vector<THour>& hours, double first, double last, const std::string& path,
+               std::set<int>& years) {
+    years.clear();
+    for (const THour& h : hours)
+        if (h.FileDate > 0) years.insert(YearOfDate(h.FileDate));
+    const int year = YearOfDate(first);
+    if (year == YearOfDate(last)) return year;
+    const std::string span =
+        FormatDateTime("yyyy/mm/dd", first) + "～" + FormatDateTime("yyyy/mm/dd", last);
+    if (years.size() > 1)
+        throw EWynError(
+            Format("観測所ファイル %s には %s 年の観測値があります。"
+                   "読み込む期間は一つの年の中で指定してください（指定された期間 %s）",
+                   {path, YearsText(years), span}));
+    throw EWynError(
+        Format("読み込む期間 %s は年をまたいでいます。一つの年の中で指定してください"
+               "（観測所ファイル %s）",
+               {span, path}));
+}
+
+// The hours of the year; lines whose date cannot be read are kept, to be reported where
+// they are used.
+std::vector<THour> HoursOfYear(std::vector<THour> hours, int year) {
+    std::vector<THour> kept;
+    kept.reserve(hours.size());
+    for (THour& h : hours)
+        if (h.FileDate <= 0 || YearOfDate(h.FileDate) == year) kept.push_back(std::move(h));
+    return kept;
+}
+
 // a + b, or the clear message naming the line when the sum leaves the 64-bit range.
 std::int64_t CheckedAdd(std::int64_t a, std::int64_t b, const std::string& path, int row) {
     std::int64_t r = 0;
@@ -381,10 +426,15 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
     EndDate = ParseDate(lastDateText);
     GenerateDays();
 
-    const std::vector<THour> hours =
+    std::vector<THour> allHours =
         hourly    ? HourlyHours(*hourly, *this, valueColumns, sunFromDni, year)
         : station ? DownloadHours(*station, *this, valueItems)
                   : TableHours(lines, path, *this, dateColumn, hourColumn, valueColumns);
+    // Every layout gives the hours of one year only: the year of the span.
+    const double first = StrToDate(firstDateText), last = StrToDate(lastDateText);
+    std::set<int> years;
+    SourceYear = ChosenYear(allHours, first, last, path, years);
+    const std::vector<THour> hours = HoursOfYear(std::move(allHours), SourceYear);
 
     std::int64_t dayPrecip = 0, daySun = 0;
     std::int64_t rain3 = 0, temp3 = 0, wind3 = 0;
@@ -506,9 +556,11 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
 
     if (!anyInSpan)
         throw EWynError(
-            Format("観測所ファイル %s には %s～%s の観測値がないため気象データを作成できません",
-                   {path, FormatDateTime("yyyy/mm/dd", StartDate),
-                    FormatDateTime("yyyy/mm/dd", EndDate)}));
+            Format("観測所ファイル %s には %s～%s の観測値がないため気象データを作成できません%s",
+                   {path, FormatDateTime("yyyy/mm/dd", first), FormatDateTime("yyyy/mm/dd", last),
+                    years.empty() || years.count(SourceYear) != 0
+                        ? std::string()
+                        : "（ファイルの観測値は " + YearsText(years) + " 年のものです）"}));
     if (missingCount > 0) message = MsgMissing;
     if (hourly) {
         options.Notes.push_back(hourly->Description());

@@ -5,33 +5,57 @@
 #include "OrWeath.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "OrWeatLine.h"
+#include "WynFormat.h"
 
 namespace {
 
 using orweather::DayOffset;
 
+// A sum of weather values as their decimal sum: each value in exact ten-thousandths, as
+// the imports keep them, added as whole numbers. The model compares such sums and means
+// with thresholds (five days of sunshine with 30 hours, a mean of 6 hours, 22 degrees):
+// a sum that is the threshold in decimal then reaches it, whatever binary neighbours the
+// values are. A value too large for the units (none a field has) makes it a plain sum.
+class TDecimalSum {
+public:
+    void Add(long double value) {
+        plain_ += value;
+        if (exact_ && std::fabs(value) < 1e9L)
+            units_ += static_cast<std::int64_t>(std::llroundl(value * 10000));
+        else
+            exact_ = false;
+    }
+    long double Value() const { return exact_ ? Fixed4ToFloat(units_) : plain_; }
+
+private:
+    std::int64_t units_ = 0;
+    long double plain_ = 0;
+    bool exact_ = true;
+};
+
 }  // namespace
 
 long double TWeather::DailyMeanTemperature() const {
-    long double sum = 0;
-    for (int p = 0; p < WeatherPeriodCount; ++p) sum += GetTemperature(p);
-    return sum / 8;
+    TDecimalSum sum;
+    for (int p = 0; p < WeatherPeriodCount; ++p) sum.Add(GetTemperature(p));
+    return sum.Value() / 8;
 }
 
 long double TWeather::MeanTemperature(double from, double to) const {
     const int a = IndexOfDate(from);
     const int b = IndexOfDate(to);
-    long double sum = 0;
+    TDecimalSum sum;
     for (int i = a; i <= b; ++i) {
         const TWeatherDay day = GetDay(i);
-        for (long double t : day.Temperature) sum += t;
+        for (long double t : day.Temperature) sum.Add(t);
     }
     const auto days = DayOffset(to, from);
     // No day in the range (to before from): there is nothing to average.
     if (!days || *days + 1 <= 0) return 0;
-    return sum / (static_cast<long double>(*days + 1) * 8);
+    return sum.Value() / (static_cast<long double>(*days + 1) * 8);
 }
 
 long double TWeather::TemperatureResponse(int period) const {
@@ -49,25 +73,25 @@ long double TWeather::TemperatureResponse(int period) const {
 long double TWeather::SunshineSum5() const {
     const int i = CurrentIndex;
     if (i < 3) return 0;
-    long double sum = 0;
-    for (int k = i - 4; k <= i; ++k) sum += GetDay(k).Sunshine;
-    return sum;
+    TDecimalSum sum;
+    for (int k = i - 4; k <= i; ++k) sum.Add(GetDay(k).Sunshine);
+    return sum.Value();
 }
 
 long double TWeather::SunshineMean3() const {
     const int i = CurrentIndex;
     if (i < 2) return 0;
-    long double sum = 0;
-    for (int k = i - 2; k <= i; ++k) sum += GetDay(k).Sunshine;
-    return sum / 3;
+    TDecimalSum sum;
+    for (int k = i - 2; k <= i; ++k) sum.Add(GetDay(k).Sunshine);
+    return sum.Value() / 3;
 }
 
 long double TWeather::LaggedSunshineMean() const {
     const int i = CurrentIndex;
     if (i < 9) return 0;
-    long double sum = 0;
-    for (int k = i - 9; k <= i - 3; ++k) sum += GetDay(k).Sunshine;
-    return sum / 7;
+    TDecimalSum sum;
+    for (int k = i - 9; k <= i - 3; ++k) sum.Add(GetDay(k).Sunshine);
+    return sum.Value() / 7;
 }
 
 int TWeather::WetnessCodeSum() const {

@@ -47,21 +47,21 @@ public:
     long double Float(int index) const {
         const std::string& text = Text(index);
         long double v = 0;
-        if (!TryStrToFloat(text, v)) Fail("'" + text + "' は正しい数値ではありません");
+        if (!TryStrToFloat(text, v)) Fail("'" + ShownItem(text) + "' は正しい数値ではありません");
         return v;
     }
 
     int Int(int index) const {
         const std::string& text = Text(index);
         int v = 0;
-        if (!TryStrToInt(text, v)) Fail("'" + text + "' は正しい整数値ではありません");
+        if (!TryStrToInt(text, v)) Fail("'" + ShownItem(text) + "' は正しい整数値ではありません");
         return v;
     }
 
     std::int64_t Fixed4(int index) const {
         const std::string& text = Text(index);
         std::int64_t v = 0;
-        if (!TryStrToFixed4(text, v)) Fail("'" + text + "' は正しい数値ではありません");
+        if (!TryStrToFixed4(text, v)) Fail("'" + ShownItem(text) + "' は正しい数値ではありません");
         return v;
     }
 

@@ -148,6 +148,9 @@ public:
     void SetDewEnd(int slot, long double value);
 
     // ---- Derived quantities (from the current day) ----
+    // Sums and means are formed from the values in exact ten-thousandths (as the imports
+    // keep them): a sum that is a threshold in decimal (30 hours of sunshine over five
+    // days of one decimal each) is that threshold exactly.
     long double DailyMeanTemperature() const;
     // Mean of all period temperatures of the days from..to (0 when to is before from).
     long double MeanTemperature(double from, double to) const;
@@ -222,6 +225,9 @@ public:
     // would reach past 31 December.
     void MergeFrom(const TWeather& source, double targetStart, double sourceFirst,
                    double sourceLast);
+
+    // The year of the station file's hours the last AMeDAS import took (0 before one).
+    int SourceYear = 0;
 
 private:
     // The dew times and wetness codes of every day from the hourly relative humidity.

@@ -145,7 +145,8 @@ TEST(WynFuncFiles, DeleteFilesExceptComparesTheExtensionExactly) {
 TEST(WynFuncTitle, RefusesTitlesThatCannotBeFileNames) {
     for (const char* good : {"run1", "2010年 試験区A", "a.b", "c,d", "e\"f", "ｼﾐｭﾚｰｼｮﾝ"})
         EXPECT_NO_THROW(CheckTitle(good)) << good;
-    for (const char* bad : {"", "a/b", "a\\b", "..", "x..y", "tab\there", "new\nline", "😀", "한국"})
+    for (const char* bad :
+         {"", "a/b", "a\\b", "..", "x..y", "tab\there", "new\nline", "😀", "한국", ".", ".-1", ".a"})
         EXPECT_THROW(CheckTitle(bad), EWynError) << bad;
     try {
         CheckTitle("a/b");

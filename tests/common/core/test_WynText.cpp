@@ -306,6 +306,16 @@ TEST_F(TextFileTest, WriteFailureNamesThePathAndLeavesNoTemporaryFile) {
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(GetBytes(folder + "/inner"), "z");
     EXPECT_EQ(DirEntries(), std::vector<std::string>{"sub"});
+
+    // A reason the system gives in English reaches the user in Japanese.
+    fs::create_directory_symlink(Path("loop"), Path("loop"));
+    try {
+        WriteTextLines(Path("loop/x.txt"), {"a"});
+        FAIL() << "no exception";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  Path("loop/x.txt") + " に書き込めません (シンボリックリンクが多すぎます)");
+    }
 }
 
 // A file name within the folder's limit (255 bytes of the UTF-8 name here) is written
@@ -393,7 +403,7 @@ pid_t SaveInChild(const std::string& path, std::size_t size, rlim_t limit, bool 
 
 }  // namespace
 
-TEST_F(TextFileTest, TemporaryFilesOfKilledSavesGoAtTheNextSaveOfTheirTarget) {
+TEST_F(TextFileTest, TemporaryFilesOfKilledSavesGoAtTheNextSaveInTheirFolder) {
     const std::string target = Path("気象.OWE");
     const std::string other = Path("other.OWE");
     PutBytes(target, "old");
@@ -404,11 +414,15 @@ TEST_F(TextFileTest, TemporaryFilesOfKilledSavesGoAtTheNextSaveOfTheirTarget) {
         std::sort(rest.begin(), rest.end());
         return rest;
     };
+    // Each killed save is left unreaped (its process still counts as there, so that the
+    // saves in between leave its file) until the save under test.
+    std::vector<pid_t> killed;
     const auto killedSave = [&](const std::string& path) {
         const pid_t child = SaveInChild(path, 100000, 1000, false);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+        siginfo_t info{};
+        ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+        ASSERT_TRUE(info.si_code == CLD_KILLED && info.si_status == SIGXFSZ) << info.si_code;
+        killed.push_back(child);
     };
     const auto added = [](const std::vector<std::string>& before,
                           const std::vector<std::string>& after) {
@@ -447,21 +461,45 @@ TEST_F(TextFileTest, TemporaryFilesOfKilledSavesGoAtTheNextSaveOfTheirTarget) {
     EXPECT_FALSE(IsSaveTempName("run.tmp"));
     EXPECT_EQ(GetBytes(target), "old");
 
-    // The next save of the target removes its killed saves' files, nothing else.
+    for (const pid_t pid : killed) ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+    // The next save in the folder removes the killed saves' files, those of another
+    // target (which may never be saved again) included, but not the running save's.
     WriteTextLines(target, {"new"});
     EXPECT_EQ(GetBytes(target), "new\r\n");
-    std::vector<std::string> kept = otherTemp;
-    kept.push_back(runningTemp[0]);
-    std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(temps(), kept);
+    EXPECT_EQ(temps(), runningTemp);
+    EXPECT_FALSE(fs::exists(other));  // never saved
 
-    // Once the running save has ended without finishing, its file goes too.
+    // Once the running save has ended without finishing, its file goes too, at a save
+    // of any file of the folder.
     kill(running, SIGKILL);
     ASSERT_EQ(waitpid(running, nullptr, 0), running);
-    WriteTextLines(target, {"again"});
-    EXPECT_EQ(temps(), otherTemp);
-    WriteTextLines(other, {"o"});
-    EXPECT_EQ(temps(), std::vector<std::string>{});
+    WriteTextLines(Path("third.OWE"), {"t"});
+    EXPECT_EQ(temps(), std::vector<std::string>{"third.OWE"});
+}
+
+// A target whose own bits forbid writing is refused, whoever saves (root too), and
+// stays as it was; no temporary file is left.
+TEST_F(TextFileTest, AWriteProtectedTargetIsRefusedAndKept) {
+    const std::string path = Path("気象.OWE");
+    PutBytes(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    for (const bool buffered : {false, true}) {
+        try {
+            if (buffered)
+                WriteBytesBuffered(path, "new");
+            else
+                WriteTextLines(path, {"new"});
+            FAIL() << "no exception";
+        } catch (const EFileError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      path + " は書き込みが禁止されているため保存できません");
+        }
+        EXPECT_EQ(GetBytes(path), "old");
+        EXPECT_EQ(DirEntries(), std::vector<std::string>{"気象.OWE"});
+    }
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    WriteTextLines(path, {"new"});
+    EXPECT_EQ(GetBytes(path), "new\r\n");
 }
 
 TEST_F(TextFileTest, RawBytesAreWrittenAsGiven) {

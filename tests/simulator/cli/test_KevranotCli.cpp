@@ -420,7 +420,9 @@ TEST_F(CliTest, ImportOfTheSampleStationAndDewFilesGivesTheSampleWeatherSet) {
     const TResult amedas =
         Cli({"weather", "amedas", Dir + "import/amedas-sample.csv", "--title", "取込"});
     ASSERT_EQ(amedas.Status, CliExitOk) << amedas.Err;
-    EXPECT_EQ(amedas.Out, "結束値を平均にて設定しました\n");  // the one lost temperature
+    EXPECT_EQ(amedas.Out, Dir +
+                              "import/amedas-sample.csv の 2010 年の観測値を読み込みました\n"
+                              "結束値を平均にて設定しました\n");  // the one lost temperature
     EXPECT_EQ(amedas.Err, "");
 
     // Spot checks against the station file itself.
@@ -497,7 +499,7 @@ TEST_F(CliTest, StationFilesAsDownloadedTodayImportByTheirFirstLine) {
     WriteBytes(one, Cp932Lines(SampleAsDownload(table, {"サンプル観測所"})));
     const TResult r = Cli({"weather", "amedas", one, "--title", "新形式"});
     ASSERT_EQ(r.Status, CliExitOk) << r.Err;
-    EXPECT_EQ(r.Out, "結束値を平均にて設定しました\n");
+    EXPECT_EQ(r.Out, one + " の 2010 年の観測値を読み込みました\n結束値を平均にて設定しました\n");
     EXPECT_EQ(ReadBytes(Weather("新形式")), expected);
 
     // Several stations: the command asks which one.
@@ -571,6 +573,54 @@ TEST_F(CliTest, ImportColumnsAndSpanCanBeGiven) {
     EXPECT_EQ(noSun.Status, CliExitFailed);
     EXPECT_TRUE(Contains(noSun.Err, "日照時間 の項目位置が見つかりません")) << noSun.Err;
     EXPECT_FALSE(fs::exists(Weather("y")));
+}
+
+// A station file of two seasons: the import takes the year of the span given and says
+// which, refuses the file without a span of one year, and a year the file does not hold
+// finds nothing (the message naming the year typed, not the season year).
+TEST_F(CliTest, AStationFileOfSeveralYearsGivesTheYearChosen) {
+    const std::string station = Dir + "import/amedas-sample.csv";
+    std::vector<std::string> lines = ReadTextLines(station);
+    const std::size_t count = lines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (lines[i].rfind("2010/", 0) != 0) continue;
+        std::vector<std::string> items = SplitCommaText(lines[i]);
+        items[0].replace(0, 4, "2011");
+        if (items[2] != "999") items[2] = FloatToStr(StrToFloat(items[2]) + 5);  // warmer
+        std::string joined;
+        for (const std::string& item : items) joined += (joined.empty() ? "" : ",") + item;
+        lines.push_back(joined);
+    }
+    const std::string multi = Dir + "import/multi.csv";
+    WriteBytes(multi, Cp932Lines(lines));
+    const auto days = [&](const std::string& title) {
+        std::vector<std::string> l = WeatherLines(title);
+        return std::vector<std::string>(l.begin() + 1, l.end());
+    };
+    const std::vector<std::string> span = {"--from", "2010/06/10", "--to", "2010/06/12"};
+    auto args = [&](const std::string& file, const std::string& title,
+                    const std::vector<std::string>& more) {
+        std::vector<std::string> a = {"weather", "amedas", file, "--title", title};
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    };
+    ASSERT_EQ(Cli(args(station, "単年", span)).Status, CliExitOk);
+    const TResult r = Cli(args(multi, "複数年", span));
+    ASSERT_EQ(r.Status, CliExitOk) << r.Err;
+    EXPECT_EQ(r.Out.substr(0, r.Out.find('\n')), multi + " の 2010 年の観測値を読み込みました");
+    EXPECT_EQ(days("複数年"), days("単年"));
+    ASSERT_EQ(Cli(args(multi, "翌年", {"--from", "2011/06/10", "--to", "2011/06/12"})).Status,
+              CliExitOk);
+    EXPECT_NE(days("翌年"), days("単年"));
+
+    const TResult both = Cli(args(multi, "両年", {}));
+    EXPECT_EQ(both.Status, CliExitFailed);
+    EXPECT_TRUE(Contains(both.Err, "2010、2011 年の観測値があります")) << both.Err;
+    const TResult miss = Cli(args(station, "無", {"--from", "2011/06/10", "--to", "2011/06/12"}));
+    EXPECT_EQ(miss.Status, CliExitFailed);
+    EXPECT_TRUE(Contains(miss.Err, "2011/06/10～2011/06/12 の観測値がない")) << miss.Err;
+    EXPECT_FALSE(fs::exists(Weather("両年")));
+    EXPECT_FALSE(fs::exists(Weather("無")));
 }
 
 // The constructed POWER season of the sample: imported with its dew from the humidity,

@@ -3,8 +3,11 @@
 // the summary and plot of their results.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +139,69 @@ TEST_F(SweepTest, VaryRefusesBeforeWritingAndKnowsItsUsage) {
               CliExitOk);
 }
 
+// A sweep is written whole or not at all: stopped by SIGTERM it removes what it wrote;
+// one that a kill -9 left half-written is cleaned up by --replace or --remove.
+TEST_F(SweepTest, AnInterruptedSweepLeavesNothingOrIsCleanedUp) {
+    std::string values;
+    for (int v = 1; v <= 300; ++v) values += (v > 1 ? "," : "") + std::to_string(v);
+    const std::string set = "h-diff=" + values;
+    const auto sweepSets = [&](const std::string& prefix) {
+        int count = 0;
+        for (const char* folder : {"実行", "栽培"})
+            for (const auto& e : fs::directory_iterator(Dir + folder))
+                if (e.path().filename().string().rfind(prefix + "-", 0) == 0) ++count;
+        return count;
+    };
+    const auto start = [&](const std::string& prefix) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen((Dir + prefix + ".err").c_str(), "w", stderr);
+            execl(KEV_CLI_EXE, KEV_CLI_EXE, "--ini", Ini.c_str(), "--year", "2010", "vary",
+                  "サンプル実行", "--set", set.c_str(), "--prefix", prefix.c_str(), "--limit",
+                  "300", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 2000 && sweepSets(prefix) < 10; ++i) usleep(5000);
+        return pid;
+    };
+    int status = 0;
+    const pid_t stopped = start("T");
+    ASSERT_GE(sweepSets("T"), 10);
+    kill(stopped, SIGTERM);
+    ASSERT_EQ(waitpid(stopped, &status, 0), stopped);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == CliExitFailed) << status;
+    EXPECT_TRUE(Contains(ReadBytes(Dir + "T.err"), "の変化条件の作成を中止しました"));
+    EXPECT_EQ(sweepSets("T"), 0);
+    EXPECT_FALSE(fs::exists(Dir + "実行/T_変化条件.CSV"));
+
+    const pid_t killed = start("K");
+    ASSERT_GE(sweepSets("K"), 10);
+    kill(killed, SIGKILL);
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    // The same sweep again.
+    const std::vector<std::string> again = {"vary", "サンプル実行", "--set", set, "--prefix",
+                                            "K",    "--limit",      "300"};
+    const TResult refused = Cli(again);
+    EXPECT_EQ(refused.Status, CliExitFailed);
+    EXPECT_TRUE(Contains(refused.Err, "同じ名前のタイトルが存在します")) << refused.Err;
+    std::vector<std::string> replace = again;
+    replace.push_back("--replace");
+    const TResult replaced = Cli(replace);
+    ASSERT_EQ(replaced.Status, CliExitOk) << replaced.Err;
+    EXPECT_EQ(sweepSets("K"), 600);  // the execution and cultivation sets, whole
+    EXPECT_EQ(ReadTextLines(Dir + "実行/K_変化条件.CSV").size(), 301u);
+
+    std::ofstream(Dir + "実行/K-001.OXP/病斑数5mm累計.CSV") << "a result";
+    const TResult removed = Cli({"vary", "--remove", "K"});
+    ASSERT_EQ(removed.Status, CliExitOk) << removed.Err;
+    EXPECT_EQ(removed.Out.substr(0, 12), "K-001\nK-002\n");
+    EXPECT_EQ(std::count(removed.Out.begin(), removed.Out.end(), '\n'), 300);
+    EXPECT_EQ(sweepSets("K"), 0);
+    EXPECT_FALSE(fs::exists(Dir + "実行/K_変化条件.CSV"));
+    EXPECT_TRUE(fs::exists(Dir + "実行/サンプル実行.OXP"));  // the base stays
+}
+
 TEST_F(SweepTest, ListKeysShowsTheKeysAndTheRacesAndLinesOfADataSet) {
     const TResult keys = Cli({"vary", "--list-keys"});
     ASSERT_EQ(keys.Status, CliExitOk) << keys.Err;
@@ -149,6 +215,19 @@ TEST_F(SweepTest, ListKeysShowsTheKeysAndTheRacesAndLinesOfADataSet) {
     EXPECT_TRUE(Contains(
         sample.Out,
         "株情報 サンプル株 の系統:\n  1  L1-Pia\n  2  L2-Pii\n  3  L3-Pik\n  4  L4-Pi+\n"));
+    // The title is checked as every command checks it: not read through a path.
+    fs::create_directories(Dir + "実行/a");
+    const TResult through = Cli({"vary", "--list-keys", "a/../サンプル実行"});
+    EXPECT_EQ(through.Status, CliExitFailed);
+    EXPECT_TRUE(Contains(through.Err, "タイトル「a/../サンプル実行」には「/」や「\\」は使えません"))
+        << through.Err;
+    EXPECT_EQ(through.Out, "");
+    // A prefix "." would make hidden data sets that no list shows.
+    const TResult hidden =
+        Cli({"vary", "サンプル実行", "--set", "h-diff=300,1000", "--prefix", "."});
+    EXPECT_EQ(hidden.Status, CliExitFailed);
+    EXPECT_TRUE(Contains(hidden.Err, "タイトル「.」は「.」で始められません")) << hidden.Err;
+    EXPECT_FALSE(fs::exists(Dir + "実行/.-1.OXP"));
 }
 
 // ---- run --jobs --------------------------------------------------------------------------
@@ -206,6 +285,107 @@ TEST_F(SweepTest, BatchGoesOnAfterAFailedTitle) {
     const TResult twice = Cli({"run", "--jobs", "2", "J-1", "J-2", "J-1"});
     EXPECT_EQ(twice.Status, CliExitUsage);
     EXPECT_TRUE(Contains(twice.Err, "--jobs では同じタイトルを二度指定できません: J-1"));
+}
+
+// A thread count typed by mistake in the settings file is capped as --threads is: the
+// runs of a batch get their share of the capped number, not a usage error about an
+// option the user never typed.
+TEST_F(SweepTest, AHugeThreadsSettingIsCappedAlsoForTheRunsOfABatch) {
+    TwoVariants();
+    std::vector<std::string> ini = ReadTextLines(Ini);
+    ini.insert(ini.end(), {"[Run]", "Threads=100000"});
+    WriteTextLines(Ini, ini);
+    const TResult r = Cli({"run", "--jobs", "2", "--rows", "2", "--no-dumps", "J-1", "J-2"});
+    EXPECT_EQ(r.Status, CliExitOk) << r.Err;
+    EXPECT_FALSE(Contains(r.Err, "--threads")) << r.Err;
+    EXPECT_TRUE(fs::exists(Folder("J-2") + "病斑数5mm累計.CSV"));
+}
+
+// The batch's process started as a user starts it; its runs are its children.
+struct TBatchProcess {
+    pid_t Pid = -1;
+    std::vector<pid_t> Runs;
+};
+
+bool Gone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const auto close = text.rfind(')');
+    return text.empty() || (close != std::string::npos && close + 2 < text.size() &&
+                            text[close + 2] == 'Z');  // ended, or ended and not yet reaped
+}
+
+// Stopping a batch stops its runs at the start of their next day, and each says so in
+// its folder; killed outright (SIGKILL), the batch's runs end all the same.
+TEST_F(SweepTest, ABatchStoppedOrKilledStopsItsRunsAndTheyLeaveTheirState) {
+    ASSERT_EQ(Cli({"vary", "サンプル実行", "--set", "h-diff=300,1000,2000", "--set", "days=200",
+                   "--prefix", "K"})
+                  .Status,
+              CliExitOk);
+    const auto start = [&]() {
+        TBatchProcess batch;
+        batch.Pid = fork();
+        if (batch.Pid == 0) {
+            const std::string out = Dir + "batch.out";
+            std::freopen(out.c_str(), "w", stdout);
+            std::freopen((Dir + "batch.err").c_str(), "w", stderr);
+            execl(KEV_CLI_EXE, KEV_CLI_EXE, "--ini", Ini.c_str(), "--year", "2010", "run", "--jobs",
+                  "2", "--no-dumps", "K-1", "K-2", "K-3", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const std::string children = "/proc/" + std::to_string(batch.Pid) + "/task/" +
+                                     std::to_string(batch.Pid) + "/children";
+        for (int i = 0; i < 1000 && batch.Runs.size() < 2; ++i) {
+            usleep(10000);
+            batch.Runs.clear();
+            std::ifstream in(children);
+            for (pid_t pid = 0; in >> pid;) batch.Runs.push_back(pid);
+        }
+        usleep(300000);  // the runs are computing
+        return batch;
+    };
+    const auto stopped = [&](const std::string& title, const std::string& why) {
+        const std::string state = Folder(title) + "中止.TXT";
+        if (!fs::exists(state)) return false;
+        return Contains(ReadTextLines(state).at(0), why);
+    };
+    const auto waitGone = [](const std::vector<pid_t>& runs) {
+        for (int i = 0; i < 1000; ++i) {
+            bool all = true;
+            for (const pid_t r : runs) all = all && Gone(r);
+            if (all) return true;
+            usleep(10000);
+        }
+        return false;
+    };
+
+    // SIGTERM: the batch stops its runs, waits for them, starts no other and says so.
+    TBatchProcess batch = start();
+    ASSERT_EQ(batch.Runs.size(), 2u);
+    kill(batch.Pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(batch.Pid, &status, 0), batch.Pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == CliExitFailed) << status;
+    EXPECT_TRUE(waitGone(batch.Runs));
+    for (const char* title : {"K-1", "K-2"})
+        EXPECT_TRUE(stopped(title, "を受けたため、シミュレーションを中止しました")) << title;
+    const std::string err = ReadBytes(Dir + "batch.err");
+    EXPECT_TRUE(Contains(err, "K-3: 一括実行が中止されたため実行しませんでした")) << err;
+    EXPECT_TRUE(Contains(err, "K-1: 計算 ")) << err;
+    EXPECT_FALSE(fs::exists(Folder("K-3") + "病斑数5mm累計.CSV"));
+
+    // SIGKILL: the runs, orphaned, end with it (asked to stop as by SIGTERM).
+    for (const char* title : {"K-1", "K-2"}) fs::remove(Folder(title) + "中止.TXT");
+    batch = start();
+    ASSERT_EQ(batch.Runs.size(), 2u);
+    kill(batch.Pid, SIGKILL);
+    ASSERT_EQ(waitpid(batch.Pid, &status, 0), batch.Pid);
+    EXPECT_TRUE(waitGone(batch.Runs));
+    for (const char* title : {"K-1", "K-2"})
+        EXPECT_TRUE(stopped(title, "終了の要求 (SIGTERM) を受けたため")) << title;
+    for (const pid_t r : batch.Runs)
+        if (!Gone(r)) kill(r, SIGKILL);  // no run left computing after a failure
 }
 
 // ---- summary -----------------------------------------------------------------------------
@@ -289,6 +469,20 @@ TEST_F(SweepTest, SummaryTellsWhatItCannotDo) {
     const TResult ext = Cli({"summary", "--plot", Dir + "p.jpg", "J-1"});
     EXPECT_EQ(ext.Status, CliExitUsage);
     EXPECT_TRUE(Contains(ext.Err, "--plot のファイル名は .png か .svg で終わります"));
+
+    // A corrupted table whose numbers give no finite AUDPC: refused, nothing written.
+    const std::string table = Folder("J-1") + "病斑数5mm累計.CSV";
+    std::vector<std::string> rows = ReadTextLines(table);
+    for (std::string& row : rows)
+        if (row.rfind("D,", 0) == 0) row = row.substr(0, row.rfind(',') + 1) + "1E4932";
+    WriteTextLines(table, rows);
+    const TResult infinite = Cli({"summary", "--out", Dir + "s.csv", "J-1"});
+    EXPECT_EQ(infinite.Status, CliExitFailed);
+    EXPECT_TRUE(Contains(infinite.Err, "数値でない値 INF")) << infinite.Err;
+    EXPECT_FALSE(fs::exists(Dir + "s.csv"));
+    const TResult toOutput = Cli({"summary", "J-1"});
+    EXPECT_EQ(toOutput.Status, CliExitFailed);
+    EXPECT_EQ(toOutput.Out, "");
 
     // Without the drawing (the command library alone) --plot says so before anything.
     const TResult plot = Cli({"summary", "--out", Dir + "s.csv", "--plot", Dir + "p.png", "J-1"});

@@ -62,7 +62,9 @@ TEST_F(DataListTest, FilesOfTheKindSortedCaseInsensitivelyWithDates) {
 TEST_F(DataListTest, TemporaryFilesOfSavesAreNotListed) {
     Touch(root / "a.tmp");
     Touch(root / "b.OWE");
-    // As saves of a.tmp and b.OWE killed while they wrote leave them.
+    // As saves of a.tmp and b.OWE killed while they wrote leave them (the first is
+    // reaped only after the second, which would otherwise remove its file).
+    std::vector<pid_t> children;
     for (const std::string target : {"a.tmp", "b.OWE"}) {
         const pid_t child = fork();
         if (child == 0) {
@@ -74,9 +76,11 @@ TEST_F(DataListTest, TemporaryFilesOfSavesAreNotListed) {
             }
             _exit(0);
         }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        siginfo_t info{};
+        ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+        children.push_back(child);
     }
+    for (const pid_t child : children) ASSERT_EQ(waitpid(child, nullptr, 0), child);
     std::size_t files = 0;
     for (const auto& e : fs::directory_iterator(root)) files += e.is_regular_file() ? 1 : 0;
     ASSERT_EQ(files, 4u);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -124,9 +125,72 @@ TEST_F(RunCheckTest, DaysTheWeatherSetDoesNotHoldAreNamed) {
     EXPECT_EQ(WeatherSpanWarning(*Manage, *Exec),
               "計算期間 07/11～07/11 のうち 07/11（1 日）は気象データ 「w」（07/01～07/10）"
               "にないため、気温 0 ℃で雨・風・日照・結露のない日として計算されます");
+    // A period the run refuses (past New Year) gets no warning before the refusal.
+    Exec->StartDate = Date(7, 1);
+    Exec->Days = 366;
+    EXPECT_EQ(WeatherSpanWarning(*Manage, *Exec), "");
+    EXPECT_NE(RunError(*Exec).find("年を越えます"), std::string::npos);
     // A set that cannot be read is left for the run to report.
     Exec->WeatherTitle = "none";
     EXPECT_EQ(WeatherSpanWarning(*Manage, *Exec), "");
+}
+
+// A result folder that is a link to another folder: the run would clear the folder the
+// link points to. It is refused before the lock is taken or anything deleted, and so is
+// a result "folder" that is a plain file.
+TEST_F(RunCheckTest, AResultFolderThatIsALinkOrNoFolderIsRefusedBeforeAnythingIsDeleted) {
+    WriteAll(3);
+    WriteExec(3, "L");
+    const std::string real = Manage->ResultFolderName("L");
+    const std::string elsewhere = Dir + "users-own";
+    fs::rename(real, elsewhere);
+    std::ofstream(elsewhere + "/thesis.docx") << "mine";
+    std::ofstream(elsewhere + "/病斑数5mm累計.CSV") << "old";
+    fs::create_directory_symlink(elsewhere, real);
+    TExecParams exec(*Manage);
+    exec.LoadFromFile(Manage->ExecFileName("L"));
+    ASSERT_EQ(exec.Title, "L");
+    EXPECT_EQ(RunError(exec), "実行条件データ 「L」 の結果フォルダ " + real +
+                                  " はシンボリックリンクのため、結果を削除・作成できません"
+                                  "（実行しませんでした）");
+    EXPECT_EQ(Presenter.Calls.back(), "message シミュレーション異常終了");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(elsewhere))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"L.OXP", "thesis.docx", "病斑数5mm累計.CSV"}));
+
+    // The link's own folder inside the execution folder is fine; a link to a file is not.
+    fs::remove(real);
+    fs::rename(elsewhere, real);
+    EXPECT_EQ(RunError(exec), "");
+    EXPECT_FALSE(fs::exists(real + "/thesis.docx"));  // a folder of the run: cleared
+}
+
+// What the data sets alone decide is refused before the earlier results are deleted:
+// a race on a leaf position no hill grows, and lesions placed before their leaf exists.
+TEST_F(RunCheckTest, RacesTheHillsCannotCarryAreRefusedBeforeTheResultsAreDeleted) {
+    struct Case {
+        const char* Name;
+        double InfectionDate;
+        std::uint8_t Leaf;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"leaf 200", Date(7, 1), 200, "の株に出葉しないため病斑を置けません"},
+        {"before the leaf", Date(6, 28), 6, "その時点では葉が生成されていません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteWeather(Date(6, 20), 20, 26);
+        WriteGrow();
+        WriteEnv();
+        WriteStump({{"R1", c.InfectionDate}}, c.Leaf);
+        WriteExec(3);
+        std::ofstream(ResultDir() + "病斑数5mm累計.CSV") << "earlier run";
+        EXPECT_NE(RunError(*Exec).find(c.Message), std::string::npos);
+        EXPECT_TRUE(fs::exists(ResultDir() + "病斑数5mm累計.CSV"));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "CondTestUtil.h"
 #include "OrGrowPa.h"
 #include "WynError.h"
+#include "WynFormat.h"
 
 using condtest::CondTest;
 using condtest::ReadBytes;
@@ -110,6 +111,31 @@ TEST_F(GrowParamsTest, LeafAgeAndLeafCountAreBoundedWhereTheyAreRead) {
         } else {
             EXPECT_RAISES_MESSAGE(g.LoadFromFile(Path("r.OGP")), c.message);
         }
+    }
+}
+
+// A bad item is shown so that the message stays whole and readable: a NUL byte (which
+// would end the message) as ^@, a huge item cut, the file named.
+TEST_F(GrowParamsTest, ABadItemIsShownWholeAndShortInTheMessage) {
+    const std::string tail = [] {
+        std::string t;
+        for (int i = 0; i < 35; ++i) t += "1,";
+        return t + ":";
+    }();
+    Write("r.OGP", {GrowHeader, std::string("8\0x,8,", 6) + tail});
+    TGrowParams g;
+    EXPECT_RAISES_MESSAGE(g.LoadFromFile(Path("r.OGP")),
+                          "'8^@x' は正しい数値ではありません (ファイル " + Path("r.OGP") + ")");
+    Write("r.OGP", {GrowHeader, std::string(10000000, '7') + "x,8," + tail});
+    try {
+        g.LoadFromFile(Path("r.OGP"));
+        FAIL() << "no exception";
+    } catch (const std::exception& e) {
+        const std::string message = e.what();
+        EXPECT_LT(message.size(), 400u);
+        EXPECT_EQ(message, "'" + std::string(ShownItemLimit, '7') +
+                               "…（全 10000001 バイト）' は正しい数値ではありません (ファイル " +
+                               Path("r.OGP") + ")");
     }
 }
 

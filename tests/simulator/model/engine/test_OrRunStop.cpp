@@ -1,6 +1,9 @@
 // A run stopped from the progress callback, and the line limit of a run: the 32nd
 // line of a lines/races set takes part like any other, a 33rd is refused.
 #include <gtest/gtest.h>
+#include "OrRunOptions.h"
+
+#include <algorithm>
 
 #include <atomic>
 #include <filesystem>
@@ -127,4 +130,17 @@ TEST_F(RunStop, TheThirtySecondLineOfASetIsALineLikeAnyOtherAndA33rdIsRefused) {
         EXPECT_NE(m.find("これ以上遺伝情報を追加することはできません"), std::string::npos) << m;
     }
     EXPECT_EQ(Presenter.Calls, std::vector<std::string>{"message シミュレーション異常終了"});
+}
+
+// A run's threads: the number asked for, capped at MaxRunThreads and at
+// RunThreadsPerProcessor for each processor; 0 the processors.
+TEST(RunThreads, TheNumberAskedForIsCappedByTheLimitAndTheProcessors) {
+    const int processors = RunThreadCount(0);
+    ASSERT_GE(processors, 1);
+    EXPECT_EQ(RunThreadCount(1), 1);
+    EXPECT_EQ(RunThreadCount(processors), processors);
+    const int cap = std::min(MaxRunThreads, processors * RunThreadsPerProcessor);
+    for (const int asked : {cap, cap + 1, 100000, 2147483647})
+        EXPECT_EQ(RunThreadCount(asked), cap) << asked;
+    EXPECT_LE(RunThreadCount(100000), MaxRunThreads);
 }

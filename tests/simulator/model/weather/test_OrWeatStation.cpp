@@ -299,3 +299,70 @@ TEST_F(StationImport, AnExplicitLayoutOverridesLineOne) {
     b.ImportAmedas(cut, first, last, 0, 0, 4, 11, 1, 8, message, TAmedasFormat::Download);
     ExpectSameSet(a, b);
 }
+
+// A file of two seasons is never folded onto the season year: the import takes the
+// hours of the year of the span given, gives the same set as a file of that year alone,
+// refuses a span naming both years, and a span of a year the file does not hold finds
+// no hour (the message naming the year given). Both layouts.
+TEST_F(StationImport, AFileOfSeveralYearsGivesTheHoursOfTheYearChosen) {
+    const auto yearRows = [](int year, int warmer) {
+        std::vector<THourRow> rows = Season(EncodeDate(year, 6, 1), EncodeDate(year, 6, 4));
+        for (THourRow& r : rows)
+            if (!r.Temp.empty())
+                r.Temp = wtest::Tenths(static_cast<int>(StrToFloat(r.Temp) * 10) + warmer);
+        return rows;
+    };
+    const std::vector<THourRow> first = yearRows(2010, 0), second = yearRows(2011, 35);
+    std::vector<THourRow> both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    using TLayout = std::vector<std::string> (*)(const std::vector<THourRow>&);
+    const std::pair<const char*, TLayout> layouts[] = {
+        {"table", TableLayout},
+        {"download", [](const std::vector<THourRow>& r) { return DownloadLayout(r); }},
+    };
+    for (const auto& [name, layout] : layouts) {
+        SCOPED_TRACE(name);
+        const std::string multi = Write(std::string(name) + "-multi.csv", layout(both));
+        const std::string only2010 = Write(std::string(name) + "-2010.csv", layout(first));
+        const std::string only2011 = Write(std::string(name) + "-2011.csv", layout(second));
+        const auto import = [&](TWeather& w, const std::string& path, const char* from,
+                                const char* to) {
+            const TAmedasSource source = LoadAmedasSource(path);
+            const std::vector<int> c = ProposeAmedasColumns(source, 0);
+            std::string message;
+            w.ImportAmedas(path, from, to, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, c[4] - 1,
+                           c[5] - 1, message);
+        };
+        for (const auto& [year, alone] : {std::pair{2010, only2010}, std::pair{2011, only2011}}) {
+            const std::string from = std::to_string(year) + "/06/01";
+            const std::string to = std::to_string(year) + "/06/03";
+            TWeather chosen(2026), single(2026), proposed(2026);
+            import(chosen, multi, from.c_str(), to.c_str());
+            import(single, alone, from.c_str(), to.c_str());
+            ImportProposed(proposed, alone);  // a file of one year: that year
+            EXPECT_EQ(chosen.SourceYear, year);
+            EXPECT_EQ(proposed.SourceYear, year);
+            EXPECT_EQ(chosen.StartDate, EncodeDate(2026, 6, 1));  // the season year stays
+            ASSERT_EQ(chosen.DayCount(), 3);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(chosen.GetDay(i), single.GetDay(i)) << "day " << i;
+        }
+        // The two years differ where it shows.
+        TWeather a(2026), b(2026);
+        import(a, multi, "2010/06/02", "2010/06/02");
+        import(b, multi, "2011/06/02", "2011/06/02");
+        EXPECT_NE(a.GetDay(0).Temperature, b.GetDay(0).Temperature);
+
+        // Without a choice of one year (the whole file proposed): refused.
+        TWeather w(2026);
+        EXPECT_EQ(MessageOf([&] { ImportProposed(w, multi); }),
+                  "観測所ファイル " + multi +
+                      " には 2010、2011 年の観測値があります。読み込む期間は一つの年の中で指定"
+                      "してください（指定された期間 2010/06/01～2011/06/04）");
+        // A year the file does not hold: nothing found, the year given named.
+        EXPECT_EQ(MessageOf([&] { import(w, only2010, "2011/06/02", "2011/06/03"); }),
+                  "観測所ファイル " + only2010 +
+                      " には 2011/06/02～2011/06/03 の観測値がないため気象データを作成できません"
+                      "（ファイルの観測値は 2010 年のものです）");
+    }
+}

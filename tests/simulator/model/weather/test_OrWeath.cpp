@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "OrWeath.h"
 #include "WeatherTestUtil.h"
 #include "WynError.h"
+#include "WynFormat.h"
 #include "WynFunc.h"
 
 using wtest::D;
@@ -219,6 +222,62 @@ TEST(WeatherDerived, MeanTemperatureOverARangeOfDays) {
     d.Temperature = {8, 10, 12, 14, 16, 18, 20, 22};
     w.SetDay(3, d);
     EXPECT_NEAR(static_cast<double>(w.DailyMeanTemperature()), 15.0, 1e-12);
+}
+
+// Sums and means that the model compares with thresholds are the decimal sums of the
+// values: days whose one-decimal values add up to the threshold reach it exactly, as read
+// from a file (StrToFloat) or given by an import (ten-thousandths).
+TEST(WeatherDerived, SumsThatAreAThresholdInDecimalAreThatThreshold) {
+    struct Case {
+        const char* What;
+        std::vector<const char*> Values;  // days from 6/1
+        long double (TWeather::*Derived)() const;
+        int CurrentIndex;
+        long double Expected;  // exactly
+    };
+    const Case cases[] = {
+        {"five-day sunshine 30 h",
+         {"7.1", "6.2", "4.8", "7.9", "4.0"},
+         &TWeather::SunshineSum5,
+         4,
+         30},
+        {"three-day mean 9 h", {"9.1", "8.7", "9.2"}, &TWeather::SunshineMean3, 2, 9},
+        {"lagged mean 6 h",
+         {"6.1", "5.9", "6.3", "5.7", "6.2", "5.8", "6.0", "0", "0", "0"},
+         &TWeather::LaggedSunshineMean,
+         9,
+         6},
+    };
+    for (const bool fromImport : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.What) + (fromImport ? " (import)" : " (file)"));
+            TWeather w = SpanSet(D(6, 1), D(6, 10));
+            long double binary = 0;
+            for (std::size_t i = 0; i < c.Values.size(); ++i) {
+                TWeatherDay d = w.GetDay(static_cast<int>(i));
+                d.Sunshine =
+                    fromImport ? Fixed4ToFloat(StrToFixed4(c.Values[i])) : StrToFloat(c.Values[i]);
+                w.SetDay(static_cast<int>(i), d);
+                binary += d.Sunshine;
+            }
+            w.SetCurrentDate(D(6, 1) + c.CurrentIndex);
+            EXPECT_EQ((w.*c.Derived)(), c.Expected);
+            if (c.Derived == &TWeather::SunshineSum5) {
+                EXPECT_NE(binary, 30);  // summed in binary, just below
+            }
+        }
+    }
+    // Temperatures: eight periods averaging 22 degrees in decimal, and a range of days.
+    TWeather w = SpanSet(D(6, 1), D(6, 2));
+    const char* periods[] = {"21.9", "22.1", "21.7", "22.3", "22.6", "21.4", "22.2", "21.8"};
+    for (int i = 0; i < 2; ++i) {
+        TWeatherDay d = w.GetDay(i);
+        for (std::size_t p = 0; p < 8; ++p) d.Temperature[p] = StrToFloat(periods[p]);
+        w.SetDay(i, d);
+    }
+    w.SetCurrentDate(D(6, 1));
+    EXPECT_EQ(w.DailyMeanTemperature(), 22);
+    EXPECT_EQ(w.MeanTemperature(D(6, 1), D(6, 2)), 22);
 }
 
 TEST(WeatherDerived, WetnessRainAndWindFactors) {
