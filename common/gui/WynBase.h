@@ -122,8 +122,9 @@ protected:
     virtual bool FormKeyPress(QWidget* target, QKeyEvent* event);
 
     // Enter: a focused button is clicked; in a grid the cursor moves one column right,
-    // then to the first column of the next row, then to the next control; elsewhere
-    // the focus moves to the next control.
+    // then to the first column of the next row, then to the next control, entering
+    // only the cells that are shown (Tab the same, Shift+Tab backwards); elsewhere the
+    // focus moves to the next control.
     void HandleEnter(QWidget* target);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -135,7 +136,9 @@ protected:
     void KeepOnScreen();
 
 private:
-    void MoveInGrid(QTableView* grid);
+    void MoveInGrid(QTableView* grid, bool forward);
+    // The grid the control belongs to (the grid itself or its cell editor); null if none.
+    QTableView* GridOf(QWidget* target) const;
 
     QVBoxLayout* layout_ = nullptr;
     QWidget* client_ = nullptr;
