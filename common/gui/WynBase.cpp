@@ -97,14 +97,19 @@ int WynAskYesNoCancel(QWidget* parent, const QString& text) {
     return RunBox(parent, QMessageBox::Question, text, true);
 }
 
+std::unique_ptr<QMessageBox> WynYesNoBox(QWidget* parent, const QString& text, bool warning) {
+    auto box = std::make_unique<QMessageBox>(warning ? QMessageBox::Warning : QMessageBox::Question,
+                                             ApplicationTitle(), text, QMessageBox::NoButton,
+                                             parent);
+    box->addButton(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+    box->addButton(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return box;
+}
+
 bool WynAskYesNo(QWidget* parent, const QString& text, bool warning) {
-    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question, ApplicationTitle(),
-                    text, QMessageBox::NoButton, parent);
-    box.addButton(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
-    box.addButton(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return WynYesNoBox(parent, text, warning)->exec() == QMessageBox::Yes;
 }
 
 // ---------------------------------------------------------------------------

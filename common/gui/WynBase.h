@@ -10,11 +10,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QKeyEvent;
 class QMenu;
 class QMenuBar;
+class QMessageBox;
 class QTableView;
 class QVBoxLayout;
 
@@ -161,6 +163,10 @@ int WynAskYesNoCancel(QWidget* parent, const QString& text);
 // "はい(&Y)" and "いいえ(&N)", no the default and the escape; true for yes. The icon is
 // the confirmation icon, or the warning icon for a question about something unusual.
 bool WynAskYesNo(QWidget* parent, const QString& text, bool warning = false);
+// The same question as a box the caller holds and shows (exec gives QMessageBox::Yes
+// or QMessageBox::No), for a question that may have to be withdrawn.
+std::unique_ptr<QMessageBox> WynYesNoBox(QWidget* parent, const QString& text,
+                                         bool warning = false);
 
 // Loads Qt's own Japanese texts (standard dialogs, context menus, buttons:
 // qtbase_ja from Qt's translations folder) into the application, once; true when
