@@ -3,6 +3,9 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QTimer>
+#include <QMessageBox>
+#include <QLineEdit>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -268,6 +271,30 @@ void TestEarGraph::tableAndCsv() {
     QVERIFY(utf8.startsWith("\xEF\xBB\xBF\"出穂後日数\""));
     QCOMPARE(ReadTextLines(S(dir.filePath(QStringLiteral("utf8.csv")))), lines);
 
+    // A name typed without its extension that exists with it: asked about before it is
+    // replaced (no: the file is kept).
+    {
+        const QString keep = dir.filePath(QStringLiteral("keep.csv"));
+        WriteFileBytesAtomic(S(keep), "kept");
+        QStringList asked;
+        auto boxes = ModalWatch::Every<QMessageBox>([&](QMessageBox* box) {
+            asked << box->text();
+            box->done(QMessageBox::No);
+        });
+        auto watch = ModalWatch::On<QFileDialog>([&](QFileDialog* d) {
+            d->selectNameFilter(QString::fromUtf8(EarFilterCsvCp932));
+            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            edit->setText(dir.filePath(QStringLiteral("keep")));
+            QMetaObject::invokeMethod(d, "accept");
+            if (d->isVisible()) d->reject();
+        });
+        g.ButtonCsvClick();
+        QCOMPARE(watch->seen, 1);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked[0].contains(QStringLiteral("keep.csv")));
+        QCOMPARE(FileBytes(keep), QByteArray("kept"));
+    }
+
     // A folder that is not there: the message, nothing written.
     MessageWatch box;
     SaveThroughDialog(&TFormEarGraph::ButtonCsvClick, g, EarFilterCsvCp932,
@@ -302,6 +329,19 @@ void TestEarGraph::imagesAndPrintout() {
     QVERIFY(svg.contains("<svg"));
     QVERIFY(svg.contains("width=\"696"));
     QVERIFY(QString::fromUtf8(svg).contains(QStringLiteral("試験区A")));
+
+    // An image named .jpg is JPEG; an extension no image format has is refused.
+    g.SaveImage(dir.filePath(QStringLiteral("graph.jpg")));
+    QVERIFY(FileBytes(dir.filePath(QStringLiteral("graph.jpg"))).startsWith("\xFF\xD8\xFF"));
+    QVERIFY(QImage(dir.filePath(QStringLiteral("graph.jpg")), "JPG").size() == QSize(696, 480));
+    bool refused = false;
+    try {
+        g.SaveImage(dir.filePath(QStringLiteral("graph.txt")));
+    } catch (const std::exception&) {
+        refused = true;
+    }
+    QVERIFY(refused);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("graph.txt"))));
 
     // Without a printer: a PDF beside the program, and a message that says where.
     EarPrintToPdfOnly = true;
