@@ -21,6 +21,7 @@
 
 #include "EarGui.h"
 #include "WynBase.h"
+#include "WynFunc.h"
 #include "WynError.h"
 #include "WynText.h"
 
@@ -404,9 +405,15 @@ QString TFormEarGraph::PrintGraph() const {
     if (!EarPrintToPdfOnly && !info.isNull()) {
         printer.setPrinterName(info.printerName());
     } else {
+        // Into a folder of their own beside the program (never among the help files),
+        // numbered when a printout of the same second is there already.
+        const QString folder = QDir(EarProgramDir()).filePath(QStringLiteral("印刷"));
+        if (!QDir().mkpath(folder))
+            throw EWynError(S(QStringLiteral("フォルダを作れませんでした：%1").arg(folder)));
         const QString stamp =
             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd(HH-mm-ss)"));
-        pdf = QDir(EarProgramDir()).filePath(QStringLiteral("被害籾率グラフ_%1.pdf").arg(stamp));
+        pdf = Q(NumberedFileName(
+            S(QDir(folder).filePath(QStringLiteral("被害籾率グラフ_%1").arg(stamp))), ".pdf"));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
     }

@@ -343,15 +343,21 @@ void TestEarGraph::imagesAndPrintout() {
     QVERIFY(refused);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("graph.txt"))));
 
-    // Without a printer: a PDF beside the program, and a message that says where.
+    // Without a printer: a PDF in the folder 印刷 beside the program (not among the
+    // help files), and a message that says where; a second print keeps the first.
     EarPrintToPdfOnly = true;
-    MessageWatch box;
+    MessageWatch box(true);
     g.ButtonPrintClick();
-    EarPrintToPdfOnly = false;
-    QCOMPARE(box.seen, 1);
     const QString pdf = box.text.section(QLatin1Char('\n'), 1);
-    QVERIFY2(pdf.startsWith(ProgramDir()) && pdf.endsWith(QStringLiteral(".pdf")),
+    g.ButtonPrintClick();
+    const QString second = box.text.section(QLatin1Char('\n'), 1);
+    EarPrintToPdfOnly = false;
+    QCOMPARE(box.seen, 2);
+    QVERIFY2(pdf.startsWith(ProgramDir() + QStringLiteral("/印刷/被害籾率グラフ_")) &&
+                 pdf.endsWith(QStringLiteral(".pdf")),
              qPrintable(box.text));
+    QVERIFY(second != pdf && QFile::exists(second) && QFile::exists(pdf));
+    QVERIFY(QDir(ProgramDir()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
     QVERIFY(box.text.startsWith(QStringLiteral("プリンタが設定されていないため")));
     const QByteArray bytes = FileBytes(pdf);
     QVERIFY(bytes.startsWith("%PDF"));
@@ -359,4 +365,5 @@ void TestEarGraph::imagesAndPrintout() {
     if (const QByteArray d = qgetenv("KEV_GRAB_DIR"); !d.isEmpty())
         QFile::copy(pdf, QString::fromLocal8Bit(d) + QStringLiteral("/graph-print.pdf"));
     QFile::remove(pdf);
+    QFile::remove(second);
 }
