@@ -6,11 +6,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
-#include <QImageWriter>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QImageWriter>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
@@ -21,8 +21,8 @@
 
 #include "EarGui.h"
 #include "WynBase.h"
-#include "WynFunc.h"
 #include "WynError.h"
+#include "WynFunc.h"
 #include "WynText.h"
 
 bool EarPrintToPdfOnly = false;

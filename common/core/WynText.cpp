@@ -508,9 +508,10 @@ bool HasUndecodedBytes(std::string_view text) {
 
 void CheckDecodedLine(std::string_view line, const std::string& path, int lineNumber) {
     if (!HasUndecodedBytes(line)) return;
-    throw EWynError(Format("%s の %d 行目の文字を読めません（ファイルの文字コードは CP932 "
-                           "(シフトJIS) か UTF-8 にしてください）",
-                           {path, lineNumber}));
+    throw EWynError(
+        Format("%s の %d 行目の文字を読めません（ファイルの文字コードは CP932 "
+               "(シフトJIS) か UTF-8 にしてください）",
+               {path, lineNumber}));
 }
 
 std::vector<std::string> DecodeTextLines(std::string_view data) {

@@ -98,9 +98,9 @@ int WynAskYesNoCancel(QWidget* parent, const QString& text) {
 }
 
 std::unique_ptr<QMessageBox> WynYesNoBox(QWidget* parent, const QString& text, bool warning) {
-    auto box = std::make_unique<QMessageBox>(warning ? QMessageBox::Warning : QMessageBox::Question,
-                                             ApplicationTitle(), text, QMessageBox::NoButton,
-                                             parent);
+    auto box =
+        std::make_unique<QMessageBox>(warning ? QMessageBox::Warning : QMessageBox::Question,
+                                      ApplicationTitle(), text, QMessageBox::NoButton, parent);
     box->addButton(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
     box->addButton(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
     box->setDefaultButton(QMessageBox::No);
@@ -308,7 +308,8 @@ bool TFormWynBase::FormKeyPress(QWidget* target, QKeyEvent* event) {
         QTableView* grid = GridOf(target);
         if (grid && grid->tabKeyNavigation() &&
             grid->editTriggers() != QAbstractItemView::NoEditTriggers) {
-            MoveInGrid(grid, event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+            MoveInGrid(grid,
+                       event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
             return true;
         }
         return false;

@@ -78,9 +78,8 @@ TFormOrGrowUp::TFormOrGrowUp(TDMOrManage& manage, QWidget* parent)
     OrCheckCellsOnLeaving(StringGridInterval, [](int, int col, const std::string& t) {
         TGrowForm::IntervalOf(col, t);
     });
-    OrCheckCellsOnLeaving(StringGridArea, [](int, int col, const std::string& t) {
-        TGrowForm::AreaOf(col, t);
-    });
+    OrCheckCellsOnLeaving(StringGridArea,
+                          [](int, int col, const std::string& t) { TGrowForm::AreaOf(col, t); });
     OrCheckCellsOnLeaving(StringGridControl, [](int, int col, const std::string& t) {
         TGrowForm::CoefficientOf(col, t);
     });

@@ -4,8 +4,8 @@
 #include "OrGuiUtil.h"
 #include "WynBase.h"
 
-#include <QChildEvent>
 #include <QApplication>
+#include <QChildEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -87,12 +87,10 @@ protected:
             QObject* child = static_cast<QChildEvent*>(event)->child();
             // (Still being made: what kind of widget it is shows when it hides.)
             if (child->isWidgetType()) child->installEventFilter(this);
-        } else if (event->type() == QEvent::Hide && qobject_cast<QLineEdit*>(watched) &&
-                   !busy_) {
+        } else if (event->type() == QEvent::Hide && qobject_cast<QLineEdit*>(watched) && !busy_) {
             auto* editor = static_cast<QWidget*>(watched);
             const QModelIndex index = grid_->indexAt(editor->geometry().center());
-            if (index.isValid())
-                QTimer::singleShot(0, this, [this, index] { Run(index); });
+            if (index.isValid()) QTimer::singleShot(0, this, [this, index] { Run(index); });
         }
         return QObject::eventFilter(watched, event);
     }

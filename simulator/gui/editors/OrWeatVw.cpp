@@ -28,9 +28,9 @@
 #include <QMenu>
 #include <QTableWidget>
 
-#include <algorithm>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <cstdio>
 

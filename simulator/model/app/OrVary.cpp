@@ -52,7 +52,7 @@ struct TRule {
     TValueKind Value;
     TValueRange Range{0, NoLimit};  // from the table of ranges (OrCondRange.h)
     bool MinOpen = false;           // the minimum itself is refused
-    int Decimals = -1;     // decimals the file keeps; -1: the number as it is
+    int Decimals = -1;              // decimals the file keeps; -1: the number as it is
 };
 
 TVaryKey MakeKey(const char* key, std::vector<std::string> labels, TVaryTarget target,
@@ -96,7 +96,9 @@ const std::vector<TRule>& Rules() {
          TField::Start, V::Date},
         {MakeKey("days", {"計算日数"}, T::Exec, S::None, "0 から 366 までの整数",
                  "実行条件の計算日数"),
-         TField::Days, V::Integer, {0, ExecMaxDays}},
+         TField::Days,
+         V::Integer,
+         {0, ExecMaxDays}},
         // Rice-hill information, per race.
         {MakeKey("infection-date", {"感染日"}, T::Stump, S::Race, "月/日 (mm/dd)",
                  "株情報のレースの感染日"),

@@ -36,8 +36,8 @@ inline constexpr TValueRange LeafArea{0, 10000};    // cm2 of one leaf
 inline constexpr TValueRange Fertilizer{0, 100};
 inline constexpr TValueRange VerticalDiffusion{0.1, 1000};
 inline constexpr TValueRange HorizontalDiffusion{0.1, 100000};
-inline constexpr TValueRange LeafFactor{0, 100};  // susceptibility, field resistance
-inline constexpr TValueRange MaxControl{0, 100};  // percent
+inline constexpr TValueRange LeafFactor{0, 100};        // susceptibility, field resistance
+inline constexpr TValueRange MaxControl{0, 100};        // percent
 inline constexpr TValueRange InfectableDays{1, 65535};  // days
 // Rice-hill information.
 inline constexpr TValueRange AreaRatio{0, 100};     // percent

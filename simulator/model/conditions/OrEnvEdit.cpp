@@ -97,11 +97,11 @@ TEnvParams TEnvForm::Apply(const TEnvParams& base, int year) const {
         p.SetHalfLife(
             i, static_cast<std::uint16_t>(FieldInt(HalfLives[i], "半減期" + spray, 0, 65535)));
         // The maximum control value of a spray in effect is a percentage the run takes.
-        p.SetMaxControlValue(i, i < p.SprayCount && p.HalfLife(i) > 0
-                                    ? MaxControlOf(i, MaxControlValues[i])
-                                    : static_cast<std::int32_t>(FieldInt(
-                                          MaxControlValues[i], "最大防除価" + spray, INT32_MIN,
-                                          INT32_MAX)));
+        p.SetMaxControlValue(
+            i, i < p.SprayCount && p.HalfLife(i) > 0
+                   ? MaxControlOf(i, MaxControlValues[i])
+                   : static_cast<std::int32_t>(FieldInt(MaxControlValues[i], "最大防除価" + spray,
+                                                        INT32_MIN, INT32_MAX)));
     }
     return p;
 }

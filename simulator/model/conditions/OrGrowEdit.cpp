@@ -30,8 +30,7 @@ long double TGrowForm::IntervalOf(int leaf, const std::string& text) {
 }
 
 long double TGrowForm::AreaOf(int leaf, const std::string& text) {
-    return FieldInRange(text, Format("一枚当たり葉面積（%d 枚目）", {leaf + 1}),
-                        orrange::LeafArea);
+    return FieldInRange(text, Format("一枚当たり葉面積（%d 枚目）", {leaf + 1}), orrange::LeafArea);
 }
 
 std::uint16_t TGrowForm::CoefficientOf(int index, const std::string& text) {

@@ -1,6 +1,5 @@
 #include "OrStumEdit.h"
 
-
 #include "OrEditField.h"
 #include "OrManage.h"
 #include "WynError.h"

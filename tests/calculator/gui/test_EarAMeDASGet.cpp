@@ -232,10 +232,11 @@ void TestEarAMeDASGet::utf8StationFilesAreReadOrRefused() {
     std::ifstream in(KEV_SOURCE_DIR "/samples/import/amedas-sample.csv", std::ios::binary);
     const std::string cp932((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string utf8 = Cp932ToUtf8(cp932);
-    std::string download = "ダウンロードした時刻：2024/07/01 10:00:00\r\n\r\n"
-                           ",サンプル,サンプル,サンプル\r\n"
-                           "年月日時,気温(℃),気温(℃),降水量(mm)\r\n"
-                           ",,品質情報,\r\n";
+    std::string download =
+        "ダウンロードした時刻：2024/07/01 10:00:00\r\n\r\n"
+        ",サンプル,サンプル,サンプル\r\n"
+        "年月日時,気温(℃),気温(℃),降水量(mm)\r\n"
+        ",,品質情報,\r\n";
     for (int h = 1; h <= 24; ++h)
         download += "2010/6/1 " + std::to_string(h % 24) + ":00:00,15.9,8,0.0\r\n";
     const struct {
@@ -269,8 +270,9 @@ void TestEarAMeDASGet::utf8StationFilesAreReadOrRefused() {
     }
     // Headings in bytes neither encoding defines are refused, never guessed.
     const QString bad = dir.filePath(QStringLiteral("latin1.csv"));
-    WriteFileBytesAtomic(bad.toStdString(), "date,heure,pluie,temp\xE9,soleil\r\n"  // Latin-1
-                                            "2010/06/01,1,0.0,15.9,0.0\r\n");
+    WriteFileBytesAtomic(bad.toStdString(),
+                         "date,heure,pluie,temp\xE9,soleil\r\n"  // Latin-1
+                         "2010/06/01,1,0.0,15.9,0.0\r\n");
     TFormEarAMeDASGet w;
     MessageWatch box;
     QVERIFY(!w.ImportFile(bad));

@@ -3,14 +3,14 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
-#include <QTimer>
-#include <QMessageBox>
-#include <QLineEdit>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "EarConsts.h"
 #include "EarExport.h"

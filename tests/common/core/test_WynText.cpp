@@ -250,8 +250,9 @@ TEST(TextEncoding, Utf8WithoutMarkIsDetectedWhereCp932CannotReadIt) {
         CheckDecodedLine(bad[0], "/d/x.csv", 3);
         ADD_FAILURE() << "not refused";
     } catch (const EWynError& e) {
-        EXPECT_STREQ(e.what(), "/d/x.csv の 3 行目の文字を読めません（ファイルの文字コードは CP932 "
-                               "(シフトJIS) か UTF-8 にしてください）");
+        EXPECT_STREQ(e.what(),
+                     "/d/x.csv の 3 行目の文字を読めません（ファイルの文字コードは CP932 "
+                     "(シフトJIS) か UTF-8 にしてください）");
     }
     EXPECT_NO_THROW(CheckDecodedLine(expected[0], "/d/x.csv", 1));
 }

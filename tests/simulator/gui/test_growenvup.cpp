@@ -212,8 +212,7 @@ private slots:
             } editors[] = {
                 {&grow, grow.EditMaisu, [&] { grow.EditMaisuExit(); }, grow.StringGridInterval,
                  grow.StringGridArea},
-                {&env, env.EditMaisu, [&] { env.EditMaisuExit(); }, env.StringGridSensib,
-                 nullptr},
+                {&env, env.EditMaisu, [&] { env.EditMaisuExit(); }, env.StringGridSensib, nullptr},
             };
             for (const auto& c : editors) {
                 c.count->setText(QStringLiteral("5"));
@@ -330,7 +329,8 @@ private slots:
         QTest::keyClick(e.EditYorei, Qt::Key_Tab);
         QTRY_COMPARE(w.Messages.size(), 1);
         QCOMPARE(w.Messages[0],
-                 QStringLiteral("計算開始時の葉令 には 0 から 100 の数値を入力してください（入力: 200）"));
+                 QStringLiteral(
+                     "計算開始時の葉令 には 0 から 100 の数値を入力してください（入力: 200）"));
         QTRY_COMPARE(e.focusWidget(), static_cast<QWidget*>(e.EditYorei));
         e.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&e));
@@ -350,7 +350,8 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(w.Messages.size(), 2);
         QCOMPARE(w.Messages[1],
-                 QStringLiteral("出葉間隔（2 枚目） には 0 から 366 の数値を入力してください（入力: 1e308）"));
+                 QStringLiteral(
+                     "出葉間隔（2 枚目） には 0 から 366 の数値を入力してください（入力: 1e308）"));
         QTRY_COMPARE(e.StringGridInterval->currentColumn(), 1);
         e.hide();
     }
