@@ -126,6 +126,7 @@ void TestEarMain::refusedParametersOpenNoGraph() {
     graphs.reset();
 
     // a = 0 typed in the window is a curve: 0^(b^t) = 0 on every day.
+    WriteLines(ProgramDir() + QStringLiteral("/test_earforms.ini"), {"[Params]"});
     TFormEarMain zero;
     zero.Edita->setText(QStringLiteral("0"));
     std::vector<long double> rates;
