@@ -169,6 +169,13 @@ private slots:
              "イネの生育制御係数（5） には 0 から 65535 の整数を入力してください（入力: 70000）"},
             {[](TFormOrGrowUp& e) { e.EditYorei->setText(QStringLiteral("x")); },
              "計算開始時の葉令 には 0 から 100 の数値を入力してください（入力: x）"},
+            // The run's ranges (an empty field is no 0).
+            {[](TFormOrGrowUp& e) { e.StringGridInterval->item(0, 1)->setText("1e308"); },
+             "出葉間隔（2 枚目） には 0 から 366 の数値を入力してください（入力: 1e308）"},
+            {[](TFormOrGrowUp& e) { e.StringGridArea->item(0, 0)->setText("-1"); },
+             "一枚当たり葉面積（1 枚目） には 0 から 10000 の数値を入力してください（入力: -1）"},
+            {[](TFormOrGrowUp& e) { e.EditYorei->setText(QString()); },
+             "計算開始時の葉令 には 0 から 100 の数値を入力してください（未入力）"},
             {[](TFormOrGrowUp& e) { e.EditTitle->setText(QString()); },
              "タイトルが入力されていないと登録できません"},
             {[](TFormOrGrowUp& e) { e.EditTitle->setText(QStringLiteral("other")); },
@@ -249,36 +256,12 @@ private slots:
     }
 
     // Every value the run checks is checked against the run's range when the editor
-    // saves: the message names the field, the text and the range, and nothing is saved.
-    void valuesOutsideTheRunsRangesAreNeverSaved() {
+    // saves: the message names the field, the text and the range, and nothing is saved
+    // (the growth editor's cases are among its save checks above).
+    void cultivationValuesOutsideTheRunsRangesAreNeverSaved() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir);
-        m->GrowDir = Folder(dir, "生育");
         m->EnvDir = Folder(dir, "栽培");
-        GrowSample("g").SaveToFile(m->GrowFileName("g"));
-        const std::string growBefore = Bytes(m->GrowFileName("g"));
-        const struct {
-            std::function<void(TFormOrGrowUp&)> change;
-            const char* message;
-        } grow[] = {
-            {[](TFormOrGrowUp& e) { e.StringGridInterval->item(0, 1)->setText("1e308"); },
-             "出葉間隔（2 枚目） には 0 から 366 の数値を入力してください（入力: 1e308）"},
-            {[](TFormOrGrowUp& e) { e.StringGridArea->item(0, 0)->setText("-1"); },
-             "一枚当たり葉面積（1 枚目） には 0 から 10000 の数値を入力してください（入力: -1）"},
-            {[](TFormOrGrowUp& e) { e.EditYorei->setText(QString()); },
-             "計算開始時の葉令 には 0 から 100 の数値を入力してください（未入力）"},
-        };
-        for (const auto& c : grow) {
-            TFormOrGrowUp e(*m);
-            e.FilePath = QString::fromStdString(m->GrowFileName("g"));
-            e.EditMode = 1;
-            e.LoadData();
-            c.change(e);
-            guitest::ModalWatcher w;
-            e.MenuSaveClick();
-            QCOMPARE(w.Messages, QStringList({QString::fromUtf8(c.message)}));
-            QCOMPARE(Bytes(m->GrowFileName("g")), growBefore);
-        }
         const struct {
             std::function<void(TFormOrEnvUp&)> change;
             const char* message;
