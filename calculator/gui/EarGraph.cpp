@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QImageWriter>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
@@ -21,6 +22,7 @@
 #include "EarGui.h"
 #include "WynBase.h"
 #include "WynError.h"
+#include "WynFunc.h"
 #include "WynText.h"
 
 bool EarPrintToPdfOnly = false;
@@ -47,9 +49,16 @@ const QColor PreviousColour(0, 128, 0);
 constexpr int TitleStrip = 23;
 const QSize DefaultPaintSize(696, 457);
 
-// A file name with the extension of its filter when it has none.
-QString WithExtension(QString path, const QString& ext) {
-    if (QFileInfo(path).suffix().isEmpty()) path += ext;
+// A file name with the extension of its filter when it has none. The dialog asked
+// about replacing the name as typed: a file of the name with the extension is asked
+// about here (empty when it is to be kept).
+QString WithExtension(QWidget* parent, QString path, const QString& ext) {
+    if (!QFileInfo(path).suffix().isEmpty()) return path;
+    path += ext;
+    if (QFileInfo::exists(path) &&
+        !WynAskYesNo(parent, QStringLiteral("%1 は既に存在します。\n置き換えますか？")
+                                 .arg(QDir::toNativeSeparators(path))))
+        return QString();
     return path;
 }
 
@@ -366,14 +375,22 @@ void TFormEarGraph::SaveImage(const QString& path) const {
         RenderGraph(p, size.width(), size.height());
         p.end();
     } else {
+        // The format the extension names (PNG without one): graph.jpg gets JPEG.
+        QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+        if (format.isEmpty()) format = "png";
+        if (!QImageWriter::supportedImageFormats().contains(format))
+            throw EWynError(S(QStringLiteral("%1: 拡張子 .%2 の画像は保存できません"
+                                             "（.png、.svg、.jpg などにしてください）")
+                                  .arg(path, QString::fromLatin1(format))));
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::white);
         {
             QPainter p(&image);
             RenderGraph(p, size.width(), size.height());
         }
-        if (!image.save(&buffer, "PNG"))
-            throw EWynError(S(QStringLiteral("PNG 画像を作れませんでした：%1").arg(path)));
+        if (!image.save(&buffer, format.constData()))
+            throw EWynError(S(QStringLiteral("%1 画像を作れませんでした：%2")
+                                  .arg(QString::fromLatin1(format.toUpper()), path)));
     }
     WriteFileBytesAtomic(
         S(path), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -388,9 +405,15 @@ QString TFormEarGraph::PrintGraph() const {
     if (!EarPrintToPdfOnly && !info.isNull()) {
         printer.setPrinterName(info.printerName());
     } else {
+        // Into a folder of their own beside the program (never among the help files),
+        // numbered when a printout of the same second is there already.
+        const QString folder = QDir(EarProgramDir()).filePath(QStringLiteral("印刷"));
+        if (!QDir().mkpath(folder))
+            throw EWynError(S(QStringLiteral("フォルダを作れませんでした：%1").arg(folder)));
         const QString stamp =
             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd(HH-mm-ss)"));
-        pdf = QDir(EarProgramDir()).filePath(QStringLiteral("被害籾率グラフ_%1.pdf").arg(stamp));
+        pdf = Q(NumberedFileName(
+            S(QDir(folder).filePath(QStringLiteral("被害籾率グラフ_%1").arg(stamp))), ".pdf"));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
     }
@@ -419,8 +442,10 @@ void TFormEarGraph::ButtonCsvClick() {
     if (chosen.isEmpty()) return;
     const TCsvEncoding encoding =
         filter == QString::fromUtf8(EarFilterCsvUtf8) ? TCsvEncoding::Utf8 : TCsvEncoding::Cp932;
+    const QString path = WithExtension(this, chosen, QStringLiteral(".csv"));
+    if (path.isEmpty()) return;
     try {
-        SaveCsv(WithExtension(chosen, QStringLiteral(".csv")), encoding);
+        SaveCsv(path, encoding);
     } catch (const std::exception& e) {
         EarShowException(this, e);
     }
@@ -434,8 +459,10 @@ void TFormEarGraph::ButtonImageClick() {
     if (chosen.isEmpty()) return;
     const QString ext =
         filter == QString::fromUtf8(EarFilterSvg) ? QStringLiteral(".svg") : QStringLiteral(".png");
+    const QString path = WithExtension(this, chosen, ext);
+    if (path.isEmpty()) return;
     try {
-        SaveImage(WithExtension(chosen, ext));
+        SaveImage(path);
     } catch (const std::exception& e) {
         EarShowException(this, e);
     }

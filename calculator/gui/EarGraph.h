@@ -78,7 +78,8 @@ public:
     QString TableText() const;  // tab-separated, for spreadsheets
     void CopyTable() const;     // the table to the clipboard
     void SaveCsv(const QString& path, TCsvEncoding encoding) const;
-    void SaveImage(const QString& path) const;  // ".svg": SVG; otherwise PNG
+    void SaveImage(const QString& path)
+        const;  // ".svg": SVG; otherwise the format of the extension (PNG without one)
     // Prints on the default printer; without one, into a PDF file beside the program,
     // whose path is returned (empty when printed on a printer).
     QString PrintGraph() const;

@@ -59,7 +59,7 @@ void CheckTitleFields(const std::vector<std::string>& fields) {
 
 bool TOwnStationReader::Recognises(const std::vector<std::string>&) const { return true; }
 
-void TOwnStationReader::Read(const std::vector<std::string>& lines, const std::string& /*path*/,
+void TOwnStationReader::Read(const std::vector<std::string>& lines, const std::string& path,
                              TAMeDASLoad& out) const {
     int pos[5] = {0, 1, 2, 3, 4};
     bool titleSeen = false;
@@ -67,7 +67,11 @@ void TOwnStationReader::Read(const std::vector<std::string>& lines, const std::s
     std::vector<std::string> heading;
     std::size_t headingAt = 0;
     bool headingSeen = false;
+    int lineNumber = 0;
     for (const std::string& line : lines) {
+        ++lineNumber;
+        // The lines that name the columns must be read as they are, never guessed.
+        if (!titleSeen) CheckDecodedLine(line, path, lineNumber);
         if (!IsRecordLine(line)) {
             if (!titleSeen && !headingSeen) {
                 std::vector<std::string> fields = SplitCommaText(line);

@@ -74,7 +74,7 @@ const char* const EarMsgDaysWrap =
     "最大日数 と 日付間隔 が大きすぎます（最後の日 + 日付間隔 が 65535 "
     "を超えないようにしてください）";
 const char* const EarMsgBasePositive =
-    "%s は 0 より大きい値にしてください（設定ファイルの値を確かめてください）";
+    "%s は 0 以上の値にしてください（設定ファイルの値を確かめてください）";
 const char* const EarMsgRateTooLarge =
     "被害籾率の計算結果が大きすぎるためグラフを描けません（係数(a)と定数項(b)を確かめてください）";
 

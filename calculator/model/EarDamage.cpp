@@ -113,8 +113,10 @@ void CheckBlastParams(const TBlastParams& p) {
     // day counter wraps and the sequence never ends.
     unsigned last = (p.MaxDays / p.Interval) * static_cast<unsigned>(p.Interval);
     if (last + p.Interval > 0xFFFFu) throw EWynError(EarMsgDaysWrap);
-    if (!(p.a > 0)) throw EWynError(Format(EarMsgBasePositive, {"係数(a)"}));
-    if (!(p.b > 0)) throw EWynError(Format(EarMsgBasePositive, {"定数項(b)"}));
+    // 0 is a base the curve has (a = 0: no damage); only a negative base, which a real
+    // power does not take, is refused.
+    if (!(p.a >= 0)) throw EWynError(Format(EarMsgBasePositive, {"係数(a)"}));
+    if (!(p.b >= 0)) throw EWynError(Format(EarMsgBasePositive, {"定数項(b)"}));
 }
 
 long double GeneralPower(long double base, long double exponent) {

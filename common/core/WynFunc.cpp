@@ -197,3 +197,13 @@ float NormalCdf(float eps, float z) {
     if (z == 0) return 0.5f;
     return static_cast<float>((1.0L - std::fabs(static_cast<long double>(e))) * 0.5L);
 }
+
+std::string NumberedFileName(const std::string& stem, const std::string& extension,
+                             const std::function<bool(const std::string&)>& exists) {
+    const auto taken = [&exists](const std::string& path) {
+        return exists ? exists(path) : FileExists(path);
+    };
+    std::string path = stem + extension;
+    for (int n = 2; taken(path); ++n) path = stem + "(" + std::to_string(n) + ")" + extension;
+    return path;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Shared routines of the simulator and the calculator: marks, date texts, file
 // checks, the title check, and the normal distribution function of the epidemic model.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,11 @@ double ReplaceYear(int year, double date);
 // Raises EFileError "%s ファイルが見つかりません" when the file does not exist.
 void CheckFileExists(const std::string& path);
 bool FileExists(const std::string& path);
+// "<stem><extension>", or when that is taken the first of "<stem>(2)<extension>",
+// "<stem>(3)<extension>" ... that is not: a new file never replaces an earlier one.
+// `exists` tells whether a path is taken (the file system when empty).
+std::string NumberedFileName(const std::string& stem, const std::string& extension,
+                             const std::function<bool(const std::string&)>& exists = {});
 // Raises EFileError "コピー元の(%s)が見つかりません" when the source is missing;
 // otherwise the target is created or replaced with the whole content of the source.
 void CopyFileTo(const std::string& source, const std::string& target);

@@ -181,6 +181,8 @@ TStationFile TStationFile::Parse(const std::vector<std::string>& lines, const st
         double date = 0;
         int hour = 0, minute = 0, second = 0;
         if (TryParseStationDateHour(items[0], date, hour, minute, second)) break;
+        // The station and item names must be read as they are, never guessed.
+        CheckDecodedLine(lines[n], path, static_cast<int>(n + 1));
         headings.push_back({static_cast<int>(n + 1), std::move(items)});
     }
     const std::size_t dataStart = n;

@@ -2,6 +2,7 @@
 #include "WynText.h"
 
 #include "WynError.h"
+#include "WynFormat.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -484,12 +486,59 @@ std::vector<std::string> ReadTextLines(const std::string& path) {
     return DecodeTextLines(ReadWholeFile(path));
 }
 
+bool IsValidUtf8(std::string_view bytes) {
+    for (size_t pos = 0; pos < bytes.size();) {
+        char32_t cp = 0;
+        const size_t len = Utf8SequenceAt(bytes, pos, cp);
+        if (len == 0) return false;
+        pos += len;
+    }
+    return true;
+}
+
+bool IsValidCp932(std::string_view bytes) {
+    iconv_t cd = FromCp932();
+    std::string out;
+    const int err = ConvertChunk(cd, bytes, out);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return err == 0;
+}
+
+TTextEncoding DetectTextEncoding(std::string_view bytes) {
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        return TTextEncoding::Utf8Bom;
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && IsValidUtf8(bytes) && !IsValidCp932(bytes)) return TTextEncoding::Utf8;
+    return TTextEncoding::Cp932;
+}
+
+std::string DecodeText(std::string_view bytes) {
+    switch (DetectTextEncoding(bytes)) {
+        case TTextEncoding::Utf8Bom:
+            return SanitizeUtf8(bytes.substr(3));
+        case TTextEncoding::Utf8:
+            return std::string(bytes);
+        case TTextEncoding::Cp932:
+            break;
+    }
+    return Cp932ToUtf8(bytes);
+}
+
+bool HasUndecodedBytes(std::string_view text) {
+    return text.find(kReplacement) != std::string_view::npos;
+}
+
+void CheckDecodedLine(std::string_view line, const std::string& path, int lineNumber) {
+    if (!HasUndecodedBytes(line)) return;
+    throw EWynError(
+        Format("%s の %d 行目の文字を読めません（ファイルの文字コードは CP932 "
+               "(シフトJIS) か UTF-8 にしてください）",
+               {path, lineNumber}));
+}
+
 std::vector<std::string> DecodeTextLines(std::string_view data) {
-    std::string text;
-    if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        text = SanitizeUtf8(data.substr(3));
-    else
-        text = Cp932ToUtf8(data);
+    const std::string text = DecodeText(data);
 
     // CR and LF never occur inside a UTF-8 sequence, so the split can work on bytes.
     std::vector<std::string> lines;

@@ -16,9 +16,27 @@ std::string Utf8ToCp932(std::string_view text);
 // when `bad` is given, the first character that cannot.
 bool CanEncodeCp932(std::string_view text, std::string* bad = nullptr);
 
-// Reads a whole file as lines. CP932, or UTF-8 when the file starts with a UTF-8
-// byte-order mark. Lines end at CR, LF or CR LF; a last line without an end counts,
-// an end at the very end of the file gives no extra empty line.
+// How a file's content is encoded, as the readers take it: UTF-8 when it starts with
+// the UTF-8 byte-order mark, or when it is valid UTF-8 with characters beyond ASCII
+// that is not valid CP932 (a file saved as UTF-8 by an editor or a spreadsheet);
+// otherwise CP932, the programs' own encoding.
+enum class TTextEncoding { Cp932, Utf8Bom, Utf8 };
+TTextEncoding DetectTextEncoding(std::string_view bytes);
+// The content as UTF-8 text in the encoding DetectTextEncoding finds (a byte-order
+// mark removed). Never fails: bytes the encoding does not define become U+FFFD.
+std::string DecodeText(std::string_view bytes);
+// True when every byte sequence is well-formed UTF-8, or CP932 as iconv defines it.
+bool IsValidUtf8(std::string_view bytes);
+bool IsValidCp932(std::string_view bytes);
+// True when a decoded text holds U+FFFD: bytes that were neither CP932 nor UTF-8.
+bool HasUndecodedBytes(std::string_view text);
+// Raises EWynError naming the file, the line and the encodings the programs read when
+// the decoded line holds such bytes: for the lines a reader must understand (headings).
+void CheckDecodedLine(std::string_view line, const std::string& path, int lineNumber);
+
+// Reads a whole file as lines, decoded as DecodeText does (CP932, or UTF-8 with or
+// without its byte-order mark). Lines end at CR, LF or CR LF; a last line without an
+// end counts, an end at the very end of the file gives no extra empty line.
 // A file that cannot be opened raises EFileError naming the path.
 std::vector<std::string> ReadTextLines(const std::string& path);
 // The lines of a file's content, decoded and split as ReadTextLines does.

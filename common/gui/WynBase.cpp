@@ -97,14 +97,19 @@ int WynAskYesNoCancel(QWidget* parent, const QString& text) {
     return RunBox(parent, QMessageBox::Question, text, true);
 }
 
+std::unique_ptr<QMessageBox> WynYesNoBox(QWidget* parent, const QString& text, bool warning) {
+    auto box =
+        std::make_unique<QMessageBox>(warning ? QMessageBox::Warning : QMessageBox::Question,
+                                      ApplicationTitle(), text, QMessageBox::NoButton, parent);
+    box->addButton(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+    box->addButton(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    return box;
+}
+
 bool WynAskYesNo(QWidget* parent, const QString& text, bool warning) {
-    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question, ApplicationTitle(),
-                    text, QMessageBox::NoButton, parent);
-    box.addButton(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
-    box.addButton(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return WynYesNoBox(parent, text, warning)->exec() == QMessageBox::Yes;
 }
 
 // ---------------------------------------------------------------------------
@@ -296,6 +301,19 @@ bool TFormWynBase::FormKeyPress(QWidget* target, QKeyEvent* event) {
         HandleEnter(target);
         return true;
     }
+    // Tab and Shift+Tab in a grid of editable cells go through its shown cells, then to
+    // the next or previous control.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier) {
+        QTableView* grid = GridOf(target);
+        if (grid && grid->tabKeyNavigation() &&
+            grid->editTriggers() != QAbstractItemView::NoEditTriggers) {
+            MoveInGrid(grid,
+                       event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+        return false;
+    }
     if (event->key() == Qt::Key_Escape) {
         if (plain) {
             for (TWynButton* button : findChildren<TWynButton*>()) {
@@ -310,43 +328,50 @@ bool TFormWynBase::FormKeyPress(QWidget* target, QKeyEvent* event) {
     return false;
 }
 
+QTableView* TFormWynBase::GridOf(QWidget* target) const {
+    for (QWidget* w = target; w && w != this; w = w->parentWidget())
+        if (auto* grid = qobject_cast<QTableView*>(w)) return grid;
+    return nullptr;
+}
+
 void TFormWynBase::HandleEnter(QWidget* target) {
     if (auto* button = qobject_cast<QPushButton*>(target)) {
         if (button->isEnabled()) button->click();
         return;
     }
-    for (QWidget* w = target; w && w != this; w = w->parentWidget()) {
-        if (auto* grid = qobject_cast<QTableView*>(w)) {
-            MoveInGrid(grid);
-            return;
-        }
+    if (QTableView* grid = GridOf(target)) {
+        MoveInGrid(grid, true);
+        return;
     }
     focusNextChild();
 }
 
-void TFormWynBase::MoveInGrid(QTableView* grid) {
+void TFormWynBase::MoveInGrid(QTableView* grid, bool forward) {
     QAbstractItemModel* model = grid->model();
     if (!model) {
-        focusNextChild();
+        focusNextPrevChild(forward);
         return;
     }
     const int rows = model->rowCount();
     const int cols = model->columnCount();
-    // Columns at the left that the cursor never enters (fixed columns of the grid).
+    // Columns at the left that the cursor never enters (fixed columns of the grid), and
+    // hidden columns and rows: the cursor goes through the cells that are shown.
     const int fixedCols = grid->property("WynFixedCols").toInt();
+    const auto shown = [&](int r, int c) {
+        return c >= fixedCols && !grid->isColumnHidden(c) && !grid->isRowHidden(r) &&
+               (model->flags(model->index(r, c)) & Qt::ItemIsEnabled);
+    };
     const QModelIndex cur = grid->currentIndex();
-    int row = cur.isValid() ? cur.row() : 0;
-    int col = cur.isValid() ? cur.column() : fixedCols - 1;
-    if (col + 1 < cols) {
-        ++col;
-    } else if (row + 1 < rows) {
-        ++row;
-        col = fixedCols;
-    } else {
-        // Leaving the grid commits an open editor, as moving the cursor does.
-        grid->setCurrentIndex(cur);
-        focusNextChild();
-        return;
+    // From the cell before the first (or after the last) when there is no current one.
+    int cell = cur.isValid() ? cur.row() * cols + cur.column() : (forward ? -1 : rows * cols);
+    for (cell += forward ? 1 : -1; cell >= 0 && cell < rows * cols; cell += forward ? 1 : -1) {
+        if (shown(cell / cols, cell % cols)) {
+            grid->setCurrentIndex(model->index(cell / cols, cell % cols));
+            return;
+        }
     }
-    grid->setCurrentIndex(model->index(row, col));
+    // Leaving the grid commits an open cell editor (it loses the focus to the grid first),
+    // and the next control is the one after the grid.
+    grid->setFocus(Qt::OtherFocusReason);
+    focusNextPrevChild(forward);
 }

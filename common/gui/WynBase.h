@@ -10,11 +10,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QKeyEvent;
 class QMenu;
 class QMenuBar;
+class QMessageBox;
 class QTableView;
 class QVBoxLayout;
 
@@ -122,8 +124,9 @@ protected:
     virtual bool FormKeyPress(QWidget* target, QKeyEvent* event);
 
     // Enter: a focused button is clicked; in a grid the cursor moves one column right,
-    // then to the first column of the next row, then to the next control; elsewhere
-    // the focus moves to the next control.
+    // then to the first column of the next row, then to the next control, entering
+    // only the cells that are shown (Tab the same, Shift+Tab backwards); elsewhere the
+    // focus moves to the next control.
     void HandleEnter(QWidget* target);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -135,7 +138,9 @@ protected:
     void KeepOnScreen();
 
 private:
-    void MoveInGrid(QTableView* grid);
+    void MoveInGrid(QTableView* grid, bool forward);
+    // The grid the control belongs to (the grid itself or its cell editor); null if none.
+    QTableView* GridOf(QWidget* target) const;
 
     QVBoxLayout* layout_ = nullptr;
     QWidget* client_ = nullptr;
@@ -158,6 +163,10 @@ int WynAskYesNoCancel(QWidget* parent, const QString& text);
 // "はい(&Y)" and "いいえ(&N)", no the default and the escape; true for yes. The icon is
 // the confirmation icon, or the warning icon for a question about something unusual.
 bool WynAskYesNo(QWidget* parent, const QString& text, bool warning = false);
+// The same question as a box the caller holds and shows (exec gives QMessageBox::Yes
+// or QMessageBox::No), for a question that may have to be withdrawn.
+std::unique_ptr<QMessageBox> WynYesNoBox(QWidget* parent, const QString& text,
+                                         bool warning = false);
 
 // Loads Qt's own Japanese texts (standard dialogs, context menus, buttons:
 // qtbase_ja from Qt's translations folder) into the application, once; true when

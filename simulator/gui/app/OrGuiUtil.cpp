@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -32,9 +34,11 @@ void OrShowException(QWidget* parent, const std::exception& e) {
 
 std::function<bool(const QUrl&)> OrDocumentOpener;
 
-bool OrOpenDocument(QWidget* parent, const QString& path) {
-    const QUrl url = QUrl::fromLocalFile(path);
-    if (OrDocumentOpener ? OrDocumentOpener(url) : QDesktopServices::openUrl(url)) return true;
+QString OrDocumentOpenCommand = QStringLiteral("xdg-open");
+
+namespace {
+
+void ShowOpenFailure(QWidget* parent, const QString& path) {
     const QFileInfo info(path);
     WynShowError(
         parent,
@@ -43,7 +47,37 @@ bool OrOpenDocument(QWidget* parent, const QString& path) {
             "この種類のファイル（.%2）を開くプログラムが登録されていないか、起動できません。\n"
             "ファイルの場所: %3")
             .arg(info.fileName(), info.suffix(), QDir::toNativeSeparators(info.absolutePath())));
-    return false;
+}
+
+}  // namespace
+
+bool OrOpenDocument(QWidget* parent, const QString& path) {
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (OrDocumentOpener || OrDocumentOpenCommand.isEmpty()) {
+        if (OrDocumentOpener ? OrDocumentOpener(url) : QDesktopServices::openUrl(url)) return true;
+        ShowOpenFailure(parent, path);
+        return false;
+    }
+    // The desktop's opener finds the program for the file and ends with a failure when
+    // there is none; that comes later than the start, so its end is awaited (never on
+    // the window thread's time) and a failure is said as soon as it is known.
+    auto* opener = new QProcess(parent);
+    QPointer<QWidget> owner(parent);
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, owner, path](int code, QProcess::ExitStatus status) {
+                         opener->deleteLater();
+                         if (code != 0 || status != QProcess::NormalExit)
+                             ShowOpenFailure(owner, path);
+                     });
+    QObject::connect(opener, &QProcess::errorOccurred, opener,
+                     [opener, owner, path](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart) return;
+                         opener->deleteLater();
+                         ShowOpenFailure(owner, path);
+                     });
+    opener->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    opener->start(OrDocumentOpenCommand, {path});
+    return true;
 }
 
 QMenuBar* OrResultWindowFrame(QDialog* window, QVBoxLayout* layout, QAction*& print,

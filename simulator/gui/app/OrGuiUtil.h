@@ -29,9 +29,13 @@ bool OrGuarded(QWidget* parent, F&& command);
 void OrShowException(QWidget* parent, const std::exception& e);
 
 // Opens a document (a workbook, a help file) with the program the desktop has for its
-// kind. When that fails, a message says so and where the file is; false then.
+// kind, through the desktop's opener (OrDocumentOpenCommand). When that fails, at once
+// or when the opener ends with a failure (no program for the kind), a message names
+// the file and its folder; false when it failed at once.
 bool OrOpenDocument(QWidget* parent, const QString& path);
-// What opens a document (QDesktopServices::openUrl when empty; tests replace it).
+// The desktop's opener, given the file's path ("xdg-open"); empty: QDesktopServices.
+extern QString OrDocumentOpenCommand;
+// What opens a document instead, when set (tests replace it): false is a failure.
 extern std::function<bool(const QUrl&)> OrDocumentOpener;
 
 // The frame of the result table and graph windows: a resizable top-level window with

@@ -2,6 +2,7 @@
 
 #include "OrEditField.h"
 #include "OrGuiUtil.h"
+#include "OrLeaveCheck.h"
 #include "OrManage.h"
 #include "WynError.h"
 
@@ -138,6 +139,18 @@ TFormOrEnvUp::TFormOrEnvUp(TDMOrManage& manage, QWidget* parent)
     PanelDrag->setEnabled(false);
     v->addWidget(PanelDrag);
     v->addStretch();
+
+    // The values the run takes are checked when their field is left.
+    OrCheckOnLeaving(EditSehi, [](const std::string& t) { TEnvForm::FertilizerOf(t); });
+    OrCheckOnLeaving(EditInfectDays, [](const std::string& t) { TEnvForm::InfectableDaysOf(t); });
+    OrCheckOnLeaving(EditVartNum, [](const std::string& t) { TEnvForm::VerticalOf(t); });
+    OrCheckOnLeaving(EditHoriNum, [](const std::string& t) { TEnvForm::HorizontalOf(t); });
+    OrCheckCellsOnLeaving(StringGridSensib, [](int, int col, const std::string& t) {
+        TEnvForm::LeafFactorOf(false, col, t);
+    });
+    OrCheckCellsOnLeaving(StringGridPertial, [](int, int col, const std::string& t) {
+        TEnvForm::LeafFactorOf(true, col, t);
+    });
 
     SelectAllOnEntry(EditMaisu);
     connect(EditMaisu, &QLineEdit::editingFinished, this, &TFormOrEnvUp::EditMaisuExit);

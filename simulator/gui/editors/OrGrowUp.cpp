@@ -2,6 +2,7 @@
 
 #include "OrEditField.h"
 #include "OrGuiUtil.h"
+#include "OrLeaveCheck.h"
 #include "OrManage.h"
 #include "WynError.h"
 
@@ -72,6 +73,16 @@ TFormOrGrowUp::TFormOrGrowUp(TDMOrManage& manage, QWidget* parent)
     v->addStretch();
 
     for (QLineEdit* e : {EditYorei, EditMaisu}) SelectAllOnEntry(e);
+    // The values the run takes are checked when their field is left.
+    OrCheckOnLeaving(EditYorei, [](const std::string& t) { TGrowForm::StartLeafAgeOf(t); });
+    OrCheckCellsOnLeaving(StringGridInterval, [](int, int col, const std::string& t) {
+        TGrowForm::IntervalOf(col, t);
+    });
+    OrCheckCellsOnLeaving(StringGridArea,
+                          [](int, int col, const std::string& t) { TGrowForm::AreaOf(col, t); });
+    OrCheckCellsOnLeaving(StringGridControl, [](int, int col, const std::string& t) {
+        TGrowForm::CoefficientOf(col, t);
+    });
     connect(EditMaisu, &QLineEdit::editingFinished, this, &TFormOrGrowUp::EditMaisuExit);
     FinishCreate();
 }

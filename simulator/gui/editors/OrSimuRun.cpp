@@ -7,6 +7,7 @@
 #include "WynBase.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QThread>
 #include <QTimer>
 
@@ -187,10 +188,23 @@ void TOrSimuRun::Cancel() { cancel_ = true; }
 
 bool TOrSimuRun::AskClose(TFormWynBase& window, int result) {
     if (!Running()) return true;
-    if (!WynAskYesNo(&window,
-                     QStringLiteral("シミュレーションを実行中です。\n計算を中止して閉じますか？")))
-        return false;
-    if (!Running()) return true;  // it ended while the question was open
+    if (question_) return false;  // one question at a time
+    // Owned by the window being closed, and above the run's progress window (which
+    // stays on top of the windows).
+    std::unique_ptr<QMessageBox> box = WynYesNoBox(
+        &window, QStringLiteral("シミュレーションを実行中です。\n計算を中止して閉じますか？"));
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    question_ = box.get();
+    QTimer::singleShot(0, box.get(), [b = box.get()] {
+        b->raise();
+        b->activateWindow();
+    });
+    const bool yes = box->exec() == QMessageBox::Yes;
+    question_ = nullptr;
+    // The run ended by itself while the question was open: nothing is left to stop,
+    // and the window closes as it was asked to.
+    if (!Running()) return true;
+    if (!yes) return false;
     Cancel();
     closing_.push_back({QPointer<TFormWynBase>(&window), result});
     return false;
@@ -201,6 +215,8 @@ void TOrSimuRun::ThreadFinished() {
     thread_->wait();
     delete thread_;
     thread_ = nullptr;
+    // A question about stopping the run is withdrawn: the run is over.
+    if (question_) question_->done(QMessageBox::No);
     presenter_.reset();
     if (activeRun == this) activeRun = nullptr;
     TFormWynBase::CloseGuard = nullptr;

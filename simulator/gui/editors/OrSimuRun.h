@@ -17,6 +17,7 @@
 
 #include "OrRunOptions.h"
 
+class QMessageBox;
 class QThread;
 class TDMOrManage;
 class TExecParams;
@@ -74,4 +75,5 @@ private:
         int Result;
     };
     std::vector<TClosing> closing_;
+    QPointer<QMessageBox> question_;  // the close question while it is open
 };

@@ -5,6 +5,7 @@
 #include "OrGuiUtil.h"
 #include "OrInheLS.h"
 #include "OrInheUp.h"
+#include "OrLeaveCheck.h"
 #include "OrManage.h"
 #include "WynError.h"
 #include "WynFormat.h"
@@ -147,6 +148,16 @@ TFormOrStumUp::TFormOrStumUp(TDMOrManage& manage, QWidget* parent)
     v->addWidget(TabSetRace, 0, Qt::AlignLeft);
 
     SelectAllOnEntry(EditLeaf);
+    // The values the run takes are checked when their field is left.
+    // (A leaf not given yet is named when the race is stored.)
+    OrCheckOnLeaving(EditLeaf, [](const std::string& t) {
+        if (!QString::fromStdString(t).trimmed().isEmpty() && t != "0") StumpInfectionLeafOf(t);
+    });
+    OrCheckCellsOnLeaving(StringGridParams, [this](int row, int col, const std::string&) {
+        const TStumpRaceForm form = RaceForm();
+        if (col > scLine && col < scDynamics && static_cast<std::size_t>(row) < form.Rows.size())
+            StumpCellValue(form, static_cast<std::size_t>(row), col);
+    });
     connect(IroBtnSelectInherit, &QAbstractButton::clicked, this,
             &TFormOrStumUp::IroBtnSelectInheritClick);
     connect(IroBtnViewInherit, &QAbstractButton::clicked, this,

@@ -1,5 +1,8 @@
 #include "OrWeatUp.h"
 
+#include "OrEditField.h"
+#include "OrLeaveCheck.h"
+
 #include "IroBtn.h"
 #include "OrGuiUtil.h"
 #include "OrManage.h"
@@ -184,6 +187,23 @@ TFormOrWeatUp::TFormOrWeatUp(TDMOrManage& manage, TWeather& weather, TFormOrWeat
         item->setText(MarkToBool(S(item->text())) ? Q(BoolToMark(false)) : Q(BoolToMark(true)));
     });
     MaskEditDate->installEventFilter(this);
+    // What is typed is checked when its field is left.
+    const auto dateText = [this] { return S(MaskEditDate->text()); };
+    OrCheckOnLeaving(EditRain, [dateText](const std::string& t) {
+        oredit::CheckWeatherDayText(WeatherColPrecipitation, t, dateText());
+    });
+    OrCheckOnLeaving(EditSun, [dateText](const std::string& t) {
+        oredit::CheckWeatherDayText(WeatherColSunshine, t, dateText());
+    });
+    for (auto [grid, first] : {std::pair{StringGridTemp, int(WeatherColTemperature)},
+                               {StringGridWind, int(WeatherColWind)}})
+        OrCheckCellsOnLeaving(grid, [dateText, first](int, int col, const std::string& t) {
+            oredit::CheckWeatherDayText(first + col, t, dateText());
+        });
+    OrCheckCellsOnLeaving(StringGridDew, [dateText](int row, int col, const std::string& t) {
+        const int first[] = {WeatherColDewOnset, WeatherColDewHeavy, WeatherColDewEnd};
+        oredit::CheckWeatherDayText(first[col] + row, t, dateText());
+    });
 
     WynFormCreate();
     ShowDay();
@@ -236,6 +256,8 @@ std::vector<std::string> TFormOrWeatUp::FieldTexts() const {
 void TFormOrWeatUp::StoreDay() {
     if (shownIndex_ < 0 || shownIndex_ >= weather_.DayCount()) return;
     const std::vector<std::string> texts = FieldTexts();
+    // Nothing of the day is stored while a field holds what the day cannot take.
+    oredit::CheckWeatherDayTexts(texts, shownTexts_);
     TWeatherDay day = weather_.GetDay(shownIndex_);
     ReadWeatherDayTexts(day, texts, shownTexts_);
     weather_.SetDay(shownIndex_, day);
@@ -260,7 +282,10 @@ bool TFormOrWeatUp::MaskEditDateExit() {
         return false;
     }
     // The values typed belong to the day they were shown for.
-    StoreDay();
+    if (!StoreShownDay()) {
+        MaskEditDate->setText(Q(DateToMonthDay(shown.Date)));
+        return false;
+    }
     weather_.SetCurrentDate(weather_.StartDate + index);
     if (hub_) hub_->SelectDay(index);
     ShowDay();
@@ -268,8 +293,7 @@ bool TFormOrWeatUp::MaskEditDateExit() {
 }
 
 void TFormOrWeatUp::Step(int days) {
-    if (!MaskEditDateExit()) return;
-    StoreDay();
+    if (!MaskEditDateExit() || !StoreShownDay()) return;
     const int index = shownIndex_ + days;
     if (index < 0 || index >= weather_.DayCount()) return;
     weather_.SetCurrentDate(weather_.StartDate + index);
@@ -277,13 +301,21 @@ void TFormOrWeatUp::Step(int days) {
     ShowDay();
 }
 
+bool TFormOrWeatUp::StoreShownDay() {
+    dateCheckBusy_ = true;
+    const bool stored = OrGuarded(this, [this] { StoreDay(); });
+    dateCheckBusy_ = false;
+    return stored;
+}
+
 void TFormOrWeatUp::IroBtnPrevClick() { Step(-1); }
 
 void TFormOrWeatUp::IroBtnNextClick() { Step(1); }
 
 void TFormOrWeatUp::done(int result) {
-    // However the editor is closed, the day shown is stored.
-    StoreDay();
+    // However the editor is closed, the day shown is stored; a field it cannot take
+    // keeps the editor open.
+    if (!StoreShownDay()) return;
     TFormWynBase::done(result);
 }
 

@@ -37,7 +37,8 @@ public:
 
     // Shows the day of the cursor.
     void ShowDay();
-    // Stores the fields into the day they show.
+    // Stores the fields into the day they show; raises the message of the first field
+    // that holds what the day cannot take (nothing stored then).
     void StoreDay();
     // Index of the day shown.
     int ShownIndex() const { return shownIndex_; }
@@ -56,6 +57,8 @@ protected:
 
 private:
     void Step(int days);
+    // StoreDay with its message shown; false when a field was refused.
+    bool StoreShownDay();
     // The 50 texts of the table row the fields stand for.
     std::vector<std::string> FieldTexts() const;
 

@@ -1,5 +1,7 @@
 #include "OrWeatVw.h"
 
+#include "OrEditField.h"
+
 #include "IroBtn.h"
 #include "OrBltmLS.h"
 #include "OrGuiUtil.h"
@@ -25,8 +27,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
+
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <cstdio>
 
@@ -276,15 +280,22 @@ void TFormOrWeatVw::SelectDay(int index) {
 int TFormOrWeatVw::SelectedDay() const { return StringGridWeather->currentRow(); }
 
 void TFormOrWeatVw::ReadTable() {
-    for (int k = 0; k < Weather->DayCount() && k < StringGridWeather->rowCount(); ++k) {
-        std::vector<std::string> texts;
+    const int days = std::min(Weather->DayCount(), StringGridWeather->rowCount());
+    std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(std::max(days, 0)));
+    for (int k = 0; k < days; ++k) {
+        std::vector<std::string>& texts = rows[static_cast<std::size_t>(k)];
         texts.reserve(WeatherTableColumns);
         for (int c = 0; c < WeatherTableColumns; ++c) {
             const QTableWidgetItem* item = StringGridWeather->item(k, c);
             texts.push_back(item ? S(item->text()) : std::string());
         }
+        // Nothing is taken while a day holds what it cannot take.
+        oredit::CheckWeatherDayTexts(texts, shown_[static_cast<std::size_t>(k)]);
+    }
+    for (int k = 0; k < days; ++k) {
         TWeatherDay day = Weather->GetDay(k);
-        ReadWeatherDayTexts(day, texts, shown_[static_cast<std::size_t>(k)]);
+        ReadWeatherDayTexts(day, rows[static_cast<std::size_t>(k)],
+                            shown_[static_cast<std::size_t>(k)]);
         Weather->SetDay(k, day);
     }
 }

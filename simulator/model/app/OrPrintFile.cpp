@@ -26,11 +26,6 @@ std::string PrintFileName(const std::string& folder, const std::string& title,
                           const std::string& what,
                           const std::function<bool(const std::string&)>& exists,
                           const std::string& extension) {
-    const auto taken = [&exists](const std::string& path) {
-        return exists ? exists(path) : FileExists(path);
-    };
-    const std::string stem = folder + (title.empty() ? what : title + "_" + what);
-    std::string path = stem + extension;
-    for (int n = 2; taken(path); ++n) path = stem + "(" + std::to_string(n) + ")" + extension;
-    return path;
+    return NumberedFileName(folder + (title.empty() ? what : title + "_" + what), extension,
+                            exists);
 }

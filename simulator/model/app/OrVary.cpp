@@ -51,10 +51,9 @@ struct TRule {
     TVaryKey Key;
     TField Field;
     TValueKind Value;
-    long double Min = 0;
-    long double Max = NoLimit;
-    bool MinOpen = false;  // the minimum itself is refused
-    int Decimals = -1;     // decimals the file keeps; -1: the number as it is
+    TValueRange Range{0, NoLimit};  // from the table of ranges (OrCondRange.h)
+    bool MinOpen = false;           // the minimum itself is refused
+    int Decimals = -1;              // decimals the file keeps; -1: the number as it is
 };
 
 TVaryKey MakeKey(const char* key, std::vector<std::string> labels, TVaryTarget target,
@@ -75,20 +74,20 @@ const std::vector<TRule>& Rules() {
     using V = TValueKind;
     static const std::vector<TRule> rules = {
         // Cultivation conditions: the file keeps the coefficients and the fertilizer
-        // level with one decimal; the editor refuses coefficients <= 0 and 0 days. The
-        // upper limits are those a run takes (OrCondRange.h).
+        // level with one decimal. The ranges are those the run and the editors take
+        // (OrCondRange.h).
         {MakeKey("h-diff", {"水平拡散係数", "水平拡散係数(標準：2826)"}, T::Env, S::None,
                  "0 より大きく 100000 以下の数（小数第1位まで）", "栽培条件の水平拡散係数"),
-         TField::HDiff, V::Decimal, 0, orrange::HorizontalDiffusion.Max, true, 1},
+         TField::HDiff, V::Decimal, orrange::HorizontalDiffusion, false, 1},
         {MakeKey("v-diff", {"垂直拡散係数", "垂直拡散係数(標準：3.0)"}, T::Env, S::None,
                  "0 より大きく 1000 以下の数（小数第1位まで）", "栽培条件の垂直拡散係数"),
-         TField::VDiff, V::Decimal, 0, orrange::VerticalDiffusion.Max, true, 1},
+         TField::VDiff, V::Decimal, orrange::VerticalDiffusion, false, 1},
         {MakeKey("fertilizer", {"施肥水準", "施肥水準(小数第一位)"}, T::Env, S::None,
                  "0 以上 100 以下の数（小数第1位まで）", "栽培条件の施肥水準"),
-         TField::Fertilizer, V::Decimal, 0, orrange::Fertilizer.Max, false, 1},
+         TField::Fertilizer, V::Decimal, orrange::Fertilizer, false, 1},
         {MakeKey("infect-days", {"葉身の感染可能日数", "感染可能日数"}, T::Env, S::None,
                  "1 から 65535 までの整数", "栽培条件の葉身の感染可能日数"),
-         TField::InfectDays, V::Integer, 1, 65535},
+         TField::InfectDays, V::Integer, orrange::InfectableDays},
         // Execution conditions.
         {MakeKey("weather", {"気象", "気象データタイトル"}, T::Exec, S::None,
                  "気象データフォルダにある気象データのタイトル", "実行条件の気象データ"),
@@ -98,43 +97,45 @@ const std::vector<TRule>& Rules() {
          TField::Start, V::Date},
         {MakeKey("days", {"計算日数"}, T::Exec, S::None, "0 から 366 までの整数",
                  "実行条件の計算日数"),
-         TField::Days, V::Integer, 0, 366},
+         TField::Days,
+         V::Integer,
+         {0, ExecMaxDays}},
         // Rice-hill information, per race.
         {MakeKey("infection-date", {"感染日"}, T::Stump, S::Race, "月/日 (mm/dd)",
                  "株情報のレースの感染日"),
          TField::InfectionDate, V::Date},
         {MakeKey("infection-leaf", {"感染葉"}, T::Stump, S::Race, "1 から 255 までの整数",
                  "株情報のレースの感染葉"),
-         TField::InfectionLeaf, V::Integer, 1, 255},
-        // Per race and line; the editor's limits for mutation, days and stabilizing.
+         TField::InfectionLeaf, V::Integer, orrange::InfectionLeaf},
+        // Per race and line.
         {MakeKey("lesions", {"感染数", "病斑数"}, T::Stump, S::RaceLines, "0 以上 1000000 以下の数",
                  "株情報のレースの初期病斑数（感染数）"),
-         TField::Lesions, V::Decimal, 0, orrange::Lesions.Max},
+         TField::Lesions, V::Decimal, orrange::Lesions},
         {MakeKey("self-rate", {"分配率(自)", "分配率自"}, T::Stump, S::RaceLines,
                  "0 以上 100 以下の数", "株情報のレースの分配率（自株）"),
-         TField::SelfRate, V::Decimal, 0, orrange::Distribution.Max},
+         TField::SelfRate, V::Decimal, orrange::Distribution},
         {MakeKey("other-rate", {"分配率(他)", "分配率他"}, T::Stump, S::RaceLines,
                  "0 以上 100 以下の数", "株情報のレースの分配率（他株）"),
-         TField::OtherRate, V::Decimal, 0, orrange::Distribution.Max},
+         TField::OtherRate, V::Decimal, orrange::Distribution},
         {MakeKey("mutation", {"突然変異"}, T::Stump, S::RaceLines, "0 から 100 までの整数",
                  "株情報のレースの突然変異（べき数）"),
-         TField::Mutation, V::Integer, 0, 100},
+         TField::Mutation, V::Integer, orrange::Mutation},
         {MakeKey("induced-area", {"誘導面積"}, T::Stump, S::RaceLines, "0 以上 100 以下の数",
                  "株情報のレースの誘導面積"),
-         TField::InducedArea, V::Decimal, 0, orrange::InducedArea.Max},
+         TField::InducedArea, V::Decimal, orrange::InducedArea},
         {MakeKey("induced-length", {"誘導病斑長径", "誘導長径"}, T::Stump, S::RaceLines,
                  "0 以上 1000 以下の数", "株情報のレースの誘導病斑長径"),
-         TField::InducedLength, V::Decimal, 0, orrange::InducedLength.Max},
+         TField::InducedLength, V::Decimal, orrange::InducedLength},
         {MakeKey("induced-days", {"誘導持続日数", "誘導日数"}, T::Stump, S::RaceLines,
                  "0 から 100 までの整数", "株情報のレースの誘導持続日数"),
-         TField::InducedDays, V::Integer, 0, 100},
+         TField::InducedDays, V::Integer, orrange::InducedDays},
         {MakeKey("stabilizing", {"安定化淘汰"}, T::Stump, S::RaceLines, "0 以上 1 以下の数",
                  "株情報のレースの安定化淘汰係数"),
-         TField::Stabilizing, V::Decimal, 0, 1},
+         TField::Stabilizing, V::Decimal, orrange::Stabilizing},
         // Per line.
         {MakeKey("area-ratio", {"葉面積比率", "面積比率"}, T::Stump, S::Line,
                  "0 より大きく 100 以下の数", "株情報の系統の葉面積比率 (%)"),
-         TField::AreaRatio, V::Decimal, 0, 100, true},
+         TField::AreaRatio, V::Decimal, orrange::AreaRatio, true},
     };
     return rules;
 }
@@ -193,8 +194,8 @@ TValue CheckValue(const TRule& rule, const std::string& name, const std::string&
         case TValueKind::Decimal: {
             if (!TryStrToFloat(text, v.Number))
                 throw EWynError(Format("%s の値 %s は数値ではありません", {name, text}));
-            if (!(v.Number >= rule.Min) || (rule.MinOpen && v.Number == rule.Min) ||
-                v.Number > rule.Max)
+            if (!(v.Number >= rule.Range.Min) || (rule.MinOpen && v.Number == rule.Range.Min) ||
+                v.Number > rule.Range.Max)
                 throw outOfRange();
             if (rule.Decimals >= 0) {
                 const std::string pattern =
@@ -213,7 +214,7 @@ TValue CheckValue(const TRule& rule, const std::string& name, const std::string&
             if (!TryStrToInt(text, n))
                 throw EWynError(Format("%s の値 %s は整数ではありません", {name, text}));
             v.Number = n;
-            if (v.Number < rule.Min || v.Number > rule.Max) throw outOfRange();
+            if (v.Number < rule.Range.Min || v.Number > rule.Range.Max) throw outOfRange();
             break;
         }
         case TValueKind::Date:

@@ -3,7 +3,8 @@
 // enough for every data set the editors write and real files hold, tight enough that
 // no product of them in the epidemic model overflows (no INF or NaN in the results).
 // A value outside its range is refused before the run deletes anything, with a message
-// naming the data set, the item, the value and the range.
+// naming the data set, the item, the value and the range. The editors check what is
+// typed against the same table (OrEditField), and so does `vary` (OrVary).
 #include <string>
 
 #include "WynError.h"
@@ -35,8 +36,9 @@ inline constexpr TValueRange LeafArea{0, 10000};    // cm2 of one leaf
 inline constexpr TValueRange Fertilizer{0, 100};
 inline constexpr TValueRange VerticalDiffusion{0.1, 1000};
 inline constexpr TValueRange HorizontalDiffusion{0.1, 100000};
-inline constexpr TValueRange LeafFactor{0, 100};  // susceptibility, field resistance
-inline constexpr TValueRange MaxControl{0, 100};  // percent
+inline constexpr TValueRange LeafFactor{0, 100};        // susceptibility, field resistance
+inline constexpr TValueRange MaxControl{0, 100};        // percent
+inline constexpr TValueRange InfectableDays{1, 65535};  // days
 // Rice-hill information.
 inline constexpr TValueRange AreaRatio{0, 100};     // percent
 inline constexpr TValueRange Lesions{0, 1000000};   // initial lesions of a hill
@@ -44,6 +46,9 @@ inline constexpr TValueRange Distribution{0, 100};  // distribution rates
 inline constexpr TValueRange InducedArea{0, 100};
 inline constexpr TValueRange InducedLength{0, 1000};  // mm
 inline constexpr TValueRange Stabilizing{0, 1};
+inline constexpr TValueRange Mutation{0, 100};     // power of ten (whole)
+inline constexpr TValueRange InducedDays{0, 100};  // days (whole)
+inline constexpr TValueRange InfectionLeaf{1, 255};
 // Weather of the simulated days.
 inline constexpr TValueRange Temperature{-50, 60};    // degrees C
 inline constexpr TValueRange Precipitation{0, 2000};  // mm a day

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "OrWeath.h"
 #include "WynError.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
@@ -63,6 +64,23 @@ long long FieldInt(std::string_view text, std::string_view field, long long min,
     return v;
 }
 
+long double FieldInRange(std::string_view text, std::string_view field, TValueRange range) {
+    long double v = 0;
+    if (Trimmed(text).empty() || !ReadFloat(text, v) || !(v >= range.Min && v <= range.Max))
+        throw EWynError(Format("%s には %s の数値を入力してください（%s）",
+                               {field, RangeText(range), Shown(Trimmed(text))}));
+    return v;
+}
+
+long long FieldIntInRange(std::string_view text, std::string_view field, TValueRange range) {
+    long long v = 0;
+    if (Trimmed(text).empty() ||
+        !ReadInt(text, static_cast<long long>(range.Min), static_cast<long long>(range.Max), v))
+        throw EWynError(Format("%s には %s の整数を入力してください（%s）",
+                               {field, RangeText(range), Shown(Trimmed(text))}));
+    return v;
+}
+
 bool SameValueText(std::string_view a, std::string_view b) {
     if (Trimmed(a) == Trimmed(b)) return true;
     long double x = 0, y = 0;
@@ -79,6 +97,50 @@ double FieldSeasonDate(std::string_view text, int year) {
     const std::string_view t = Trimmed(text);
     if (t.empty() || t == "/") return 0;
     return TextToDate(AddYear(t, year), 0);
+}
+
+namespace {
+
+// "気温(15時)", the hour at which a period starts.
+std::string PeriodName(const char* name, int period) {
+    return Format("%s(%d時)", {name, (3 * period + 12) % 24});
+}
+
+}  // namespace
+
+void CheckWeatherDayText(int column, std::string_view text, std::string_view dateText) {
+    const std::string day = std::string(dateText) + " の";
+    const auto measured = [&](const std::string& name, TValueRange range) {
+        long double v = 0;
+        if (ReadFloat(text, v) && v == 999 && !Trimmed(text).empty()) return;  // missing
+        FieldInRange(text, day + name, range);
+    };
+    const int period = (column - WeatherColTemperature) % WeatherPeriodCount;
+    const int slot = (column - WeatherColDewOnset) % WeatherDewSlotCount;
+    if (column == WeatherColPrecipitation) {
+        measured("雨量", orrange::Precipitation);
+    } else if (column == WeatherColSunshine) {
+        measured("日照", orrange::Sunshine);
+    } else if (column >= WeatherColTemperature && column < WeatherColWind) {
+        measured(PeriodName("気温", period), orrange::Temperature);
+    } else if (column >= WeatherColWind && column < WeatherColRain) {
+        FieldInt(text, day + PeriodName("風力", period), 0, INT32_MAX);
+    } else if (column >= WeatherColWetness && column < WeatherColDewOnset) {
+        FieldInt(text, day + PeriodName("水滴", period), 0, 255);
+    } else if (column >= WeatherColDewOnset && column < WeatherTableColumns) {
+        const char* kind = column < WeatherColDewHeavy ? "結露"
+                           : column < WeatherColDewEnd ? "多量"
+                                                       : "消失";
+        FieldFloat(text, day + Format("%s(%d)", {kind, slot + 1}));
+    }
+}
+
+void CheckWeatherDayTexts(const std::vector<std::string>& texts,
+                          const std::vector<std::string>& shown) {
+    const std::string date = texts.empty() ? std::string() : texts[WeatherColDate];
+    for (std::size_t c = 1; c < texts.size() && c < WeatherTableColumns; ++c)
+        if (c >= shown.size() || texts[c] != shown[c])
+            CheckWeatherDayText(static_cast<int>(c), texts[c], date);
 }
 
 void CheckSaveTitle(const std::string& title, const std::string& loadedTitle,

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 
+#include "OrCondRange.h"
 #include "OrEditField.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
 
 using oredit::FieldFloat;
+using oredit::FieldInRange;
 using oredit::FieldInt;
+using oredit::FieldIntInRange;
 
 namespace {
 
@@ -38,31 +41,67 @@ TEnvForm TEnvForm::Of(const TEnvParams& p) {
     return f;
 }
 
+long double TEnvForm::FertilizerOf(const std::string& text) {
+    return FieldInRange(text, "施肥水準", orrange::Fertilizer);
+}
+
+std::uint16_t TEnvForm::InfectableDaysOf(const std::string& text) {
+    return static_cast<std::uint16_t>(
+        FieldIntInRange(text, "葉身の感染可能日数", orrange::InfectableDays));
+}
+
+long double TEnvForm::VerticalOf(const std::string& text) {
+    return FieldInRange(text, "垂直拡散係数", orrange::VerticalDiffusion);
+}
+
+long double TEnvForm::HorizontalOf(const std::string& text) {
+    return FieldInRange(text, "水平拡散係数", orrange::HorizontalDiffusion);
+}
+
+long double TEnvForm::LeafFactorOf(bool fieldResistance, int leaf, const std::string& text) {
+    const char* name = fieldResistance ? "圃場抵抗性" : "葉位別感受性";
+    return FieldInRange(text, Format("%s（%d 枚目）", {name, leaf + 1}), orrange::LeafFactor);
+}
+
+std::int32_t TEnvForm::MaxControlOf(int spray, const std::string& text) {
+    return static_cast<std::int32_t>(FieldIntInRange(
+        text, std::string("最大防除価（") + SprayNames[spray] + "）", orrange::MaxControl));
+}
+
 TEnvParams TEnvForm::Apply(const TEnvParams& base, int year) const {
     TEnvParams p(base);
     p.Title = Title;
     p.LeafCount = static_cast<std::int32_t>(
         FieldInt(LeafCount, "あと何枚葉が出るか", 1, TEnvParams::MaxLeaves));
-    p.FertilizerLevel = FieldFloat(Fertilizer, "施肥水準");
-    p.SetInfectableDays(
-        static_cast<std::uint16_t>(FieldInt(InfectableDays, "葉身の感染可能日数", 0, 65535)));
-    p.SetVerticalDiffusion(FieldFloat(Vertical, "垂直拡散係数"));
-    p.SetHorizontalDiffusion(FieldFloat(Horizontal, "水平拡散係数"));
+    p.FertilizerLevel = FertilizerOf(Fertilizer);
+    p.SetInfectableDays(InfectableDaysOf(InfectableDays));
+    p.SetVerticalDiffusion(VerticalOf(Vertical));
+    p.SetHorizontalDiffusion(HorizontalOf(Horizontal));
     p.UseFieldResistance = UseFieldResistance;
     p.SprayCount = static_cast<std::uint16_t>(FieldInt(SprayCount, "農薬散布回数", 0, 65535));
+    // The leaves that grow hold values the run takes in the array chosen; the other
+    // cells keep what they held.
     for (int i = 0; i < TEnvParams::MaxLeaves; ++i) {
         const std::string leaf = Format("（%d 枚目）", {i + 1});
-        p.SetSusceptibility(i, FieldFloat(Susceptibility[i], "葉位別感受性" + leaf));
-        p.SetFieldResistance(i, FieldFloat(FieldResistance[i], "圃場抵抗性" + leaf));
+        const bool grows = i < p.LeafCount;
+        p.SetSusceptibility(i, grows && UseFieldResistance == 0
+                                   ? LeafFactorOf(false, i, Susceptibility[i])
+                                   : FieldFloat(Susceptibility[i], "葉位別感受性" + leaf));
+        p.SetFieldResistance(i, grows && UseFieldResistance != 0
+                                    ? LeafFactorOf(true, i, FieldResistance[i])
+                                    : FieldFloat(FieldResistance[i], "圃場抵抗性" + leaf));
     }
     for (int i = 0; i < TEnvParams::MaxSprays; ++i) {
         const std::string spray = std::string("（") + SprayNames[i] + "）";
         p.SetSprayDate(i, oredit::FieldSeasonDate(SprayDates[i], year));
         p.SetHalfLife(
             i, static_cast<std::uint16_t>(FieldInt(HalfLives[i], "半減期" + spray, 0, 65535)));
+        // The maximum control value of a spray in effect is a percentage the run takes.
         p.SetMaxControlValue(
-            i, static_cast<std::int32_t>(
-                   FieldInt(MaxControlValues[i], "最大防除価" + spray, INT32_MIN, INT32_MAX)));
+            i, i < p.SprayCount && p.HalfLife(i) > 0
+                   ? MaxControlOf(i, MaxControlValues[i])
+                   : static_cast<std::int32_t>(FieldInt(MaxControlValues[i], "最大防除価" + spray,
+                                                        INT32_MIN, INT32_MAX)));
     }
     return p;
 }

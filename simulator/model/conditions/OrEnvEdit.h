@@ -3,6 +3,7 @@
 // them, how they are turned back into a data set to save (every check made before the
 // data set is changed), and whether they show other values than before.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "OrEnvPa.h"
@@ -32,6 +33,17 @@ struct TEnvForm {
     // not a number, lies outside its range or fails the data set's own check raises its
     // message; `base` is never changed.
     TEnvParams Apply(const TEnvParams& base, int year) const;
+
+    // The values of single fields the run takes, checked as Apply checks them (the
+    // editor checks a field with them when it is left): the fertilizer level, the
+    // infectable days, the two diffusion coefficients, the susceptibility or field
+    // resistance of a leaf (from 0) and the maximum control value of a spray (from 0).
+    static long double FertilizerOf(const std::string& text);
+    static std::uint16_t InfectableDaysOf(const std::string& text);
+    static long double VerticalOf(const std::string& text);
+    static long double HorizontalOf(const std::string& text);
+    static long double LeafFactorOf(bool fieldResistance, int leaf, const std::string& text);
+    static std::int32_t MaxControlOf(int spray, const std::string& text);
 
     // True when a field shows another value than the same field of `other`.
     bool Differs(const TEnvForm& other) const;

@@ -105,7 +105,8 @@ std::int32_t ExecDaysOf(std::string_view typed) {
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
         throw EWynError(Format("計算日数 %s は整数ではありません", {std::string(text)}));
     if (negative && digits.find_first_not_of('0') != std::string_view::npos)
-        throw EWynError(Format("%s は 0 以上の値を入力してください", {std::string("計算日数")}));
+        throw EWynError(Format("計算日数 %s は 0 から %d の整数で入力してください",
+                               {std::string(text), ExecMaxDays}));
     long long value = 0;
     for (char c : digits) {
         value = value * 10 + (c - '0');

@@ -1,13 +1,10 @@
 #include "OrGrowEdit.h"
 
-#include <cstdint>
-
 #include "OrCondRange.h"
 #include "OrEditField.h"
-#include "WynError.h"
 #include "WynFormat.h"
 
-using oredit::FieldFloat;
+using oredit::FieldInRange;
 using oredit::FieldInt;
 
 TGrowForm TGrowForm::Of(const TGrowParams& p) {
@@ -24,28 +21,35 @@ TGrowForm TGrowForm::Of(const TGrowParams& p) {
     return f;
 }
 
+long double TGrowForm::StartLeafAgeOf(const std::string& text) {
+    return FieldInRange(text, "計算開始時の葉令", orrange::StartLeafAge);
+}
+
+long double TGrowForm::IntervalOf(int leaf, const std::string& text) {
+    return FieldInRange(text, Format("出葉間隔（%d 枚目）", {leaf + 1}), orrange::LeafInterval);
+}
+
+long double TGrowForm::AreaOf(int leaf, const std::string& text) {
+    return FieldInRange(text, Format("一枚当たり葉面積（%d 枚目）", {leaf + 1}), orrange::LeafArea);
+}
+
+std::uint16_t TGrowForm::CoefficientOf(int index, const std::string& text) {
+    return static_cast<std::uint16_t>(
+        FieldInt(text, Format("イネの生育制御係数（%d）", {index + 1}), 0, 65535));
+}
+
 TGrowParams TGrowForm::Apply(const TGrowParams& base) const {
     TGrowParams p = base;
     p.Title = Title;
-    p.StartLeafAge = FieldFloat(StartLeafAge, "計算開始時の葉令");
-    // The loader bounds the leaf age: a value it would refuse is not saved.
-    if (!(p.StartLeafAge >= orrange::StartLeafAge.Min &&
-          p.StartLeafAge <= orrange::StartLeafAge.Max))
-        throw EWynError(
-            Format("%s には %s の数値を入力してください（入力: %s）",
-                   {"計算開始時の葉令", RangeText(orrange::StartLeafAge), StartLeafAge}));
+    p.StartLeafAge = StartLeafAgeOf(StartLeafAge);
     p.LeafCount = static_cast<std::int32_t>(
         FieldInt(LeafCount, "あと何枚葉が出るか", 1, TGrowParams::MaxLeaves));
     for (int i = 0; i < p.LeafCount; ++i) {
-        const std::string leaf = Format("（%d 枚目）", {i + 1});
-        p.SetLeafInterval(i, FieldFloat(Intervals[i], "出葉間隔" + leaf));
-        p.SetLeafArea(i, FieldFloat(Areas[i], "一枚当たり葉面積" + leaf));
+        p.SetLeafInterval(i, IntervalOf(i, Intervals[i]));
+        p.SetLeafArea(i, AreaOf(i, Areas[i]));
     }
-    for (int i = 0; i < TGrowParams::CoefficientCount; ++i) {
-        const std::string name = Format("イネの生育制御係数（%d）", {i + 1});
-        p.SetGrowthCoefficient(
-            i, static_cast<std::uint16_t>(FieldInt(Coefficients[i], name, 0, 65535)));
-    }
+    for (int i = 0; i < TGrowParams::CoefficientCount; ++i)
+        p.SetGrowthCoefficient(i, CoefficientOf(i, Coefficients[i]));
     return p;
 }
 

@@ -3,6 +3,7 @@
 // how they are turned back into a data set to save (every check made before the data
 // set is changed), and whether they show other values than before.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "OrGrowPa.h"
@@ -24,6 +25,14 @@ struct TGrowForm {
     // number, lies outside its range or fails the data set's own check raises its
     // message; `base` is never changed.
     TGrowParams Apply(const TGrowParams& base) const;
+
+    // The values of single fields, checked as Apply checks them (the editor checks a
+    // field with them when it is left): the leaf age, the interval and the area of a
+    // leaf (from 0) in the ranges the run takes, a coefficient a whole 0 to 65535.
+    static long double StartLeafAgeOf(const std::string& text);
+    static long double IntervalOf(int leaf, const std::string& text);
+    static long double AreaOf(int leaf, const std::string& text);
+    static std::uint16_t CoefficientOf(int index, const std::string& text);
 
     // True when a field shows another value than the same field of `other`.
     bool Differs(const TGrowForm& other) const;

@@ -1,7 +1,5 @@
 #include "OrStumEdit.h"
 
-#include <cmath>
-
 #include "OrEditField.h"
 #include "OrManage.h"
 #include "WynError.h"
@@ -46,20 +44,13 @@ void CheckAboveLimit(const std::string& text, long double limit) {
         throw EWynError(Format("%s は %.6f 以上です", {text, limit}));
 }
 
-long double Number(const TStumpRaceForm& form, std::size_t row, int col, long double min,
-                   long double max, const char* range) {
-    const std::string& text = form.Rows[row].Cells[col];
-    long double v = 0;
-    if (!oredit::ReadFloat(text, v) || v < min || v > max)
-        throw EWynError(Format("%s には %s を入力してください（%s）",
-                               {CellName(form, row, col), range,
-                                Trim(text).empty() ? std::string("未入力") : "入力: " + text}));
-    return v;
+long double Number(const TStumpRaceForm& form, std::size_t row, int col, TValueRange range) {
+    return oredit::FieldInRange(form.Rows[row].Cells[col], CellName(form, row, col), range);
 }
 
-int Whole(const TStumpRaceForm& form, std::size_t row, int col, long long max) {
+int Whole(const TStumpRaceForm& form, std::size_t row, int col, TValueRange range) {
     return static_cast<int>(
-        oredit::FieldInt(form.Rows[row].Cells[col], CellName(form, row, col), 0, max));
+        oredit::FieldIntInRange(form.Rows[row].Cells[col], CellName(form, row, col), range));
 }
 
 // The values of a row as stored (the texts are checked already; a text that is no
@@ -138,32 +129,65 @@ double StumpDateOf(const std::string& text, int year) {
     return oredit::FieldSeasonDate(text, year);
 }
 
-void CheckStumpRace(const TStumpRaceForm& form, int year) {
-    if (Trim(form.RaceName).empty()) throw EWynError("菌レースが選択されていません");
-    if (StumpDateOf(form.DateText, year) == 0) throw EWynError("感染日が入力されていません");
-    const std::string leaf = Trim(form.LeafText);
+TValueRange StumpColumnRange(int column) {
+    switch (column) {
+        case scArea:
+            return orrange::AreaRatio;
+        case scLesion:
+            return orrange::Lesions;
+        case scSelf:
+        case scOther:
+            return orrange::Distribution;
+        case scMutation:
+            return orrange::Mutation;
+        case scInducedArea:
+            return orrange::InducedArea;
+        case scInducedLength:
+            return orrange::InducedLength;
+        case scInducedDays:
+            return orrange::InducedDays;
+        case scStabilizing:
+            return orrange::Stabilizing;
+        default:
+            return {0, 0};
+    }
+}
+
+long double StumpCellValue(const TStumpRaceForm& form, std::size_t row, int column) {
+    if (column == scMutation || column == scInducedDays)
+        return Whole(form, row, column, StumpColumnRange(column));
+    return Number(form, row, column, StumpColumnRange(column));
+}
+
+int StumpInfectionLeafOf(const std::string& text) {
+    const std::string leaf = Trim(text);
     long double leafValue = 0;
     if (leaf.empty() || (oredit::ReadFloat(leaf, leafValue) && leafValue == 0))
         throw EWynError("感染葉が入力されていません");
-    oredit::FieldInt(leaf, "感染葉", 1, 255);
+    return static_cast<int>(oredit::FieldIntInRange(leaf, "感染葉", orrange::InfectionLeaf));
+}
+
+void CheckStumpRace(const TStumpRaceForm& form, int year) {
+    if (Trim(form.RaceName).empty()) throw EWynError("菌レースが選択されていません");
+    if (StumpDateOf(form.DateText, year) == 0) throw EWynError("感染日が入力されていません");
+    StumpInfectionLeafOf(form.LeafText);
 
     const std::size_t rows = form.Rows.size();
     for (std::size_t r = 0; r < rows; ++r) {
-        CheckAboveLimit(form.Rows[r].Cells[scArea], 100);
-        if (Number(form, r, scArea, 0, 100, "0 より大きく 100 以下の数値") == 0)
-            throw EWynError("葉面積率 0 はエラーです");
+        CheckAboveLimit(form.Rows[r].Cells[scArea], orrange::AreaRatio.Max);
+        if (StumpCellValue(form, r, scArea) == 0) throw EWynError("葉面積率 0 はエラーです");
     }
     for (int col : {scMutation, scInducedDays})
         for (std::size_t r = 0; r < rows; ++r) {
-            CheckAboveLimit(form.Rows[r].Cells[col], 100);
-            Whole(form, r, col, 100);
+            CheckAboveLimit(form.Rows[r].Cells[col], StumpColumnRange(col).Max);
+            StumpCellValue(form, r, col);
         }
     for (std::size_t r = 0; r < rows; ++r) {
-        CheckAboveLimit(form.Rows[r].Cells[scStabilizing], 1);
-        Number(form, r, scStabilizing, -HUGE_VALL, 1, "1 以下の数値");
+        CheckAboveLimit(form.Rows[r].Cells[scStabilizing], orrange::Stabilizing.Max);
+        StumpCellValue(form, r, scStabilizing);
     }
     for (int col : {scLesion, scSelf, scOther, scInducedArea, scInducedLength})
-        for (std::size_t r = 0; r < rows; ++r) Number(form, r, col, -HUGE_VALL, HUGE_VALL, "数値");
+        for (std::size_t r = 0; r < rows; ++r) StumpCellValue(form, r, col);
 }
 
 void StoreStumpRace(const TStumpRaceForm& form, int year, TStumpParams& p, int race) {

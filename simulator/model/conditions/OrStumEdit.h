@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "OrCondRange.h"
 #include "OrStumPa.h"
 
 class TDMOrManage;
@@ -53,10 +54,19 @@ std::string StumpCoefficientText(long double value);
 // The infection date typed as "mm/dd" in the season year; 0 when blank or not a date.
 double StumpDateOf(const std::string& text, int year);
 
+// The range of a value column (OrCondRange.h); {0, 0} for the line and dynamics columns.
+TValueRange StumpColumnRange(int column);
+// The value of a cell of a value column, checked against the column's range (the
+// message names the row, the line and the column); the editor checks a cell with it
+// when the cell is left.
+long double StumpCellValue(const TStumpRaceForm& form, std::size_t row, int column);
+
+// The infection leaf as typed: a whole number 1 to 255 (empty or 0: not given).
+int StumpInfectionLeafOf(const std::string& text);
+
 // The checks of a race before it is stored or left: a race chosen, an infection date
-// and leaf, every row's values in their ranges (area ratio above 0 up to 100, mutation
-// and induced days 0 to 100, stabilizing coefficient at most 1, the other values
-// numbers). Raises the first failure.
+// and leaf, every row's values in their ranges (StumpColumnRange; the area ratio above
+// 0). Raises the first failure.
 void CheckStumpRace(const TStumpRaceForm& form, int year);
 // Stores the race's fields into race `race` and the rows' values into line positions
 // 0, 1, ... (with the lines' area ratio and fungus-dynamics kind). Raises

@@ -8,11 +8,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fstream>
+#include <iterator>
+
 #include "EarAMeDASGet.h"
 #include "EarConsts.h"
 #include "EarGui.h"
 #include "WynFormat.h"
 #include "WynIni.h"
+#include "WynText.h"
 #include "test_support.h"
 #include "tests.h"
 
@@ -218,6 +222,64 @@ void TestEarAMeDASGet::sampleStationFile() {
     QCOMPARE(w.ListBoxCalc->item(3)->text(), QStringLiteral("2010/06/04 475.1/24 20.0"));
     QCOMPARE(w.EditTeion->text(), QStringLiteral("1"));
     QVERIFY(w.ButtonOK->isEnabled());
+}
+
+void TestEarAMeDASGet::utf8StationFilesAreReadOrRefused() {
+    // The sample saved as UTF-8 by an editor, with and without the byte-order mark, in
+    // the calculator's layout and in the download layout: the same columns and the same
+    // coefficient as the CP932 file.
+    QTemporaryDir dir;
+    std::ifstream in(KEV_SOURCE_DIR "/samples/import/amedas-sample.csv", std::ios::binary);
+    const std::string cp932((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string utf8 = Cp932ToUtf8(cp932);
+    std::string download =
+        "ダウンロードした時刻：2024/07/01 10:00:00\r\n\r\n"
+        ",サンプル,サンプル,サンプル\r\n"
+        "年月日時,気温(℃),気温(℃),降水量(mm)\r\n"
+        ",,品質情報,\r\n";
+    for (int h = 1; h <= 24; ++h)
+        download += "2010/6/1 " + std::to_string(h % 24) + ":00:00,15.9,8,0.0\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* temp;
+        const char* rain;
+    } files[] = {
+        {"utf8.csv", utf8, "15.9", "0.0"},
+        {"bom.csv", "\xEF\xBB\xBF" + utf8, "15.9", "0.0"},
+        {"download.csv", download, "15.9", "0.0"},
+    };
+    for (const auto& f : files) {
+        const QString path = dir.filePath(QString::fromUtf8(f.name));
+        WriteFileBytesAtomic(path.toStdString(), f.bytes);
+        TFormEarAMeDASGet w;
+        MessageWatch box;
+        QVERIFY2(w.ImportFile(path), f.name);
+        QCOMPARE(box.seen, 0);
+        QCOMPARE(w.StringGridAMeDAS->item(0, 0)->text(), QStringLiteral("2010/06/01"));
+        QCOMPARE(w.StringGridAMeDAS->item(0, 2)->text(), QString::fromUtf8(f.rain));  // 降水量
+        QCOMPARE(w.StringGridAMeDAS->item(0, 3)->text(), QString::fromUtf8(f.temp));  // 気温
+        if (std::string(f.name) != "download.csv") {
+            QCOMPARE(w.MemoHead->toPlainText(),
+                     QStringLiteral("アメダス時別値 サンプル観測所（架空の地点）"));
+            w.MaskEditFromYMD->setText(QStringLiteral("2010/06/01"));
+            w.CalcCoefficient();
+            QCOMPARE(w.ListBoxCalc->item(0)->text(), QStringLiteral("2010/06/01 487.1/24 20.0"));
+            QCOMPARE(w.EditTeion->text(), QStringLiteral("1"));
+        }
+    }
+    // Headings in bytes neither encoding defines are refused, never guessed.
+    const QString bad = dir.filePath(QStringLiteral("latin1.csv"));
+    WriteFileBytesAtomic(bad.toStdString(),
+                         "date,heure,pluie,temp\xE9,soleil\r\n"  // Latin-1
+                         "2010/06/01,1,0.0,15.9,0.0\r\n");
+    TFormEarAMeDASGet w;
+    MessageWatch box;
+    QVERIFY(!w.ImportFile(bad));
+    QCOMPARE(box.seen, 1);
+    QCOMPARE(box.text, bad + QStringLiteral(" の 1 行目の文字を読めません（ファイルの文字コードは "
+                                            "CP932 (シフトJIS) か UTF-8 にしてください）"));
+    QCOMPARE(w.StringGridAMeDAS->rowCount(), 0);
 }
 
 void TestEarAMeDASGet::temperatureWarningBeforeComputing() {

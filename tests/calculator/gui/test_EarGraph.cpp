@@ -5,9 +5,12 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "EarConsts.h"
 #include "EarExport.h"
@@ -268,6 +271,30 @@ void TestEarGraph::tableAndCsv() {
     QVERIFY(utf8.startsWith("\xEF\xBB\xBF\"出穂後日数\""));
     QCOMPARE(ReadTextLines(S(dir.filePath(QStringLiteral("utf8.csv")))), lines);
 
+    // A name typed without its extension that exists with it: asked about before it is
+    // replaced (no: the file is kept).
+    {
+        const QString keep = dir.filePath(QStringLiteral("keep.csv"));
+        WriteFileBytesAtomic(S(keep), "kept");
+        QStringList asked;
+        auto boxes = ModalWatch::Every<QMessageBox>([&](QMessageBox* box) {
+            asked << box->text();
+            box->done(QMessageBox::No);
+        });
+        auto watch = ModalWatch::On<QFileDialog>([&](QFileDialog* d) {
+            d->selectNameFilter(QString::fromUtf8(EarFilterCsvCp932));
+            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            edit->setText(dir.filePath(QStringLiteral("keep")));
+            QMetaObject::invokeMethod(d, "accept");
+            if (d->isVisible()) d->reject();
+        });
+        g.ButtonCsvClick();
+        QCOMPARE(watch->seen, 1);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked[0].contains(QStringLiteral("keep.csv")));
+        QCOMPARE(FileBytes(keep), QByteArray("kept"));
+    }
+
     // A folder that is not there: the message, nothing written.
     MessageWatch box;
     SaveThroughDialog(&TFormEarGraph::ButtonCsvClick, g, EarFilterCsvCp932,
@@ -303,15 +330,34 @@ void TestEarGraph::imagesAndPrintout() {
     QVERIFY(svg.contains("width=\"696"));
     QVERIFY(QString::fromUtf8(svg).contains(QStringLiteral("試験区A")));
 
-    // Without a printer: a PDF beside the program, and a message that says where.
+    // An image named .jpg is JPEG; an extension no image format has is refused.
+    g.SaveImage(dir.filePath(QStringLiteral("graph.jpg")));
+    QVERIFY(FileBytes(dir.filePath(QStringLiteral("graph.jpg"))).startsWith("\xFF\xD8\xFF"));
+    QVERIFY(QImage(dir.filePath(QStringLiteral("graph.jpg")), "JPG").size() == QSize(696, 480));
+    bool refused = false;
+    try {
+        g.SaveImage(dir.filePath(QStringLiteral("graph.txt")));
+    } catch (const std::exception&) {
+        refused = true;
+    }
+    QVERIFY(refused);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("graph.txt"))));
+
+    // Without a printer: a PDF in the folder 印刷 beside the program (not among the
+    // help files), and a message that says where; a second print keeps the first.
     EarPrintToPdfOnly = true;
-    MessageWatch box;
+    MessageWatch box(true);
     g.ButtonPrintClick();
-    EarPrintToPdfOnly = false;
-    QCOMPARE(box.seen, 1);
     const QString pdf = box.text.section(QLatin1Char('\n'), 1);
-    QVERIFY2(pdf.startsWith(ProgramDir()) && pdf.endsWith(QStringLiteral(".pdf")),
+    g.ButtonPrintClick();
+    const QString second = box.text.section(QLatin1Char('\n'), 1);
+    EarPrintToPdfOnly = false;
+    QCOMPARE(box.seen, 2);
+    QVERIFY2(pdf.startsWith(ProgramDir() + QStringLiteral("/印刷/被害籾率グラフ_")) &&
+                 pdf.endsWith(QStringLiteral(".pdf")),
              qPrintable(box.text));
+    QVERIFY(second != pdf && QFile::exists(second) && QFile::exists(pdf));
+    QVERIFY(QDir(ProgramDir()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
     QVERIFY(box.text.startsWith(QStringLiteral("プリンタが設定されていないため")));
     const QByteArray bytes = FileBytes(pdf);
     QVERIFY(bytes.startsWith("%PDF"));
@@ -319,4 +365,5 @@ void TestEarGraph::imagesAndPrintout() {
     if (const QByteArray d = qgetenv("KEV_GRAB_DIR"); !d.isEmpty())
         QFile::copy(pdf, QString::fromLocal8Bit(d) + QStringLiteral("/graph-print.pdf"));
     QFile::remove(pdf);
+    QFile::remove(second);
 }

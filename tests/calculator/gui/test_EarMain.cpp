@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include <functional>
 
@@ -121,6 +123,23 @@ void TestEarMain::refusedParametersOpenNoGraph() {
         QCOMPARE(box.text, QString::fromStdString(Format(EarMsgBasePositive, {"定数項(b)"})));
     }
     QCOMPARE(graphs->seen, 0);
+    graphs.reset();
+
+    // a = 0 typed in the window is a curve: 0^(b^t) = 0 on every day.
+    WriteLines(ProgramDir() + QStringLiteral("/test_earforms.ini"), {"[Params]"});
+    TFormEarMain zero;
+    zero.Edita->setText(QStringLiteral("0"));
+    std::vector<long double> rates;
+    auto drawn = ModalWatch::On<TFormEarGraph>([&](TFormEarGraph* g) {
+        for (const TBlastCount& c : g->Points()) rates.push_back(c.Rate);
+        g->close();
+    });
+    MessageWatch none;
+    zero.ButtonCalc->click();
+    QCOMPARE(none.seen, 0);
+    QCOMPARE(drawn->seen, 1);
+    QVERIFY(!rates.empty());
+    QVERIFY(std::all_of(rates.begin(), rates.end(), [](long double r) { return r == 0; }));
 }
 
 void TestEarMain::keyFilterOfTheFields() {

@@ -30,6 +30,7 @@ private slots:
     void fileWithTooFewItemsKeepsTheWindowClosed();
     void keisuKeyFilter();
     void sampleStationFile();
+    void utf8StationFilesAreReadOrRefused();
     void temperatureWarningBeforeComputing();
     void onlyTheCoefficientShownCanBeTaken();
 };

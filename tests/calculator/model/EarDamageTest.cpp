@@ -152,17 +152,33 @@ TEST(EarDamage, ReadsTextsAsStated) {
     EXPECT_EQ(ReadBlastParams(TBlastParamTexts{}).EIL, 69.43L);
 }
 
-// Bases that are not positive can only come from the settings file: refused.
-TEST(EarDamage, NonPositiveBasesAreRefused) {
+// A base of 0 is a curve of the formula: a = 0 gives 0^(b^t) = 0 on every day; b = 0
+// gives a^1 on the heading day and a^0 = 1 (the upper limit) after it.
+TEST(EarDamage, ZeroBasesGiveTheirCurve) {
+    TBlastParamTexts t;
+    t.a = "0";
+    std::vector<TBlastCount> zeros;
+    CalcBlastCounts(t, zeros);
+    ASSERT_GT(zeros.size(), 1u);
+    for (const TBlastCount& c : zeros) EXPECT_EQ(c.Rate, 0) << c.Day;
+    t.a = "0.25";
+    t.b = "0";
+    std::vector<TBlastCount> steps;
+    CalcBlastCounts(t, steps);
+    ASSERT_GT(steps.size(), 2u);
+    EXPECT_GT(steps[1].Rate, 0);
+    EXPECT_EQ(steps[0].Rate, steps[1].Rate * 0.25L);
+    for (std::size_t i = 2; i < steps.size(); ++i) EXPECT_EQ(steps[i].Rate, steps[1].Rate);
+}
+
+// Negative bases can only come from the settings file: refused.
+TEST(EarDamage, NegativeBasesAreRefused) {
     struct Case {
         const char* a;
         const char* b;
         const char* label;
     };
-    const Case cases[] = {{"0", "0.9", "係数(a)"},
-                          {"-0.5", "0.9", "係数(a)"},
-                          {"0.00002", "0", "定数項(b)"},
-                          {"0.00002", "-0.9", "定数項(b)"}};
+    const Case cases[] = {{"-0.5", "0.9", "係数(a)"}, {"0.00002", "-0.9", "定数項(b)"}};
     for (const Case& c : cases) {
         TBlastParamTexts t;
         t.a = c.a;

@@ -219,6 +219,44 @@ TEST_F(TextFileTest, ReadSplitsAtEveryKindOfLineEnd) {
     }
 }
 
+TEST(TextEncoding, Utf8WithoutMarkIsDetectedWhereCp932CannotReadIt) {
+    const std::string utf8 = "年月日,時,降水量(mm),気温(℃)\r\n2010/06/01,1,0.0,15.9";
+    const std::string cp932 = Utf8ToCp932(utf8);
+    struct Case {
+        std::string bytes;
+        TTextEncoding encoding;
+    };
+    const std::vector<Case> cases = {
+        {utf8, TTextEncoding::Utf8},
+        {"\xEF\xBB\xBF" + utf8, TTextEncoding::Utf8Bom},
+        {cp932, TTextEncoding::Cp932},
+        {"2010/06/01,1,0.0,15.9", TTextEncoding::Cp932},  // ASCII: either
+        // Valid in both (UTF-8 "表" is CP932 "陦ｨ"): the programs' own encoding.
+        {"\xE8\xA1\xA8", TTextEncoding::Cp932},
+        // Neither: CP932, whose undefined bytes become U+FFFD.
+        {"a\xFF\xE9", TTextEncoding::Cp932},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DetectTextEncoding(c.bytes), c.encoding) << testing::PrintToString(c.bytes);
+    const Lines expected = {"年月日,時,降水量(mm),気温(℃)", "2010/06/01,1,0.0,15.9"};
+    EXPECT_EQ(DecodeTextLines(utf8), expected);
+    EXPECT_EQ(DecodeTextLines(cp932), expected);
+    EXPECT_EQ(DecodeTextLines("\xEF\xBB\xBF" + utf8), expected);
+    // A line with bytes neither encoding defines is named, with the encodings read.
+    const Lines bad = DecodeTextLines("temp\xE9,1");  // Latin-1
+    EXPECT_TRUE(HasUndecodedBytes(bad[0]));
+    EXPECT_FALSE(HasUndecodedBytes(expected[0]));
+    try {
+        CheckDecodedLine(bad[0], "/d/x.csv", 3);
+        ADD_FAILURE() << "not refused";
+    } catch (const EWynError& e) {
+        EXPECT_STREQ(e.what(),
+                     "/d/x.csv の 3 行目の文字を読めません（ファイルの文字コードは CP932 "
+                     "(シフトJIS) か UTF-8 にしてください）");
+    }
+    EXPECT_NO_THROW(CheckDecodedLine(expected[0], "/d/x.csv", 1));
+}
+
 TEST_F(TextFileTest, ReadOfMissingFileNamesThePath) {
     const std::string path = Path("ない.csv");
     try {

@@ -177,6 +177,43 @@ private slots:
             QCOMPARE(w.Messages.size(), 1);
         }
         OrDocumentOpener = nullptr;
+        {
+            // The desktop's opener starts, then finds no program for the file and ends
+            // with a failure: the message comes when it has ended, naming the file and
+            // its folder; an opener that succeeds says nothing.
+            QFile pdf(dir.path() + QStringLiteral("/操作説明書.pdf"));
+            QVERIFY(pdf.open(QIODevice::WriteOnly));
+            pdf.close();
+            const QString log = dir.path() + QStringLiteral("/opened.txt");
+            const QString failing = dir.path() + QStringLiteral("/no-method.sh");
+            const QString working = dir.path() + QStringLiteral("/opens.sh");
+            const auto script = [](const QString& path, const QString& body) {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(body.toUtf8());
+                f.close();
+                f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            };
+            script(failing, QStringLiteral("#!/bin/sh\nsleep 0.2\necho \"xdg-open: no method "
+                                           "available for opening '$1'\" >&2\nexit 3\n"));
+            script(working, "#!/bin/sh\nprintf '%s' \"$1\" > '" + log + "'\n");
+            guitest::ModalWatcher w;
+            OrDocumentOpenCommand = working;
+            main.MenuHelp->actions().last()->trigger();
+            QTRY_VERIFY(QFile::exists(log));
+            QTest::qWait(100);
+            QVERIFY(w.Messages.isEmpty());
+            QFile opened(log);
+            QVERIFY(opened.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(opened.readAll()), pdf.fileName());
+            OrDocumentOpenCommand = failing;
+            main.MenuHelp->actions().last()->trigger();
+            QVERIFY(w.Messages.isEmpty());  // not known yet
+            QTRY_COMPARE(w.Messages.size(), 1);
+            QVERIFY(w.Messages[0].startsWith(QStringLiteral("操作説明書.pdf を開けません。")));
+            QVERIFY(w.Messages[0].contains(QStringLiteral("ファイルの場所: ") + dir.path()));
+            OrDocumentOpenCommand = QStringLiteral("xdg-open");
+        }
         main.show();
         guitest::Grab(&main, QStringLiteral("OrMain"));
 

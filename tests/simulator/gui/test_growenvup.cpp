@@ -158,7 +158,7 @@ private slots:
             const char* message;
         } cases[] = {
             {[](TFormOrGrowUp& e) { e.StringGridArea->item(0, 2)->setText(QString()); },
-             "葉面積 は 0 以上の値を入力してください"},
+             "一枚当たり葉面積（3 枚目） には 0 から 10000 の数値を入力してください（未入力）"},
             {[](TFormOrGrowUp& e) {
                  e.StringGridInterval->item(0, 0)->setText(QStringLiteral("0"));
              },
@@ -168,7 +168,14 @@ private slots:
              },
              "イネの生育制御係数（5） には 0 から 65535 の整数を入力してください（入力: 70000）"},
             {[](TFormOrGrowUp& e) { e.EditYorei->setText(QStringLiteral("x")); },
-             "計算開始時の葉令 には数値を入力してください（入力: x）"},
+             "計算開始時の葉令 には 0 から 100 の数値を入力してください（入力: x）"},
+            // The run's ranges (an empty field is no 0).
+            {[](TFormOrGrowUp& e) { e.StringGridInterval->item(0, 1)->setText("1e308"); },
+             "出葉間隔（2 枚目） には 0 から 366 の数値を入力してください（入力: 1e308）"},
+            {[](TFormOrGrowUp& e) { e.StringGridArea->item(0, 0)->setText("-1"); },
+             "一枚当たり葉面積（1 枚目） には 0 から 10000 の数値を入力してください（入力: -1）"},
+            {[](TFormOrGrowUp& e) { e.EditYorei->setText(QString()); },
+             "計算開始時の葉令 には 0 から 100 の数値を入力してください（未入力）"},
             {[](TFormOrGrowUp& e) { e.EditTitle->setText(QString()); },
              "タイトルが入力されていないと登録できません"},
             {[](TFormOrGrowUp& e) { e.EditTitle->setText(QStringLiteral("other")); },
@@ -191,6 +198,145 @@ private slots:
             QVERIFY(e.Modified);
         }
         QVERIFY(!fs::exists(fs::path(m->GrowDir) / ".." / "外.OGP"));
+    }
+
+    // Enter and Tab go through the leaves shown: after the last one the cursor leaves
+    // for the next field, so nothing typed lands in a hidden leaf (nor is saved there).
+    void enterAndTabNeverEnterHiddenLeaves() {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        m->GrowDir = Folder(dir, "生育");
+        m->EnvDir = Folder(dir, "栽培");
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+            TFormOrGrowUp grow(*m);
+            TFormOrEnvUp env(*m);
+            const struct {
+                QWidget* window;
+                QLineEdit* count;
+                std::function<void()> countLeft;
+                QTableWidget* grid;
+                QTableWidget* next;
+            } editors[] = {
+                {&grow, grow.EditMaisu, [&] { grow.EditMaisuExit(); }, grow.StringGridInterval,
+                 grow.StringGridArea},
+                {&env, env.EditMaisu, [&] { env.EditMaisuExit(); }, env.StringGridSensib, nullptr},
+            };
+            for (const auto& c : editors) {
+                c.count->setText(QStringLiteral("5"));
+                c.countLeft();
+                const QString hidden = OrCellText(c.grid, 0, 5);
+                c.window->show();
+                QVERIFY(QTest::qWaitForWindowActive(c.window));
+                c.grid->setFocus();
+                c.grid->setCurrentCell(0, 0);
+                for (int i = 1; i <= 5; ++i) {
+                    QTest::keyClicks(QApplication::focusWidget(), QString::number(i));
+                    QTest::keyClick(QApplication::focusWidget(), key);
+                }
+                for (int i = 0; i < 5; ++i)
+                    QCOMPARE(OrCellText(c.grid, 0, i), QString::number(i + 1));
+                QCOMPARE(OrCellText(c.grid, 0, 5), hidden);
+                // The focus left the grid for the next field.
+                QWidget* focus = QApplication::focusWidget();
+                QVERIFY(focus && focus != c.grid && !c.grid->isAncestorOf(focus));
+                if (c.next) {
+                    QVERIFY(focus == c.next || c.next->isAncestorOf(focus));
+                    QTest::keyClicks(focus, QStringLiteral("9"));
+                    QTest::keyClick(QApplication::focusWidget(), key);
+                    QCOMPARE(OrCellText(c.next, 0, 0), QStringLiteral("9"));
+                }
+                // Shift+Tab comes back to the last leaf shown.
+                c.grid->setFocus();
+                c.grid->setCurrentCell(0, 0);
+                QTest::keyClick(c.grid, Qt::Key_Backtab, Qt::ShiftModifier);
+                QVERIFY(QApplication::focusWidget() != c.grid);
+                c.window->hide();
+            }
+        }
+    }
+
+    // Every value the run checks is checked against the run's range when the editor
+    // saves: the message names the field, the text and the range, and nothing is saved
+    // (the growth editor's cases are among its save checks above).
+    void cultivationValuesOutsideTheRunsRangesAreNeverSaved() {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        m->EnvDir = Folder(dir, "栽培");
+        const struct {
+            std::function<void(TFormOrEnvUp&)> change;
+            const char* message;
+        } env[] = {
+            {[](TFormOrEnvUp& e) { e.EditSehi->setText("-1"); },
+             "施肥水準 には 0 から 100 の数値を入力してください（入力: -1）"},
+            {[](TFormOrEnvUp& e) { e.EditSehi->setText("1e308"); },
+             "施肥水準 には 0 から 100 の数値を入力してください（入力: 1e308）"},
+            {[](TFormOrEnvUp& e) { e.EditSehi->setText(QString()); },
+             "施肥水準 には 0 から 100 の数値を入力してください（未入力）"},
+            {[](TFormOrEnvUp& e) { e.EditHoriNum->setText("1e308"); },
+             "水平拡散係数 には 0.1 から 100000 の数値を入力してください（入力: 1e308）"},
+            {[](TFormOrEnvUp& e) { e.EditVartNum->setText("0"); },
+             "垂直拡散係数 には 0.1 から 1000 の数値を入力してください（入力: 0）"},
+            {[](TFormOrEnvUp& e) { e.StringGridSensib->item(0, 2)->setText("101"); },
+             "葉位別感受性（3 枚目） には 0 から 100 の数値を入力してください（入力: 101）"},
+        };
+        for (const auto& c : env) {
+            TFormOrEnvUp e(*m);
+            e.EditTitle->setText(QStringLiteral("c"));
+            e.EditMaisu->setText(QStringLiteral("4"));
+            e.EditMaisuExit();
+            e.EditSehi->setText(QStringLiteral("1.0"));
+            e.EditInfectDays->setText(QStringLiteral("30"));
+            SetCells(e.StringGridSensib, {"1", "0.9", "0.8", "0.7"});
+            c.change(e);
+            guitest::ModalWatcher w;
+            e.MenuSaveClick();
+            QCOMPARE(w.Messages, QStringList({QString::fromUtf8(c.message)}));
+            QVERIFY(!fs::exists(m->EnvFileName("c")));
+        }
+    }
+
+    // Leaving a field or a cell with a value outside the run's range names it at once
+    // and brings the focus back to it.
+    void aValueOutsideItsRangeIsNamedWhenTheFieldIsLeft() {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        m->GrowDir = Folder(dir, "生育");
+        TFormOrGrowUp e(*m);
+        e.EditMaisu->setText(QStringLiteral("3"));
+        e.EditMaisuExit();
+        e.show();
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        guitest::ModalWatcher w;
+        e.EditYorei->setFocus();
+        e.EditYorei->setText(QStringLiteral("200"));
+        QTest::keyClick(e.EditYorei, Qt::Key_Tab);
+        QTRY_COMPARE(w.Messages.size(), 1);
+        QCOMPARE(w.Messages[0],
+                 QStringLiteral(
+                     "計算開始時の葉令 には 0 から 100 の数値を入力してください（入力: 200）"));
+        QTRY_COMPARE(e.focusWidget(), static_cast<QWidget*>(e.EditYorei));
+        e.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        // A value inside the range passes without a word.
+        e.EditYorei->setText(QStringLiteral("12.5"));
+        QTest::keyClick(e.EditYorei, Qt::Key_Tab);
+        QTest::qWait(50);
+        QCOMPARE(w.Messages.size(), 1);
+        // A cell: Enter after 1e308 names the leaf and opens the cell again.
+        e.StringGridInterval->setFocus();
+        e.StringGridInterval->setCurrentCell(0, 1);
+        e.StringGridInterval->editItem(e.StringGridInterval->item(0, 1));
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != e.StringGridInterval);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("1e308"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(w.Messages.size(), 2);
+        QCOMPARE(w.Messages[1],
+                 QStringLiteral(
+                     "出葉間隔（2 枚目） には 0 から 366 の数値を入力してください（入力: 1e308）"));
+        QTRY_COMPARE(e.StringGridInterval->currentColumn(), 1);
+        e.hide();
     }
 
     void closeQuestionOnlyForChangesAndDeleteAfterTheQuestion() {
@@ -318,7 +464,8 @@ private slots:
         list.MenuNewClick();
         QCOMPARE(seen, QStringList({"栽培条件設定 (新規追加)", "3.0", "2826", "0", "drag off",
                                     "resistance off", "open", "sus off", "resistance on"}));
-        QCOMPARE(w.Messages, QStringList({"感染可能日数 は 0 以上の値を入力してください"}));
+        QCOMPARE(w.Messages, QStringList({"葉身の感染可能日数 には 1 から 65535 の整数を入力して"
+                                          "ください（入力: 0）"}));
         QCOMPARE(list.Titles(), QStringList({"新しい栽培"}));
         TEnvParams p(*m);
         p.LoadFromFile(m->EnvFileName("新しい栽培"));

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QtTest>
 
@@ -206,6 +207,50 @@ private slots:
             QVERIFY(!e.isVisible());
             QVERIFY(w.Messages.isEmpty());
         }
+    }
+
+    // The question is owned by the window being closed and stays above the progress
+    // window; left unanswered until the run ends by itself, it is withdrawn and the
+    // window closes as it was asked to.
+    void theCloseQuestionIsOnTopAndWithdrawnWhenTheRunEnds() {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        if (!LayOutSample(dir, *m)) QSKIP("sample data set not present");
+        TFormOrExecUp e(*m);
+        OpenSample(e, *m, 5);
+        QStringList others;
+        QPointer<QMessageBox> question;
+        bool onTop = false, owned = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* t : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(t);
+                if (!box || !box->isVisible()) continue;
+                if (box->text().contains(QStringLiteral("計算を中止して閉じますか"))) {
+                    if (!question) {
+                        question = box;
+                        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                        owned = box->parentWidget() == &e;
+                    }
+                } else {
+                    others << box->text();
+                    box->buttons().front()->click();
+                }
+            }
+        });
+        poll.start();
+        QSignalSpy finished(&e, &QDialog::finished);
+        e.IroBtnSimuExecuteClick();
+        QVERIFY(e.Running());
+        QTimer::singleShot(0, &e, [&] { e.reject(); });  // the close box, left unanswered
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.isVisible(), 10000);
+        QVERIFY(onTop);
+        QVERIFY(owned);
+        QVERIFY(!question || !question->isVisible());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(others, QStringList({"シミュレーション終了"}));
     }
 
     void closingTheMainWindowDuringARunAsksWhetherToStop() {

@@ -240,6 +240,25 @@ private slots:
                  e.StringGridParams->item(0, scInducedDays)->setText(QStringLiteral("-1"));
              },
              "1 行目（L1）の誘導日数 には 0 から 100 の整数を入力してください（入力: -1）"},
+            // The run's ranges: lesions from 0, rates up to 100, stabilizing from 0.
+            {[](TFormOrStumUp& e) {
+                 e.StringGridParams->item(0, scLesion)->setText(QStringLiteral("-1"));
+             },
+             "1 行目（L1）の病斑数 には 0 から 1000000 の数値を入力してください（入力: -1）"},
+            {[](TFormOrStumUp& e) {
+                 e.StringGridParams->item(1, scSelf)->setText(QStringLiteral("1e308"));
+             },
+             "2 行目（L2）の分配率自 には 0 から 100 の数値を入力してください（入力: 1e308）"},
+            {[](TFormOrStumUp& e) {
+                 e.StringGridParams->item(2, scStabilizing)->setText(QStringLiteral("-0.5"));
+             },
+             "3 行目（L3）の安定化淘汰 には 0 から 1 の数値を入力してください（入力: -0.5）"},
+            {[](TFormOrStumUp& e) {
+                 e.StringGridParams->item(0, scInducedLength)->setText(QString());
+             },
+             "1 行目（L1）の誘導長径 には 0 から 1000 の数値を入力してください（未入力）"},
+            {[](TFormOrStumUp& e) { e.EditLeaf->setText(QStringLiteral("256")); },
+             "感染葉 には 1 から 255 の整数を入力してください（入力: 256）"},
             {[](TFormOrStumUp& e) { e.MaskEditDay->setText(QString()); },
              "感染日が入力されていません"},
             {[](TFormOrStumUp& e) { e.EditLeaf->setText(QStringLiteral("0")); },

@@ -633,6 +633,59 @@ private slots:
         QCOMPARE(hub.SelectedDay(), 0);
     }
 
+    // What the day cannot take (not a number, outside the run's range) is refused with
+    // the date, the field and the range: the editor stays on the day, nothing of it is
+    // stored, and the hub saves nothing of it either.
+    void dayEditorRefusesWhatTheDayCannotTake() {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir);
+        m->WeatherDir = SubDir(dir, "気象");
+        WriteSet(*m, "w1");
+        const struct {
+            std::function<void(TFormOrWeatUp&)> change;
+            const char* message;
+        } cases[] = {
+            {[](TFormOrWeatUp& e) { e.EditRain->setText(QStringLiteral("abc")); },
+             "07/02 の雨量 には 0 から 2000 の数値を入力してください（入力: abc）"},
+            {[](TFormOrWeatUp& e) { e.EditRain->setText(QStringLiteral("-1")); },
+             "07/02 の雨量 には 0 から 2000 の数値を入力してください（入力: -1）"},
+            {[](TFormOrWeatUp& e) { e.EditRain->setText(QStringLiteral("1e308")); },
+             "07/02 の雨量 には 0 から 2000 の数値を入力してください（入力: 1e308）"},
+            {[](TFormOrWeatUp& e) { e.EditSun->setText(QStringLiteral("25")); },
+             "07/02 の日照 には 0 から 24 の数値を入力してください（入力: 25）"},
+            {[](TFormOrWeatUp& e) { e.StringGridTemp->item(0, 1)->setText(QStringLiteral("x")); },
+             "07/02 の気温(15時) には -50 から 60 の数値を入力してください（入力: x）"},
+            {[](TFormOrWeatUp& e) { e.StringGridWind->item(0, 0)->setText(QStringLiteral("a")); },
+             "07/02 の風力(12時) には 0 から 2147483647 の整数を入力してください（入力: a）"},
+        };
+        for (const auto& c : cases) {
+            TFormOrWeatVw hub(*m);
+            hub.Weather->LoadFromFile(m->WeatherFileName("w1"));
+            hub.ShowWeather();
+            hub.SelectDay(1);
+            hub.Weather->SetCurrentDate(hub.Weather->StartDate + 1);
+            const TWeatherDay before = hub.Weather->GetDay(1);
+            TFormOrWeatUp up(*m, *hub.Weather, &hub);
+            c.change(up);
+            up.StringGridTemp->item(0, 0)->setText(QStringLiteral("30.5"));  // a good value
+            guitest::ModalWatcher w;
+            up.IroBtnNextClick();  // refused: stays on 07/02
+            QCOMPARE(up.MaskEditDate->text(), QStringLiteral("07/02"));
+            QCOMPARE(w.Messages, QStringList({QString::fromUtf8(c.message)}));
+            QVERIFY(hub.Weather->GetDay(1).Precipitation == before.Precipitation);
+            QVERIFY(hub.Weather->GetDay(1).Temperature[0] == before.Temperature[0]);
+            QVERIFY(hub.Weather->GetDay(1).Sunshine == before.Sunshine);
+            // The missing mark 999 is taken where the table keeps it.
+            up.EditRain->setText(QStringLiteral("999"));
+            up.EditSun->setText(QStringLiteral("4"));
+            up.StringGridTemp->item(0, 1)->setText(QStringLiteral("20"));
+            up.StringGridWind->item(0, 0)->setText(QStringLiteral("1"));
+            up.StoreDay();
+            QCOMPARE(hub.Weather->GetDay(1).Precipitation, 999.0L);
+            QCOMPARE(hub.Weather->GetDay(1).Temperature[0], 30.5L);
+        }
+    }
+
     // ---- Dew, merge, print ------------------------------------------------------------
 
     void dewChooserAddsDewTimesOrChangesNothing() {

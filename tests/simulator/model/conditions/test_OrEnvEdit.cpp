@@ -76,6 +76,7 @@ TEST_F(EnvEditTest, ANewDataSetWithoutSpraysIsAccepted) {
     f.Vertical = "3.0";
     f.Horizontal = "2826";
     f.SprayCount = "0";
+    for (int i = 0; i < 8; ++i) f.Susceptibility[i] = "1.0";  // the leaves that grow
     const TEnvParams blank(*Manage);
     const TEnvParams saved = f.Apply(blank, 2026);
     EXPECT_EQ(saved.SprayCount, 0);
@@ -118,19 +119,23 @@ TEST_F(EnvEditTest, SavingRefusesWithTheMessageOfTheFirstBadField) {
     };
     const Case cases[] = {
         {"infectable days 0", [](TEnvForm& f) { f.InfectableDays = "0"; },
-         "感染可能日数 は 0 以上の値を入力してください"},
+         "葉身の感染可能日数 には 1 から 65535 の整数を入力してください（入力: 0）"},
         {"infectable days empty", [](TEnvForm& f) { f.InfectableDays = ""; },
-         "感染可能日数 は 0 以上の値を入力してください"},
+         "葉身の感染可能日数 には 1 から 65535 の整数を入力してください（未入力）"},
         {"infectable days beyond 16 bits", [](TEnvForm& f) { f.InfectableDays = "70000"; },
-         "葉身の感染可能日数 には 0 から 65535 の整数を入力してください（入力: 70000）"},
+         "葉身の感染可能日数 には 1 から 65535 の整数を入力してください（入力: 70000）"},
         {"vertical 0", [](TEnvForm& f) { f.Vertical = "0"; },
-         "垂直拡散係数 は 0 以上の値を入力してください"},
+         "垂直拡散係数 には 0.1 から 1000 の数値を入力してください（入力: 0）"},
         {"horizontal negative", [](TEnvForm& f) { f.Horizontal = "-1"; },
-         "水平拡散係数 は 0 以上の値を入力してください"},
+         "水平拡散係数 には 0.1 から 100000 の数値を入力してください（入力: -1）"},
         {"horizontal not a number", [](TEnvForm& f) { f.Horizontal = "2826x"; },
-         "水平拡散係数 には数値を入力してください（入力: 2826x）"},
+         "水平拡散係数 には 0.1 から 100000 の数値を入力してください（入力: 2826x）"},
         {"fertilizer not a number", [](TEnvForm& f) { f.Fertilizer = "多"; },
-         "施肥水準 には数値を入力してください（入力: 多）"},
+         "施肥水準 には 0 から 100 の数値を入力してください（入力: 多）"},
+        {"fertilizer empty", [](TEnvForm& f) { f.Fertilizer = ""; },
+         "施肥水準 には 0 から 100 の数値を入力してください（未入力）"},
+        {"fertilizer 1e308", [](TEnvForm& f) { f.Fertilizer = "1e308"; },
+         "施肥水準 には 0 から 100 の数値を入力してください（入力: 1e308）"},
         {"leaf count empty", [](TEnvForm& f) { f.LeafCount = ""; },
          "あと何枚葉が出るか には 1 から 15 の整数を入力してください（未入力）"},
         {"susceptibility not a number", [](TEnvForm& f) { f.Susceptibility[14] = "x"; },

@@ -50,17 +50,17 @@ TEST(GrowEdit, SavingRefusesWithTheMessageOfTheFirstBadField) {
     };
     const Case cases[] = {
         {"empty third area", [](TGrowForm& f) { f.Areas[2] = ""; },
-         "葉面積 は 0 以上の値を入力してください"},
+         "一枚当たり葉面積（3 枚目） には 0 から 10000 の数値を入力してください（未入力）"},
         {"interval 0", [](TGrowForm& f) { f.Intervals[1] = "0"; },
          "出葉間隔 は 0 以上の値を入力してください"},
         {"negative area", [](TGrowForm& f) { f.Areas[0] = "-1"; },
-         "葉面積 は 0 以上の値を入力してください"},
+         "一枚当たり葉面積（1 枚目） には 0 から 10000 の数値を入力してください（入力: -1）"},
         {"interval not a number", [](TGrowForm& f) { f.Intervals[0] = "abc"; },
-         "出葉間隔（1 枚目） には数値を入力してください（入力: abc）"},
+         "出葉間隔（1 枚目） には 0 から 366 の数値を入力してください（入力: abc）"},
         {"area not a number", [](TGrowForm& f) { f.Areas[2] = "1..2"; },
-         "一枚当たり葉面積（3 枚目） には数値を入力してください（入力: 1..2）"},
+         "一枚当たり葉面積（3 枚目） には 0 から 10000 の数値を入力してください（入力: 1..2）"},
         {"leaf age not a number", [](TGrowForm& f) { f.StartLeafAge = "x"; },
-         "計算開始時の葉令 には数値を入力してください（入力: x）"},
+         "計算開始時の葉令 には 0 から 100 の数値を入力してください（入力: x）"},
         // The file would hold a leaf age no load takes back.
         {"leaf age above 100", [](TGrowForm& f) { f.StartLeafAge = "2147483647"; },
          "計算開始時の葉令 には 0 から 100 の数値を入力してください（入力: 2147483647）"},
