@@ -94,6 +94,8 @@ bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRun
         };
         run.WriteDumps = options.WriteDumps;
         run.Threads = options.Threads;
+        run.WriteTidy = options.WriteTidy;
+        run.CommandLine = options.CommandLine;
         manage.RunSimulation(params, omNone, 0, options.RowMode, run);
         if (bar) bar->Finish(true);
         bar.reset();

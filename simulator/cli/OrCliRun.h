@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class TDMOrManage;
 
@@ -18,6 +19,8 @@ struct TCliRunOptions {
     // When >= 0: at the start of every simulated day the number of days begun, one line
     // each, is written to this file descriptor (the batch of "run --jobs" reads it).
     int ProgressFd = -1;
+    bool WriteTidy = false;                // the tables in long form too (tidy.csv)
+    std::vector<std::string> CommandLine;  // for the run record
 };
 
 // Runs the execution data set of the title. Success: "シミュレーション終了", the result

@@ -1,13 +1,19 @@
 #pragma once
 // What the batch command's tests share: the command run in-process with a fixed clock,
 // and the bytes of a file.
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "OrCli.h"
+#include "WynText.h"
 #include "WynFormat.h"
 
 namespace clitest {
@@ -45,5 +51,59 @@ inline std::string ReadBytes(const std::string& path) {
 inline bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
+
+// A copy of the sample data set in a folder of its own with its settings file, and
+// the command run on it in-process with the season year 2010 ("run --jobs" starts the
+// built executable).
+class SampleCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        std::random_device rd;
+        root_ = fs::temp_directory_path() /
+                ("kevsweep-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        fs::create_directories(root_);
+        Dir = root_.string() + "/";
+        for (const char* sub : {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行"})
+            fs::copy(std::string(KEV_SAMPLES) + "/" + sub, Dir + sub, fs::copy_options::recursive);
+        fs::copy_file(std::string(KEV_SAMPLES) + "/菌動態.txt", Dir + "菌動態.txt");
+        Ini = Dir + "kevranot.ini";
+        std::vector<std::string> ini = {"[Path]"};
+        for (const char* sub : {"栽培", "実行", "遺伝系統", "生育", "株情報", "気象"})
+            ini.push_back(std::string(sub) + "=\"" + Dir + sub + "/\"");
+        WriteTextLines(Ini, ini);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+    TResult Cli(std::vector<std::string> args, bool terminal = false,
+                const std::string& year = "2010") const {
+        args.insert(args.begin(), {"--ini", Ini, "--year", year});
+        TCliEnvironment env = Environment(terminal);
+        env.ExecutablePath = KEV_CLI_EXE;
+        return RunCli(args, env);
+    }
+
+    // Every file of the result folders of the titles, by folder and file name; not the
+    // run record, which holds the times and the command line of its run.
+    std::map<std::string, std::string> Results(const std::vector<std::string>& titles) const {
+        std::map<std::string, std::string> files;
+        for (const std::string& t : titles)
+            for (const auto& e : std::filesystem::directory_iterator(Folder(t)))
+                if (e.is_regular_file() && e.path().filename() != "run-record.json")
+                    files[t + "/" + e.path().filename().string()] = ReadBytes(e.path().string());
+        return files;
+    }
+
+    std::string Folder(const std::string& title) const { return Dir + "実行/" + title + ".OXP/"; }
+
+    std::string Dir;
+    std::string Ini;
+
+private:
+    std::filesystem::path root_;
+};
 
 }  // namespace clitest

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CliTestUtil.h"
+#include "OrVersion.h"
 #include "OrCli.h"
 #include "WynFormat.h"
 #include "WynText.h"
@@ -36,59 +37,14 @@ std::vector<std::string> SplitLines(const std::string& text, const std::string& 
     return lines;
 }
 
-class SweepTest : public ::testing::Test {
+class SweepTest : public clitest::SampleCopy {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        root_ = fs::temp_directory_path() /
-                ("kevsweep-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        fs::create_directories(root_);
-        Dir = root_.string() + "/";
-        for (const char* sub : {"気象", "生育", "栽培", "遺伝系統", "株情報", "実行"})
-            fs::copy(std::string(KEV_SAMPLES) + "/" + sub, Dir + sub, fs::copy_options::recursive);
-        fs::copy_file(std::string(KEV_SAMPLES) + "/菌動態.txt", Dir + "菌動態.txt");
-        Ini = Dir + "kevranot.ini";
-        std::vector<std::string> ini = {"[Path]"};
-        for (const char* sub : {"栽培", "実行", "遺伝系統", "生育", "株情報", "気象"})
-            ini.push_back(std::string(sub) + "=\"" + Dir + sub + "/\"");
-        WriteTextLines(Ini, ini);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-
-    // The command in-process; "run --jobs" starts the built executable.
-    TResult Cli(std::vector<std::string> args, bool terminal = false) const {
-        args.insert(args.begin(), {"--ini", Ini, "--year", "2010"});
-        TCliEnvironment env = clitest::Environment(terminal);
-        env.ExecutablePath = KEV_CLI_EXE;
-        return clitest::RunCli(args, env);
-    }
-
-    // Every file of the result folders of the titles, by folder and file name.
-    std::map<std::string, std::string> Results(const std::vector<std::string>& titles) const {
-        std::map<std::string, std::string> files;
-        for (const std::string& t : titles)
-            for (const auto& e : fs::directory_iterator(Folder(t)))
-                files[t + "/" + e.path().filename().string()] = ReadBytes(e.path().string());
-        return files;
-    }
-
-    std::string Folder(const std::string& title) const { return Dir + "実行/" + title + ".OXP/"; }
-
     // A short sweep of two variants: 30 days each.
     void TwoVariants(const std::string& prefix = "J") {
         const TResult v = Cli({"vary", "サンプル実行", "--set", "h-diff=300,1000", "--set",
                                "days=30", "--prefix", prefix});
         ASSERT_EQ(v.Status, CliExitOk) << v.Err;
     }
-
-    std::string Dir;
-    std::string Ini;
-
-private:
-    fs::path root_;
 };
 
 TResult RunExecutable(const std::string& args) {
@@ -308,8 +264,12 @@ TEST_F(SweepTest, SummaryOfASweepByTitlesOrFolders) {
     EXPECT_EQ(rows[0],
               "\"run\",\"h-diff\",\"days\",\"line\",\"final_1mm\",\"final_5mm\",\"audpc_5mm\","
               "\"peak_area_ratio\","
-              "\"peak_area_date\",\"threshold\",\"first_over_threshold\",\"outside_share\"");
+              "\"peak_area_date\",\"threshold\",\"first_over_threshold\",\"outside_share\","
+              "\"season_year\",\"version\",\"revision\"");
     EXPECT_TRUE(Contains(rows[1], ",2010-07-")) << rows[1];
+    // The season year and the version of the run from its record.
+    EXPECT_TRUE(Contains(rows[1], ",2010,\"" + KevranotVersion() + "\",\"" + KevranotRevision() + "\""))
+        << rows[1];
 }
 
 TEST_F(SweepTest, SummaryTellsWhatItCannotDo) {
