@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "BenchCompare.h"
+#include "OrRunRecord.h"
 #include "BenchData.h"
 #include "EngineTestUtil.h"
 #include "OrExecPa.h"
@@ -151,6 +152,8 @@ TEST_F(OrGaiaPlain, TablesWithoutDumpsAreTheTablesWithDumps) {
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(folders[0])) {
         const std::string name = entry.path().filename().string();
+        // The run record and the copies of the inputs are no tables.
+        if (!entry.is_regular_file() || name == RunRecordFileName) continue;
         CompareResultFile(folders[1] + name, folders[0] + name, name, 0, result);
         ++files;
     }
