@@ -5,6 +5,7 @@
 #include "OrCliJobs.h"
 #include "OrCliRerun.h"
 #include "OrCliRun.h"
+#include "OrCliShow.h"
 #include "OrCliSummary.h"
 #include "OrCliVary.h"
 #include "OrDataList.h"
@@ -555,6 +556,9 @@ std::string CliUsage() {
            "      結果フォルダの実行記録と条件ファイルの写しで同じ実行をもう一度行い、結果\n"
            "      ファイルがすべて同じか（違えばそのファイル）を表示します。--into FOLDER は\n"
            "      再実行を FOLDER（空か無いフォルダ）に残します。違いがあれば終了コード 1。\n"
+           "  show EXEC [--json]\n"
+           "      実行条件データ EXEC の実行が使う条件（実行・生育・栽培・同質遺伝子系統・株情報・\n"
+           "      気象）を、入力画面の項目名と単位とともに表示します（--json: JSON）。\n"
            "  list KIND\n"
            "      データのタイトルと作成日を一覧表示します。KIND: weather, growth,\n"
            "      cultivation, lines, hills, exec, morvican\n"
@@ -630,6 +634,7 @@ int KevranotCli(const std::vector<std::string>& args, std::ostream& out, std::os
         if (command == "summary") return CommandSummary(rest, out, err, env);
         if (command == "export") return CommandExport(rest, out, err, env);
         if (command == "rerun") return CommandRerun(rest, out, err, env);
+        if (command == "show") return CommandShow(rest, out, env);
         throw EUsage("不明なコマンドです: " + command);
     } catch (const EUsage& e) {
         err << "kevranot-cli: " << e.what() << "\n\n" << CliUsage();

@@ -112,6 +112,9 @@ public:
     // another number than the processors writes the key; WriteSettings leaves it as
     // it is). 0 or missing: as many as the processors.
     int RunThreads = 0;
+    // The windows' runs also write the tables in long form (tidy.csv): key "Tidy" of
+    // section "Run", 0 or 1, set in the execution editor and written with the settings.
+    bool RunTidy = false;
 
 private:
     void OutputResults(TOrGaia& field, int mode, TResultPresenter& view);

@@ -347,3 +347,52 @@ TEST_F(RecordTest, TidyExportHoldsEveryValueOfEveryTable) {
     EXPECT_EQ(notRun.Status, CliExitFailed);
     EXPECT_TRUE(Contains(notRun.Err, "分生胞子数.CSV ファイルが見つかりません")) << notRun.Err;
 }
+
+TEST_F(RecordTest, ShowGivesEveryInputWithItsLabelAndUnit) {
+    const TResult j = Cli({"show", "--json", "サンプル実行"});
+    ASSERT_EQ(j.Status, CliExitOk) << j.Err;
+    const auto doc = nlohmann::json::parse(j.Out);
+    // The values as the sample's files hold them (read here by hand).
+    const auto& exec = doc["execution"]["items"];
+    EXPECT_EQ(exec["start"]["value"], "2010-06-10");
+    EXPECT_EQ(exec["days"]["label"], "計算日数");
+    EXPECT_EQ(exec["days"]["unit"], "日");
+    EXPECT_EQ(exec["days"]["value"], 80);
+    EXPECT_EQ(exec["weather"]["value"], "サンプル気象");
+    const auto& grow = doc["growth"];
+    EXPECT_EQ(grow["file"], Dir + "生育/サンプル生育.OGP");
+    EXPECT_EQ(grow["items"]["start_leaf_age"]["value"], 7.5);
+    EXPECT_EQ(grow["items"]["leaf_count"]["value"], 8);
+    ASSERT_EQ(grow["tables"]["leaves"]["rows"].size(), 15u);
+    EXPECT_EQ(grow["tables"]["leaves"]["rows"][1], nlohmann::json::parse("[2, 4.5, 15.0]"));
+    EXPECT_EQ(grow["tables"]["leaves"]["columns"][2]["unit"], "cm2");
+    EXPECT_EQ(grow["items"]["growth_coefficients"]["value"], nlohmann::json::parse("[0,1,1,1,1]"));
+    EXPECT_EQ(doc["cultivation"]["items"]["h_diff"]["label"], "水平拡散係数");
+    EXPECT_EQ(doc["cultivation"]["items"]["h_diff"]["value"], 300.0);
+    // 4 lines and 3 races: 12 cells and 12 per-line race rows.
+    EXPECT_EQ(doc["lines_races"]["title"], "サンプル4系統3レース");
+    EXPECT_EQ(doc["lines_races"]["tables"]["cells"]["rows"].size(), 12u);
+    EXPECT_EQ(doc["rice_hills"]["tables"]["lines"]["rows"].size(), 4u);
+    EXPECT_EQ(doc["rice_hills"]["tables"]["lines"]["rows"][0][0], "L1-Pia");
+    EXPECT_EQ(doc["rice_hills"]["tables"]["race_lines"]["rows"].size(), 12u);
+    // 121 days of the weather file, eight periods each; the first day's first period.
+    const auto& days = doc["weather"]["tables"]["days"]["rows"];
+    EXPECT_EQ(doc["weather"]["items"]["days"]["value"], 121);
+    ASSERT_EQ(days.size(), 121u * 8u);
+    EXPECT_EQ(days[0], nlohmann::json::parse(R"(["2010-06-01", 0.0, 4.2, "12", 23.3, 2, 0, 0, 0])"));
+
+    const TResult t = Cli({"show", "サンプル実行"});
+    ASSERT_EQ(t.Status, CliExitOk) << t.Err;
+    EXPECT_TRUE(Contains(t.Out, "■ シミュレーション実行条件 「サンプル実行」 ")) << t.Out.substr(0, 400);
+    EXPECT_TRUE(Contains(t.Out, "\n  計算日数: 80 日\n"));
+    EXPECT_TRUE(Contains(t.Out, "\n  水平拡散係数: 300\n"));
+    EXPECT_TRUE(Contains(t.Out, "\n    葉位\t出葉間隔 (日)\t一枚当たり葉面積 (cm2)\n    1\t4\t12\n"));
+
+    // A set the conditions name that is missing is named by its loader.
+    fs::remove(Dir + "株情報/サンプル株.OSP");
+    const TResult missing = Cli({"show", "サンプル実行"});
+    EXPECT_EQ(missing.Status, CliExitFailed);
+    EXPECT_EQ(missing.Err, Dir + "株情報/サンプル株.OSP を開けません\n");
+    EXPECT_EQ(Cli({"show"}).Status, CliExitUsage);
+    EXPECT_EQ(Cli({"show", "a", "b"}).Status, CliExitUsage);
+}
