@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <string_view>
 
 namespace {
 
@@ -23,14 +24,32 @@ EWynError LineError(const std::string& path, std::size_t index, const std::strin
     return EWynError(Format("%s (%d 行目): %s", {path, static_cast<int>(index + 1), what}));
 }
 
+bool IsDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // "yyyy/mm/dd" as "yyyy-mm-dd"; false for anything else.
 bool IsoDate(const std::string& text, std::string& iso) {
-    static const std::regex form(R"(\d{4}/\d{2}/\d{2})");
     double date = 0;
-    if (!std::regex_match(text, form) || !TryStrToDate(text, date)) return false;
+    const std::string_view t(text);
+    if (t.size() != 10 || t[4] != '/' || t[7] != '/' || !IsDigits(t.substr(0, 4)) ||
+        !IsDigits(t.substr(5, 2)) || !IsDigits(t.substr(8, 2)) || !TryStrToDate(text, date))
+        return false;
     iso = text;
     std::replace(iso.begin(), iso.end(), '/', '-');
     return true;
+}
+
+// The number of "<name>(<digits>)" with at most `width` digits, and the name in front;
+// -1 for anything else.
+int TrailingNumber(std::string_view text, std::size_t width, std::string* name = nullptr) {
+    const auto open = text.rfind('(');
+    if (open == std::string_view::npos || text.size() < open + 3 || text.back() != ')') return -1;
+    const std::string_view digits = text.substr(open + 1, text.size() - open - 2);
+    if (digits.size() > width || !IsDigits(digits)) return -1;
+    if (name) *name = std::string(text.substr(0, open));
+    return std::stoi(std::string(digits));
 }
 
 bool IsNumber(const std::string& text) {
@@ -40,12 +59,14 @@ bool IsNumber(const std::string& text) {
 
 std::string Text(const std::string& text) { return text.empty() ? std::string() : QuoteItem(text); }
 
-// "(8)葉" gives 8, "(21)" 21; -1 for anything else.
+// "(8)葉" gives 8, "(21)" 21 (`after` "葉" and ""); -1 for anything else.
 int NumberInParentheses(const std::string& title, const std::string& after) {
-    static const std::regex form(R"(\((\d{1,3})\)(.*))");
-    std::smatch m;
-    if (!std::regex_match(title, m, form) || m[2].str() != after) return -1;
-    return std::stoi(m[1].str());
+    if (title.size() < after.size() + 3 || title.compare(0, 1, "(") != 0 ||
+        title.compare(title.size() - after.size(), after.size(), after) != 0)
+        return -1;
+    std::string name;
+    const int n = TrailingNumber(std::string_view(title).substr(0, title.size() - after.size()), 3, &name);
+    return name.empty() ? n : -1;
 }
 
 // The clock hour of a period label: the tables write midnight as 0, the dumps as 24.
@@ -99,12 +120,12 @@ TDump ReadDump(const std::string& path, bool withValues) {
     const std::vector<std::string> names = SplitCommaText(lines[n]);
     for (std::size_t c = 1; c < names.size(); ++c) {
         const std::string& name = names[c];
-        static const std::regex periodForm(R"((.*)\((\d{1,2})\))");
-        std::smatch m;
-        if (std::regex_match(name, m, periodForm)) {
-            if (!m[1].str().empty()) group = m[1].str();
+        std::string front;
+        const int hour = TrailingNumber(name, 2, &front);
+        if (hour >= 0) {
+            if (!front.empty()) group = front;
             dump.Quantities.push_back(group.empty() ? name : group);
-            dump.Periods.push_back(PeriodHour(std::stoi(m[2].str())));
+            dump.Periods.push_back(PeriodHour(hour));
         } else {
             group.clear();
             dump.Quantities.push_back(name);
