@@ -430,8 +430,8 @@ int CommandList(const std::vector<std::string>& args, std::ostream& out,
 
 int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const TCliEnvironment& env) {
-    const TParsedArgs a =
-        ParseArgs(args, {"--rows", "--jobs", "--progress-fd", "--threads"}, {"--no-dumps", "--tidy"});
+    const TParsedArgs a = ParseArgs(args, {"--rows", "--jobs", "--progress-fd", "--threads"},
+                                    {"--no-dumps", "--tidy"});
     if (a.Positional.empty()) throw EUsage("実行条件データのタイトル TITLE を指定してください");
     int rows = 0;
     if (a.Has("--rows") && (!ParseWholeNumber(a.Value("--rows"), rows) || rows > 6))
@@ -549,7 +549,8 @@ std::string CliUsage() {
            "         RESULT_FOLDER...|TITLE...\n"
            "      実行結果の表を縦長の形（1 行に 1 つの値、UTF-8 の CSV）で書き出します\n"
            "      （列: run,table,table_key,line,race,leaf,period,date,copied,value）。\n"
-           "      --tables は結果表の名前か英語名をカンマで区切って（既定 all）。--dumps は株・葉・\n"
+           "      --tables は結果表の名前か英語名をカンマで区切って（既定 all）。--dumps "
+           "は株・葉・\n"
            "      菌集団のダンプも別のファイルに（--out FILE なら FILE-dumps、--out FOLDER なら\n"
            "      FOLDER/tables.csv と FOLDER/dumps.csv）。--out が無ければ標準出力へ。\n"
            "  rerun RESULT_FOLDER [--into FOLDER]\n"
@@ -557,7 +558,8 @@ std::string CliUsage() {
            "      ファイルがすべて同じか（違えばそのファイル）を表示します。--into FOLDER は\n"
            "      再実行を FOLDER（空か無いフォルダ）に残します。違いがあれば終了コード 1。\n"
            "  show EXEC [--json]\n"
-           "      実行条件データ EXEC の実行が使う条件（実行・生育・栽培・同質遺伝子系統・株情報・\n"
+           "      実行条件データ EXEC "
+           "の実行が使う条件（実行・生育・栽培・同質遺伝子系統・株情報・\n"
            "      気象）を、入力画面の項目名と単位とともに表示します（--json: JSON）。\n"
            "  list KIND\n"
            "      データのタイトルと作成日を一覧表示します。KIND: weather, growth,\n"

@@ -30,8 +30,9 @@ TExportFiles ExportFiles(const std::string& out) {
     }
     const std::string name = ExtractFileName(out);
     const auto dot = name.rfind('.');
-    const std::string stem = dot == std::string::npos || dot == 0 ? out
-                                                                  : out.substr(0, out.size() - (name.size() - dot));
+    const std::string stem = dot == std::string::npos || dot == 0
+                                 ? out
+                                 : out.substr(0, out.size() - (name.size() - dot));
     const std::string ext = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
     return {out, stem + "-dumps" + ext};
 }
@@ -47,7 +48,8 @@ int CommandExport(const std::vector<std::string>& args, std::ostream& out, std::
     if (a.Has("--out") && a.Value("--out").empty()) CliUsageError("--out にはファイル名が必要です");
     const bool dumps = a.Flag("--dumps");
     if (dumps && !a.Has("--out"))
-        CliUsageError("--dumps には --out FILE か --out FOLDER が必要です（ダンプは別のファイルに書きます）");
+        CliUsageError(
+            "--dumps には --out FILE か --out FOLDER が必要です（ダンプは別のファイルに書きます）");
     std::vector<int> kinds;
     try {
         kinds = TidyTableKindsOf(a.Has("--tables") ? a.Value("--tables") : "all");
@@ -63,20 +65,23 @@ int CommandExport(const std::vector<std::string>& args, std::ostream& out, std::
         const std::string folder = CliResultFolder(arg, *manage);
         const std::string title = CliRunTitle(folder);
         if (seen.count(title))
-            throw EWynError(Format("実行 %s が二度あります（%s と %s）: 出力の run の列で区別できません",
-                                   {title, seen[title], folder}));
+            throw EWynError(
+                Format("実行 %s が二度あります（%s と %s）: 出力の run の列で区別できません",
+                       {title, seen[title], folder}));
         seen[title] = folder;
         runs.emplace_back(title, folder);
     }
 
     std::string tables = TidyTableHeader() + "\n";
     std::size_t tableRows = 0;
-    for (const auto& [title, folder] : runs) tableRows += AppendTidyTables(tables, title, folder, kinds);
+    for (const auto& [title, folder] : runs)
+        tableRows += AppendTidyTables(tables, title, folder, kinds);
     std::string dumpText;
     std::size_t dumpRows = 0;
     if (dumps) {
         dumpText = TidyDumpHeader() + "\n";
-        for (const auto& [title, folder] : runs) dumpRows += AppendTidyDumps(dumpText, title, folder);
+        for (const auto& [title, folder] : runs)
+            dumpRows += AppendTidyDumps(dumpText, title, folder);
     }
     if (!a.Has("--out")) {
         out << tables << std::flush;

@@ -38,7 +38,7 @@ struct TKindFolder {
     const char* Key;
 };
 const TKindFolder KindFolders[] = {
-    {"weather", "気象"},     {"growth", "生育"},         {"cultivation", "栽培"},
+    {"weather", "気象"},         {"growth", "生育"},       {"cultivation", "栽培"},
     {"lines_races", "遺伝系統"}, {"rice_hills", "株情報"},
 };
 
@@ -79,20 +79,22 @@ int CommandRerun(const std::vector<std::string>& args, std::ostream& out, std::o
     CheckTitle(record.Title);
     // The season year is the record's; a different one given is a mistake.
     if (a.Has("--year") && a.Value("--year") != std::to_string(record.SeasonYear))
-        throw EWynError(Format("rerun は実行記録のシーズンの年 %d で実行します（--year %s とは違います）",
-                               {record.SeasonYear, a.Value("--year")}));
+        throw EWynError(
+            Format("rerun は実行記録のシーズンの年 %d で実行します（--year %s とは違います）",
+                   {record.SeasonYear, a.Value("--year")}));
 
     // The copies, each checked against the record: a copy changed since is run as it
     // is now, and said.
     for (const TRunInput& input : record.Inputs) {
         const std::string copy = folder + input.Copy;
-        if (input.Copy.find("..") != std::string::npos || input.Copy.rfind(RunInputsFolderName, 0) != 0)
+        if (input.Copy.find("..") != std::string::npos ||
+            input.Copy.rfind(RunInputsFolderName, 0) != 0)
             throw EWynError(Format("実行記録 %s の写しの名前が違います: %s",
                                    {folder + RunRecordFileName, input.Copy}));
-        if (!FileExists(copy))
-            throw EWynError(Format("実行記録の写し %s がありません", {copy}));
+        if (!FileExists(copy)) throw EWynError(Format("実行記録の写し %s がありません", {copy}));
         if (Sha256Hex(ReadBytes(copy)) != input.Sha256)
-            err << "警告: " << copy << " は実行記録の SHA-256 と違います（実行の後で変更されています）\n";
+            err << "警告: " << copy
+                << " は実行記録の SHA-256 と違います（実行の後で変更されています）\n";
     }
 
     TTempFolder temp;
@@ -124,7 +126,8 @@ int CommandRerun(const std::vector<std::string>& args, std::ostream& out, std::o
     const std::string execDir = root + "実行" + PathDelim;
     ini.push_back("実行=\"" + execDir + "\"");
     const TRunInput* exec = record.Input("execution");
-    if (!exec) throw EWynError(Format("実行記録 %s に実行条件がありません", {folder + RunRecordFileName}));
+    if (!exec)
+        throw EWynError(Format("実行記録 %s に実行条件がありません", {folder + RunRecordFileName}));
     const std::string resultDir = execDir + record.Title + ".OXP" + PathDelim;
     fs::create_directories(resultDir);
     CopyFileTo(folder + exec->Copy, resultDir + record.Title + ".OXP");

@@ -9,7 +9,8 @@
 
 #include <ostream>
 
-int CommandShow(const std::vector<std::string>& args, std::ostream& out, const TCliEnvironment& env) {
+int CommandShow(const std::vector<std::string>& args, std::ostream& out,
+                const TCliEnvironment& env) {
     const TCliArgs a = CliParseArgs(args, {}, {"--json"});
     if (a.Positional.size() != 1)
         CliUsageError(a.Positional.empty() ? "実行条件データのタイトル EXEC を指定してください"

@@ -7,4 +7,5 @@
 
 struct TCliEnvironment;
 
-int CommandShow(const std::vector<std::string>& args, std::ostream& out, const TCliEnvironment& env);
+int CommandShow(const std::vector<std::string>& args, std::ostream& out,
+                const TCliEnvironment& env);

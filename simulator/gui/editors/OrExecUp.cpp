@@ -519,9 +519,9 @@ void TFormOrExecUp::SetRunning(bool running) {
     running_ = running;
     // Nothing that would change the data set, its conditions or the outputs, or start
     // another run, while the run lasts; the progress bar and its label stay as they are.
-    for (QWidget* w : std::initializer_list<QWidget*>{EditTitle, MaskEditDayCalcStart, EditCalcDays,
-                                                      EditWeather, EditEnv, EditGrow, EditStump,
-                                                      RadioGroupPrint, IroBtnSimuExecute, CheckBoxTidy})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             EditTitle, MaskEditDayCalcStart, EditCalcDays, EditWeather, EditEnv, EditGrow,
+             EditStump, RadioGroupPrint, IroBtnSimuExecute, CheckBoxTidy})
         w->setEnabled(!running);
     for (int i = 0; i < 4; ++i) {
         IroBtnSelect[i]->setEnabled(!running);

@@ -45,8 +45,8 @@ std::string HostName() {
 std::string ShellWord(const std::string& arg) {
     bool plain = !arg.empty();
     for (const unsigned char c : arg)
-        if (c < 0x80 && !std::isalnum(c) && std::string("_-./=:,+@%").find(static_cast<char>(c)) ==
-                                                std::string::npos)
+        if (c < 0x80 && !std::isalnum(c) &&
+            std::string("_-./=:,+@%").find(static_cast<char>(c)) == std::string::npos)
             plain = false;
     if (plain) return arg;
     std::string quoted = "'";
@@ -58,7 +58,7 @@ std::string ShellWord(const std::string& arg) {
 
 std::string Sha256Hex(std::string_view bytes) {
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
-                                                                       EVP_MD_CTX_free);
+                                                                      EVP_MD_CTX_free);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1 ||
@@ -136,10 +136,10 @@ std::string TRunRecord::ToJson() const {
 TRunRecord ReadRunRecord(const std::string& folder) {
     const std::string path = folder + RunRecordFileName;
     if (!FileExists(path))
-        throw EWynError(Format(
-            "結果フォルダ %s には実行記録 %s がありません（実行記録を書く版より前の実行か、"
-            "結果フォルダではありません）",
-            {folder, RunRecordFileName}));
+        throw EWynError(
+            Format("結果フォルダ %s には実行記録 %s がありません（実行記録を書く版より前の実行か、"
+                   "結果フォルダではありません）",
+                   {folder, RunRecordFileName}));
     TRunRecord r;
     try {
         const json j = json::parse(ReadBytes(path));
@@ -175,7 +175,9 @@ TRunRecord ReadRunRecord(const std::string& folder) {
 void ClearRunInputs(const std::string& folder) {
     std::error_code ec;
     std::filesystem::remove_all(AddBackslash(folder) + RunInputsFolderName, ec);
-    if (ec) throw EFileError(Format("フォルダ %s を削除できません", {AddBackslash(folder) + RunInputsFolderName}));
+    if (ec)
+        throw EFileError(
+            Format("フォルダ %s を削除できません", {AddBackslash(folder) + RunInputsFolderName}));
 }
 
 TRunRecorder::TRunRecorder(const TDMOrManage& manage, const TExecParams& params,

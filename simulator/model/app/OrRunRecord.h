@@ -60,8 +60,8 @@ TRunRecord ReadRunRecord(const std::string& folder);
 void ClearRunInputs(const std::string& folder);
 
 // The record of one run, kept by the run driver: created when the run starts, Inputs
-// once the data sets are loaded and the folder cleared (the files are read then), Finish after the last result file (the copies
-// and the record are written then; a run that fails leaves neither).
+// once the data sets are loaded and the folder cleared (the files are read then), Finish after the
+// last result file (the copies and the record are written then; a run that fails leaves neither).
 class TRunRecorder {
 public:
     TRunRecorder(const TDMOrManage& manage, const TExecParams& params, const TRunOptions& options);

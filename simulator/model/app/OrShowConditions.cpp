@@ -44,6 +44,8 @@ struct TColumn {
     const char* Unit;
 };
 
+// The rows of a new table of the set; a table added later moves them, so they are
+// filled before the next table of the set is added.
 json& Table(json& set, const char* key, const char* label, std::initializer_list<TColumn> columns) {
     json t;
     t["label"] = label;
@@ -76,7 +78,8 @@ json Document(const TDMOrManage& manage, const TExecParams& p) {
     Item(grow, "start_leaf_age", "計算開始時の葉令", "葉齢", Number(g.StartLeafAge));
     Item(grow, "leaf_count", "あと何枚葉が出るか", "枚", g.LeafCount);
     json& leaves = Table(grow, "leaves", "葉位ごと",
-                         {{"leaf", "葉位", ""}, {"interval", "出葉間隔", "日"},
+                         {{"leaf", "葉位", ""},
+                          {"interval", "出葉間隔", "日"},
                           {"area", "一枚当たり葉面積", "cm2"}});
     for (int i = 0; i < TGrowParams::MaxLeaves; ++i)
         leaves.push_back({i + 1, Number(g.LeafInterval(i)), Number(g.LeafArea(i))});
@@ -96,14 +99,18 @@ json Document(const TDMOrManage& manage, const TExecParams& p) {
     Item(env, "uses", "感受性・抵抗性の選択", "",
          e.UseFieldResistance != 0 ? "圃場抵抗性を使用" : "葉位別感受性を使用");
     json& positions = Table(env, "leaf_positions", "葉位ごと",
-                            {{"leaf", "葉位", ""}, {"susceptibility", "葉位別感受性", ""},
+                            {{"leaf", "葉位", ""},
+                             {"susceptibility", "葉位別感受性", ""},
                              {"field_resistance", "圃場抵抗性", ""}});
     for (int i = 0; i < TEnvParams::MaxLeaves; ++i)
         positions.push_back({i + 1, Number(e.SusceptibilityAt(i)), Number(e.FieldResistanceAt(i))});
     Item(env, "sprays", "農薬散布回数", "回", e.SprayCount);
     json& sprays = Table(env, "sprays", "農薬散布",
-                         {{"spray", "回", ""}, {"date", "日付", ""}, {"adhesion", "初期付着", ""},
-                          {"half_life", "半減期", "日"}, {"max_control", "最大防除価", ""}});
+                         {{"spray", "回", ""},
+                          {"date", "日付", ""},
+                          {"adhesion", "初期付着", ""},
+                          {"half_life", "半減期", "日"},
+                          {"max_control", "最大防除価", ""}});
     for (int i = 0; i < e.SprayCount && i < TEnvParams::MaxSprays; ++i)
         sprays.push_back({i + 1, Date(e.SprayDate(i)), Date(e.AdhesionDate(i)), e.HalfLife(i),
                           e.MaxControlValue(i)});
@@ -114,9 +121,11 @@ json Document(const TDMOrManage& manage, const TExecParams& p) {
     json lines = Set("同質遺伝子系統", inherit ? inherit->Title : s.InheritTitle,
                      inherit ? inherit->FileName : std::string());
     if (inherit) {
-        json& cells = Table(lines, "cells", "系統とレース（0: 抵抗性, 0 より大: 罹病性で安定化淘汰係数）",
-                            {{"race", "いもち病菌レース", ""}, {"line", "同質遺伝子系統", ""},
-                             {"value", "値", ""}});
+        json& cells =
+            Table(lines, "cells", "系統とレース（0: 抵抗性, 0 より大: 罹病性で安定化淘汰係数）",
+                  {{"race", "いもち病菌レース", ""},
+                   {"line", "同質遺伝子系統", ""},
+                   {"value", "値", ""}});
         for (const std::string& race : inherit->RaceNames)
             for (const TInheritLine& line : inherit->Lines)
                 cells.push_back({race, line.Name, Number(inherit->CellValue(line.Name, race))});
@@ -126,14 +135,18 @@ json Document(const TDMOrManage& manage, const TExecParams& p) {
     json hills = Set(TStumpParams::KindName, s.Title, s.FileName);
     Item(hills, "lines_races", "同質遺伝子系統", "", s.InheritTitle);
     json& hillLines = Table(hills, "lines", "同質遺伝子系統",
-                            {{"line", "同質遺伝子系統", ""}, {"area_ratio", "面積比率", "%"},
+                            {{"line", "同質遺伝子系統", ""},
+                             {"area_ratio", "面積比率", "%"},
                              {"dynamics", "菌動態", ""}});
     for (int l = 0; l < s.LineCount(); ++l)
-        hillLines.push_back({s.LineName(l), Number(s.AreaRatio(l)),
-                             manage.FungusDynamicsName(s.DynamicsKind(l))});
+        hillLines.push_back(
+            {s.LineName(l), Number(s.AreaRatio(l)), manage.FungusDynamicsName(s.DynamicsKind(l))});
     json& races = Table(hills, "races", "いもち病菌レース",
-                        {{"race", "いもち病菌レース", ""}, {"infection_date", "感染日", ""},
+                        {{"race", "いもち病菌レース", ""},
+                         {"infection_date", "感染日", ""},
                          {"infection_leaf", "感染葉", "葉位"}});
+    for (int r = 0; r < s.RaceCount(); ++r)
+        races.push_back({s.RaceName(r), Date(s.InfectionDate(r)), s.InfectionLeaf(r)});
     json& perLine = Table(hills, "race_lines", "レースと系統ごと",
                           {{"race", "いもち病菌レース", ""},
                            {"line", "同質遺伝子系統", ""},
@@ -145,15 +158,13 @@ json Document(const TDMOrManage& manage, const TExecParams& p) {
                            {"induced_length", "誘導長径", "mm"},
                            {"induced_days", "誘導日数", "日"},
                            {"stabilizing", "安定化淘汰", ""}});
-    for (int r = 0; r < s.RaceCount(); ++r) {
-        races.push_back({s.RaceName(r), Date(s.InfectionDate(r)), s.InfectionLeaf(r)});
+    for (int r = 0; r < s.RaceCount(); ++r)
         for (int l = 0; l < s.LineCount(); ++l)
             perLine.push_back({s.RaceName(r), s.LineName(l), Number(s.LesionCount(l, r)),
                                Number(s.DistributionSelf(l, r)), Number(s.DistributionOther(l, r)),
                                s.Mutation(l, r), Number(s.InducedArea(l, r)),
                                Number(s.InducedLesionLength(l, r)), s.InducedDays(l, r),
                                Number(s.Stabilizing(l, r))});
-    }
     doc["rice_hills"] = std::move(hills);
 
     const TWeather& w = c->Weather;
@@ -175,7 +186,8 @@ json Document(const TDMOrManage& manage, const TExecParams& p) {
         for (int k = 0; k < WeatherPeriodCount; ++k)
             days.push_back({Date(d.Date), Number(d.Precipitation), Number(d.Sunshine),
                             PeriodLabels[k], Number(d.Temperature[static_cast<std::size_t>(k)]),
-                            d.Wind[static_cast<std::size_t>(k)], d.Rain[static_cast<std::size_t>(k)],
+                            d.Wind[static_cast<std::size_t>(k)],
+                            d.Rain[static_cast<std::size_t>(k)],
                             d.Wetness[static_cast<std::size_t>(k)], d.Copied});
     doc["weather"] = std::move(weather);
     return doc;
@@ -218,7 +230,8 @@ std::string ConditionsText(const TDMOrManage& manage, const TExecParams& params)
         for (const auto& [key, table] : set["tables"].items()) {
             text += "  " + table["label"].get<std::string>() + ":\n    ";
             std::string heading;
-            for (const json& c : table["columns"]) heading += (heading.empty() ? "" : "\t") + WithUnit(c);
+            for (const json& c : table["columns"])
+                heading += (heading.empty() ? "" : "\t") + WithUnit(c);
             text += heading + "\n";
             for (const json& row : table["rows"]) {
                 std::string line;

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // Result tables read by the summary (indexes of OutputNames).
 constexpr int Table1mmTotal = 8;
 constexpr int Table5mmTotal = 10;
@@ -180,7 +179,8 @@ TRunSummary SummarizeRun(const std::string& folder, std::optional<long double> t
         run.Revision = record.Revision;
     } else {
         for (const TTableGroup& g : total5)
-            if (!g.Dates.empty() && run.SeasonYear == 0) run.SeasonYear = YearOfDate(g.Dates.front());
+            if (!g.Dates.empty() && run.SeasonYear == 0)
+                run.SeasonYear = YearOfDate(g.Dates.front());
     }
 
     if (field) {
@@ -271,14 +271,15 @@ std::vector<std::string> SummaryWarnings(const std::vector<TRunSummary>& runs) {
     std::vector<std::string> warnings;
     const auto list = [&](auto text) {
         std::string all;
-        for (const TRunSummary& r : runs) all += (all.empty() ? "" : ", ") + r.Title + " " + text(r);
+        for (const TRunSummary& r : runs)
+            all += (all.empty() ? "" : ", ") + r.Title + " " + text(r);
         return all;
     };
     bool years = false, versions = false, unrecorded = false;
     for (const TRunSummary& r : runs) {
         years = years || r.SeasonYear != runs.front().SeasonYear;
-        versions = versions || r.Version != runs.front().Version ||
-                   r.Revision != runs.front().Revision;
+        versions =
+            versions || r.Version != runs.front().Version || r.Revision != runs.front().Revision;
         unrecorded = unrecorded || !r.Recorded;
     }
     if (years)

@@ -65,7 +65,8 @@ int NumberInParentheses(const std::string& title, const std::string& after) {
         title.compare(title.size() - after.size(), after.size(), after) != 0)
         return -1;
     std::string name;
-    const int n = TrailingNumber(std::string_view(title).substr(0, title.size() - after.size()), 3, &name);
+    const int n =
+        TrailingNumber(std::string_view(title).substr(0, title.size() - after.size()), 3, &name);
     return name.empty() ? n : -1;
 }
 
@@ -110,12 +111,14 @@ TDump ReadDump(const std::string& path, bool withValues) {
     TDump dump;
     std::size_t n = 0;
     if (withValues) {
-        if (lines.size() < 2) throw EWynError(Format("%s はダンプファイルの形式ではありません", {path}));
+        if (lines.size() < 2)
+            throw EWynError(Format("%s はダンプファイルの形式ではありません", {path}));
         dump.Values = SplitCommaText(lines[1]);
         if (!dump.Values.empty() && dump.Values.back() == ":") dump.Values.pop_back();
         n = 2;
     }
-    if (lines.size() <= n) throw EWynError(Format("%s はダンプファイルの形式ではありません", {path}));
+    if (lines.size() <= n)
+        throw EWynError(Format("%s はダンプファイルの形式ではありません", {path}));
     std::string group;
     const std::vector<std::string> names = SplitCommaText(lines[n]);
     for (std::size_t c = 1; c < names.size(); ++c) {
@@ -158,8 +161,8 @@ std::size_t AppendDumpDays(std::string& out, const std::string& lead, const TDum
             const std::string& value = items[c + 1];
             if (!IsNumber(value))
                 throw LineError(path, dump.DayLines[d], "数値ではありません: " + value);
-            out += lead + date + "," + dump.Periods[c] + "," + QuoteItem(dump.Quantities[c]) +
-                   "," + value + "\n";
+            out += lead + date + "," + dump.Periods[c] + "," + QuoteItem(dump.Quantities[c]) + "," +
+                   value + "\n";
             ++rows;
         }
     }
@@ -213,7 +216,9 @@ std::vector<int> TidyTableKindsOf(const std::string& text) {
     return kinds;
 }
 
-std::string TidyTableHeader() { return "run,table,table_key,line,race,leaf,period,date,copied,value"; }
+std::string TidyTableHeader() {
+    return "run,table,table_key,line,race,leaf,period,date,copied,value";
+}
 
 std::string TidyDumpHeader() { return "run,hill,line,leaf,race,date,period,quantity,value"; }
 
@@ -230,7 +235,8 @@ std::size_t AppendTidyTable(std::string& out, const std::string& run, int kind,
         if (items.empty()) continue;
         if (items[0] == "H") {
             // H, "日付", "合", one title per column, "合計"
-            if (header || items.size() < 4) throw LineError(path, n, "見出し行 (H) の形式が違います");
+            if (header || items.size() < 4)
+                throw LineError(path, n, "見出し行 (H) の形式が違います");
             header = true;
             for (std::size_t c = 3; c + 1 < items.size(); ++c) {
                 const int leaf = NumberInParentheses(items[c], "葉");
@@ -251,21 +257,24 @@ std::size_t AppendTidyTable(std::string& out, const std::string& run, int kind,
             if (!g.Valid) throw LineError(path, n, "グループの見出しが違います");
             groupLead = tableLead + Text(g.Line) + "," + Text(g.Race) + ",";
         } else if (items[0] == "D") {
-            if (groupLead.empty()) throw LineError(path, n, "グループの見出し (I) より前にデータ行があります");
+            if (groupLead.empty())
+                throw LineError(path, n, "グループの見出し (I) より前にデータ行があります");
             const std::size_t values = leaves.size();
             // A line without its total ends with the comma after its last value.
             if (items.size() != 3 + values && items.size() != 4 + values)
                 throw LineError(path, n, "データ行の項目の数が見出しと違います");
             std::string date;
-            if (!IsoDate(items[1], date)) throw LineError(path, n, "日付ではありません: " + items[1]);
+            if (!IsoDate(items[1], date))
+                throw LineError(path, n, "日付ではありません: " + items[1]);
             if (items[2] != "0" && items[2] != "1")
                 throw LineError(path, n, "コピーの印は 0 か 1 です: " + items[2]);
             const std::string tail = "," + date + "," + items[2] + ",";
             for (std::size_t c = 3; c < items.size(); ++c) {
-                if (!IsNumber(items[c])) throw LineError(path, n, "数値ではありません: " + items[c]);
+                if (!IsNumber(items[c]))
+                    throw LineError(path, n, "数値ではありません: " + items[c]);
                 const bool total = c - 3 == values;
-                out += groupLead + (total ? "" : leaves[c - 3]) + "," + (total ? "" : periods[c - 3]) +
-                       tail + items[c] + "\n";
+                out += groupLead + (total ? "" : leaves[c - 3]) + "," +
+                       (total ? "" : periods[c - 3]) + tail + items[c] + "\n";
                 ++rows;
             }
         } else {
@@ -289,8 +298,8 @@ std::size_t AppendTidyTables(std::string& out, const std::string& run, const std
 std::size_t AppendTidyDumps(std::string& out, const std::string& run, const std::string& folder) {
     const auto plants = DumpFiles(folder, std::regex(R"((\d+)TOryzae\.CSV)"));
     if (plants.empty())
-        throw EWynError(Format("結果フォルダ %s には株のダンプファイル (0TOryzae.CSV など) がありません",
-                               {folder}));
+        throw EWynError(Format(
+            "結果フォルダ %s には株のダンプファイル (0TOryzae.CSV など) がありません", {folder}));
     const auto ratios = DumpFiles(folder, std::regex(R"(侵入率比(\d+)\.CSV)"));
     const auto leaves = DumpFiles(folder, std::regex(R"((\d+)TLeaf(\d+)\.CSV)"));
     const auto germs = DumpFiles(folder, std::regex(R"((\d+)-(\d+)TGerm(\d+)\.CSV)"));
@@ -305,7 +314,8 @@ std::size_t AppendTidyDumps(std::string& out, const std::string& run, const std:
         rows += AppendDumpDays(out, hillLead + ",,", dump, plant.Path, dump.Quantities.size());
         for (const TDumpFile& ratio : ratios)
             if (ratio.Numbers[0] == hill)
-                rows += AppendDumpDays(out, hillLead + ",,", ReadDump(ratio.Path, false), ratio.Path, 1);
+                rows += AppendDumpDays(out, hillLead + ",,", ReadDump(ratio.Path, false),
+                                       ratio.Path, 1);
         for (const TDumpFile& leaf : leaves) {
             if (leaf.Numbers[0] != hill) continue;
             const std::string leafLead = hillLead + std::to_string(leaf.Numbers[1]) + ",";

@@ -3,9 +3,9 @@
 // and the bytes of a file.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "OrCli.h"
-#include "WynText.h"
 #include "WynFormat.h"
+#include "WynText.h"
 
 namespace clitest {
 

@@ -76,11 +76,10 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-const char* const Stems[] = {"分生胞子数",      "離脱胞子数",      "付着胞子数",
-                             "侵入定着数",      "別系統侵入",      "病斑面積率",
-                             "病斑数1mm日別",   "病斑数1mm累計",   "病斑数5mm日別",
-                             "病斑数5mm累計",   "突然変異1mm日別", "突然変異1mm累計",
-                             "突然変異5mm日別", "突然変異5mm累計", "侵入率比"};
+const char* const Stems[] = {
+    "分生胞子数",      "離脱胞子数",      "付着胞子数",      "侵入定着数",      "別系統侵入",
+    "病斑面積率",      "病斑数1mm日別",   "病斑数1mm累計",   "病斑数5mm日別",   "病斑数5mm累計",
+    "突然変異1mm日別", "突然変異1mm累計", "突然変異5mm日別", "突然変異5mm累計", "侵入率比"};
 
 using TKey = std::vector<std::string>;  // table, line, race, column title, date
 
@@ -106,8 +105,8 @@ std::map<TKey, std::string> TableValues(const std::string& folder) {
 
 // The same keys from the long form: the heading and the column title built back from
 // the line, race, leaf and period items.
-std::map<TKey, std::string> TidyValues(const std::vector<std::string>& lines, const std::string& run,
-                                       std::size_t& rowsOfRun) {
+std::map<TKey, std::string> TidyValues(const std::vector<std::string>& lines,
+                                       const std::string& run, std::size_t& rowsOfRun) {
     std::map<TKey, std::string> values;
     rowsOfRun = 0;
     for (std::size_t n = 1; n < lines.size(); ++n) {
@@ -116,8 +115,9 @@ std::map<TKey, std::string> TidyValues(const std::vector<std::string>& lines, co
         if (c.size() != 10 || c[0] != run) continue;
         ++rowsOfRun;
         const std::string heading =
-            "同質遺伝子系統:" + (c[3].empty() ? std::string("総合計")
-                                              : c[3] + "、 いもち病菌レース:" + (c[4].empty() ? "合計" : c[4]));
+            "同質遺伝子系統:" +
+            (c[3].empty() ? std::string("総合計")
+                          : c[3] + "、 いもち病菌レース:" + (c[4].empty() ? "合計" : c[4]));
         std::string title = "合計";
         if (!c[5].empty()) title = "(" + c[5] + ")葉";
         if (!c[6].empty()) title = "(" + (c[6] == "24" ? std::string("0") : c[6]) + ")";
@@ -142,8 +142,8 @@ TEST_F(RecordTest, BatchRunWritesItsRecordAndTheCopiesOfWhatItRead) {
     EXPECT_EQ(j["revision"], KevranotRevision());
     EXPECT_TRUE(std::regex_match(KevranotRevision(), std::regex("[0-9a-f]{40}(-dirty)?|unknown")))
         << KevranotRevision();
-    EXPECT_EQ(j["command"], "kevranot-cli --ini " + Ini +
-                                " --year 2010 run --rows 2 --threads 2 サンプル実行");
+    EXPECT_EQ(j["command"],
+              "kevranot-cli --ini " + Ini + " --year 2010 run --rows 2 --threads 2 サンプル実行");
     EXPECT_EQ(j["title"], "サンプル実行");
     EXPECT_EQ(j["season_year"], 2010);
     EXPECT_EQ(j["threads"], 2);
@@ -183,14 +183,15 @@ TEST_F(RecordTest, BatchRunWritesItsRecordAndTheCopiesOfWhatItRead) {
     WriteTextLines(folder + "run-inputs/古い.OWE", {});
     ASSERT_EQ(Cli({"run", "サンプル実行"}).Status, CliExitOk);
     EXPECT_FALSE(fs::exists(folder + "run-inputs/古い.OWE"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder + "run-inputs"), fs::directory_iterator()), 7);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(folder + "run-inputs"), fs::directory_iterator()), 7);
     fs::remove(Dir + "生育/サンプル生育.OGP");
     ASSERT_EQ(Cli({"run", "サンプル実行"}).Status, CliExitFailed);
     EXPECT_FALSE(fs::exists(folder + "run-record.json"));
     EXPECT_FALSE(fs::exists(folder + "run-inputs"));
 
-    EXPECT_EQ(Cli({"--version"}).Out, "kevranot-cli " + KevranotVersion() + " (revision " +
-                                          KevranotRevision() + ")\n");
+    EXPECT_EQ(Cli({"--version"}).Out,
+              "kevranot-cli " + KevranotVersion() + " (revision " + KevranotRevision() + ")\n");
 }
 
 TEST_F(RecordTest, RerunOfTheSampleIsIdenticalAndNamesWhatDiffersAfterAChange) {
@@ -221,7 +222,8 @@ TEST_F(RecordTest, RerunOfTheSampleIsIdenticalAndNamesWhatDiffersAfterAChange) {
     WriteTextLines(copy, lines);
     const TResult differs = Cli({"rerun", folder});
     EXPECT_EQ(differs.Status, CliExitFailed);
-    EXPECT_TRUE(Contains(differs.Err, "警告: " + copy + " は実行記録の SHA-256 と違います")) << differs.Err;
+    EXPECT_TRUE(Contains(differs.Err, "警告: " + copy + " は実行記録の SHA-256 と違います"))
+        << differs.Err;
     EXPECT_TRUE(Contains(differs.Out, "異なるファイル: 病斑数5mm累計.CSV\n")) << differs.Out;
     EXPECT_TRUE(Contains(differs.Out, "異なるファイル: tidy.csv\n")) << differs.Out;
     EXPECT_FALSE(Contains(differs.Out, "異なるファイル: サンプル実行.OXP")) << differs.Out;
@@ -239,9 +241,10 @@ TEST_F(RecordTest, AFolderFromBeforeTheRecordsIsNamed) {
     fs::remove_all(folder + "run-inputs");
     const TResult r = Cli({"rerun", "サンプル実行"});
     EXPECT_EQ(r.Status, CliExitFailed);
-    EXPECT_EQ(r.Err, "結果フォルダ " + folder +
-                         " には実行記録 run-record.json がありません（実行記録を書く版より前の実行か、"
-                         "結果フォルダではありません）\n");
+    EXPECT_EQ(r.Err,
+              "結果フォルダ " + folder +
+                  " には実行記録 run-record.json がありません（実行記録を書く版より前の実行か、"
+                  "結果フォルダではありません）\n");
     // The summary still reads it, with the year of its dates and no version, and says so.
     const TResult s = Cli({"summary", "--utf8", "サンプル実行"});
     EXPECT_EQ(s.Status, CliExitOk);
@@ -260,9 +263,12 @@ TEST_F(RecordTest, SummaryWarnsWhenTheRunsDifferInYear) {
     ASSERT_EQ(Cli({"run", "--no-dumps", "Y-2"}, false, "2011").Status, CliExitOk);
     const TResult s = Cli({"summary", "--utf8", "Y-1", "Y-2"});
     EXPECT_EQ(s.Status, CliExitOk);
-    EXPECT_EQ(s.Err, "Y-1: 結果の表に系統ごとの行がありません（run --rows 2 で実行すると系統ごとの合計も書き出されます）\n"
-                     "Y-2: 結果の表に系統ごとの行がありません（run --rows 2 で実行すると系統ごとの合計も書き出されます）\n"
-                     "警告: 実行のシーズンの年が違います: Y-1 2010, Y-2 2011\n");
+    EXPECT_EQ(s.Err,
+              "Y-1: 結果の表に系統ごとの行がありません（run --rows 2 "
+              "で実行すると系統ごとの合計も書き出されます）\n"
+              "Y-2: 結果の表に系統ごとの行がありません（run --rows 2 "
+              "で実行すると系統ごとの合計も書き出されます）\n"
+              "警告: 実行のシーズンの年が違います: Y-1 2010, Y-2 2011\n");
     EXPECT_TRUE(Contains(s.Out, ",2011,\"" + KevranotVersion() + "\"")) << s.Out;
 }
 
@@ -277,7 +283,8 @@ TEST_F(RecordTest, TidyExportHoldsEveryValueOfEveryTable) {
     const std::vector<std::string> lines = Lines(text);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "run,table,table_key,line,race,leaf,period,date,copied,value");
-    EXPECT_TRUE(Contains(e.Err, "結果表: " + Dir + "all.csv (" + std::to_string(lines.size() - 1) + " 行)"))
+    EXPECT_TRUE(
+        Contains(e.Err, "結果表: " + Dir + "all.csv (" + std::to_string(lines.size() - 1) + " 行)"))
         << e.Err;
 
     std::size_t rows1 = 0, rows2 = 0;
@@ -296,7 +303,8 @@ TEST_F(RecordTest, TidyExportHoldsEveryValueOfEveryTable) {
     EXPECT_FALSE(tidy1 == tidy2);  // two runs, told apart by the run item
     // One value found by hand in the CP932 file: the last day of the field in the 5 mm
     // cumulative table.
-    const std::vector<std::string> last = SplitCommaText(ReadTextLines(Folder("T-1") + "病斑数5mm累計.CSV").back());
+    const std::vector<std::string> last =
+        SplitCommaText(ReadTextLines(Folder("T-1") + "病斑数5mm累計.CSV").back());
     EXPECT_EQ(tidy1.at({"病斑数5mm累計", "同質遺伝子系統:総合計", "合計", last[1]}), last.back());
 
     // The file a run writes itself is the export of that run.
@@ -305,8 +313,8 @@ TEST_F(RecordTest, TidyExportHoldsEveryValueOfEveryTable) {
     EXPECT_EQ(one.Out, ReadBytes(Folder("T-1") + "tidy.csv"));
 
     // Some tables only; the dumps beside them.
-    const TResult some = Cli({"export", "--tables", "病斑数5mm累計,penetration_ratio", "--dumps", "--out",
-                              Dir + "part.csv", "T-1"});
+    const TResult some = Cli({"export", "--tables", "病斑数5mm累計,penetration_ratio", "--dumps",
+                              "--out", Dir + "part.csv", "T-1"});
     ASSERT_EQ(some.Status, CliExitOk) << some.Err;
     std::set<std::string> tables;
     for (const std::string& l : Lines(ReadBytes(Dir + "part.csv"))) tables.insert(CsvItems(l)[1]);
@@ -318,21 +326,23 @@ TEST_F(RecordTest, TidyExportHoldsEveryValueOfEveryTable) {
     const std::vector<std::string> day = SplitCommaText(germ[3]);
     std::string date = day[0];
     std::replace(date.begin(), date.end(), '/', '-');
-    const std::string row = "\"T-1\",0,\"L1-Pia\",0,\"" + SplitCommaText(germ[1])[1] + "\"," + date +
-                            ",,\"病斑長径\"," + day[1];
+    const std::string row = "\"T-1\",0,\"L1-Pia\",0,\"" + SplitCommaText(germ[1])[1] + "\"," +
+                            date + ",,\"病斑長径\"," + day[1];
     EXPECT_NE(std::find(dumps.begin(), dumps.end(), row), dumps.end()) << row;
     // Every day value of every population, leaf and plant file is a row, and the day sum
     // of every penetration-ratio file.
     std::size_t expectedRows = 0;
     for (const auto& f : fs::directory_iterator(Folder("T-1"))) {
         const std::string name = f.path().filename().string();
-        const bool dump = name.find("TGerm") != std::string::npos || name.find("TLeaf") != std::string::npos ||
+        const bool dump = name.find("TGerm") != std::string::npos ||
+                          name.find("TLeaf") != std::string::npos ||
                           name.find("TOryzae") != std::string::npos;
         const bool ratio = std::regex_match(name, std::regex(R"(侵入率比\d+\.CSV)"));
         if (!dump && !ratio) continue;
         const std::vector<std::string> file = ReadTextLines(f.path().string());
         for (std::size_t n = dump ? 3 : 1; n < file.size(); ++n)
-            expectedRows += ratio ? 1 : SplitCommaText(file[n]).size() - 2;  // not the date, not ":"
+            expectedRows +=
+                ratio ? 1 : SplitCommaText(file[n]).size() - 2;  // not the date, not ":"
     }
     EXPECT_EQ(dumps.size() - 1, expectedRows);
 
@@ -379,14 +389,17 @@ TEST_F(RecordTest, ShowGivesEveryInputWithItsLabelAndUnit) {
     const auto& days = doc["weather"]["tables"]["days"]["rows"];
     EXPECT_EQ(doc["weather"]["items"]["days"]["value"], 121);
     ASSERT_EQ(days.size(), 121u * 8u);
-    EXPECT_EQ(days[0], nlohmann::json::parse(R"(["2010-06-01", 0.0, 4.2, "12", 23.3, 2, 0, 0, 0])"));
+    EXPECT_EQ(days[0],
+              nlohmann::json::parse(R"(["2010-06-01", 0.0, 4.2, "12", 23.3, 2, 0, 0, 0])"));
 
     const TResult t = Cli({"show", "サンプル実行"});
     ASSERT_EQ(t.Status, CliExitOk) << t.Err;
-    EXPECT_TRUE(Contains(t.Out, "■ シミュレーション実行条件 「サンプル実行」 ")) << t.Out.substr(0, 400);
+    EXPECT_TRUE(Contains(t.Out, "■ シミュレーション実行条件 「サンプル実行」 "))
+        << t.Out.substr(0, 400);
     EXPECT_TRUE(Contains(t.Out, "\n  計算日数: 80 日\n"));
     EXPECT_TRUE(Contains(t.Out, "\n  水平拡散係数: 300\n"));
-    EXPECT_TRUE(Contains(t.Out, "\n    葉位\t出葉間隔 (日)\t一枚当たり葉面積 (cm2)\n    1\t4\t12\n"));
+    EXPECT_TRUE(
+        Contains(t.Out, "\n    葉位\t出葉間隔 (日)\t一枚当たり葉面積 (cm2)\n    1\t4\t12\n"));
 
     // A set the conditions name that is missing is named by its loader.
     fs::remove(Dir + "株情報/サンプル株.OSP");

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "CliTestUtil.h"
-#include "OrVersion.h"
 #include "OrCli.h"
+#include "OrVersion.h"
 #include "WynFormat.h"
 #include "WynText.h"
 
@@ -268,7 +268,8 @@ TEST_F(SweepTest, SummaryOfASweepByTitlesOrFolders) {
               "\"season_year\",\"version\",\"revision\"");
     EXPECT_TRUE(Contains(rows[1], ",2010-07-")) << rows[1];
     // The season year and the version of the run from its record.
-    EXPECT_TRUE(Contains(rows[1], ",2010,\"" + KevranotVersion() + "\",\"" + KevranotRevision() + "\""))
+    EXPECT_TRUE(
+        Contains(rows[1], ",2010,\"" + KevranotVersion() + "\",\"" + KevranotRevision() + "\""))
         << rows[1];
 }
 

@@ -158,7 +158,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
         QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
         const std::string tidy = ReadBytes(folder + "/tidy.csv");
-        QVERIFY(tidy.rfind("run,table,table_key,line,race,leaf,period,date,copied,value\n", 0) == 0);
+        QVERIFY(tidy.rfind("run,table,table_key,line,race,leaf,period,date,copied,value\n", 0) ==
+                0);
         QVERIFY(tidy.find("\"サンプル実行\",\"病斑数5mm累計\",\"lesions_5mm_cumulative\",") !=
                 std::string::npos);
         m->WriteSettings();

@@ -37,17 +37,15 @@ TEST(OrRunRecord, WrittenAndReadBack) {
     r.Start = "2026-12-17T23:10:04+09:00";
     r.End = "2026-12-17T23:10:06+09:00";
     r.Host = "node1";
-    r.Inputs.push_back({"weather", "気象A", "/d/気象/気象A.OWE", std::string(64, 'a'),
-                        "run-inputs/気象A.OWE"});
+    r.Inputs.push_back(
+        {"weather", "気象A", "/d/気象/気象A.OWE", std::string(64, 'a'), "run-inputs/気象A.OWE"});
     EXPECT_EQ(r.Command(),
               "kevranot-cli --ini '/data/my settings.ini' run サンプル実行 'it'\\''s'");
 
     const fs::path dir = fs::temp_directory_path() / ("kev_record_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string folder = dir.string() + "/";
-    {
-        std::ofstream(folder + RunRecordFileName, std::ios::binary) << r.ToJson();
-    }
+    { std::ofstream(folder + RunRecordFileName, std::ios::binary) << r.ToJson(); }
     const TRunRecord back = ReadRunRecord(folder);
     EXPECT_EQ(back.ToJson(), r.ToJson());
     EXPECT_EQ(back.Input("weather")->Title, "気象A");
@@ -60,14 +58,14 @@ TEST(OrRunRecord, WrittenAndReadBack) {
     EXPECT_EQ(windows.Command(), "windows");
 
     // A record that is not one, and a folder without one.
-    {
-        std::ofstream(folder + RunRecordFileName, std::ios::binary) << "{\"record\": 1";
-    }
+    { std::ofstream(folder + RunRecordFileName, std::ios::binary) << "{\"record\": 1"; }
     try {
         ReadRunRecord(folder);
         ADD_FAILURE();
     } catch (const EWynError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("実行記録 " + folder + RunRecordFileName + " を読み込めません: ", 0), 0u)
+        EXPECT_EQ(std::string(e.what()).rfind(
+                      "実行記録 " + folder + RunRecordFileName + " を読み込めません: ", 0),
+                  0u)
             << e.what();
     }
     fs::remove(folder + RunRecordFileName);
@@ -84,7 +82,7 @@ TEST(OrRunRecord, WrittenAndReadBack) {
 }
 
 TEST(OrRunRecord, LocalTimeHasTheOffset) {
-    EXPECT_TRUE(std::regex_match(LocalTimeIso(),
-                                 std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}[+-]\d{2}:\d{2})")))
+    EXPECT_TRUE(std::regex_match(
+        LocalTimeIso(), std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}[+-]\d{2}:\d{2})")))
         << LocalTimeIso();
 }

@@ -17,13 +17,13 @@
 #include <functional>
 
 #include "BenchCompare.h"
-#include "OrRunRecord.h"
 #include "BenchData.h"
 #include "EngineTestUtil.h"
 #include "OrExecPa.h"
 #include "OrGaia.h"
 #include "OrManage.h"
 #include "OrPresent.h"
+#include "OrRunRecord.h"
 
 namespace fs = std::filesystem;
 

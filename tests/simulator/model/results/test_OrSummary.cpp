@@ -250,7 +250,8 @@ TEST_F(TinyRun, TableTextInBothForms) {
     EXPECT_EQ(SummaryWarnings({b, d}), std::vector<std::string>{});
     d.Revision = "abd";
     EXPECT_EQ(SummaryWarnings({b, d}),
-              std::vector<std::string>{"警告: 実行した版が違います: tiny \"b\" 1.0.0.0 (abc), d 1.0.0.0 (abd)"});
+              std::vector<std::string>{
+                  "警告: 実行した版が違います: tiny \"b\" 1.0.0.0 (abc), d 1.0.0.0 (abd)"});
     EXPECT_EQ(SummaryWarnings({a}),
               std::vector<std::string>{"警告: 実行記録の無い実行があり、版がわかりません"});
 

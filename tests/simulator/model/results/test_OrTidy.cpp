@@ -46,18 +46,15 @@ TEST(OrTidy, EveryValueOfATableIsOneRowWithItsLineRaceLeafAndDate) {
     std::size_t rows = 0;
     const std::string t = "\"実行A\",\"病斑数5mm累計\",\"lesions_5mm_cumulative\",";
     EXPECT_EQ(Tidy(10, table, &rows),
-              t + "\"L1-Pia\",\"R-A\",8,,2010-07-01,0,1.5\n" +
-                  t + "\"L1-Pia\",\"R-A\",9,,2010-07-01,0,2\n" +
-                  t + "\"L1-Pia\",\"R-A\",,,2010-07-01,0,3.5\n" +
-                  t + "\"L1-Pia\",\"R-A\",8,,2010-07-02,1,0\n" +
-                  t + "\"L1-Pia\",\"R-A\",9,,2010-07-02,1,0.25\n" +
-                  t + "\"L1-Pia\",\"R-A\",,,2010-07-02,1,0.25\n" +
-                  t + "\"L1-Pia\",,8,,2010-07-01,0,1.5\n" +
-                  t + "\"L1-Pia\",,9,,2010-07-01,0,2\n" +
-                  t + "\"L1-Pia\",,,,2010-07-01,0,3.5\n" +
-                  t + ",,8,,2010-07-01,0,3\n" +
-                  t + ",,9,,2010-07-01,0,4e-05\n" +
-                  t + ",,,,2010-07-01,0,3.00004\n");
+              t + "\"L1-Pia\",\"R-A\",8,,2010-07-01,0,1.5\n" + t +
+                  "\"L1-Pia\",\"R-A\",9,,2010-07-01,0,2\n" + t +
+                  "\"L1-Pia\",\"R-A\",,,2010-07-01,0,3.5\n" + t +
+                  "\"L1-Pia\",\"R-A\",8,,2010-07-02,1,0\n" + t +
+                  "\"L1-Pia\",\"R-A\",9,,2010-07-02,1,0.25\n" + t +
+                  "\"L1-Pia\",\"R-A\",,,2010-07-02,1,0.25\n" + t +
+                  "\"L1-Pia\",,8,,2010-07-01,0,1.5\n" + t + "\"L1-Pia\",,9,,2010-07-01,0,2\n" + t +
+                  "\"L1-Pia\",,,,2010-07-01,0,3.5\n" + t + ",,8,,2010-07-01,0,3\n" + t +
+                  ",,9,,2010-07-01,0,4e-05\n" + t + ",,,,2010-07-01,0,3.00004\n");
     EXPECT_EQ(rows, 12u);
 }
 
@@ -65,7 +62,8 @@ TEST(OrTidy, PeriodColumnsAndLinesWithoutTotal) {
     // The penetration ratio: its columns are the periods; midnight is "(0)" in the
     // table and 24 in the long form, as the dumps name it.
     const std::vector<std::string> ratio = {
-        "H,\"日付\",\"合\",\"(12)\",\"(15)\",\"(18)\",\"(21)\",\"(0)\",\"(3)\",\"(6)\",\"(9)\",\"合計\"",
+        "H,\"日付\",\"合\",\"(12)\",\"(15)\",\"(18)\",\"(21)\",\"(0)\",\"(3)\",\"(6)\",\"(9)\","
+        "\"合計\"",
         "I,\"同質遺伝子系統:L2、 いもち病菌レース:合計\"",
         "D,2010/07/01,0,0,0.1,0,0,0.2,0,0,0,0.3",
     };
@@ -84,8 +82,8 @@ TEST(OrTidy, PeriodColumnsAndLinesWithoutTotal) {
         "D,2010/07/02,0,0.5,0.5",
     };
     const std::string a = "\"実行A\",\"病斑面積率\",\"lesion_area_ratio\",,,";
-    EXPECT_EQ(Tidy(6, area), a + "8,,2010-07-01,0,0\n" + a + "8,,2010-07-02,0,0.5\n" + a +
-                                 ",,2010-07-02,0,0.5\n");
+    EXPECT_EQ(Tidy(6, area),
+              a + "8,,2010-07-01,0,0\n" + a + "8,,2010-07-02,0,0.5\n" + a + ",,2010-07-02,0,0.5\n");
 }
 
 TEST(OrTidy, NamesWithCommasAndQuotesStayOneItem) {
@@ -94,9 +92,11 @@ TEST(OrTidy, NamesWithCommasAndQuotesStayOneItem) {
         "I,\"同質遺伝子系統:L,1\"\"x\"\"、 いもち病菌レース:R 1\"",
         "D,2010/07/01,0,1,1",
     };
-    EXPECT_EQ(Tidy(1, table),
-              "\"実行A\",\"分生胞子数\",\"conidia_produced\",\"L,1\"\"x\"\"\",\"R 1\",8,,2010-07-01,0,1\n"
-              "\"実行A\",\"分生胞子数\",\"conidia_produced\",\"L,1\"\"x\"\"\",\"R 1\",,,2010-07-01,0,1\n");
+    EXPECT_EQ(
+        Tidy(1, table),
+        "\"実行A\",\"分生胞子数\",\"conidia_produced\",\"L,1\"\"x\"\"\",\"R 1\",8,,2010-07-01,0,1\n"
+        "\"実行A\",\"分生胞子数\",\"conidia_produced\",\"L,1\"\"x\"\"\",\"R "
+        "1\",,,2010-07-01,0,1\n");
 }
 
 TEST(OrTidy, TablesTheLayoutDoesNotAllowAreRefusedNamingTheLine) {
@@ -106,7 +106,8 @@ TEST(OrTidy, TablesTheLayoutDoesNotAllowAreRefusedNamingTheLine) {
         std::vector<std::string> lines;
         std::string message;
     } cases[] = {
-        {{h, "D,2010/07/01,0,1,1"}, "t.CSV (2 行目): グループの見出し (I) より前にデータ行があります"},
+        {{h, "D,2010/07/01,0,1,1"},
+         "t.CSV (2 行目): グループの見出し (I) より前にデータ行があります"},
         {{i}, "t.CSV (1 行目): 見出し行 (H) より前にグループがあります"},
         {{h, i, "D,2010/07/01,0,1,1,1"}, "t.CSV (3 行目): データ行の項目の数が見出しと違います"},
         {{h, i, "D,2010/7/1,0,1,1"}, "t.CSV (3 行目): 日付ではありません: 2010/7/1"},
@@ -139,15 +140,17 @@ TEST(OrTidy, GroupHeadingsAndTableNames) {
         TidyTableKindsOf("病斑数5mm,all");
         ADD_FAILURE();
     } catch (const EWynError& e) {
-        EXPECT_NE(std::string(e.what()).find("不明な結果表です: 病斑数5mm（結果表: all, 分生胞子数,"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(e.what()).find("不明な結果表です: 病斑数5mm（結果表: all, 分生胞子数,"),
+            std::string::npos)
             << e.what();
     }
 }
 
 TEST(OrTidy, DumpsGiveOneRowPerValueOfADay) {
-    const fs::path root = fs::temp_directory_path() /
-                          ("kev_tidy_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path root =
+        fs::temp_directory_path() /
+        ("kev_tidy_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(root);
     fs::create_directories(root);
     const std::string folder = root.string() + "/";
@@ -159,8 +162,8 @@ TEST(OrTidy, DumpsGiveOneRowPerValueOfADay) {
                     "日付,侵入率変動係数,侵入定着率(12),(15)", "2010/07/01,0.1,0.5,0.25,:"});
     WriteTextLines(folder + "侵入率比0.CSV",
                    {"日付,侵入率比合計,(12),(15)", "2010/07/01,0.75,0.5,0.25,:"});
-    WriteTextLines(folder + "0TLeaf0.CSV", {"開始葉令,葉面積", "7.50,12,:", "日付,抽出度,葉令(12)",
-                                            "2010/07/01,5,7.5,:"});
+    WriteTextLines(folder + "0TLeaf0.CSV",
+                   {"開始葉令,葉面積", "7.50,12,:", "日付,抽出度,葉令(12)", "2010/07/01,5,7.5,:"});
     WriteTextLines(folder + "0-0TGerm0.CSV",
                    {"成長開始日,菌レース名", "2010/07/01,R-A,:", "日付,病斑長径, 病斑面積",
                     "2010/07/01,0.1,3,:", "2010/07/02,0.2,4,:"});
@@ -176,13 +179,15 @@ TEST(OrTidy, DumpsGiveOneRowPerValueOfADay) {
                        "2010-07-02,,\"病斑長径\",0.2\n" + g + "2010-07-02,,\"病斑面積\",4\n");
 
     // A day line that does not match its heading is named.
-    WriteTextLines(folder + "0TLeaf0.CSV", {"開始葉令", "7.5,:", "日付,抽出度", "2010/07/01,5,6,:"});
+    WriteTextLines(folder + "0TLeaf0.CSV",
+                   {"開始葉令", "7.5,:", "日付,抽出度", "2010/07/01,5,6,:"});
     out.clear();
     try {
         AppendTidyDumps(out, "r", folder);
         ADD_FAILURE();
     } catch (const EWynError& e) {
-        EXPECT_EQ(std::string(e.what()), folder + "0TLeaf0.CSV (4 行目): 項目の数が見出しと違います");
+        EXPECT_EQ(std::string(e.what()),
+                  folder + "0TLeaf0.CSV (4 行目): 項目の数が見出しと違います");
     }
     fs::remove_all(root);
     try {
