@@ -84,7 +84,9 @@ void TDMOrManage::WriteSettings() const {
         ini.WriteString("Excel", "Sheet" + IntToStr(static_cast<long long>(i)),
                         Quoted(ExcelBooks[i]));
     ini.WriteString("Path", "ExcelData", Quoted(ExcelDataDir));
-    ini.WriteInteger("Run", "Tidy", RunTidy ? 1 : 0);
+    // Written once it is on, so that a settings file of a user who never ticked it
+    // stays as it was.
+    if (RunTidy || ini.ValueExists("Run", "Tidy")) ini.WriteInteger("Run", "Tidy", RunTidy ? 1 : 0);
     ini.UpdateFile();
 }
 

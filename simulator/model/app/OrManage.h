@@ -113,7 +113,8 @@ public:
     // it is). 0 or missing: as many as the processors.
     int RunThreads = 0;
     // The windows' runs also write the tables in long form (tidy.csv): key "Tidy" of
-    // section "Run", 0 or 1, set in the execution editor and written with the settings.
+    // section "Run", 0 or 1, set in the execution editor and written with the settings
+    // (not at all while it is off and the file has no such key).
     bool RunTidy = false;
 
 private:
