@@ -8,6 +8,7 @@
 #include "WynError.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
+#include "WynHourly.h"
 #include "WynStation.h"
 #include "WynText.h"
 
@@ -151,10 +152,58 @@ void TDownloadStationReader::Read(const std::vector<std::string>& lines, const s
     }
 }
 
+bool THourlyStationReader::Recognises(const std::vector<std::string>& lines) const {
+    return IsPowerHourlyFile(lines) || IsGenericHourlyFile(lines);
+}
+
+void THourlyStationReader::Read(const std::vector<std::string>& lines, const std::string& path,
+                                TAMeDASLoad& out) const {
+    const THourlyFile file = THourlyFile::Parse(
+        lines, path, IsPowerHourlyFile(lines) ? THourlyLayout::Power : THourlyLayout::Generic);
+    const int temp = file.FindColumn(THourlyQuantity::Temperature);
+    if (temp < 0)
+        file.Fail(file.HeadingRow, 0,
+                  "気温の列がありません（temperature, temp, 気温、POWER では T2M）");
+    const int rain = file.FindColumn(THourlyQuantity::Precipitation);
+    int sun = file.FindColumn(THourlyQuantity::Sunshine);
+    const int dni = sun < 0 ? file.FindColumn(THourlyQuantity::Dni) : -1;
+    out.HeadLines = file.HeaderLines;
+    out.HeadLines.push_back(file.Description());
+    if (dni >= 0)
+        out.HeadLines.push_back(Format("日照時間: 直達日射量 %s が %d W/m² 以上の時間",
+                                       {file.Headings[static_cast<std::size_t>(dni)],
+                                        static_cast<int>(SunshineDniThreshold)}));
+    auto text = [&](const THourlyRecord& r, int column) {
+        if (column < 0) return std::string();
+        const std::string& cell = file.Cell(r, column);
+        return file.IsMissing(cell) ? std::string() : cell;
+    };
+    for (const THourlyRecord& r : file.Records) {
+        TAMeDASRecord rec;
+        const bool midnight = r.Hour == 24;
+        rec.Date = FormatDateTime("yyyy/mm/dd", midnight ? r.Day + 1 : r.Day);
+        rec.Hour = IntToStr(midnight ? 0 : r.Hour);
+        rec.Rain = text(r, rain);
+        rec.Temp = text(r, temp);
+        rec.TempMissing = rec.Temp.empty();
+        if (dni >= 0) {
+            const std::string v = text(r, dni);
+            long double w = 0;
+            if (!v.empty() && !TryStrToFloat(v, w))
+                file.Fail(r.Row, dni, "'" + v + "' は正しい数値ではありません");
+            rec.Sun = v.empty() ? std::string() : IntToStr(static_cast<int>(SunshineFromDni(w)));
+        } else {
+            rec.Sun = text(r, sun);
+        }
+        out.Records.push_back(std::move(rec));
+    }
+}
+
 const std::vector<const TStationReader*>& StationReaders() {
     static const TDownloadStationReader download;
+    static const THourlyStationReader hourly;
     static const TOwnStationReader own;
-    static const std::vector<const TStationReader*> readers{&download, &own};
+    static const std::vector<const TStationReader*> readers{&download, &hourly, &own};
     return readers;
 }
 
@@ -184,7 +233,7 @@ TAMeDASLoad LoadAMeDASFile(TAMeDASState& state, const std::vector<const TStation
     }
     out.Loaded = true;
     try {
-        const std::vector<std::string> lines = ReadTextLines(state.FileName);
+        const std::vector<std::string> lines = ReadWeatherTextLines(state.FileName);
         for (const TStationReader* reader : readers)
             if (reader->Recognises(lines)) {
                 reader->Read(lines, state.FileName, out);

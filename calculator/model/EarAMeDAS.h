@@ -89,6 +89,21 @@ public:
               TAMeDASLoad& out) const override;
 };
 
+// The hourly files of any station or grid cell (WynHourly): the plain hourly CSV with
+// an ISO timestamp column and the NASA POWER hourly file. 気温 is the temperature
+// column (T2M), 降水量 and 日照時間 the precipitation and sunshine columns when there are
+// any, the sunshine taken from the direct normal irradiance (ALLSKY_SFC_SW_DNI, one hour
+// at 120 W/m² or more) where the file has no sunshine column. An hour ending at
+// midnight is 0:00 of the next date, hour 0, as in the download layout. A file in UTC
+// is refused (the calculator has no offset to convert it). The head lines are the
+// POWER header, and the file's description.
+class THourlyStationReader : public TStationReader {
+public:
+    bool Recognises(const std::vector<std::string>& lines) const override;
+    void Read(const std::vector<std::string>& lines, const std::string& path,
+              TAMeDASLoad& out) const override;
+};
+
 // The readers LoadAMeDASFile asks, in order; the calculator's own layout last.
 const std::vector<const TStationReader*>& StationReaders();
 

@@ -11,12 +11,6 @@ namespace {
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && IsBlankChar(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlankChar(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
 }
@@ -66,8 +60,14 @@ struct THeadingLine {
 
 }  // namespace
 
+std::string_view TrimStationBlanks(std::string_view s) {
+    while (!s.empty() && IsBlankChar(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlankChar(s.back())) s.remove_suffix(1);
+    return s;
+}
+
 bool IsStationDownloadLine(std::string_view line) {
-    return StartsWith(TrimBlanks(line), StationDownloadMark);
+    return StartsWith(TrimStationBlanks(line), StationDownloadMark);
 }
 
 std::vector<std::string> SplitStationLine(std::string_view line) {
@@ -93,12 +93,12 @@ std::vector<std::string> SplitStationLine(std::string_view line) {
             // Anything between the closing quote and the comma belongs to the item.
             const std::size_t comma = line.find(',', i);
             const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
-            item += TrimBlanks(line.substr(i, end - i));
+            item += TrimStationBlanks(line.substr(i, end - i));
             i = end;
         } else {
             const std::size_t comma = line.find(',', i);
             const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
-            item = std::string(TrimBlanks(line.substr(i, end - i)));
+            item = std::string(TrimStationBlanks(line.substr(i, end - i)));
             i = end;
         }
         items.push_back(std::move(item));
@@ -114,12 +114,12 @@ std::vector<std::string> SplitStationLine(std::string_view line) {
 
 bool TryParseStationDateHour(std::string_view text, double& date, int& hour, int& minute,
                              int& second) {
-    const std::string_view s = TrimBlanks(text);
+    const std::string_view s = TrimStationBlanks(text);
     const std::size_t blank = s.find_first_of(" \t");
     if (blank == std::string_view::npos) return false;
     double day = 0;
     if (!TryStrToDate(s.substr(0, blank), day)) return false;
-    std::string_view t = TrimBlanks(s.substr(blank));
+    std::string_view t = TrimStationBlanks(s.substr(blank));
     std::size_t i = 0;
     int h = 0, m = 0, sec = 0;
     if (!ReadNumber(t, i, 2, h) || i >= t.size() || t[i] != ':') return false;
@@ -158,13 +158,13 @@ TStationFile TStationFile::Parse(const std::vector<std::string>& lines, const st
     file.Path = path;
     std::size_t n = 0;
     if (!lines.empty() && IsStationDownloadLine(lines[0])) {
-        std::string_view rest = TrimBlanks(lines[0]);
+        std::string_view rest = TrimStationBlanks(lines[0]);
         rest.remove_prefix(std::string_view(StationDownloadMark).size());
         if (StartsWith(rest, "："))
             rest.remove_prefix(std::string_view("：").size());
         else if (StartsWith(rest, ":"))
             rest.remove_prefix(1);
-        file.DownloadTime = std::string(TrimBlanks(rest));
+        file.DownloadTime = std::string(TrimStationBlanks(rest));
         n = 1;
     } else if (requireMark) {
         file.Fail(
@@ -176,7 +176,7 @@ TStationFile TStationFile::Parse(const std::vector<std::string>& lines, const st
     // Heading lines: every line up to the first record; empty lines are passed over.
     std::vector<THeadingLine> headings;
     for (; n < lines.size(); ++n) {
-        if (TrimBlanks(lines[n]).empty()) continue;
+        if (TrimStationBlanks(lines[n]).empty()) continue;
         std::vector<std::string> items = SplitStationLine(lines[n]);
         double date = 0;
         int hour = 0, minute = 0, second = 0;
@@ -300,7 +300,7 @@ TStationFile TStationFile::Parse(const std::vector<std::string>& lines, const st
 
     // Records.
     for (n = dataStart; n < lines.size(); ++n) {
-        if (TrimBlanks(lines[n]).empty()) continue;
+        if (TrimStationBlanks(lines[n]).empty()) continue;
         const int row = static_cast<int>(n + 1);
         const std::vector<std::string> items = SplitStationLine(lines[n]);
         TStationRecord record;

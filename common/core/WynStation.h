@@ -33,6 +33,9 @@ inline constexpr const char* StationNoPhenomenonName = "現象なし情報";
 // Lowest quality figure of a usable value.
 inline constexpr int StationLowestUsableQuality = 5;
 
+// The text without the blanks (space, tab, CR, LF) at either end.
+std::string_view TrimStationBlanks(std::string_view s);
+
 // True when the line is line 1 of a downloaded station file.
 bool IsStationDownloadLine(std::string_view line);
 

@@ -185,13 +185,10 @@ std::string SpanText(const TWeather& weather) {
 
 // Column entries: the chooser's proposal, overridden by the entries given.
 std::vector<int> ChooseColumns(std::vector<int> columns, const std::vector<std::string>& names,
-                               const TParsedArgs& a, const std::string& form) {
+                               const std::vector<int>& given) {
     columns.resize(names.size(), 0);
-    if (a.Has("--columns")) {
-        const std::vector<int> given = ParseColumns(a.Value("--columns"), names.size(), form);
-        for (std::size_t i = 0; i < given.size(); ++i)
-            if (given[i] > 0) columns[i] = given[i];
-    }
+    for (std::size_t i = 0; i < given.size() && i < names.size(); ++i)
+        if (given[i] > 0) columns[i] = given[i];
     for (std::size_t i = 0; i < names.size(); ++i)
         if (columns[i] < 1)
             throw EWynError(
@@ -234,39 +231,74 @@ int ChooseStation(const TAmedasSource& source, const TParsedArgs& a) {
 
 int CommandWeatherAmedas(const std::vector<std::string>& args, std::ostream& out,
                          const TCliEnvironment& env) {
-    const TParsedArgs a =
-        ParseArgs(args, {"--title", "--from", "--to", "--columns", "--format", "--station"}, {});
+    const TParsedArgs a = ParseArgs(
+        args, {"--title", "--from", "--to", "--columns", "--format", "--station", "--utc-offset"},
+        {"--dew-from-humidity"});
     RequirePositional(a, 1, "アメダスファイル FILE");
     RequireValue(a, "--title");
-    if (a.Has("--columns"))
-        ParseColumns(a.Value("--columns"), AmedasItemNames.size(), "D,H,P,W,T,S");
+    // The columns of the six items, and the relative humidity as a seventh.
+    std::vector<int> given;
+    if (a.Has("--columns")) {
+        const std::string text = a.Value("--columns");
+        const bool humidity = static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')) ==
+                              AmedasItemNames.size();
+        given = ParseColumns(text, AmedasItemNames.size() + (humidity ? 1 : 0),
+                             humidity ? "D,H,P,W,T,S,R" : "D,H,P,W,T,S");
+    }
     TAmedasFormat format = TAmedasFormat::Auto;
     if (a.Has("--format")) {
-        if (a.Value("--format") == "table")
+        const std::string& f = a.Value("--format");
+        if (f == "table")
             format = TAmedasFormat::Table;
-        else if (a.Value("--format") == "download")
+        else if (f == "download")
             format = TAmedasFormat::Download;
+        else if (f == "generic")
+            format = TAmedasFormat::Generic;
+        else if (f == "power")
+            format = TAmedasFormat::Power;
         else
-            throw EUsage("--format には table か download を指定します: " + a.Value("--format"));
+            throw EUsage("--format には table, download, generic, power のどれかを指定します: " +
+                         f);
     }
+    TAmedasOptions options;
+    if (a.Has("--utc-offset")) {
+        std::string text = a.Value("--utc-offset");
+        const bool negative = !text.empty() && text[0] == '-';
+        if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.erase(0, 1);
+        int offset = 0;
+        if (!ParseWholeNumber(text, offset))
+            throw EUsage("--utc-offset には UTC との時差を整数の時間で指定します（例 +8, -5）: " +
+                         a.Value("--utc-offset"));
+        options.UtcOffset = negative ? -offset : offset;
+    }
+    options.DewFromHumidity = a.Flags.count("--dew-from-humidity") != 0;
     const auto manage = OpenManage(a, env);
     const std::string& file = a.Positional[0];
     CheckFileExists(file);
-    const TAmedasSource source = LoadAmedasSource(file, format);
+    const TAmedasSource source = LoadAmedasSource(file, format, options.UtcOffset);
     const int station = ChooseStation(source, a);
-    const std::vector<int> c =
-        ChooseColumns(ProposeAmedasColumns(source, station), AmedasItemNames, a, "D,H,P,W,T,S");
+    std::vector<int> proposed = ProposeAmedasColumns(source, station);
+    for (std::size_t i = 0; i < proposed.size() && i < given.size(); ++i)
+        if (given[i] > 0) proposed[i] = given[i];
+    CheckHourlyEntries(source, proposed);
+    const std::vector<int> c = ChooseColumns(proposed, AmedasItemNames, given);
     std::string first, last;
     ProposeAmedasSpan(source, c, first, last);
     if (a.Has("--from")) first = a.Value("--from");
     if (a.Has("--to")) last = a.Value("--to");
+    options.Format = source.Format;
+    options.HumidityColumn = (given.size() > AmedasItemNames.size() && given.back() > 0
+                                  ? given.back()
+                                  : ProposeHumidityColumn(source)) -
+                             1;
 
     TWeather weather(*manage);
     std::string message;
     weather.ImportAmedas(file, first, last, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, c[4] - 1,
-                         c[5] - 1, message, source.Format);
+                         c[5] - 1, message, options);
     weather.Title = CreatedWeatherTitle(env.Now, weather.Title);
     SaveWeather(weather, *manage, a.Value("--title"));
+    for (const std::string& note : options.Notes) out << note << "\n";
     if (!message.empty()) out << message << "\n";
     return CliExitOk;
 }
@@ -297,8 +329,10 @@ int CommandWeatherDew(const std::vector<std::string>& args, const TCliEnvironmen
     weather.LoadFromFile(manage->WeatherFileName(title));
     CheckFileExists(file);
     const TImportPreview preview = LoadImportPreview(file);
-    const std::vector<int> c =
-        ChooseColumns(ProposeColumns(preview, DewItemNames), DewItemNames, a, "D,O,H,E");
+    const std::vector<int> c = ChooseColumns(
+        ProposeColumns(preview, DewItemNames), DewItemNames,
+        a.Has("--columns") ? ParseColumns(a.Value("--columns"), DewItemNames.size(), "D,O,H,E")
+                           : std::vector<int>{});
     const bool clear = a.Flags.count("--clear") != 0;
     if (weather.ImportDew(file, c[0] - 1, c[1] - 1, c[2] - 1, c[3] - 1, clear) == 0 && !clear)
         throw EWynError(Format(
@@ -512,7 +546,8 @@ std::string CliUsage() {
            "      --progress-fd N  日ごとに始めた日数を 1 行ずつファイル記述子 N へ書く（--jobs "
            "が使う）\n"
            "  weather amedas FILE --title TITLE [--from yyyy/mm/dd] [--to yyyy/mm/dd]\n"
-           "                 [--columns D,H,P,W,T,S] [--format table|download] [--station NAME]\n"
+           "                 [--columns D,H,P,W,T,S[,R]] [--format table|download|generic|power]\n"
+           "                 [--station NAME] [--utc-offset H] [--dew-from-humidity]\n"
            "      アメダスファイルを読み込み、気象データ TITLE として保存します。\n"
            "      列は 1 から数えます（年月日,時,降水量,風速,気温,日照時間）。空欄の列と\n"
            "      省略時は見出しからの推定、期間の既定は最初と最後のデータ行の日付です。\n"
@@ -522,6 +557,12 @@ std::string CliUsage() {
            "      年月日と時はどちらも 1 列目（年月日時）、0 時はその前の日の 24 時、品質情報が\n"
            "      5 未満か空欄の値は欠測です。複数の地点があるファイルは --station "
            "で地点を選びます。\n"
+           "      見出し行に timestamp（ISO 8601 の日時）の列がある時別値の CSV（generic）と\n"
+           "      NASA POWER の時別値の CSV（power）も読みます。年月日と時はどちらも時刻の列\n"
+           "      （POWER では YEAR と HR の列）、R は相対湿度の列です。POWER の日照時間は\n"
+           "      直達日射量 ALLSKY_SFC_SW_DNI が 120 W/m2 以上の時間です。時刻が UTC の\n"
+           "      ファイルは --utc-offset で時差（時間）を指定します。--dew-from-humidity:\n"
+           "      相対湿度 90 % 以上の時間を結露、95 % 以上を多量として結露情報を作ります。\n"
            "  weather morvican FILE --title TITLE\n"
            "      MORVICAN 気象ファイルを読み込み、気象データ TITLE として保存します。\n"
            "  weather dew TITLE FILE [--columns D,O,H,E] [--clear]\n"

@@ -96,6 +96,22 @@ def main():
     write("ear_station", "sample-2days.csv", text(table))
     write("ear_station", "sample-2days-download.csv", download_layout(table))
 
+    # The constructed POWER season, two days, and the same hours as a plain hourly CSV.
+    with open(os.path.join(samples, "import", "power-losbanos-constructed.csv"), "rb") as f:
+        power = f.read().decode("ascii").splitlines()
+    end = power.index("-END HEADER-")
+    power = power[:end + 2 + 48]
+    power_bytes = ("\n".join(power) + "\n").encode("ascii")
+    generic = ["timestamp,temperature,precipitation,wind_speed,relative_humidity,dni"]
+    for line in power[end + 2:]:
+        y, mo, dy, hr, t, p, w, rh, ghi, dni = line.split(",")
+        generic.append("%s-%02d-%02dT%02d:00,%s,%s,%s,%s,%s" % (
+            y, int(mo), int(dy), int(hr) + 1, t, p, w, rh, dni))
+    generic_bytes = ("\n".join(generic) + "\n").encode("ascii")
+    for target in ["amedas", "hourly", "ear_station"]:
+        write(target, "power-2days.csv", power_bytes)
+        write(target, "generic-2days.csv", generic_bytes)
+
     work = "/work/sample"
     write("settings", "kevranot.ini", text(
         ["[Path]"] + [f'{key}="{work}/{folder}/"' for key, folder in

@@ -5,11 +5,13 @@
 #include "OrManage.h"
 #include "OrWeatTask.h"
 #include "OrWeath.h"
+#include "WynError.h"
 #include "WynFunc.h"
 #include "WynStation.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
@@ -377,17 +379,56 @@ TFormOrWeatAm::TFormOrWeatAm(TDMOrManage& manage, QWidget* parent)
     g->addWidget(EditFrom, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("～"), PanelOptions), 1, 2);
     g->addWidget(EditTo, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("UTC との時差"), PanelOptions), 2, 0);
+    EditUtcOffset = new QLineEdit(PanelOptions);
+    EditUtcOffset->setFixedWidth(110);
+    EditUtcOffset->setPlaceholderText(QStringLiteral("例 +8（時間）"));
+    g->addWidget(EditUtcOffset, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("湿度の列"), PanelOptions), 3, 0);
+    EditHumidity = new QLineEdit(PanelOptions);
+    EditHumidity->setFixedWidth(110);
+    g->addWidget(EditHumidity, 3, 1);
+    CheckBoxDew = new QCheckBox(QStringLiteral("湿度から結露を求める（90 % 以上・多量 95 % 以上）"),
+                                PanelOptions);
+    g->addWidget(CheckBoxDew, 4, 0, 1, 4);
     g->setColumnStretch(4, 1);
     OptionsLayout->addLayout(g);
     auto* note = new QLabel(
         QStringLiteral("＊ 項目位置は左から 1, 2, 3 … と数えた列の番号です。\n"
                        "＊ 観測データのダウンロードサイトから入手した形式のファイルは、\n"
-                       "　 年月日と時がどちらも 1 列目（年月日時）になります。"),
+                       "　 年月日と時がどちらも 1 列目（年月日時）になります。\n"
+                       "＊ 時別値の CSV は年月日と時がどちらも時刻の列、NASA POWER の\n"
+                       "　 ファイルは YEAR と HR の列です。POWER の日照時間は直達日射量\n"
+                       "　 （ALLSKY_SFC_SW_DNI）が 120 W/m² 以上の時間です。"),
         PanelOptions);
     OptionsLayout->addWidget(note);
     OptionsLayout->addStretch();
 
     connect(ComboBoxStation, &QComboBox::activated, this, [this] { ComboBoxStationChange(); });
+    // A UTC file is read anew with the offset typed.
+    connect(EditUtcOffset, &QLineEdit::editingFinished, this, [this] {
+        if (EditUtcOffset->isModified()) {
+            EditUtcOffset->setModified(false);
+            LoadPreview();
+        }
+    });
+    SetHourlyControls(false);
+}
+
+void TFormOrWeatAm::SetHourlyControls(bool enabled) {
+    EditHumidity->setEnabled(enabled);
+    CheckBoxDew->setEnabled(enabled);
+    if (!enabled) CheckBoxDew->setChecked(false);
+}
+
+std::optional<int> TFormOrWeatAm::UtcOffset() const {
+    QString text = EditUtcOffset->text().trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const int offset = text.toInt(&ok);
+    if (!ok)
+        throw EWynError("UTC との時差 '" + S(text) + "' は整数の時間ではありません（例 +8, -5）");
+    return offset;
 }
 
 TFormOrWeatAm::~TFormOrWeatAm() { WaitReading(); }
@@ -397,20 +438,19 @@ void TFormOrWeatAm::MakePreview(const std::string& path) {
     ComboBoxStation->clear();
     ComboBoxStation->setEnabled(false);
     LabelFormat->clear();
-    source_ = LoadAmedasSource(path);
+    SetHourlyControls(false);
+    source_ = LoadAmedasSource(path, TAmedasFormat::Auto, UtcOffset());
     preview_ = source_.Preview;
+    LabelFormat->setText(Q(AmedasSourceDescription(source_)));
     if (source_.Format == TAmedasFormat::Download) {
-        QString text =
-            QStringLiteral("観測データのダウンロードサイトから入手した形式のファイルです");
-        if (!source_.Stations->DownloadTime.empty())
-            text += QStringLiteral("（ダウンロードした時刻：%1）")
-                        .arg(Q(source_.Stations->DownloadTime));
-        LabelFormat->setText(text);
         for (const std::string& name : source_.StationNames()) ComboBoxStation->addItem(Q(name));
         ComboBoxStation->setCurrentIndex(0);
         ComboBoxStation->setEnabled(ComboBoxStation->count() > 1);
-    } else {
-        LabelFormat->setText(QStringLiteral("見出し行と時別の行からなるファイルです"));
+    }
+    if (source_.Hourly) {
+        SetHourlyControls(true);
+        const int rh = ProposeHumidityColumn(source_);
+        EditHumidity->setText(rh > 0 ? QString::number(rh) : QString());
     }
 }
 
@@ -447,11 +487,15 @@ std::function<void()> TFormOrWeatAm::MakeWork() {
     const std::string last = S(EditTo->text().trimmed());
     const std::vector<int> c = Columns();
     // The layout the preview showed (a file rewritten since is read as it is now).
-    const TAmedasFormat format =
-        source_.Preview.Rows.empty() ? TAmedasFormat::Auto : source_.Format;
+    pendingOptions_ = TAmedasOptions{};
+    pendingOptions_.Format = source_.Preview.Rows.empty() ? TAmedasFormat::Auto : source_.Format;
+    pendingOptions_.UtcOffset = UtcOffset();
+    pendingOptions_.HumidityColumn = EntryToColumn(S(EditHumidity->text().trimmed()));
+    pendingOptions_.DewFromHumidity = CheckBoxDew->isChecked();
+    TAmedasOptions* options = &pendingOptions_;
     return [=] {
         weather->ImportAmedas(path, first, last, c[0], c[1], c[2], c[3], c[4], c[5], *message,
-                              format);
+                              *options);
     };
 }
 
@@ -459,6 +503,7 @@ void TFormOrWeatAm::ReadDone(bool ok) {
     if (ok) {
         Weather = std::move(pending_);
         Message = pendingMessage_;
+        Notes = pendingOptions_.Notes;
     }
     pending_.reset();
 }
@@ -468,4 +513,6 @@ void TFormOrWeatAm::SetInputsEnabled(bool enabled) {
     ComboBoxStation->setEnabled(enabled && ComboBoxStation->count() > 1);
     EditFrom->setEnabled(enabled);
     EditTo->setEnabled(enabled);
+    EditUtcOffset->setEnabled(enabled);  // also for a file refused for want of it
+    SetHourlyControls(enabled && source_.Hourly);
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,14 +117,24 @@ public:
     QComboBox* ComboBoxStation = nullptr;  // "地点" of a downloaded file
     QLineEdit* EditFrom = nullptr;         // span "期間" (yyyy/mm/dd)
     QLineEdit* EditTo = nullptr;
+    // Hourly files (plain hourly CSV, NASA POWER): the UTC offset of a file in UTC
+    // (hours, empty: the file's times are local), the relative-humidity column and
+    // whether the dew is derived from it.
+    QLineEdit* EditUtcOffset = nullptr;
+    QLineEdit* EditHumidity = nullptr;
+    QCheckBox* CheckBoxDew = nullptr;
 
     const TAmedasSource& Source() const { return source_; }
 
-    // After Execute returned true: the imported set and the import's message.
+    // After Execute returned true: the imported set, the import's message and its
+    // notes on the file and the conversions.
     std::unique_ptr<TWeather> Weather;
     std::string Message;
+    std::vector<std::string> Notes;
 
     void ComboBoxStationChange();
+    // The offset typed (empty: none); raises EWynError when it is not a whole number.
+    std::optional<int> UtcOffset() const;
 
 protected:
     void MakePreview(const std::string& path) override;
@@ -135,8 +146,10 @@ protected:
 
 private:
     void ProposeSpan();
+    void SetHourlyControls(bool enabled);
 
     TAmedasSource source_;
     std::unique_ptr<TWeather> pending_;
     std::string pendingMessage_;
+    TAmedasOptions pendingOptions_;
 };

@@ -150,13 +150,20 @@ bool TFormOrWeatVw::ExecuteNew() {
     ownTitle_.clear();
     SetUpMode(0, QStringLiteral(" (新規追加)"));
     ShowWeather();
-    if (!message.empty())
-        QTimer::singleShot(0, this, [this, message] { WynShowError(this, Q(message)); });
+    // The import's notes first, then its message, one box after the other.
+    QString notes;
+    for (const std::string& n : notes_) notes += (notes.isEmpty() ? "" : "\n") + Q(n);
+    if (!notes.isEmpty() || !message.empty())
+        QTimer::singleShot(0, this, [this, notes, message] {
+            if (!notes.isEmpty()) WynShowMessage(this, notes);
+            if (!message.empty()) WynShowError(this, Q(message));
+        });
     return ShowModal() == mrOk;
 }
 
 bool TFormOrWeatVw::MakeNewSet(int tag, const TFormOrWeatNw& chooser, std::string& message) {
     message.clear();
+    notes_.clear();
     auto fresh = std::make_unique<TWeather>(manage_);
     switch (tag) {
         case 1: {
@@ -186,6 +193,7 @@ bool TFormOrWeatVw::MakeNewSet(int tag, const TFormOrWeatNw& chooser, std::strin
             if (!am.Execute() || !am.Weather) return false;
             fresh = std::move(am.Weather);
             message = am.Message;
+            notes_ = am.Notes;
             fresh->Title = CreatedWeatherTitle(Today(), fresh->Title);
             break;
         }

@@ -81,6 +81,8 @@ private:
     TDMOrManage& manage_;
     // Title of the set's own file (update, delete); empty for a new set.
     std::string ownTitle_;
+    // What the last AMeDAS import said of its file and conversions (shown after the set).
+    std::vector<std::string> notes_;
     // The texts each row showed when it was drawn.
     std::vector<std::vector<std::string>> shown_;
     bool titleCheckBusy_ = false;

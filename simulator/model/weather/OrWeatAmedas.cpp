@@ -1,6 +1,9 @@
 // Import of AMeDAS hourly station files into a weather set, in the table layout and in
-// the layout of the weather service's download site (read through WynStation): day
-// totals, three-hour periods, wind classes and the filling of isolated gaps.
+// the layout of the weather service's download site (read through WynStation), and of
+// the hourly files of any station or grid cell (the plain hourly CSV and the NASA
+// POWER hourly file, read through WynHourly): day totals, three-hour periods, wind
+// classes and the filling of isolated gaps, the same for every layout; the dew of the
+// hourly layouts from their relative humidity.
 #include "OrWeath.h"
 
 #include <array>
@@ -11,6 +14,7 @@
 #include "WynError.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
+#include "WynHourly.h"
 #include "WynStation.h"
 #include "WynText.h"
 
@@ -22,6 +26,8 @@ using orweather::TLineItems;
 constexpr const char* MsgAveraged = "結束値を平均にて設定しました";
 constexpr const char* MsgMissing = "欠測値で設定した値がありました";
 constexpr const char* AmedasTitleSuffix = "アメダスファイル";
+constexpr const char* HourlyTitleSuffix = "時別値ファイル";
+constexpr const char* PowerTitleSuffix = "POWERファイル";
 // Item 0 of the line that ends a station file; nothing after it is read.
 constexpr const char* EndKey = "9999999999";
 
@@ -44,8 +50,10 @@ std::int64_t DivRoundHalfEven(std::int64_t num, std::int64_t den) {
 }  // namespace
 
 TAmedasFormat DetectAmedasFormat(const std::vector<std::string>& lines) {
-    return !lines.empty() && IsStationDownloadLine(lines[0]) ? TAmedasFormat::Download
-                                                             : TAmedasFormat::Table;
+    if (!lines.empty() && IsStationDownloadLine(lines[0])) return TAmedasFormat::Download;
+    if (IsPowerHourlyFile(lines)) return TAmedasFormat::Power;
+    if (IsGenericHourlyFile(lines)) return TAmedasFormat::Generic;
+    return TAmedasFormat::Table;
 }
 
 namespace {
@@ -67,7 +75,8 @@ struct THour {
     int Row = 0;      // line in the file, from 1
     std::string Key;  // the day closes when it changes
     int Hour = 0;
-    double Date = 0;  // day of the line in the season year, unless DateError
+    double Date = 0;      // day of the line in the season year, unless DateError
+    double FileDate = 0;  // the day as the file gives it, its year kept (0: not known)
     std::string DateError;
     bool DateErrorIsConversion = true;
     std::array<THourValue, QuantityCount> Values;
@@ -166,6 +175,117 @@ std::vector<THour> DownloadHours(const TStationFile& file, const TWeather& weath
     return hours;
 }
 
+// The hourly layouts: the records of the year chosen, each hour on the day it belongs
+// to (hour 24 closes the day), a missing value as 999; a sunshine column of direct
+// normal irradiance becomes one sunshine hour at or above 120 W/m², else none.
+std::vector<THour> HourlyHours(const THourlyFile& file, const TWeather& weather,
+                               const std::array<int, QuantityCount>& columns, bool sunFromDni,
+                               int year) {
+    const std::int64_t dniLimit = static_cast<std::int64_t>(SunshineDniThreshold) * 10000;
+    std::vector<THour> hours;
+    hours.reserve(file.Records.size());
+    for (const THourlyRecord& r : file.Records) {
+        if (YearOfDate(r.Day) != year) continue;
+        THour h;
+        h.Row = r.Row;
+        h.Hour = r.Hour;
+        h.Key = DateToText(r.Day);
+        h.FileDate = r.Day;
+        try {
+            h.Date = ReplaceYear(weather.CurrentYear(), r.Day);
+        } catch (const EConvertError& e) {
+            h.DateError = file.Where(r.Row, file.TimeColumn) + ": " + e.what();
+        }
+        for (std::size_t q = 0; q < QuantityCount; ++q) {
+            const std::string& cell = file.Cell(r, columns[q]);
+            THourValue& v = h.Values[q];
+            if (file.IsMissing(cell)) {
+                v.Kind = THourValue::Missing;
+            } else if (!TryStrToFixed4(cell, v.Value)) {
+                v.Kind = THourValue::Bad;
+                v.Error =
+                    file.Where(r.Row, columns[q]) + ": '" + cell + "' は正しい数値ではありません";
+            } else if (q == QSunshine && sunFromDni) {
+                v.Value = v.Value >= dniLimit ? 10000 : 0;
+                continue;  // a DNI of 999 W/m² is a value, not the missing mark
+            }
+            MarkMissing999(v);
+        }
+        hours.push_back(std::move(h));
+    }
+    return hours;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// Checks the columns given for an hourly file; true when the sunshine column holds
+// the direct normal irradiance (to be turned into sunshine hours).
+bool CheckHourlyColumns(const THourlyFile& file, int dateColumn, int hourColumn,
+                        const std::array<int, QuantityCount>& columns,
+                        const TAmedasOptions& options) {
+    const bool power = file.Layout == THourlyLayout::Power;
+    const int expectedHour = power ? file.HourColumn : file.TimeColumn;
+    if (dateColumn != file.TimeColumn || hourColumn != expectedHour)
+        throw EWynError(
+            file.Path + ": " +
+            (power ? Format("NASA POWER のファイルでは 年月日 は YEAR の列（%d 列目）、時 は HR "
+                            "の列（%d 列目）です",
+                            {file.TimeColumn + 1, file.HourColumn + 1})
+                   : Format("時別値の CSV では 年月日 と 時 はどちらも時刻の列（%d 列目）です",
+                            {file.TimeColumn + 1})));
+    const char* names[] = {"降水量", "風速", "気温", "日照時間"};
+    const int width = static_cast<int>(file.Headings.size());
+    for (std::size_t q = 0; q < QuantityCount; ++q) {
+        const int c = columns[q];
+        if (c >= width || c == file.TimeColumn || c == file.MonthColumn || c == file.DayColumn ||
+            c == file.HourColumn)
+            throw EWynError(Format("%s: %s の項目位置 %d 列目は値の列ではありません（%s）",
+                                   {file.Path, names[q], c + 1,
+                                    c < width ? file.Headings[static_cast<std::size_t>(c)]
+                                              : std::string("ファイルの列の外です")}));
+    }
+    const bool dni = file.IsQuantityColumn(columns[QSunshine], THourlyQuantity::Dni);
+    if (power && !dni)
+        throw EWynError(Format(
+            "%s: NASA POWER のファイルでは日照時間を直達日射量 %s から求めます。%d 列目（%s）は"
+            "直達日射量ではありません",
+            {file.Path, PowerDniParameter, columns[QSunshine] + 1,
+             file.Headings[static_cast<std::size_t>(columns[QSunshine])]}));
+    if (options.DewFromHumidity && options.HumidityColumn < 0)
+        throw EWynError(Format(
+            "湿度から結露を求めるには相対湿度の列が必要です（%s の見出し relative_humidity, rh、"
+            "POWER では %s）",
+            {file.Path, PowerHumidityParameter}));
+    const int rh = options.HumidityColumn;
+    if (rh >= width || (rh >= 0 && (rh == file.TimeColumn || rh == file.MonthColumn ||
+                                    rh == file.DayColumn || rh == file.HourColumn)))
+        throw EWynError(Format("%s: 湿度の項目位置 %d 列目は値の列ではありません",
+                               {file.Path, options.HumidityColumn + 1}));
+    return dni;
+}
+
+// The year whose hours an hourly file gives: the year of the span. A file of several
+// years needs a span inside one of them.
+int HourlyYear(const THourlyFile& file, std::string_view firstDateText,
+               std::string_view lastDateText) {
+    const int first = YearOfDate(StrToDate(firstDateText));
+    const int last = YearOfDate(StrToDate(lastDateText));
+    const std::vector<int> years = file.Years();
+    if (years.size() > 1 && first != last) {
+        std::string list;
+        for (int y : years) list += (list.empty() ? "" : ", ") + std::to_string(y);
+        throw EWynError(
+            Format("%s には %s 年の値があります。期間の開始日と終了日を同じ年にして、"
+                   "読む年を選んでください",
+                   {file.Path, list}));
+    }
+    return first;
+}
+
 // a + b, or the clear message naming the line when the sum leaves the 64-bit range.
 std::int64_t CheckedAdd(std::int64_t a, std::int64_t b, const std::string& path, int row) {
     std::int64_t r = 0;
@@ -180,7 +300,19 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
                             std::string_view lastDateText, int dateColumn, int hourColumn,
                             int precipitationColumn, int windColumn, int temperatureColumn,
                             int sunshineColumn, std::string& message, TAmedasFormat format) {
+    TAmedasOptions options;
+    options.Format = format;
+    ImportAmedas(path, firstDateText, lastDateText, dateColumn, hourColumn, precipitationColumn,
+                 windColumn, temperatureColumn, sunshineColumn, message, options);
+}
+
+void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateText,
+                            std::string_view lastDateText, int dateColumn, int hourColumn,
+                            int precipitationColumn, int windColumn, int temperatureColumn,
+                            int sunshineColumn, std::string& message, TAmedasOptions& options) {
     message.clear();
+    options.Notes.clear();
+    TAmedasFormat format = options.Format;
     CheckFileExists(path);
     const std::pair<const char*, int> columns[] = {
         {"年月日", dateColumn}, {"時", hourColumn},          {"降水量", precipitationColumn},
@@ -190,8 +322,13 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
     const std::array<int, QuantityCount> valueColumns = {precipitationColumn, windColumn,
                                                          temperatureColumn, sunshineColumn};
 
-    const std::vector<std::string> lines = ReadTextLines(path);
+    const std::vector<std::string> lines = ReadWeatherTextLines(path);
     if (format == TAmedasFormat::Auto) format = DetectAmedasFormat(lines);
+    const bool hourlyLayout = format == TAmedasFormat::Generic || format == TAmedasFormat::Power;
+    if (!hourlyLayout && (options.UtcOffset || options.DewFromHumidity))
+        throw EWynError(
+            "UTC との時差と湿度からの結露は、時別値の CSV と NASA POWER "
+            "のファイルにだけ指定できます");
 
     // The download layout is read whole before anything changes; its columns must be
     // the date-and-hour column and value columns of the file.
@@ -215,6 +352,19 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
         }
     }
 
+    // The hourly layouts are read whole before anything changes as well.
+    std::optional<THourlyFile> hourly;
+    bool sunFromDni = false;
+    int year = 0;
+    if (hourlyLayout) {
+        hourly = THourlyFile::Parse(
+            lines, path,
+            format == TAmedasFormat::Power ? THourlyLayout::Power : THourlyLayout::Generic,
+            options.UtcOffset);
+        sunFromDni = CheckHourlyColumns(*hourly, dateColumn, hourColumn, valueColumns, options);
+        year = HourlyYear(*hourly, firstDateText, lastDateText);
+    }
+
     FileName = path;
     Title = ExtractFileTitle(path);
     if (station) {
@@ -222,14 +372,19 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
             station->Items[static_cast<std::size_t>(valueItems[QTemperature])].Station;
         if (!name.empty()) Title += "(" + name + ")";
     }
-    Title += AmedasTitleSuffix;
+    if (hourly && !hourly->Latitude.empty())
+        Title += "(緯度" + hourly->Latitude + " 経度" + hourly->Longitude + ")";
+    Title += format == TAmedasFormat::Power     ? PowerTitleSuffix
+             : format == TAmedasFormat::Generic ? HourlyTitleSuffix
+                                                : AmedasTitleSuffix;
     StartDate = ParseDate(firstDateText);
     EndDate = ParseDate(lastDateText);
     GenerateDays();
 
     const std::vector<THour> hours =
-        station ? DownloadHours(*station, *this, valueItems)
-                : TableHours(lines, path, *this, dateColumn, hourColumn, valueColumns);
+        hourly    ? HourlyHours(*hourly, *this, valueColumns, sunFromDni, year)
+        : station ? DownloadHours(*station, *this, valueItems)
+                  : TableHours(lines, path, *this, dateColumn, hourColumn, valueColumns);
 
     std::int64_t dayPrecip = 0, daySun = 0;
     std::int64_t rain3 = 0, temp3 = 0, wind3 = 0;
@@ -355,4 +510,90 @@ void TWeather::ImportAmedas(const std::string& path, std::string_view firstDateT
                    {path, FormatDateTime("yyyy/mm/dd", StartDate),
                     FormatDateTime("yyyy/mm/dd", EndDate)}));
     if (missingCount > 0) message = MsgMissing;
+    if (hourly) {
+        options.Notes.push_back(hourly->Description());
+        options.Notes.push_back(Format("%d 年の値を読みました", {year}));
+        if (sunFromDni)
+            options.Notes.push_back(
+                Format("日照時間は直達日射量（%s）の時間平均が %d W/m² 以上の時間を 1 "
+                       "時間として求めました",
+                       {hourly->Headings[static_cast<std::size_t>(sunshineColumn)],
+                        static_cast<int>(SunshineDniThreshold)}));
+        const std::string wind = Lower(hourly->Headings[static_cast<std::size_t>(windColumn)]);
+        if (wind.rfind("ws2m", 0) == 0 || wind.rfind("ws10m", 0) == 0)
+            options.Notes.push_back(
+                Format("風速は %s（地上 %s "
+                       "m）の値のまま使いました（補正していません。観測所の風速計はふつう"
+                       "より高い位置にあります）",
+                       {hourly->Headings[static_cast<std::size_t>(windColumn)],
+                        std::string(wind.rfind("ws2m", 0) == 0 ? "2" : "10")}));
+        if (options.DewFromHumidity) DewFromHumidity(*hourly, options, year);
+    }
+}
+
+void TWeather::DewFromHumidity(const THourlyFile& file, TAmedasOptions& options, int year) {
+    // Hours after noon 1..24 of every record: the hour ending at 13:00 of the record's
+    // date is its first, the hour ending at 12:00 of the next date its last.
+    enum : std::int8_t { Unknown = -1, Dry = 0, Wet = 1, Heavy = 2 };
+    std::vector<std::array<std::int8_t, 24>> state(Days.size());
+    for (auto& s : state) s.fill(Unknown);
+    const int column = options.HumidityColumn;
+    int missing = 0;
+    for (const THourlyRecord& r : file.Records) {
+        if (YearOfDate(r.Day) != year) continue;
+        const auto offset = DayOffset(ReplaceYear(CurrentYear(), r.Day), StartDate);
+        if (!offset) continue;
+        const long long index = r.Hour > 12 ? *offset : *offset - 1;
+        if (index < 0 || index >= DayCount()) continue;
+        const int slot = r.Hour > 12 ? r.Hour - 13 : r.Hour + 11;
+        const std::string& cell = file.Cell(r, column);
+        std::int8_t& s = state[static_cast<std::size_t>(index)][static_cast<std::size_t>(slot)];
+        if (file.IsMissing(cell)) {
+            ++missing;
+            continue;
+        }
+        std::int64_t rh = 0;
+        if (!TryStrToFixed4(cell, rh))
+            file.Fail(r.Row, column, "'" + cell + "' は正しい数値ではありません");
+        s = rh >= HeavyDewHumidityLimit * 10000LL ? Heavy
+            : rh >= DewHumidityLimit * 10000LL    ? Wet
+                                                  : Dry;
+    }
+    // A clock hour for the dew times from hours after noon (0..24); midnight is 24,
+    // so that no time is 0 (no dew).
+    auto clock = [](int afterNoon) -> long double {
+        return afterNoon < 12 ? 12 + afterNoon : afterNoon == 12 ? 24 : afterNoon - 12;
+    };
+    int days = 0;
+    for (std::size_t i = 0; i < Days.size(); ++i) {
+        TWeatherDay& d = Days[i];
+        int slot = 0;
+        for (int a = 0; a < 24 && slot < WeatherDewSlotCount;) {
+            if (state[i][static_cast<std::size_t>(a)] < Wet) {
+                ++a;
+                continue;
+            }
+            const int start = a;
+            int heavy = -1;
+            for (; a < 24 && state[i][static_cast<std::size_t>(a)] >= Wet; ++a)
+                if (heavy < 0 && state[i][static_cast<std::size_t>(a)] == Heavy) heavy = a;
+            const auto q = static_cast<std::size_t>(slot++);
+            d.DewOnset[q] = clock(start);
+            // A heavy dew from noon is written 12.1: the wetness rule reads a heavy
+            // time of 12 (0 after noon) as none.
+            d.DewHeavy[q] = heavy < 0 ? 0 : heavy == 0 ? 12.1L : clock(heavy);
+            d.DewEnd[q] = clock(a);
+        }
+        if (slot > 0) {
+            ComputeWetness(static_cast<int>(i));
+            ++days;
+        }
+    }
+    options.Notes.push_back(Format(
+        "結露は相対湿度（%s）から求めました: %d %% 以上の時間を結露、%d %% 以上を多量として %d "
+        "日に設定しました",
+        {file.Headings[static_cast<std::size_t>(column)], DewHumidityLimit, HeavyDewHumidityLimit,
+         days}));
+    if (missing > 0)
+        options.Notes.push_back(Format("湿度の欠測 %d 時間は結露のない時間としました", {missing}));
 }

@@ -1,7 +1,9 @@
 #include "OrWeatImport.h"
 
+#include "WynError.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
+#include "WynHourly.h"
 #include "WynStation.h"
 #include "WynText.h"
 
@@ -97,10 +99,54 @@ std::vector<std::string> TAmedasSource::StationNames() const {
     return Stations ? Stations->Stations : std::vector<std::string>{};
 }
 
+namespace {
+
+// The POWER parameters the import needs, and the quantity each gives.
+struct TPowerNeed {
+    THourlyQuantity Quantity;
+    const char* Parameter;
+    const char* Name;
+};
+constexpr TPowerNeed PowerNeeds[] = {
+    {THourlyQuantity::Temperature, "T2M", "気温"},
+    {THourlyQuantity::Precipitation, "PRECTOTCORR", "降水量"},
+    {THourlyQuantity::Wind, "WS2M", "風速"},
+    {THourlyQuantity::Dni, PowerDniParameter, "直達日射量（日照時間を求めます）"},
+};
+
+TAmedasSource MakeHourlySource(const std::vector<std::string>& lines, const std::string& path,
+                               TAmedasFormat format, std::optional<int> utcOffset) {
+    TAmedasSource source;
+    source.Format = format;
+    auto file = std::make_shared<THourlyFile>(THourlyFile::Parse(
+        lines, path, format == TAmedasFormat::Power ? THourlyLayout::Power : THourlyLayout::Generic,
+        utcOffset));
+    if (format == TAmedasFormat::Power)
+        for (const TPowerNeed& need : PowerNeeds)
+            if (file->FindColumn(need.Quantity) < 0)
+                file->Fail(file->HeadingRow, 0,
+                           Format("%s（%s）の列がありません。POWER への要求の parameters に %s "
+                                  "を加えて取得し直してください",
+                                  {need.Parameter, need.Name, need.Parameter}));
+    TImportPreview& preview = source.Preview;
+    preview.Rows.push_back(file->Headings);
+    for (const THourlyRecord& r : file->Records) preview.Rows.push_back(r.Cells);
+    preview.RowCount = static_cast<int>(preview.Rows.size());
+    preview.ColumnCount = static_cast<int>(file->Headings.size());
+    source.Hourly = std::move(file);
+    return source;
+}
+
+}  // namespace
+
 TAmedasSource MakeAmedasSource(const std::vector<std::string>& lines, const std::string& path,
-                               TAmedasFormat format) {
+                               TAmedasFormat format, std::optional<int> utcOffset) {
     TAmedasSource source;
     source.Format = format == TAmedasFormat::Auto ? DetectAmedasFormat(lines) : format;
+    if (source.Format == TAmedasFormat::Generic || source.Format == TAmedasFormat::Power)
+        return MakeHourlySource(lines, path, source.Format, utcOffset);
+    if (utcOffset)
+        throw EWynError("UTC との時差は、時別値の CSV と NASA POWER のファイルにだけ指定できます");
     if (source.Format == TAmedasFormat::Table) {
         source.Preview = MakeImportPreview(lines);
         return source;
@@ -116,12 +162,46 @@ TAmedasSource MakeAmedasSource(const std::vector<std::string>& lines, const std:
     return source;
 }
 
-TAmedasSource LoadAmedasSource(const std::string& path, TAmedasFormat format) {
-    return MakeAmedasSource(ReadTextLines(path), path, format);
+TAmedasSource LoadAmedasSource(const std::string& path, TAmedasFormat format,
+                               std::optional<int> utcOffset) {
+    return MakeAmedasSource(ReadWeatherTextLines(path), path, format, utcOffset);
+}
+
+std::string AmedasSourceDescription(const TAmedasSource& source) {
+    if (source.Hourly) return source.Hourly->Description();
+    if (source.Stations) {
+        std::string text = "観測データのダウンロードサイトから入手した形式のファイルです";
+        if (!source.Stations->DownloadTime.empty())
+            text += "（ダウンロードした時刻：" + source.Stations->DownloadTime + "）";
+        return text;
+    }
+    return "見出し行と時別の行からなるファイルです";
+}
+
+int ProposeHumidityColumn(const TAmedasSource& source) {
+    return source.Hourly ? source.Hourly->FindColumn(THourlyQuantity::Humidity) + 1 : 0;
 }
 
 std::vector<int> ProposeAmedasColumns(const TAmedasSource& source, int station,
                                       const std::vector<int>& previous) {
+    if (source.Hourly) {
+        const THourlyFile& file = *source.Hourly;
+        std::vector<int> entries(AmedasItemNames.size(), 0);
+        for (std::size_t i = 0; i < entries.size() && i < previous.size(); ++i)
+            entries[i] = previous[i];
+        entries[0] = file.TimeColumn + 1;
+        entries[1] = (file.Layout == THourlyLayout::Power ? file.HourColumn : file.TimeColumn) + 1;
+        const THourlyQuantity quantities[] = {THourlyQuantity::Precipitation, THourlyQuantity::Wind,
+                                              THourlyQuantity::Temperature,
+                                              THourlyQuantity::Sunshine};
+        for (std::size_t q = 0; q < 4; ++q) {
+            int c = file.FindColumn(quantities[q]);
+            if (c < 0 && quantities[q] == THourlyQuantity::Sunshine)
+                c = file.FindColumn(THourlyQuantity::Dni);
+            if (c >= 0) entries[q + 2] = c + 1;
+        }
+        return entries;
+    }
     if (!source.Stations) return ProposeColumns(source.Preview, AmedasItemNames, previous);
     const TStationFile& file = *source.Stations;
     std::vector<int> entries(AmedasItemNames.size(), 0);
@@ -140,6 +220,22 @@ std::vector<int> ProposeAmedasColumns(const TAmedasSource& source, int station,
 
 void ProposeAmedasSpan(const TAmedasSource& source, const std::vector<int>& entries,
                        std::string& firstDateText, std::string& lastDateText) {
+    if (source.Hourly) {
+        firstDateText.clear();
+        lastDateText.clear();
+        const auto& records = source.Hourly->Records;
+        if (records.empty()) return;
+        const THourlyRecord* first = &records.front();
+        for (const THourlyRecord& r : records) {
+            if (r.Hour != 24) {
+                first = &r;
+                break;
+            }
+        }
+        firstDateText = DateToText(first->Day);
+        lastDateText = DateToText(records.back().Day);
+        return;
+    }
     if (!source.Stations) {
         ProposeAmedasDates(source.Preview, entries.empty() ? 0 : entries[0],
                            entries.size() < 2 ? 0 : entries[1], firstDateText, lastDateText);
@@ -158,4 +254,23 @@ void ProposeAmedasSpan(const TAmedasSource& source, const std::vector<int>& entr
     }
     firstDateText = DateToText(first->Day());
     lastDateText = DateToText(records.back().Day());
+}
+
+void CheckHourlyEntries(const TAmedasSource& source, const std::vector<int>& entries) {
+    if (!source.Hourly) return;
+    const bool power = source.Hourly->Layout == THourlyLayout::Power;
+    const char* headings[] = {
+        "timestamp, datetime, time",
+        "timestamp, datetime, time",
+        power ? "PRECTOTCORR" : "precipitation, rain, 降水量",
+        power ? "WS2M" : "wind_speed, wind, 風速",
+        power ? "T2M" : "temperature, temp, 気温",
+        power ? PowerDniParameter : "sunshine, 日照時間, dni",
+    };
+    for (std::size_t i = 0; i < AmedasItemNames.size(); ++i)
+        if (i >= entries.size() || entries[i] < 1)
+            throw EWynError(Format(
+                "%s の %d 行目（見出しの行）に %s の列がありません（見出し "
+                "%s。--columns で列を指定することもできます）",
+                {source.Hourly->Path, source.Hourly->HeadingRow, AmedasItemNames[i], headings[i]}));
 }

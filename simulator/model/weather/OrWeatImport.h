@@ -3,12 +3,14 @@
 // before an import: the preview table of a station or dew file, the column proposal
 // for each needed item, and the default span of an AMeDAS import.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "OrWeath.h"
 
+class THourlyFile;
 class TStationFile;
 
 // Item names of the AMeDAS chooser, in its row order: date, hour, precipitation,
@@ -69,6 +71,9 @@ struct TAmedasSource {
     // following rows the records split at their commas.
     TImportPreview Preview;
     std::shared_ptr<const TStationFile> Stations;  // download layout only
+    // Hourly layouts (Generic, Power) only; the preview's row 0 holds the headings,
+    // the following rows the records.
+    std::shared_ptr<const THourlyFile> Hourly;
 
     // Station names of a downloaded file, in file order; empty for the table layout.
     std::vector<std::string> StationNames() const;
@@ -76,19 +81,40 @@ struct TAmedasSource {
 
 // Raises EFileError when the file cannot be read, and the messages of TStationFile
 // (naming line and column) when a file of the download layout is not laid out so.
+// An hourly file is read with the UTC offset (see THourlyFile::Parse); a POWER file
+// without a temperature, precipitation, wind or direct normal irradiance column is
+// refused, naming the parameter to request.
 TAmedasSource MakeAmedasSource(const std::vector<std::string>& lines, const std::string& path,
-                               TAmedasFormat format = TAmedasFormat::Auto);
-TAmedasSource LoadAmedasSource(const std::string& path, TAmedasFormat format = TAmedasFormat::Auto);
+                               TAmedasFormat format = TAmedasFormat::Auto,
+                               std::optional<int> utcOffset = {});
+TAmedasSource LoadAmedasSource(const std::string& path, TAmedasFormat format = TAmedasFormat::Auto,
+                               std::optional<int> utcOffset = {});
+
+// What the chooser shows of the file's layout ("見出し行と時別の行からなるファイルです",
+// the download time, or the location and time standard of an hourly file).
+std::string AmedasSourceDescription(const TAmedasSource& source);
+
+// Column entry (1-based) of the relative humidity of an hourly file; 0 when it has none.
+int ProposeHumidityColumn(const TAmedasSource& source);
 
 // Column entries (1-based) of the six AMeDAS items. Table layout: ProposeColumns.
+// Hourly layouts: "年月日" and "時" are the timestamp column (POWER: YEAR and HR), the
+// others the columns their headings name; sunshine is the sunshine column, or the
+// direct normal irradiance where there is none.
 // Download layout: "年月日" and "時" are the date-and-hour column 1; every other item
 // the value column of the station (index into StationNames) whose item name contains
 // the item's name; an item without one keeps its entry of `previous`.
 std::vector<int> ProposeAmedasColumns(const TAmedasSource& source, int station,
                                       const std::vector<int>& previous = {});
 
+// For an hourly file: raises EWynError naming the file and its heading line when an
+// entry of the six items (1-based, 0: none) is missing, with the headings that name
+// the item. Nothing for the other layouts.
+void CheckHourlyEntries(const TAmedasSource& source, const std::vector<int>& entries);
+
 // Default span of the import. Table layout: ProposeAmedasDates. Download layout: the
 // day of the first record that is not a midnight, and the day the last record belongs
-// to ("yyyy/mm/dd"); both empty when the file has no record.
+// to ("yyyy/mm/dd"); both empty when the file has no record. Hourly layouts the same,
+// by the days the hours belong to.
 void ProposeAmedasSpan(const TAmedasSource& source, const std::vector<int>& entries,
                        std::string& firstDateText, std::string& lastDateText);

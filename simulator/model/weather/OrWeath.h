@@ -13,11 +13,13 @@
 // 1899-12-30 (double), whole days, always in the season year given at construction.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class TDMOrManage;
+class THourlyFile;
 
 inline constexpr int WeatherPeriodCount = 8;
 inline constexpr int WeatherDewSlotCount = 5;
@@ -49,11 +51,33 @@ struct TWeatherDay {
 // changes, a missing value is 999). Download: as the national weather service's
 // download site gives them today (see WynStation.h: the date and hour in one item,
 // midnight as 0:00 of the next day, quality figures). Auto: Download when line 1 is
-// the download line, otherwise Table.
-enum class TAmedasFormat { Auto, Table, Download };
+// the download line, otherwise Table. Generic: the plain hourly CSV with an ISO
+// timestamp column; Power: the hourly point file of NASA POWER (both read through
+// WynHourly; Auto recognises them by their first lines).
+enum class TAmedasFormat { Auto, Table, Download, Generic, Power };
 
-// The layout of a station file by its line 1 (Table or Download).
+// The layout of a station file by its first lines (never Auto).
 TAmedasFormat DetectAmedasFormat(const std::vector<std::string>& lines);
+
+// Relative humidity limits (%) of the dew derived from the hourly humidity: an hour at
+// or above the first is wet (dew), at or above the second heavily wet.
+inline constexpr int DewHumidityLimit = 90;
+inline constexpr int HeavyDewHumidityLimit = 95;
+
+// What an import of the hourly layouts (Generic, Power) takes beyond the columns, and
+// the notes it gives back.
+struct TAmedasOptions {
+    TAmedasFormat Format = TAmedasFormat::Auto;
+    // Hours to add to the times of a file in UTC to get the local time.
+    std::optional<int> UtcOffset;
+    // Column (0-based) of the relative humidity; -1: none.
+    int HumidityColumn = -1;
+    // Derive the dew times of every day from the humidity (needs HumidityColumn).
+    bool DewFromHumidity = false;
+    // Out: what the import says of the file and its conversions, one line each (the
+    // location and time standard, the sunshine from DNI, the wind height, the dew).
+    std::vector<std::string> Notes;
+};
 
 class TWeather {
 public:
@@ -167,6 +191,16 @@ public:
                       int precipitationColumn, int windColumn, int temperatureColumn,
                       int sunshineColumn, std::string& message,
                       TAmedasFormat format = TAmedasFormat::Auto);
+    // The same with the options of the hourly layouts. There the date and the hour are
+    // both the timestamp column (Generic) or the YEAR and HR columns (Power); a
+    // sunshine column of direct normal irradiance (DNI, ALLSKY_SFC_SW_DNI) gives one
+    // sunshine hour for every hour whose mean reaches 120 W/m²; the title carries the
+    // location of a POWER file. The span's year chooses the hours of a file of several
+    // years.
+    void ImportAmedas(const std::string& path, std::string_view firstDateText,
+                      std::string_view lastDateText, int dateColumn, int hourColumn,
+                      int precipitationColumn, int windColumn, int temperatureColumn,
+                      int sunshineColumn, std::string& message, TAmedasOptions& options);
     // MORVICAN saved weather file (values in tenths). Title: file title + " MORVICANファイル".
     // An empty file leaves the set as it was.
     void ImportMorvican(const std::string& path);
@@ -190,6 +224,9 @@ public:
                    double sourceLast);
 
 private:
+    // The dew times and wetness codes of every day from the hourly relative humidity.
+    void DewFromHumidity(const THourlyFile& file, TAmedasOptions& options, int year);
+
     const TWeatherDay* current() const;
     TWeatherDay* current();
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,44 @@ std::vector<std::string> HourLines(int days, int firstHour) {
     return lines;
 }
 
-class EarAMeDASFile : public EarTempDir {};
+// Twelve days of hours from 1 August 2010, temperatures 15.0 to 23.9, two of them
+// without observation (5:00 of 4 August, midnight closing 7 August).
+struct TAugustHour {
+    double Date = 0;
+    int Hour = 0;  // 1..24
+    std::string Temp;
+    bool Missing = false;
+};
+std::vector<TAugustHour> TwelveAugustDays() {
+    std::vector<TAugustHour> hours;
+    for (int d = 0; d < 12; ++d)
+        for (int h = 1; h <= 24; ++h) {
+            const int tenths = 150 + ((d * 7 + h * 3) % 90);
+            hours.push_back({EncodeDate(2010, 8, 1) + d, h, FormatFloat("0.0", tenths / 10.0L),
+                             (d == 3 && h == 5) || (d == 6 && h == 24)});
+        }
+    return hours;
+}
+
+class EarAMeDASFile : public EarTempDir {
+protected:
+    // The file read from 1 August 2010 and the coefficient of ten days: the file must
+    // read without error or warning into `hours` records.
+    TCoolingResult CoefficientOf(const std::string& name, std::size_t hours,
+                                 TAMeDASLoad* load = nullptr) {
+        TAMeDASState s;
+        s.FileName = Path(name);
+        s.FromDate = "2010/08/01";
+        const TAMeDASLoad r = LoadAMeDASFile(s);
+        EXPECT_EQ(r.Error, "") << name;
+        EXPECT_EQ(r.Records.size(), hours) << name;
+        EXPECT_EQ(r.Warning, "") << name;
+        if (load) *load = r;
+        TCoolingResult c = CalcCoefficient(r.Records, s.FromDate, 10, "0.01");
+        EXPECT_EQ(c.Error, "") << name;
+        return c;
+    }
+};
 
 }  // namespace
 
@@ -431,38 +469,27 @@ TEST_F(EarAMeDASFile, DownloadedFileGivesTheCoefficientOfTheSameHours) {
         "年月日時,降水量(mm),降水量(mm),気温(℃),気温(℃),日照時間(時間),気温(℃),気温(℃)",
         ",,品質情報,,品質情報,,,品質情報"};
     std::vector<std::string> own{"47,年月日,時,降水量,気温,日照時間"};
-    for (int d = 0; d < 12; ++d) {
-        const double date = EncodeDate(2010, 8, 1) + d;
-        for (int h = 1; h <= 24; ++h) {
-            const int tenths = 150 + ((d * 7 + h * 3) % 90);  // 15.0 .. 23.9
-            const std::string t = FormatFloat("0.0", tenths / 10.0L);
-            // an hour of low quality, an empty hour: no observation
-            const bool missing = (d == 3 && h == 5) || (d == 6 && h == 24);
-            const std::string temp = d == 6 && h == 24 ? "" : t;
-            const std::string quality = d == 3 && h == 5 ? "1" : "8";
-            // the hour ending at midnight is written as 0:00 of the next date
-            const double written = h == 24 ? date + 1 : date;
-            const int hour = h == 24 ? 0 : h;
-            download.push_back(FormatDateTime("yyyy/m/d", written) + " " + std::to_string(hour) +
-                               ":00:00,0.5,8," + temp + "," + quality + ",0.1,9.9,8");
-            own.push_back("47," + FormatDateTime("yyyy/mm/dd", date) + "," + std::to_string(h) +
-                          ",0.5," + (missing ? "999" : t) + ",0.1");
-        }
+    for (const TAugustHour& a : TwelveAugustDays()) {
+        const double date = a.Date;
+        const int h = a.Hour;
+        const std::string& t = a.Temp;
+        // an hour of low quality (4 August 5:00), an empty hour (7 August 24:00)
+        const std::string temp = a.Missing && h == 24 ? "" : t;
+        const std::string quality = a.Missing && h == 5 ? "1" : "8";
+        // the hour ending at midnight is written as 0:00 of the next date
+        const double written = h == 24 ? date + 1 : date;
+        const int hour = h == 24 ? 0 : h;
+        download.push_back(FormatDateTime("yyyy/m/d", written) + " " + std::to_string(hour) +
+                           ":00:00,0.5,8," + temp + "," + quality + ",0.1,9.9,8");
+        own.push_back("47," + FormatDateTime("yyyy/mm/dd", date) + "," + std::to_string(h) +
+                      ",0.5," + (a.Missing ? "999" : t) + ",0.1");
     }
     Write("download.csv", download);
     Write("own.csv", own);
     std::vector<TCoolingResult> results;
-    for (const char* name : {"download.csv", "own.csv"}) {
-        TAMeDASState s;
-        s.FileName = Path(name);
-        s.FromDate = "2010/08/01";
-        const TAMeDASLoad r = LoadAMeDASFile(s);
-        ASSERT_EQ(r.Error, "") << name;
-        ASSERT_EQ(r.Records.size(), 12u * 24u) << name;
-        EXPECT_EQ(r.Warning, "") << name;
-        results.push_back(CalcCoefficient(r.Records, s.FromDate, 10, "0.01"));
-        ASSERT_EQ(results.back().Error, "") << name;
-    }
+    for (const char* name : {"download.csv", "own.csv"})
+        results.push_back(CoefficientOf(name, 12u * 24u));
+    ASSERT_FALSE(results[0].Lines.empty());
     EXPECT_EQ(results[0].Lines, results[1].Lines);
     EXPECT_EQ(results[0].Coefficient, results[1].Coefficient);
     // the hour of low quality is no observation: the day has 23 values
@@ -477,4 +504,55 @@ TEST_F(EarAMeDASFile, DownloadedFileErrorsNameTheLineAndColumn) {
     s.FileName = Path("bad.csv");
     const TAMeDASLoad r = LoadAMeDASFile(s);
     EXPECT_NE(r.Error.find(Path("bad.csv") + " の 5 行目 1 列目"), std::string::npos) << r.Error;
+}
+
+// The hourly files of other countries read as the same hours in the calculator's own
+// layout: the plain hourly CSV (UTF-8 without a byte-order mark, as R and pandas write
+// it) and the NASA POWER file (HR the hour's start, -999 missing); the coefficient is
+// the same. A POWER file in UTC is refused with its line.
+TEST_F(EarAMeDASFile, HourlyFilesGiveTheCoefficientOfTheSameHours) {
+    std::vector<std::string> own{"47,年月日,時,降水量,気温,日照時間"};
+    std::string generic = "timestamp,temperature (°C),rain,sunshine\n";
+    std::vector<std::string> power{"-BEGIN HEADER-",
+                                   "NASA/POWER CERES/MERRA2 Native Resolution Hourly Data",
+                                   "Dates (month/day/year): 08/01/2010 through 08/12/2010 in LST",
+                                   "Location: Latitude  14.1700   Longitude 121.2500",
+                                   "-END HEADER-",
+                                   "YEAR,MO,DY,HR,T2M,PRECTOTCORR,ALLSKY_SFC_SW_DNI"};
+    for (const TAugustHour& a : TwelveAugustDays()) {
+        const double date = a.Date;
+        const int h = a.Hour;
+        own.push_back("47," + FormatDateTime("yyyy/mm/dd", date) + "," + std::to_string(h) +
+                      ",0.5," + (a.Missing ? "999" : a.Temp) + ",0.0");
+        generic += FormatDateTime("yyyy-mm-dd", h == 24 ? date + 1 : date) + "T" +
+                   FormatFloat("00", h == 24 ? 0 : h) + ":00," + (a.Missing ? "NA" : a.Temp) +
+                   ",0.5,0.0\n";
+        power.push_back(FormatDateTime("yyyy,m,d", date) + "," + std::to_string(h - 1) + "," +
+                        (a.Missing ? "-999" : a.Temp) + ",0.5,50");
+    }
+    Write("own.csv", own);
+    Write("power.csv", power);
+    {
+        std::ofstream out(Path("generic.csv"), std::ios::binary);
+        out << generic;
+    }
+    std::vector<TCoolingResult> results;
+    TAMeDASLoad powerLoad;
+    for (const char* name : {"own.csv", "generic.csv"}) results.push_back(CoefficientOf(name, 288));
+    results.push_back(CoefficientOf("power.csv", 288, &powerLoad));
+    ASSERT_EQ(powerLoad.Records.size(), 288u);
+    EXPECT_EQ(powerLoad.Records[0].Sun, "0");  // 50 W/m² is below the sunshine limit
+    EXPECT_NE(powerLoad.HeadLines.back().find("ALLSKY_SFC_SW_DNI"), std::string::npos);
+    ASSERT_FALSE(results[0].Lines.empty());
+    EXPECT_EQ(results[1].Lines, results[0].Lines);
+    EXPECT_EQ(results[2].Lines, results[0].Lines);
+    EXPECT_NE(results[0].Lines.at(3).find("/23 "), std::string::npos) << results[0].Lines.at(3);
+
+    power[2] = "Dates (month/day/year): 08/01/2010 through 08/12/2010 in UTC";
+    Write("utc.csv", power);
+    TAMeDASState s;
+    s.FileName = Path("utc.csv");
+    const TAMeDASLoad r = LoadAMeDASFile(s);
+    EXPECT_NE(r.Error.find(Path("utc.csv") + " の 5 行目 1 列目"), std::string::npos) << r.Error;
+    EXPECT_NE(r.Error.find("time-standard=LST"), std::string::npos) << r.Error;
 }

@@ -133,7 +133,7 @@ TEST_F(CliTest, UsageErrorsGiveStatus2WithTheReasonAndTheUsage) {
         {{"weather", "amedas", "x.csv", "--title", "t", "--columns", "1,2,3,4,5,0"},
          "1 以上の整数です: 0"},
         {{"weather", "amedas", "x.csv", "--title", "t", "--format", "csv"},
-         "--format には table か download を指定します: csv"},
+         "--format には table, download, generic, power のどれかを指定します: csv"},
         {{"weather", "dew", "t"}, "結露ファイル FILE を指定してください"},
         {{"weather", "merge", "a", "b", "--at", "07/01", "--from", "07/01"},
          "--to を指定してください"},
@@ -575,6 +575,55 @@ TEST_F(CliTest, ImportColumnsAndSpanCanBeGiven) {
     EXPECT_EQ(noSun.Status, CliExitFailed);
     EXPECT_TRUE(Contains(noSun.Err, "日照時間 の項目位置が見つかりません")) << noSun.Err;
     EXPECT_FALSE(fs::exists(Weather("y")));
+}
+
+// The constructed POWER season of the sample: imported with its dew from the humidity,
+// then run with the sample's other conditions through a variant naming its weather.
+TEST_F(CliTest, TheSamplePowerSeasonImportsAndRunsWithTheSamplesConditions) {
+    const std::string power = Dir + "import/power-losbanos-constructed.csv";
+    const TResult imported =
+        Cli({"weather", "amedas", power, "--title", "ロスバニョス", "--dew-from-humidity"});
+    ASSERT_EQ(imported.Status, CliExitOk) << imported.Err;
+    for (const char* note :
+         {"緯度 14.1700, 経度 121.2500, 標高 36.42 m, 時刻 LST", "2010 年の値を読みました",
+          "ALLSKY_SFC_SW_DNI", "WS2M（地上 2 m）", "RH2M"})
+        EXPECT_TRUE(Contains(imported.Out, note)) << note << "\n" << imported.Out;
+    const std::vector<std::string> lines = WeatherLines("ロスバニョス");
+    ASSERT_EQ(lines.size(), 1u + 122u);  // the header, 1 June to 30 September
+    // The dew times of 1 June: dew from 23:00, heavy from midnight, gone at 6:00 (the
+    // hours of the file at 90 % and 95 % and above).
+    const std::vector<std::string> june1 = DayItems(lines, "2010/06/01");
+    EXPECT_EQ(std::vector<std::string>(june1.begin() + 36, june1.begin() + 39),
+              (std::vector<std::string>{"23.0", "24.0", "6.0"}));
+
+    // The humidity column named as a seventh entry gives the same set.
+    ASSERT_EQ(Cli({"weather", "amedas", power, "--title", "R列", "--dew-from-humidity", "--columns",
+                   "1,4,6,7,5,10,8"})
+                  .Status,
+              CliExitOk);
+    EXPECT_EQ(ReadBytes(Weather("R列")), ReadBytes(Weather("ロスバニョス")));
+
+    // The same file forced into another layout, an offset for a file in local solar
+    // time, and an offset that is no number.
+    const TResult asGeneric =
+        Cli({"weather", "amedas", power, "--title", "x", "--format", "generic"});
+    EXPECT_EQ(asGeneric.Status, CliExitFailed);
+    EXPECT_TRUE(Contains(asGeneric.Err, "1 行目 1 列目")) << asGeneric.Err;
+    const TResult offset = Cli({"weather", "amedas", power, "--title", "x", "--utc-offset", "+8"});
+    EXPECT_EQ(offset.Status, CliExitFailed);
+    EXPECT_TRUE(Contains(offset.Err, "地方太陽時（LST）")) << offset.Err;
+    EXPECT_EQ(Cli({"weather", "amedas", power, "--title", "x", "--utc-offset", "8h"}).Status,
+              CliExitUsage);
+    EXPECT_EQ(Cli({"weather", "amedas", power, "--title", "x", "--format", "nasa"}).Status,
+              CliExitUsage);
+    EXPECT_FALSE(fs::exists(Weather("x")));
+
+    const TResult vary =
+        Cli({"vary", ExecTitle, "--set", "weather=ロスバニョス", "--prefix", "熱帯"});
+    ASSERT_EQ(vary.Status, CliExitOk) << vary.Err;
+    const TResult run = Cli({"run", "--no-dumps", "熱帯-1"});
+    ASSERT_EQ(run.Status, CliExitOk) << run.Err;
+    EXPECT_TRUE(fs::exists(Dir + "実行/熱帯-1.OXP/病斑数5mm累計.CSV"));
 }
 
 TEST_F(CliTest, SavesRefuseAnotherDataSetsTitleButUpdateTheirOwn) {

@@ -491,6 +491,56 @@ private slots:
         QCOMPARE(m->AmedasPath, path);  // the file is remembered
     }
 
+    // The sample's POWER season: its description, the proposed columns (YEAR and HR,
+    // the DNI as sunshine, the humidity), the span, and the dew from the humidity.
+    void amedasChooserOnAPowerFile() {
+        QTemporaryDir dir;
+        auto m = guitest::MakeManage(dir, 2010);
+        m->AmedasPath = std::string(KEV_SAMPLES_DIR) + "/import/power-losbanos-constructed.csv";
+        TFormOrWeatAm am(*m);
+        am.LoadPreview();
+        QCOMPARE(am.Source().Format, TAmedasFormat::Power);
+        QVERIFY(am.LabelFormat->text().contains(QStringLiteral("緯度 14.1700, 経度 121.2500")));
+        QCOMPARE(am.EntryTexts(), QStringList({"1", "4", "6", "7", "5", "10"}));
+        QCOMPARE(am.EditHumidity->text(), QStringLiteral("8"));
+        QVERIFY(am.CheckBoxDew->isEnabled());
+        QCOMPARE(am.EditFrom->text(), QStringLiteral("2010/06/01"));
+        QCOMPARE(am.EditTo->text(), QStringLiteral("2010/09/30"));
+        QCOMPARE(am.StringGridItem->item(1, 2)->text(), QStringLiteral("0"));  // HR of row 1
+
+        am.show();
+        am.resize(1000, 640);
+        guitest::Grab(&am, QStringLiteral("OrWeatAmPower"));
+        am.CheckBoxDew->setChecked(true);
+        am.IroBtnOkClick();
+        QTRY_VERIFY(!am.isVisible());
+        QVERIFY(am.Weather);
+        QCOMPARE(am.Weather->DayCount(), 122);
+        QVERIFY(am.Weather->GetDay(0).DewOnset[0] > 0);
+        QVERIFY(std::any_of(am.Notes.begin(), am.Notes.end(), [](const std::string& n) {
+            return n.find("RH2M") != std::string::npos;
+        }));
+
+        // A file in UTC: refused until the offset is typed.
+        std::vector<std::string> lines = ReadTextLines(m->AmedasPath);
+        for (std::string& l : lines)
+            if (l.rfind("Dates", 0) == 0) l.replace(l.find("LST"), 3, "UTC");
+        const std::string utc = WriteLines(dir, "utc.csv", lines);
+        m->AmedasPath = utc;
+        TFormOrWeatAm second(*m);
+        {
+            guitest::ModalWatcher w;
+            second.LoadPreview();
+            QTRY_COMPARE(w.Messages.size(), 1);
+            QVERIFY(w.Messages[0].contains(QStringLiteral("time-standard=LST")));
+        }
+        QVERIFY(second.EditUtcOffset->isEnabled());
+        second.EditUtcOffset->setText(QStringLiteral("+8"));
+        second.LoadPreview();
+        QCOMPARE(second.Source().Format, TAmedasFormat::Power);
+        QVERIFY(second.LabelFormat->text().contains(QStringLiteral("UTC+8")));
+    }
+
     void amedasChooserCloseBoxAsks() {
         QTemporaryDir dir;
         auto m = guitest::MakeManage(dir, 2010);
