@@ -1,5 +1,7 @@
 #include "BenchCompare.h"
 
+#include "OrRunRecord.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -59,10 +61,13 @@ std::vector<std::string> Split(const std::string& text, char sep) {
     }
 }
 
+// The result files of a folder: not the run record, which tells of its run (its times,
+// host and command), nor the copies of the files the run read (a folder of their own).
 std::set<std::string> FileNames(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file()) names.insert(entry.path().filename().string());
+        if (entry.is_regular_file() && entry.path().filename() != RunRecordFileName)
+            names.insert(entry.path().filename().string());
     return names;
 }
 

@@ -2,13 +2,17 @@
 
 #include "OrCliCommon.h"
 #include "OrCliFit.h"
+#include "OrCliExport.h"
 #include "OrCliJobs.h"
+#include "OrCliRerun.h"
 #include "OrCliRun.h"
 #include "OrCliStudy.h"
+#include "OrCliShow.h"
 #include "OrCliSummary.h"
 #include "OrCliVary.h"
 #include "OrDataList.h"
 #include "OrManage.h"
+#include "OrVersion.h"
 #include "OrWeatImport.h"
 #include "OrWeath.h"
 #include "WynError.h"
@@ -481,8 +485,8 @@ void EndWithTheBatch() {
 
 int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const TCliEnvironment& env) {
-    const TParsedArgs a =
-        ParseArgs(args, {"--rows", "--jobs", "--progress-fd", "--threads"}, {"--no-dumps"});
+    const TParsedArgs a = ParseArgs(args, {"--rows", "--jobs", "--progress-fd", "--threads"},
+                                    {"--no-dumps", "--tidy"});
     if (a.Positional.empty()) throw EUsage("実行条件データのタイトル TITLE を指定してください");
     int rows = 0;
     if (a.Has("--rows") && (!ParseWholeNumber(a.Value("--rows"), rows) || rows > 6))
@@ -509,6 +513,8 @@ int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ost
     options.Threads = threads;
     options.RowMode = static_cast<std::uint8_t>(rows);
     options.WriteDumps = a.Flags.count("--no-dumps") == 0;
+    options.WriteTidy = a.Flags.count("--tidy") != 0;
+    options.CommandLine = env.CommandLine;
     options.ProgressTerminal = env.ProgressTerminal;
     options.ProgressFd = progressFd;
     if (jobs > 1 && a.Positional.size() > 1) {
@@ -529,6 +535,7 @@ int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ost
         batch.RunArgs.insert(batch.RunArgs.end(), {"--year", std::to_string(manage->CurrentYear),
                                                    "run", "--rows", std::to_string(rows)});
         if (!options.WriteDumps) batch.RunArgs.push_back("--no-dumps");
+        if (options.WriteTidy) batch.RunArgs.push_back("--tidy");
         // The runs share the processors: without --threads each takes its part of the
         // threads a single run would take.
         const int perRun =
@@ -547,12 +554,15 @@ int CommandRun(const std::vector<std::string>& args, std::ostream& out, std::ost
 std::string CliUsage() {
     return "使い方: kevranot-cli [--ini PATH] [--year YYYY] COMMAND [引数...]\n"
            "\n"
-           "  run [--rows N] [--no-dumps] [--threads N] [--jobs N] TITLE...\n"
+           "  run [--rows N] [--no-dumps] [--tidy] [--threads N] [--jobs N] TITLE...\n"
            "      実行条件データ TITLE を順にシミュレーションします（「なし」での\n"
            "      シミュレーション実行と同じ: "
            "結果フォルダを消去し、結果ファイルをすべて書き出す）。\n"
            "      --rows N     結果表の行 0..6（既定 0: 総合計）\n"
            "      --no-dumps   葉と菌集団のダンプファイルを書かない\n"
+           "      --tidy       結果表を縦長の形 (UTF-8) でも結果フォルダの tidy.csv に書く\n"
+           "      結果フォルダには実行記録 run-record.json と、読んだ条件ファイルの写し\n"
+           "      run-inputs/ も書きます。\n"
            "      --threads N  計算に使うスレッドの数（既定: 設定ファイルの [Run] Threads、\n"
            "                   0 か無ければプロセッサの数。結果はスレッドの数によらず同じ）\n"
            "      --jobs N     N 件ずつ別々のプロセスで同時に実行する（結果は 1 "
@@ -632,6 +642,22 @@ std::string CliUsage() {
            "FILE.png|FILE.svg]\n"
            "      部分の出力を集め、指数（Morris: mu, mu*, sigma; Sobol: S1, ST と 95% 信頼区間;\n"
            "      LHS: 平均、分位点、順位相関）を indices.csv（--out）に書きます。\n"
+           "  export [--tables all|STEM,...] [--dumps] [--out FILE|FOLDER]\n"
+           "         RESULT_FOLDER...|TITLE...\n"
+           "      実行結果の表を縦長の形（1 行に 1 つの値、UTF-8 の CSV）で書き出します\n"
+           "      （列: run,table,table_key,line,race,leaf,period,date,copied,value）。\n"
+           "      --tables は結果表の名前か英語名をカンマで区切って（既定 all）。--dumps "
+           "は株・葉・\n"
+           "      菌集団のダンプも別のファイルに（--out FILE なら FILE-dumps、--out FOLDER なら\n"
+           "      FOLDER/tables.csv と FOLDER/dumps.csv）。--out が無ければ標準出力へ。\n"
+           "  rerun RESULT_FOLDER [--into FOLDER]\n"
+           "      結果フォルダの実行記録と条件ファイルの写しで同じ実行をもう一度行い、結果\n"
+           "      ファイルがすべて同じか（違えばそのファイル）を表示します。--into FOLDER は\n"
+           "      再実行を FOLDER（空か無いフォルダ）に残します。違いがあれば終了コード 1。\n"
+           "  show EXEC [--json]\n"
+           "      実行条件データ EXEC "
+           "の実行が使う条件（実行・生育・栽培・同質遺伝子系統・株情報・\n"
+           "      気象）を、入力画面の項目名と単位とともに表示します（--json: JSON）。\n"
            "  list KIND\n"
            "      データのタイトルと作成日を一覧表示します。KIND: weather, growth,\n"
            "      cultivation, lines, hills, exec, morvican\n"
@@ -641,6 +667,7 @@ std::string CliUsage() {
            "               設定ファイルは読むだけで、書き換えません。\n"
            "  --year YYYY  シーズンの年（既定: 今年）\n"
            "  --help       この説明を表示します\n"
+           "  --version    版と、ビルドしたソースのリビジョンを表示します\n"
            "\n"
            "終了コード: 0 成功, 1 失敗（メッセージは標準エラー出力）, 2 使い方の誤り\n";
 }
@@ -678,10 +705,18 @@ TCliEnvironment CurrentCliEnvironment() {
 }
 
 int KevranotCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const TCliEnvironment& env) {
-    // --help anywhere prints the usage (unless it follows "--").
+                const TCliEnvironment& given) {
+    TCliEnvironment env = given;
+    env.CommandLine = {"kevranot-cli"};
+    env.CommandLine.insert(env.CommandLine.end(), args.begin(), args.end());
+    // --help anywhere prints the usage, --version the version and revision (unless
+    // they follow "--").
     for (const std::string& a : args) {
         if (a == "--") break;
+        if (a == "--version") {
+            out << KevranotVersionLine("kevranot-cli") << '\n';
+            return CliExitOk;
+        }
         if (a == "--help" || a == "-h") {
             out << CliUsage();
             return CliExitOk;
@@ -725,6 +760,9 @@ int KevranotCli(const std::vector<std::string>& args, std::ostream& out, std::os
         if (command == "summary") return CommandSummary(rest, out, err, env);
         if (command == "calibrate") return CommandCalibrate(rest, out, err, env);
         if (command == "optimize") return CommandOptimize(rest, out, err, env);
+        if (command == "export") return CommandExport(rest, out, err, env);
+        if (command == "rerun") return CommandRerun(rest, out, err, env);
+        if (command == "show") return CommandShow(rest, out, env);
         throw EUsage("不明なコマンドです: " + command);
     } catch (const EUsage& e) {
         err << "kevranot-cli: " << e.what() << "\n\n" << CliUsage();
@@ -804,4 +842,19 @@ std::unique_ptr<TDMOrManage> CliOpenManage(const TCliArgs& args, const TCliEnvir
     TParsedArgs p;
     p.Values = args.Values;
     return OpenManage(p, env);
+}
+
+std::string CliResultFolder(const std::string& arg, const TDMOrManage& manage) {
+    if (DirectoryExists(arg)) return AddBackslash(arg);
+    CheckTitle(arg);
+    const std::string folder = manage.ResultFolderName(arg);
+    if (!DirectoryExists(folder)) throw EWynError(Format("結果フォルダ %s がありません", {folder}));
+    return AddBackslash(folder);
+}
+
+std::string CliRunTitle(const std::string& folder) {
+    std::string name = ExtractFileName(folder.substr(0, folder.size() - 1));
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".OXP") == 0)
+        name.resize(name.size() - 4);
+    return name;
 }

@@ -34,6 +34,9 @@ struct TCliEnvironment {
     double Now = 0;
     // The executable itself: "run --jobs" starts it once per title.
     std::string ExecutablePath;
+    // The command line as given, the program first (KevranotCli sets it): the run
+    // records name it.
+    std::vector<std::string> CommandLine;
     // Draws the plot of "summary --plot"; empty when this build cannot draw.
     std::function<void(const std::vector<TPlotCurve>&, const std::string& title,
                        const std::string& path)>

@@ -45,3 +45,11 @@ void CliCheckPlotFile(const std::string& path, bool canDraw);
 
 // The data module of --ini and --year (or the settings beside the executable).
 std::unique_ptr<TDMOrManage> CliOpenManage(const TCliArgs& args, const TCliEnvironment& env);
+
+// The result folder an argument names, with its trailing separator: an existing folder
+// as it is, otherwise the folder of the execution data set of that title (a title that
+// cannot be one, or whose folder is missing, raises EWynError).
+std::string CliResultFolder(const std::string& arg, const TDMOrManage& manage);
+
+// The title of the run of a result folder: the folder's name without ".OXP".
+std::string CliRunTitle(const std::string& folder);

@@ -100,6 +100,8 @@ bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRun
         };
         run.WriteDumps = options.WriteDumps;
         run.Threads = options.Threads;
+        run.WriteTidy = options.WriteTidy;
+        run.CommandLine = options.CommandLine;
         if (options.Stop) run.Cancel = &options.Stop->Requested;
         try {
             manage.RunSimulation(params, omNone, 0, options.RowMode, run);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "OrRunOptions.h"
 
@@ -23,6 +24,8 @@ struct TCliRunOptions {
     int ProgressFd = -1;
     // The request that stops the run; null: nothing stops it.
     const TCliStop* Stop = nullptr;
+    bool WriteTidy = false;                // the tables in long form too (tidy.csv)
+    std::vector<std::string> CommandLine;  // for the run record
 };
 
 // The file a stopped run leaves in its result folder, saying that and why it stopped

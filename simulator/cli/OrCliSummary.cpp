@@ -15,20 +15,6 @@
 #include <map>
 #include <ostream>
 
-namespace {
-
-// The result folder an argument names: an existing folder as it is, otherwise the
-// folder of the execution data set of that title.
-std::string ResultFolderOf(const std::string& arg, const TDMOrManage& manage) {
-    if (DirectoryExists(arg)) return AddBackslash(arg);
-    CheckTitle(arg);
-    const std::string folder = manage.ResultFolderName(arg);
-    if (!DirectoryExists(folder)) throw EWynError(Format("結果フォルダ %s がありません", {folder}));
-    return AddBackslash(folder);
-}
-
-}  // namespace
-
 int CommandSummary(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const TCliEnvironment& env) {
     const TCliArgs a = CliParseArgs(args, {"--threshold", "--out", "--plot"}, {"--utf8"});
@@ -53,7 +39,7 @@ int CommandSummary(const std::vector<std::string>& args, std::ostream& out, std:
     std::vector<std::string> notes;
     std::map<std::string, std::vector<TVariantRecord>> lists;  // by execution folder
     for (const std::string& arg : a.Positional) {
-        const std::string folder = ResultFolderOf(arg, *manage);
+        const std::string folder = CliResultFolder(arg, *manage);
         TRunSummary run = SummarizeRun(folder, threshold);
         // The values a sweep gave the run, from the variant lists beside it.
         const std::string parent = ExtractFilePath(folder.substr(0, folder.size() - 1));
@@ -70,6 +56,7 @@ int CommandSummary(const std::vector<std::string>& args, std::ostream& out, std:
         runs.push_back(std::move(run));
     }
     for (const std::string& n : notes) err << n << '\n';
+    for (const std::string& w : SummaryWarnings(runs)) err << w << '\n';
 
     const std::vector<std::string> lines = SummaryTableLines(runs, threshold, utf8);
     // No table is written with a value that is no finite number (a corrupted result

@@ -130,9 +130,48 @@ def main():
 
     lesions = cut_table("病斑数5mm累計.CSV", 2, 5)
     ratio = cut_table("病斑面積率.CSV", 2, 5)
-    for target in ["report_rows", "graph_data", "grid_rows", "table_groups", "ear_lesion"]:
+    for target in ["report_rows", "graph_data", "grid_rows", "table_groups", "ear_lesion", "tidy_table"]:
         write(target, "lesions-5mm.CSV", lesions)
         write(target, "area-ratio.CSV", ratio)
+    write("tidy_table", "penetration-ratio.CSV", cut_table("侵入率比.CSV", 2, 5))
+
+    # Dumps as the engine writes them (a plant file and a population file, cut short).
+    write("tidy_dump", "plant.CSV", text([
+        "開始日,終了日,生育日数,感染最大葉,初期感染葉,イネレコード数,葉数",
+        '2010/06/10,2010/06/12,2,7,"L1-Pia",1,2,8,:',
+        "日付,侵入率変動係数,侵入定着率(12),(15),(18),(21),(24),(3),(6),(9)",
+        "2010/06/10,0.1,0,0,0,0,0,0,0.5,0.25,:",
+        "2010/06/11,0.1,0,0,0,0,0,0,0.5,0.25,:"]))
+    write("tidy_dump", "population.CSV", text([
+        "成長開始日,菌レース名,菌レース値,菌数",
+        "2010/06/20,R-A,9,0,:",
+        "日付,病斑長径,潜伏中の病斑数, 病斑面積,付着分生胞子数(12),(15)",
+        "2010/06/20,0.1,0,1,0,0,:"]))
+    # A run record as a run writes it.
+    write("run_record", "run-record.json", ("""{
+  "record": "kevranot run record",
+  "record_version": 1,
+  "program": "KEVRANOT",
+  "version": "1.0.0.0",
+  "revision": "0123456789abcdef0123456789abcdef01234567",
+  "command": "kevranot-cli run サンプル実行",
+  "arguments": ["kevranot-cli", "run", "サンプル実行"],
+  "title": "サンプル実行",
+  "season_year": 2010,
+  "threads": 2,
+  "row_mode": 6,
+  "dumps": true,
+  "tidy": false,
+  "start": "2026-12-17T23:10:04+00:00",
+  "end": "2026-12-17T23:10:06+00:00",
+  "host": "node1",
+  "data_sets": [
+    {"kind": "weather", "title": "サンプル気象", "file": "サンプル気象.OWE", "path": "/d/気象/サンプル気象.OWE",
+     "sha256": "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855",
+     "copy": "run-inputs/サンプル気象.OWE"}
+  ]
+}
+""").encode("utf-8"))
     return 0
 
 

@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -122,6 +123,14 @@ TFormOrExecUp::TFormOrExecUp(TDMOrManage& manage, QWidget* parent)
     }
     PrintButtons->button(1)->setChecked(true);
     bottom->addWidget(RadioGroupPrint);
+    // The tables also in long form, UTF-8, for R and pandas (tidy.csv in the result
+    // folder); kept in the settings file.
+    CheckBoxTidy = new QCheckBox(QStringLiteral("縦長の表 (UTF-8) も"), PanelBody);
+    CheckBoxTidy->setToolTip(
+        QStringLiteral("結果表を 1 行に 1 つの値の形でも結果フォルダの tidy.csv に書き出します"));
+    CheckBoxTidy->setChecked(manage.RunTidy);
+    connect(CheckBoxTidy, &QCheckBox::toggled, this, [&manage](bool on) { manage.RunTidy = on; });
+    bottom->addWidget(CheckBoxTidy);
     bottom->addStretch();
     IroBtnSimuExecute =
         new TIroBtn(QStringLiteral("シミュレーション実行"), PanelBody, IroColors::Fuchsia);
@@ -510,9 +519,9 @@ void TFormOrExecUp::SetRunning(bool running) {
     running_ = running;
     // Nothing that would change the data set, its conditions or the outputs, or start
     // another run, while the run lasts; the progress bar and its label stay as they are.
-    for (QWidget* w : std::initializer_list<QWidget*>{EditTitle, MaskEditDayCalcStart, EditCalcDays,
-                                                      EditWeather, EditEnv, EditGrow, EditStump,
-                                                      RadioGroupPrint, IroBtnSimuExecute})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             EditTitle, MaskEditDayCalcStart, EditCalcDays, EditWeather, EditEnv, EditGrow,
+             EditStump, RadioGroupPrint, IroBtnSimuExecute, CheckBoxTidy})
         w->setEnabled(!running);
     for (int i = 0; i < 4; ++i) {
         IroBtnSelect[i]->setEnabled(!running);

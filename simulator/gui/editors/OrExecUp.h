@@ -8,6 +8,7 @@
 #include <memory>
 
 class QButtonGroup;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -49,6 +50,7 @@ public:
     QGroupBox* RadioGroupPrint = nullptr;
     QButtonGroup* PrintButtons = nullptr;
     TIroBtn* IroBtnSimuExecute = nullptr;
+    QCheckBox* CheckBoxTidy = nullptr;  // the tables in long form too (the settings' Tidy)
     QProgressBar* ProgressBar1 = nullptr;
 
     TFormOrExecPR* FormOrExecPR = nullptr;

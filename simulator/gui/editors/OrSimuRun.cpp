@@ -153,6 +153,7 @@ bool TOrSimuRun::Start(const TExecParams& params, int mode, std::uint16_t set, s
     presenter_ = std::make_unique<TWindowPresenter>(*this, presenter);
     options_ = TRunOptions{};
     options_.Presenter = presenter_.get();
+    options_.WriteTidy = manage_.RunTidy;
     // The stop button and the closing windows set the flag; the run stops at the start
     // of its next day.
     options_.Cancel = &cancel_;

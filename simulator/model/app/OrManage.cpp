@@ -70,6 +70,7 @@ void TDMOrManage::ReadSettings() {
     ExcelDataDir = ini.ReadString("Path", "ExcelData", "");
     RunThreads = ini.ReadInteger("Run", "Threads", 0);
     if (RunThreads < 0) RunThreads = 0;
+    RunTidy = ini.ReadInteger("Run", "Tidy", 0) != 0;
 }
 
 void TDMOrManage::WriteSettings() const {
@@ -83,6 +84,9 @@ void TDMOrManage::WriteSettings() const {
         ini.WriteString("Excel", "Sheet" + IntToStr(static_cast<long long>(i)),
                         Quoted(ExcelBooks[i]));
     ini.WriteString("Path", "ExcelData", Quoted(ExcelDataDir));
+    // Written once it is on, so that a settings file of a user who never ticked it
+    // stays as it was.
+    if (RunTidy || ini.ValueExists("Run", "Tidy")) ini.WriteInteger("Run", "Tidy", RunTidy ? 1 : 0);
     ini.UpdateFile();
 }
 

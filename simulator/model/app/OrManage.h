@@ -112,6 +112,10 @@ public:
     // another number than the processors writes the key; WriteSettings leaves it as
     // it is). 0 or missing: as many as the processors.
     int RunThreads = 0;
+    // The windows' runs also write the tables in long form (tidy.csv): key "Tidy" of
+    // section "Run", 0 or 1, set in the execution editor and written with the settings
+    // (not at all while it is off and the file has no such key).
+    bool RunTidy = false;
 
 private:
     void OutputResults(TOrGaia& field, int mode, TResultPresenter& view);

@@ -15,7 +15,9 @@
 #include "OrResultTables.h"
 #include "OrRunCheck.h"
 #include "OrRunLock.h"
+#include "OrRunRecord.h"
 #include "OrStumPa.h"
+#include "OrTidy.h"
 #include "WynFunc.h"
 #include "WynText.h"
 
@@ -80,11 +82,18 @@ void TDMOrManage::RunSimulation(const TExecParams& params, int mode, std::uint16
         TOrGaia field;
         if (conditions) field.Prepare(ExecParams, *conditions, options);
         DeleteFilesExcept(folder, "OXP", RunLockFileName);
+        ClearRunInputs(folder);
         if (!conditions) conditions = LoadRunConditions(params);
+        // The run record: the copies of the files just read, and at the end the record.
+        const std::string resultDir = ExtractFilePath(params.FileName);
+        TRunRecorder record(*this, params, options);
+        record.Inputs(conditions->Stump.InheritTitle);
         field.Run(ExecParams, *conditions, options);
         view.SetBusyCursor(false);
         if (mode < 1) OutputSet = 0;
         OutputResults(field, mode, view);
+        if (options.WriteTidy) WriteTidyFile(resultDir, params.Title);
+        record.Finish(resultDir);
         // The result files are written without waiting for the disk: here they all are.
         SyncFolder(ExtractFilePath(params.FileName));
         view.ShowMessage("シミュレーション終了");

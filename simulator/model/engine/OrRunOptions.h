@@ -4,6 +4,8 @@
 // the field model. Nothing of it is kept after the run.
 #include <atomic>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "WynError.h"
 
@@ -28,6 +30,12 @@ struct TRunOptions {
     // When set to true (from any thread), the run stops at the start of its next day
     // with ERunCancelled (not owned).
     const std::atomic<bool>* Cancel = nullptr;
+
+    // Also the tables in long form, UTF-8, as one file beside them (the run driver
+    // writes it; see OrTidy).
+    bool WriteTidy = false;
+    // The command line that started the run, for its run record; empty: the windows.
+    std::vector<std::string> CommandLine;
 
     bool Cancelled() const { return Cancel != nullptr && Cancel->load(); }
 };

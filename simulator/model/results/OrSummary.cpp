@@ -1,6 +1,8 @@
 #include "OrSummary.h"
 
 #include "OrPresent.h"
+#include "OrRunRecord.h"
+#include "OrTidy.h"
 #include "WynError.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
@@ -10,9 +12,6 @@
 #include <map>
 
 namespace {
-
-constexpr const char* LineHeadingStart = "同質遺伝子系統:";
-constexpr const char* LineHeadingEnd = "、 いもち病菌レース:合計";
 
 // Result tables read by the summary (indexes of OutputNames).
 constexpr int Table1mmTotal = 8;
@@ -97,13 +96,9 @@ std::vector<TTableGroup> ReadTableGroups(const std::vector<std::string>& lines,
 }
 
 std::optional<std::string> GroupLine(const std::string& heading) {
-    const std::string start = LineHeadingStart, end = LineHeadingEnd;
-    if (heading == start + FieldRowName) return std::string(FieldRowName);
-    if (heading.size() > start.size() + end.size() &&
-        heading.compare(0, start.size(), start) == 0 &&
-        heading.compare(heading.size() - end.size(), end.size(), end) == 0)
-        return heading.substr(start.size(), heading.size() - start.size() - end.size());
-    return std::nullopt;
+    const TGroupHeading g = ParseGroupHeading(heading);
+    if (!g.Valid || (!g.Field && !g.Race.empty())) return std::nullopt;
+    return g.Field ? std::string(FieldRowName) : g.Line;
 }
 
 long double Audpc(const std::vector<double>& dates, const std::vector<long double>& values) {
@@ -184,6 +179,18 @@ TRunSummary SummarizeTables(const TTableSource& table, std::optional<long double
         run.Rows.push_back(std::move(row));
     }
 
+    if (FileExists(run.Folder + RunRecordFileName)) {
+        const TRunRecord record = ReadRunRecord(run.Folder);
+        run.Recorded = true;
+        run.SeasonYear = record.SeasonYear;
+        run.Version = record.Version;
+        run.Revision = record.Revision;
+    } else {
+        for (const TTableGroup& g : total5)
+            if (!g.Dates.empty() && run.SeasonYear == 0)
+                run.SeasonYear = YearOfDate(g.Dates.front());
+    }
+
     if (field) {
         run.Curve.Dates = field->Dates;
         run.Curve.Values = ValuesOf(*field);
@@ -213,7 +220,10 @@ std::vector<std::string> SummaryTableLines(const std::vector<TRunSummary>& runs,
                                         "peak_area_date",
                                         "threshold",
                                         "first_over_threshold",
-                                        "outside_share"}
+                                        "outside_share",
+                                        "season_year",
+                                        "version",
+                                        "revision"}
              : std::vector<std::string>{"系統",
                                         "1mm病斑数(最終日)",
                                         "5mm病斑数(最終日)",
@@ -222,7 +232,10 @@ std::vector<std::string> SummaryTableLines(const std::vector<TRunSummary>& runs,
                                         "最大病斑面積率の日",
                                         "閾値",
                                         "5mm病斑数が閾値を超えた日",
-                                        "別系統由来の胞子の割合"};
+                                        "別系統由来の胞子の割合",
+                                        "シーズンの年",
+                                        "版",
+                                        "リビジョン"};
     std::string header = QuoteItem(utf8 ? "run" : "実行条件");
     for (const std::string& n : names) header += "," + QuoteItem(n);
     for (const std::string& h : headings) header += "," + QuoteItem(h);
@@ -246,6 +259,9 @@ std::vector<std::string> SummaryTableLines(const std::vector<TRunSummary>& runs,
             line += "," + Number(threshold);
             line += "," + (r.FirstAbove ? DateText(*r.FirstAbove, utf8) : std::string());
             line += "," + Number(r.OutsideShare);
+            line += "," + (run.SeasonYear > 0 ? std::to_string(run.SeasonYear) : std::string());
+            line += "," + (run.Version.empty() ? std::string() : QuoteItem(run.Version));
+            line += "," + (run.Revision.empty() ? std::string() : QuoteItem(run.Revision));
             lines.push_back(line);
         }
     }
@@ -257,4 +273,32 @@ std::string CurveLabel(const TRunSummary& run) {
     for (const auto& [name, value] : run.Varied)
         values += (values.empty() ? "" : ", ") + name + "=" + value;
     return values.empty() ? run.Title : run.Title + " (" + values + ")";
+}
+
+std::vector<std::string> SummaryWarnings(const std::vector<TRunSummary>& runs) {
+    std::vector<std::string> warnings;
+    const auto list = [&](auto text) {
+        std::string all;
+        for (const TRunSummary& r : runs)
+            all += (all.empty() ? "" : ", ") + r.Title + " " + text(r);
+        return all;
+    };
+    bool years = false, versions = false, unrecorded = false;
+    for (const TRunSummary& r : runs) {
+        years = years || r.SeasonYear != runs.front().SeasonYear;
+        versions =
+            versions || r.Version != runs.front().Version || r.Revision != runs.front().Revision;
+        unrecorded = unrecorded || !r.Recorded;
+    }
+    if (years)
+        warnings.push_back("警告: 実行のシーズンの年が違います: " +
+                           list([](const TRunSummary& r) { return std::to_string(r.SeasonYear); }));
+    if (versions)
+        warnings.push_back("警告: 実行した版が違います: " + list([](const TRunSummary& r) {
+                               return r.Recorded ? r.Version + " (" + r.Revision + ")"
+                                                 : std::string("(実行記録なし)");
+                           }));
+    else if (unrecorded && runs.size() > 0)
+        warnings.push_back("警告: 実行記録の無い実行があり、版がわかりません");
+    return warnings;
 }

@@ -75,6 +75,11 @@ struct TRunSummary {
     std::vector<std::pair<std::string, std::string>> Varied;  // setting name, value
     std::vector<TSummaryRow> Rows;  // the line groups in table order, then the field
     TSummaryCurve Curve;
+    // From the run record; a folder without one (a run before the records) has the
+    // year of its tables' dates and no version.
+    bool Recorded = false;
+    int SeasonYear = 0;
+    std::string Version, Revision;
 };
 
 // The result tables the summary reads (indexes 1..15 of TableKinds), in the order it
@@ -86,6 +91,9 @@ inline constexpr int SummaryTables[] = {10, 8, 6, 3, 5};
 // Folder and Varied are left empty.
 using TTableSource = std::function<const std::vector<TTableGroup>&(int index)>;
 TRunSummary SummarizeTables(const TTableSource& table, std::optional<long double> threshold);
+// The warnings of a summary over runs that cannot be compared as they stand: runs of
+// different season years, of different versions or revisions, or without a record.
+std::vector<std::string> SummaryWarnings(const std::vector<TRunSummary>& runs);
 
 // Reads the tables "病斑数1mm累計", "病斑数5mm累計", "病斑面積率", "付着胞子数" and
 // "別系統侵入" of a result folder. Rows come from the line and field groups of the
@@ -98,7 +106,7 @@ TRunSummary SummarizeRun(const std::string& folder, std::optional<long double> t
 // run's title, one per varied setting (union over the runs, in order of appearance),
 // line, final 1 mm and 5 mm counts, AUDPC of the 5 mm count, peak lesion-area ratio and
 // its date, threshold, first date above it (both empty without a threshold), share
-// from other lines. utf8: the header
+// from other lines, season year, version and revision (empty without a record). utf8: the header
 // in plain names for scripts and dates as yyyy-mm-dd; otherwise Japanese headings and
 // yyyy/mm/dd. The lines are UTF-8 text either way (the caller encodes them).
 std::vector<std::string> SummaryTableLines(const std::vector<TRunSummary>& runs,

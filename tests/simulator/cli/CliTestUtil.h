@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -101,12 +102,26 @@ protected:
         std::filesystem::remove_all(root_, ec);
     }
 
-    TResult Cli(std::vector<std::string> args, bool terminal = false) const {
-        args.insert(args.begin(), {"--ini", Ini, "--year", "2010"});
+    TResult Cli(std::vector<std::string> args, bool terminal = false,
+                const std::string& year = "2010") const {
+        args.insert(args.begin(), {"--ini", Ini, "--year", year});
         TCliEnvironment env = Environment(terminal);
         env.ExecutablePath = KEV_CLI_EXE;
         return RunCli(args, env);
     }
+
+    // Every file of the result folders of the titles, by folder and file name; not the
+    // run record, which holds the times and the command line of its run.
+    std::map<std::string, std::string> Results(const std::vector<std::string>& titles) const {
+        std::map<std::string, std::string> files;
+        for (const std::string& t : titles)
+            for (const auto& e : std::filesystem::directory_iterator(Folder(t)))
+                if (e.is_regular_file() && e.path().filename() != "run-record.json")
+                    files[t + "/" + e.path().filename().string()] = ReadBytes(e.path().string());
+        return files;
+    }
+
+    std::string Folder(const std::string& title) const { return Dir + "実行/" + title + ".OXP/"; }
 
     std::string Dir;
     std::string Ini;

@@ -323,10 +323,12 @@ TEST_F(CliTest, NoDumpsKeepsTablesAndPlantFilesButNoLeafOrPopulationDumps) {
     EXPECT_EQ(tables, 15);
     EXPECT_EQ(ReadBytes(ResultDir() + "病斑数5mm累計.CSV"),
               ReadBytes(std::string(KEV_TEST_DATA) + "/sample-run/病斑数5mm累計.CSV"));
-    // The same run on one thread and on three writes the same bytes.
+    // The same run on one thread and on three writes the same bytes (but for the run
+    // record, which names the threads and the times of its run).
     std::map<std::string, std::string> files;
     for (const auto& e : fs::directory_iterator(ResultDir()))
-        files[e.path().filename().string()] = ReadBytes(e.path().string());
+        if (e.is_regular_file() && e.path().filename() != "run-record.json")
+            files[e.path().filename().string()] = ReadBytes(e.path().string());
     for (const char* threads : {"1", "3"}) {
         const TResult again =
             Cli({"run", "--rows", "6", "--no-dumps", "--threads", threads, ExecTitle});
@@ -338,6 +340,8 @@ TEST_F(CliTest, NoDumpsKeepsTablesAndPlantFilesButNoLeafOrPopulationDumps) {
             ++same;
         }
         EXPECT_EQ(same, 4u + 4u + 15u + 1u);
+        EXPECT_TRUE(Contains(ReadBytes(ResultDir() + "run-record.json"),
+                             std::string("\"threads\": ") + threads + ","));
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include "CliTestUtil.h"
 #include "OrCli.h"
+#include "OrVersion.h"
 #include "WynFormat.h"
 #include "WynText.h"
 
@@ -42,17 +43,6 @@ std::vector<std::string> SplitLines(const std::string& text, const std::string& 
 
 class SweepTest : public clitest::SampleTest {
 protected:
-    // Every file of the result folders of the titles, by folder and file name.
-    std::map<std::string, std::string> Results(const std::vector<std::string>& titles) const {
-        std::map<std::string, std::string> files;
-        for (const std::string& t : titles)
-            for (const auto& e : fs::directory_iterator(Folder(t)))
-                files[t + "/" + e.path().filename().string()] = ReadBytes(e.path().string());
-        return files;
-    }
-
-    std::string Folder(const std::string& title) const { return Dir + "実行/" + title + ".OXP/"; }
-
     // A short sweep of two variants: 30 days each.
     void TwoVariants(const std::string& prefix = "J") {
         const TResult v = Cli({"vary", "サンプル実行", "--set", "h-diff=300,1000", "--set",
@@ -443,8 +433,13 @@ TEST_F(SweepTest, SummaryOfASweepByTitlesOrFolders) {
     EXPECT_EQ(rows[0],
               "\"run\",\"h-diff\",\"days\",\"line\",\"final_1mm\",\"final_5mm\",\"audpc_5mm\","
               "\"peak_area_ratio\","
-              "\"peak_area_date\",\"threshold\",\"first_over_threshold\",\"outside_share\"");
+              "\"peak_area_date\",\"threshold\",\"first_over_threshold\",\"outside_share\","
+              "\"season_year\",\"version\",\"revision\"");
     EXPECT_TRUE(Contains(rows[1], ",2010-07-")) << rows[1];
+    // The season year and the version of the run from its record.
+    EXPECT_TRUE(
+        Contains(rows[1], ",2010,\"" + KevranotVersion() + "\",\"" + KevranotRevision() + "\""))
+        << rows[1];
 }
 
 TEST_F(SweepTest, SummaryTellsWhatItCannotDo) {

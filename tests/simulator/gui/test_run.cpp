@@ -11,9 +11,12 @@
 #include "OrMain.h"
 #include "OrMsg.h"
 #include "OrRunLock.h"
+#include "OrRunRecord.h"
+#include "OrVersion.h"
 #include "WynFunc.h"
 #include "WynText.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 
@@ -103,6 +107,7 @@ private slots:
         QVERIFY(!e.IroBtnSelect[0]->isEnabled());
         QVERIFY(!e.IroBtnView[3]->isEnabled());
         QVERIFY(!e.RadioGroupPrint->isEnabled());
+        QVERIFY(!e.CheckBoxTidy->isEnabled());
         QVERIFY(!e.MenuSave->isEnabled());
         QVERIFY(!e.MainMenu1->isEnabled());
         QVERIFY(!e.FormOrExecPR->isVisible());
@@ -121,11 +126,48 @@ private slots:
         for (const char* name : {"分生胞子数", "病斑数5mm累計", "侵入率比"})
             QVERIFY(fs::exists(folder + "/" + name + ".CSV"));
         QVERIFY(fs::exists(folder + "/0TOryzae.CSV"));
+        // The run record of a run from the windows, and the copies of what it read; no
+        // long-form tables unless asked for.
+        const auto record = nlohmann::json::parse(ReadBytes(folder + "/run-record.json"));
+        QCOMPARE(record["command"].get<std::string>(), std::string("windows"));
+        QCOMPARE(record["arguments"].size(), std::size_t{0});
+        QCOMPARE(record["program"].get<std::string>(), std::string("KEVRANOT"));
+        QCOMPARE(record["version"].get<std::string>(), KevranotVersion());
+        QCOMPARE(record["season_year"].get<int>(), static_cast<int>(m->CurrentYear));
+        QCOMPARE(record["row_mode"].get<int>(), static_cast<int>(e.FormOrExecPR->GetRowMode()));
+        QCOMPARE(record["data_sets"].size(), std::size_t{7});
+        for (const auto& set : record["data_sets"])
+            QCOMPARE(Sha256Hex(ReadBytes(folder + "/" + set["copy"].get<std::string>())),
+                     set["sha256"].get<std::string>());
+        QCOMPARE(ReadBytes(folder + "/run-inputs/サンプル栽培.OEP"),
+                 ReadBytes(m->EnvFileName("サンプル栽培")));
+        QVERIFY(!fs::exists(folder + "/tidy.csv"));
         // Everything is back.
         QVERIFY(e.IroBtnSimuExecute->isEnabled());
         QVERIFY(e.EditTitle->isEnabled());
         QVERIFY(e.MenuSave->isEnabled());
         QVERIFY(!e.RunProgress()->isVisible());
+
+        // The long-form tables, asked for in the editor, kept in the settings.
+        QVERIFY(e.CheckBoxTidy->isEnabled());
+        QVERIFY(!m->RunTidy);
+        e.CheckBoxTidy->click();
+        QVERIFY(m->RunTidy);
+        e.EditCalcDays->setText(QStringLiteral("3"));
+        w.Messages.clear();
+        e.IroBtnSimuExecuteClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!e.Running(), 120000);
+        QCOMPARE(w.Messages, QStringList({"シミュレーション終了"}));
+        const std::string tidy = ReadBytes(folder + "/tidy.csv");
+        QVERIFY(tidy.rfind("run,table,table_key,line,race,leaf,period,date,copied,value\n", 0) ==
+                0);
+        QVERIFY(tidy.find("\"サンプル実行\",\"病斑数5mm累計\",\"lesions_5mm_cumulative\",") !=
+                std::string::npos);
+        m->WriteSettings();
+        TDMOrManage::Options again;
+        again.SettingsPath = m->SettingsPath();
+        again.ProgramDir = m->ProgramDir();
+        QVERIFY(TDMOrManage(again).RunTidy);
     }
 
     void theStopButtonEndsTheRunAtTheNextDay() {

@@ -97,6 +97,24 @@ TEST_F(ManageTest, RunThreadsAreReadFromTheRunSectionAndLeftAsTheUserWroteThem) 
     }
 }
 
+// The long-form tables of the windows' runs: key "Tidy" of section "Run", written once
+// it was on, never into a file that did not ask for it.
+TEST_F(ManageTest, TidyOfTheRunSectionIsKeptOnceSet) {
+    std::ofstream(Path("k.ini"), std::ios::binary) << "[Path]\r\n";
+    TDMOrManage m = Make(Path("k.ini"));
+    EXPECT_FALSE(m.RunTidy);
+    m.WriteSettings();
+    EXPECT_EQ(ReadBytes(Path("k.ini")).find("Tidy"), std::string::npos);
+    m.RunTidy = true;
+    m.WriteSettings();
+    TDMOrManage on = Make(Path("k.ini"));
+    EXPECT_TRUE(on.RunTidy);
+    on.RunTidy = false;
+    on.WriteSettings();
+    EXPECT_NE(ReadBytes(Path("k.ini")).find("[Run]\r\nTidy=0\r\n"), std::string::npos);
+    EXPECT_FALSE(Make(Path("k.ini")).RunTidy);
+}
+
 // "Count" of section "Excel" beyond the sixteen outputs reads the entries of the
 // outputs only; the entries are read as they stand.
 TEST_F(ManageTest, WorkbookCountBeyondTheOutputs) {

@@ -23,6 +23,7 @@
 #include "OrGaia.h"
 #include "OrManage.h"
 #include "OrPresent.h"
+#include "OrRunRecord.h"
 
 namespace fs = std::filesystem;
 
@@ -151,6 +152,8 @@ TEST_F(OrGaiaPlain, TablesWithoutDumpsAreTheTablesWithDumps) {
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(folders[0])) {
         const std::string name = entry.path().filename().string();
+        // The run record and the copies of the inputs are no tables.
+        if (!entry.is_regular_file() || name == RunRecordFileName) continue;
         CompareResultFile(folders[1] + name, folders[0] + name, name, 0, result);
         ++files;
     }

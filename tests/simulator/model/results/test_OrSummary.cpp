@@ -214,6 +214,10 @@ TEST_F(TinyRun, TableTextInBothForms) {
     b.Title = "tiny \"b\"";
     b.Varied = {{"lesions:R1", "6"}, {"weather", "夏, 晴れ"}};
     b.Rows.resize(1);
+    b.Recorded = true;
+    b.SeasonYear = 2011;
+    b.Version = "1.0.0.0";
+    b.Revision = "abc";
 
     const auto cp932 = SummaryTableLines({a, b}, 2.0L, false);
     ASSERT_EQ(cp932.size(), 1u + 3u + 1u);
@@ -222,16 +226,34 @@ TEST_F(TinyRun, TableTextInBothForms) {
               "\"5mm病斑数(最終日)\","
               "\"AUDPC(5mm病斑数累計)\",\"最大病斑面積率\",\"最大病斑面積率の日\",\"閾値\","
               "\"5mm病斑数が閾値を超えた日\","
-              "\"別系統由来の胞子の割合\"");
-    EXPECT_EQ(cp932[1], "\"tiny\",300,3,,\"L1\",8,6,11,0.05,2010/07/03,2,2010/07/03,0.2");
-    EXPECT_EQ(cp932[2], "\"tiny\",300,3,,\"L2\",4,4,6,0.02,2010/07/02,2,2010/07/03,");
-    EXPECT_EQ(cp932[3], "\"tiny\",300,3,,\"総合計\",12,10,17,0.035,2010/07/03,2,2010/07/02,0.2");
+              "\"別系統由来の胞子の割合\",\"シーズンの年\",\"版\",\"リビジョン\"");
+    // A folder without a record: the year of its dates, no version.
+    EXPECT_EQ(cp932[1], "\"tiny\",300,3,,\"L1\",8,6,11,0.05,2010/07/03,2,2010/07/03,0.2,2010,,");
+    EXPECT_EQ(cp932[2], "\"tiny\",300,3,,\"L2\",4,4,6,0.02,2010/07/02,2,2010/07/03,,2010,,");
+    EXPECT_EQ(cp932[3],
+              "\"tiny\",300,3,,\"総合計\",12,10,17,0.035,2010/07/03,2,2010/07/02,0.2,2010,,");
     // Quotes doubled, a value with a comma quoted, a value the run was not given empty.
     EXPECT_EQ(cp932[4],
-              "\"tiny \"\"b\"\"\",,6,\"夏, 晴れ\",\"L1\",8,6,11,0.05,2010/07/03,2,2010/07/03,0.2");
+              "\"tiny \"\"b\"\"\",,6,\"夏, 晴れ\",\"L1\",8,6,11,0.05,2010/07/03,2,2010/07/03,0.2,"
+              "2011,\"1.0.0.0\",\"abc\"");
     // Every line splits back into the header's number of items.
     for (const std::string& line : cp932)
-        EXPECT_EQ(SplitCommaText(line).size() + (line.back() == ',' ? 1 : 0), 13u) << line;
+        EXPECT_EQ(SplitCommaText(line).size() + (line.back() == ',' ? 1 : 0), 16u) << line;
+
+    // Runs of other years or versions cannot be compared as they stand: said.
+    EXPECT_EQ(SummaryWarnings({a, b}),
+              (std::vector<std::string>{
+                  "警告: 実行のシーズンの年が違います: tiny 2010, tiny \"b\" 2011",
+                  "警告: 実行した版が違います: tiny (実行記録なし), tiny \"b\" 1.0.0.0 (abc)"}));
+    TRunSummary d = b;
+    d.Title = "d";
+    EXPECT_EQ(SummaryWarnings({b, d}), std::vector<std::string>{});
+    d.Revision = "abd";
+    EXPECT_EQ(SummaryWarnings({b, d}),
+              std::vector<std::string>{
+                  "警告: 実行した版が違います: tiny \"b\" 1.0.0.0 (abc), d 1.0.0.0 (abd)"});
+    EXPECT_EQ(SummaryWarnings({a}),
+              std::vector<std::string>{"警告: 実行記録の無い実行があり、版がわかりません"});
 
     TRunSummary c = SummarizeRun(folder, std::nullopt);
     c.Varied = a.Varied;
@@ -240,9 +262,10 @@ TEST_F(TinyRun, TableTextInBothForms) {
     EXPECT_EQ(utf8[0],
               "\"run\",\"h-diff\",\"lesions:R1\",\"line\",\"final_1mm\",\"final_5mm\",\"audpc_"
               "5mm\",\"peak_area_ratio\","
-              "\"peak_area_date\",\"threshold\",\"first_over_threshold\",\"outside_share\"");
+              "\"peak_area_date\",\"threshold\",\"first_over_threshold\",\"outside_share\","
+              "\"season_year\",\"version\",\"revision\"");
     // ISO dates; without a threshold its two columns stay empty.
-    EXPECT_EQ(utf8[1], "\"tiny\",300,3,\"L1\",8,6,11,0.05,2010-07-03,,,0.2");
+    EXPECT_EQ(utf8[1], "\"tiny\",300,3,\"L1\",8,6,11,0.05,2010-07-03,,,0.2,2010,,");
 }
 
 TEST(Summary, CurveLabelShowsTheVariedValues) {
