@@ -22,7 +22,6 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-
 // The heading without a unit in brackets after it, in lower case: "Temperature (°C)"
 // and "気温(℃)" become "temperature" and "気温".
 std::string HeadingKey(std::string_view heading) {
@@ -371,6 +370,8 @@ THourlyFile THourlyFile::Parse(const std::vector<std::string>& lines, const std:
     if (n >= lines.size())
         file.Fail(std::max(1, static_cast<int>(lines.size())), 0, "見出しの行がありません");
     file.HeadingRow = static_cast<int>(n + 1);
+    // The line that names the columns is read as it is, never guessed.
+    CheckDecodedLine(lines[n], path, file.HeadingRow);
     for (const std::string& h : SplitStationLine(lines[n])) file.Headings.push_back(h);
     auto column = [&](const char* name) {
         for (int c = 0; c < static_cast<int>(file.Headings.size()); ++c)

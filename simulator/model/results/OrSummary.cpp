@@ -142,6 +142,13 @@ TRunSummary SummarizeRun(const std::string& folder, std::optional<long double> t
     TRunSummary run = SummarizeTables(
         [&](int index) -> const std::vector<TTableGroup>& { return tables.at(index); }, threshold);
     run.Folder = dir;
+    if (FileExists(run.Folder + RunRecordFileName)) {
+        const TRunRecord record = ReadRunRecord(run.Folder);
+        run.Recorded = true;
+        run.SeasonYear = record.SeasonYear;
+        run.Version = record.Version;
+        run.Revision = record.Revision;
+    }
     std::string name = ExtractFileName(run.Folder.substr(0, run.Folder.size() - 1));
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".OXP") == 0)
         name.resize(name.size() - 4);
@@ -179,17 +186,9 @@ TRunSummary SummarizeTables(const TTableSource& table, std::optional<long double
         run.Rows.push_back(std::move(row));
     }
 
-    if (FileExists(run.Folder + RunRecordFileName)) {
-        const TRunRecord record = ReadRunRecord(run.Folder);
-        run.Recorded = true;
-        run.SeasonYear = record.SeasonYear;
-        run.Version = record.Version;
-        run.Revision = record.Revision;
-    } else {
-        for (const TTableGroup& g : total5)
-            if (!g.Dates.empty() && run.SeasonYear == 0)
-                run.SeasonYear = YearOfDate(g.Dates.front());
-    }
+    // The year of the tables' dates; a result folder's run record says it (SummarizeRun).
+    for (const TTableGroup& g : total5)
+        if (!g.Dates.empty() && run.SeasonYear == 0) run.SeasonYear = YearOfDate(g.Dates.front());
 
     if (field) {
         run.Curve.Dates = field->Dates;

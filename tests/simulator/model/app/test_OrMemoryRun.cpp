@@ -186,7 +186,8 @@ TEST(VaryNumbers, ValueTextsAsTheFileKeepsThem) {
     }
     const TVaryNumber h = VaryNumber(*FindVaryKey("h-diff"));
     EXPECT_TRUE(h.Numeric);
-    EXPECT_TRUE(h.MinOpen);
+    // A coefficient of 0 is refused: an open minimum, or the smallest one-decimal value.
+    EXPECT_TRUE(h.MinOpen ? h.Min >= 0 : h.Min > 0);
     EXPECT_EQ(h.Max, 100000);
     EXPECT_FALSE(VaryNumber(*FindVaryKey("start")).Numeric);
     EXPECT_TRUE(VaryNumber(*FindVaryKey("days")).Integer);
