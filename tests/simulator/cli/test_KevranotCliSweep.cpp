@@ -332,7 +332,16 @@ TEST_F(SweepTest, ABatchStoppedOrKilledStopsItsRunsAndTheyLeaveTheirState) {
             std::ifstream in(children);
             for (pid_t pid = 0; in >> pid;) batch.Runs.push_back(pid);
         }
-        usleep(300000);  // the runs are computing
+        // The runs are computing once each holds the lock of its result folder (taken
+        // after the command's signal handlers are in place): on a loaded machine that
+        // may take longer than the start of the processes.
+        for (int i = 0; i < 2000; ++i) {
+            if (fs::exists(Folder("K-1") + ".kevranot-run.lock") &&
+                fs::exists(Folder("K-2") + ".kevranot-run.lock"))
+                break;
+            usleep(10000);
+        }
+        usleep(300000);
         return batch;
     };
     const auto stopped = [&](const std::string& title, const std::string& why) {
