@@ -2,6 +2,7 @@
 
 #include "OrCliCommon.h"
 #include "OrCliJobs.h"
+#include "OrCliPlot.h"
 #include "OrCliRun.h"
 #include "OrCliSummary.h"
 #include "OrCliVary.h"
@@ -556,6 +557,7 @@ TCliEnvironment CurrentCliEnvironment() {
     char buffer[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n > 0) env.ExecutablePath.assign(buffer, static_cast<std::size_t>(n));
+    env.ChartHelper = FindChartHelper(env.ExecutableDir);
     return env;
 }
 

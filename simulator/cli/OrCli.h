@@ -5,12 +5,9 @@
 //
 // Exit status: 0 success, 1 the operation failed (message on the error stream),
 // 2 usage error (usage on the error stream).
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
-
-#include "OrCliPlot.h"
 
 inline constexpr int CliExitOk = 0;
 inline constexpr int CliExitFailed = 1;
@@ -26,10 +23,9 @@ struct TCliEnvironment {
     double Now = 0;
     // The executable itself: "run --jobs" starts it once per title.
     std::string ExecutablePath;
-    // Draws the plot of "summary --plot"; empty when this build cannot draw.
-    std::function<void(const std::vector<TPlotCurve>&, const std::string& title,
-                       const std::string& path)>
-        Plot;
+    // The chart helper that draws "summary --plot" and the other charts
+    // (OrCliPlot.h); empty when there is none beside the executable.
+    std::string ChartHelper;
 };
 
 // The environment of the running process (executable folder, isatty(2), clock).

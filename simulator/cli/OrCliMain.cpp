@@ -3,15 +3,7 @@
 
 #include <iostream>
 
-#if KEV_CLI_PLOT
-#include "OrCliPlot.h"
-#endif
-
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    TCliEnvironment env = CurrentCliEnvironment();
-#if KEV_CLI_PLOT
-    env.Plot = DrawSummaryPlot;
-#endif
-    return KevranotCli(args, std::cout, std::cerr, env);
+    return KevranotCli(args, std::cout, std::cerr, CurrentCliEnvironment());
 }

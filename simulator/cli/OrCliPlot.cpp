@@ -1,161 +1,130 @@
-// The plot of "summary --plot", drawn with Qt Charts on the offscreen platform: the
-// batch command needs no display.
 #include "OrCliPlot.h"
 
+#include "OrCli.h"
 #include "WynError.h"
 #include "WynText.h"
 
-#include <QApplication>
-#include <QBuffer>
-#include <QChart>
-#include <QChartView>
-#include <QDateTime>
-#include <QDateTimeAxis>
-#include <QFont>
-#include <QGraphicsLayout>
-#include <QLegend>
-#include <QLineSeries>
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgGenerator>
-#include <QValueAxis>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// Colours that stay apart from each other on screen and on paper; after the tenth run
-// the same colours come again with a dashed, then a dotted line.
-const QColor Palette[] = {QColor(31, 119, 180),  QColor(255, 127, 14),  QColor(44, 160, 44),
-                          QColor(214, 39, 40),   QColor(148, 103, 189), QColor(140, 86, 75),
-                          QColor(227, 119, 194), QColor(127, 127, 127), QColor(188, 189, 34),
-                          QColor(23, 190, 207)};
-constexpr int PaletteSize = static_cast<int>(sizeof Palette / sizeof Palette[0]);
-
-// A date value (days since 1899-12-30) as the axis' time: midnight of the day in
-// local time, which is the time the axis shows.
-qint64 DateMSecs(double date) {
-    const QDate day = QDate(1899, 12, 30).addDays(static_cast<qint64>(date));
-    return QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+bool EndsWithNoCase(const std::string& text, const std::string& end) {
+    if (text.size() < end.size()) return false;
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        char c = text[text.size() - end.size() + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != end[i]) return false;
+    }
+    return true;
 }
 
-bool EndsWithSvg(const std::string& path) {
-    return path.size() >= 4 && QString::fromStdString(path.substr(path.size() - 4))
-                                       .compare(".svg", Qt::CaseInsensitive) == 0;
+// A file that is removed when it goes out of scope.
+struct TTempFile {
+    std::string Path;
+    ~TTempFile() {
+        if (!Path.empty()) unlink(Path.c_str());
+    }
+};
+
+// Writes the chart's text into a temporary file of its own (mode 0600).
+void WriteChartFile(TTempFile& file, const std::string& text) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string name =
+        std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/kevranot-chart-XXXXXX.json";
+    const int fd = mkstemps(name.data(), 5);
+    if (fd < 0)
+        throw EWynError("グラフの指定を一時ファイル " + name +
+                        " に書けません: " + std::strerror(errno));
+    file.Path = name;
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int e = errno;
+            close(fd);
+            throw EWynError("グラフの指定を一時ファイル " + name +
+                            " に書けません: " + std::strerror(e));
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    close(fd);
 }
 
 }  // namespace
 
-void DrawSummaryPlot(const std::vector<TPlotCurve>& curves, const std::string& title,
-                     const std::string& path) {
-    // No display is needed, whatever the environment says.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kevranot-cli";
-    static char* argv[] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-    if (!QApplication::instance()) {
-        // Notes of the platform (no runtime folder and the like) are not the user's concern.
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtCriticalMsg || type == QtFatalMsg)
-                fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-        });
-        app = std::make_unique<QApplication>(argc, argv);
+bool IsChartFileName(const std::string& path) {
+    return EndsWithNoCase(path, ".png") || EndsWithNoCase(path, ".svg");
+}
+
+std::string FindChartHelper(const std::string& executableDir) {
+    const std::string path = executableDir + ChartHelperName;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0)
+        return {};
+    return path;
+}
+
+void CheckCanDrawCharts(const TCliEnvironment& env) {
+    if (env.ChartHelper.empty())
+        throw EWynError(std::string("この kevranot-cli はグラフを描けません（グラフを描く ") +
+                        ChartHelperName + " が " + env.ExecutableDir +
+                        " にありません。ウィンドウと一緒に -DKEV_GUI=ON でビルドすると "
+                        "kevranot-cli と同じフォルダに作られます）");
+}
+
+void DrawChart(const TCliEnvironment& env, const TChartSpec& chart, const std::string& path) {
+    CheckCanDrawCharts(env);
+    if (!IsChartFileName(path))
+        throw EWynError("グラフのファイル名は .png か .svg で終わります: " + path);
+    TTempFile spec;
+    WriteChartFile(spec, ChartToJson(chart));
+
+    int pipe[2];
+    if (pipe2(pipe, O_CLOEXEC) != 0)
+        throw EWynError(std::string("パイプを作成できません: ") + std::strerror(errno));
+    std::string helper = env.ChartHelper, target = path, input = spec.Path;
+    char* argv[] = {helper.data(), target.data(), input.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDERR_FILENO);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, helper.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe[1]);
+    if (rc != 0) {
+        close(pipe[0]);
+        throw EWynError(helper + " を起動できません: " + std::strerror(rc));
     }
-
-    auto* chart = new QChart;
-    chart->setTitle(Q(title));
-    QFont titleFont = chart->titleFont();
-    titleFont.setPointSize(14);
-    chart->setTitleFont(titleFont);
-    chart->setBackgroundBrush(Qt::white);
-    chart->setBackgroundRoundness(0);
-    chart->layout()->setContentsMargins(8, 8, 8, 8);
-    // One legend line per run, beside the plot, so that long values stay readable.
-    chart->legend()->setAlignment(Qt::AlignRight);
-
-    auto* axisX = new QDateTimeAxis;
-    axisX->setFormat("MM/dd");
-    axisX->setTitleText(QStringLiteral("日付"));
-    auto* axisY = new QValueAxis;
-    axisY->setTitleText(QStringLiteral("5mm病斑数（累計）"));
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-
-    double first = 0, last = 0, top = 0;
-    bool any = false;
-    for (std::size_t c = 0; c < curves.size(); ++c) {
-        const TPlotCurve& curve = curves[c];
-        auto* line = new QLineSeries;
-        line->setName(Q(curve.Label));
-        QPen pen(Palette[c % PaletteSize]);
-        pen.setWidthF(2.5);
-        const int round = static_cast<int>(c / PaletteSize) % 3;
-        pen.setStyle(round == 0 ? Qt::SolidLine : round == 1 ? Qt::DashLine : Qt::DotLine);
-        line->setPen(pen);
-        for (std::size_t i = 0; i < curve.Dates.size() && i < curve.Values.size(); ++i) {
-            line->append(static_cast<qreal>(DateMSecs(curve.Dates[i])), curve.Values[i]);
-            if (!any || curve.Dates[i] < first) first = curve.Dates[i];
-            if (!any || curve.Dates[i] > last) last = curve.Dates[i];
-            top = std::max(top, curve.Values[i]);
-            any = true;
-        }
-        chart->addSeries(line);
-        line->attachAxis(axisX);
-        line->attachAxis(axisY);
+    std::string messages;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(pipe[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        messages.append(buffer, static_cast<std::size_t>(n));
     }
-    if (!any) first = last = 0;
-    // Ticks a whole number of days apart (1, 2, 5, 7, 14 or 28 days; at most 13 ticks),
-    // the axis extended to the last tick.
-    const int span = std::max(1, static_cast<int>(last - first));
-    int step = 28;
-    for (const int s : {1, 2, 5, 7, 14, 28})
-        if ((span + s - 1) / s <= 12) {
-            step = s;
-            break;
-        }
-    const int intervals = std::max(1, (span + step - 1) / step);
-    axisX->setRange(QDateTime::fromMSecsSinceEpoch(DateMSecs(first)),
-                    QDateTime::fromMSecsSinceEpoch(DateMSecs(first + intervals * step)));
-    axisX->setTickCount(intervals + 1);
-    axisY->setRange(0, top > 0 ? top : 1);
-    axisY->applyNiceNumbers();
-    axisY->setLabelFormat("%g");
-
-    const int width = 1500;
-    const int height = std::max(700, 120 + 24 * static_cast<int>(curves.size()));
-    QChartView view(chart);
-    view.setRenderHint(QPainter::Antialiasing);
-    view.setBackgroundBrush(Qt::white);  // also around the chart
-    view.resize(width, height);
-
-    // Grabbing lays the chart out at its size; the SVG is painted from that layout.
-    const QPixmap picture = view.grab();
-
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (EndsWithSvg(path)) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(QSize(width, height));
-        svg.setViewBox(QRect(0, 0, width, height));
-        // The resolution of the screen the chart was laid out for: the texts keep the
-        // sizes the layout measured them with (and are not cut short).
-        svg.setResolution(view.logicalDpiX());
-        svg.setTitle(Q(title));
-        QPainter painter(&svg);
-        view.render(&painter);
-        painter.end();
-    } else {
-        if (!picture.save(&buffer, "PNG")) throw EWynError("グラフの画像を作成できません: " + path);
+    close(pipe[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    buffer.close();
-    if (bytes.isEmpty()) throw EWynError("グラフの画像を作成できません: " + path);
-    WriteFileBytesAtomic(
-        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    while (!messages.empty() && (messages.back() == '\n' || messages.back() == '\r'))
+        messages.pop_back();
+    if (WIFSIGNALED(status))
+        throw EWynError(helper + " がシグナル " + std::to_string(WTERMSIG(status)) +
+                        " で終了しました" + (messages.empty() ? "" : ": " + messages));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw EWynError(messages.empty() ? "グラフの画像を作成できません: " + path : messages);
 }

@@ -2,6 +2,7 @@
 
 #include "OrCli.h"
 #include "OrCliCommon.h"
+#include "OrCliPlot.h"
 #include "OrManage.h"
 #include "OrSummary.h"
 #include "OrVary.h"
@@ -15,16 +16,6 @@
 #include <ostream>
 
 namespace {
-
-bool EndsWithNoCase(const std::string& text, const std::string& end) {
-    if (text.size() < end.size()) return false;
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        char c = text[text.size() - end.size() + i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != end[i]) return false;
-    }
-    return true;
-}
 
 // The result folder an argument names: an existing folder as it is, otherwise the
 // folder of the execution data set of that title.
@@ -54,14 +45,10 @@ int CommandSummary(const std::vector<std::string>& args, std::ostream& out, std:
     const bool utf8 = a.Flag("--utf8");
     const std::string plot = a.Value("--plot");
     if (a.Has("--plot")) {
-        if (!EndsWithNoCase(plot, ".png") && !EndsWithNoCase(plot, ".svg"))
+        if (!IsChartFileName(plot))
             CliUsageError("--plot のファイル名は .png か .svg で終わります: " + plot);
         // Said before anything is read or written.
-        if (!env.Plot)
-            throw EWynError(
-                "この kevranot-cli はグラフを描けません（ウィンドウと一緒に -DKEV_GUI=ON "
-                "でビルドした "
-                "kevranot-cli が --plot を描きます）");
+        CheckCanDrawCharts(env);
     }
     if (a.Has("--out") && a.Value("--out").empty()) CliUsageError("--out にはファイル名が必要です");
     const auto manage = CliOpenManage(a, env);
@@ -104,15 +91,21 @@ int CommandSummary(const std::vector<std::string>& args, std::ostream& out, std:
     }
 
     if (a.Has("--plot")) {
-        std::vector<TPlotCurve> curves;
+        // the field's 5 mm cumulative curve of every run, dates on the x axis
+        TChartSpec chart;
+        chart.Type = TChartType::Line;
+        chart.Title = "病斑数5mm累計（圃場全体）";
+        chart.XTitle = "日付";
+        chart.XScale = TChartScale::Date;
+        chart.YTitle = "5mm病斑数（累計）";
         for (const TRunSummary& run : runs) {
-            TPlotCurve c;
-            c.Label = CurveLabel(run);
-            c.Dates = run.Curve.Dates;
-            for (const long double v : run.Curve.Values) c.Values.push_back(static_cast<double>(v));
-            curves.push_back(std::move(c));
+            TChartSeries c;
+            c.Name = CurveLabel(run);
+            c.X = run.Curve.Dates;
+            for (const long double v : run.Curve.Values) c.Y.push_back(static_cast<double>(v));
+            chart.Series.push_back(std::move(c));
         }
-        env.Plot(curves, "病斑数5mm累計（圃場全体）", plot);
+        DrawChart(env, chart, plot);
         err << "グラフ: " << plot << '\n';
     }
     return CliExitOk;

@@ -1,6 +1,7 @@
 #pragma once
 // What the batch command's tests share: the command run in-process with a fixed clock,
 // and the bytes of a file.
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -9,6 +10,8 @@
 
 #include "OrCli.h"
 #include "WynFormat.h"
+
+#include <sys/wait.h>
 
 namespace clitest {
 
@@ -40,6 +43,18 @@ inline TResult RunCli(const std::vector<std::string>& args, const TCliEnvironmen
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs a shell command, its error stream with its output; Status -1 when it did not exit.
+inline TResult RunCommand(const std::string& command) {
+    TResult r;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.Out.append(buffer, n);
+    const int status = pclose(pipe);
+    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
 }
 
 inline bool Contains(const std::string& text, const std::string& part) {

@@ -1,0 +1,44 @@
+#pragma once
+// A chart as the batch command asks the chart helper kevranot-plot for it: series drawn
+// as a line chart or a bar chart, with titles and axes, written to a PNG or SVG file.
+// The batch command itself draws nothing (it links no window library); it hands the
+// chart to the helper as a JSON text (ChartToJson), which the helper reads back
+// (ChartFromJson). The README's "Charts" section describes the text.
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class TChartType { Line, Bar };
+// How the x values of a line chart read: plain numbers, or date values (days since
+// 1899-12-30) shown as dates. A bar chart's x axis is its categories.
+enum class TChartScale { Number, Date };
+
+struct TChartSeries {
+    std::string Name;       // legend text
+    std::vector<double> X;  // line chart: the x values (as many as Y)
+    std::vector<double> Y;  // line chart: the values; bar chart: one per category
+};
+
+struct TChartSpec {
+    TChartType Type = TChartType::Line;
+    std::string Title;
+    std::string XTitle;
+    std::string YTitle;
+    TChartScale XScale = TChartScale::Number;
+    std::vector<std::string> Categories;  // bar chart
+    std::optional<double> YMin, YMax;     // the y range (by default from 0 to the data)
+    int Width = 0;                        // pixels; 0: 1500
+    int Height = 0;  // pixels; 0: 700, more with many series (a legend line each)
+    std::vector<TChartSeries> Series;
+};
+
+// The picture's size when Width or Height is 0.
+int ChartWidth(const TChartSpec& spec);
+int ChartHeight(const TChartSpec& spec);
+
+// The chart as the helper's JSON text (UTF-8). Values that are not finite numbers
+// raise EWynError (JSON cannot hold them).
+std::string ChartToJson(const TChartSpec& spec);
+// Reads the JSON text; `source` names it in the messages. Raises EWynError naming the
+// item that is missing, of the wrong kind or out of range.
+TChartSpec ChartFromJson(const std::string& text, const std::string& source);
