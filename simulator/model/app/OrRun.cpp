@@ -77,6 +77,7 @@ void TDMOrManage::RunSimulation(const TExecParams& params, int mode, std::uint16
         if (conditions) TOrGaia::CheckConditions(params, *conditions);
         DeleteFilesExcept(folder, "OXP", RunLockFileName);
         if (!conditions) conditions = LoadRunConditions(params);
+        if (options.OnWeather) options.OnWeather(conditions->Weather);
         TOrGaia field;
         field.Run(ExecParams, *conditions, options);
         view.SetBusyCursor(false);
