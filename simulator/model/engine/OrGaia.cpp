@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "OrCondRange.h"
 #include "OrEngineText.h"
@@ -64,7 +65,7 @@ void TOrGaia::CheckConditions(const TExecParams& p, TFieldConditions& conditions
     const std::string envName = "栽培条件 「" + env.Title + "」";
     const std::string stumpName = "株情報 「" + stump.Title + "」";
 
-    if (grow.LeafCount < 1 || grow.LeafCount > TGrowParams::MaxLeaves)
+    if (grow.LeafCount < 1 || grow.LeafCount > LeafPositions)
         throw EWynError(Format("%s の生育葉数 %d は 1 から 15 の範囲ではありません",
                                {growName, grow.LeafCount}));
     for (int i = 0; i < grow.LeafCount; ++i) {
@@ -186,9 +187,9 @@ void TOrGaia::BuildPlants(const TExecParams& p, TFieldConditions& conditions,
     }
     // Each plant's leaves in slots of their own, side by side; the leaves emerge on all
     // cores.
-    const int first = store_->AddSlots(OryzaeCount() * TGrowParams::MaxLeaves);
+    const int first = store_->AddSlots(OryzaeCount() * LeafPositions);
     for (int i = 0; i < OryzaeCount(); ++i)
-        plants_[static_cast<std::size_t>(i)]->SetSlots(first + i * TGrowParams::MaxLeaves);
+        plants_[static_cast<std::size_t>(i)]->SetSlots(first + i * LeafPositions);
     Workers().Run(plants_.size(), [&](std::size_t i) { plants_[i]->BuildLeaves(weather_); });
     // The races of the lines/races set, looked up here once; those dated after the run
     // take no part.
@@ -256,10 +257,10 @@ bool TOrGaia::UniformField(double date) const {
     return true;
 }
 
-// Day by day: every step finishes for all plants before the next starts; the steps of
-// one plant touch no other plant, so they run for the plants on all cores, and the
-// steps that follow each other without an exchange between the plants run as one: the
-// rain and wetness of a period with the spores of the next.
+// Day by day: every step finishes for all plants before the next starts. A day whose
+// hills carry the same races runs the plants' steps on all cores (a plant's step touches
+// no other plant) and sums the spores between the hills per hill; any other day runs
+// them one plant after another and announces the spores population by population.
 void TOrGaia::Simulate(const TRunOptions& options, long double verticalDiffusion) {
     columns_ = store_->Columns();
     leaves_ = 0;
@@ -273,46 +274,64 @@ void TOrGaia::Simulate(const TRunOptions& options, long double verticalDiffusion
         if (options.Cancelled()) throw ERunCancelled();
         if (options.OnProgress) options.OnProgress();
         const TDayWeather& day = weather_[static_cast<std::size_t>(d)];
-        std::array<TDispersalKernel, 8> kernels;
-        for (int p = 0; p < 8; ++p)
+        std::array<TDispersalKernel, PeriodCount> kernels;
+        for (int p = 0; p < PeriodCount; ++p)
             kernels[static_cast<std::size_t>(p)] = TDispersalKernel(
                 day.ReleaseRatio[static_cast<std::size_t>(p)],
                 day.DispersalFactor[static_cast<std::size_t>(p)], verticalDiffusion);
-        if (!oneByOne_ && UniformField(day.Date))
-            DayInParallel(day, kernels);
-        else
-            DayOneByOne(day, kernels);
+        StepDay(day, kernels, !oneByOne_ && UniformField(day.Date));
+        // the day's records hold finite numbers only: what is not stops the run here,
+        // named where it arose
+        Workers().Run(plants, [&](std::size_t i) { plants_[i]->CheckDay(d); });
     }
 }
 
-void TOrGaia::DayInParallel(const TDayWeather& day,
-                            const std::array<TDispersalKernel, 8>& kernels) {
-    TPlantWorkers& workers = Workers();
-    const std::size_t plants = plants_.size();
+// The order of a day's steps, whatever the strategy: the morning (lesion update,
+// fungicide) and the spores of the first period; then period after period the
+// exchange of spores between the hills, the rain, the wetness and the spores of the next
+// period; the day's new lesions at its end. `summed`: the plants' steps run on all
+// cores and the spores sent between the hills are summed per hill, each block of
+// plants forming what it receives; the rain and wetness of a period then run with the
+// spores of the next in one pass. Otherwise the plants step one after another and the
+// spores between hills are announced one population after another (SpreadOneByOne).
+void TOrGaia::StepDay(const TDayWeather& day,
+                      const std::array<TDispersalKernel, PeriodCount>& kernels, bool summed) {
+    const std::size_t count = plants_.size();
+    std::vector<TOryzae*> plants;
+    if (!summed)
+        for (auto& plant : plants_) plants.push_back(plant.get());
+    auto forPlants = [&](const std::function<void(std::size_t, std::size_t)>& block) {
+        if (summed)
+            Workers().RunBlocks(count, block);
+        else
+            block(0, count);
+    };
     auto spores = [&](std::size_t s, int p) {
         TOryzae& plant = *plants_[s];
         const TDispersalKernel& kernel = kernels[static_cast<std::size_t>(p)];
-        plant.PeriodSpores(day, p, kernel, true);
+        plant.PeriodSpores(day, p, kernel, summed);
+        if (!summed) return;
         THillSpores& out = sent_[static_cast<std::size_t>(p % 2)][s];
         out.Clear(columns_, leaves_);
         plant.SendToHills(kernel, out);
     };
-    workers.RunBlocks(plants, [&](std::size_t from, std::size_t to) {
+    forPlants([&](std::size_t from, std::size_t to) {
         for (std::size_t s = from; s < to; ++s) {
             plants_[s]->BeginDay(day);
             plants_[s]->ApplyControl();
             spores(s, 0);
         }
     });
-    for (int p = 0; p < 8; ++p) {
-        workers.RunBlocks(plants, [&](std::size_t from, std::size_t to) {
-            Incoming(p, from, to);
+    for (int p = 0; p < PeriodCount; ++p) {
+        if (!summed) SpreadOneByOne(plants, p, kernels[static_cast<std::size_t>(p)]);
+        forPlants([&](std::size_t from, std::size_t to) {
+            if (summed) Incoming(p, from, to);
             for (std::size_t s = from; s < to; ++s) {
                 TOryzae& plant = *plants_[s];
-                plant.ReceiveFromHills(p, incoming_[s].data(), leaves_, fromOthers_[s]);
+                if (summed) plant.ReceiveFromHills(p, incoming_[s].data(), leaves_, fromOthers_[s]);
                 plant.PeriodRain(day, p);
                 plant.PeriodWetness(day, p);
-                if (p < 7)
+                if (p < LastPeriod)
                     spores(s, p + 1);
                 else
                     plant.EndDay();
@@ -365,25 +384,6 @@ void TOrGaia::Incoming(int period, std::size_t from, std::size_t to) {
                 before[j] = before[j] + sent[s].Sum[k * leaves + j];
         }
     }
-}
-
-void TOrGaia::DayOneByOne(const TDayWeather& day, const std::array<TDispersalKernel, 8>& kernels) {
-    std::vector<TOryzae*> plants;
-    for (auto& plant : plants_) plants.push_back(plant.get());
-    for (TOryzae* plant : plants) {
-        plant->BeginDay(day);
-        plant->ApplyControl();
-    }
-    for (int p = 0; p < 8; ++p) {
-        const TDispersalKernel& kernel = kernels[static_cast<std::size_t>(p)];
-        for (TOryzae* plant : plants) plant->PeriodSpores(day, p, kernel);
-        SpreadOneByOne(plants, p, kernel);
-        for (TOryzae* plant : plants) {
-            plant->PeriodRain(day, p);
-            plant->PeriodWetness(day, p);
-        }
-    }
-    for (TOryzae* plant : plants) plant->EndDay();
 }
 
 void SpreadOneByOne(const std::vector<TOryzae*>& plants, int period,

@@ -75,8 +75,8 @@ private:
                      const TRunOptions& options);
     void Simulate(const TRunOptions& options, long double verticalDiffusion);
     bool UniformField(double date) const;
-    void DayInParallel(const TDayWeather& day, const std::array<TDispersalKernel, 8>& kernels);
-    void DayOneByOne(const TDayWeather& day, const std::array<TDispersalKernel, 8>& kernels);
+    void StepDay(const TDayWeather& day, const std::array<TDispersalKernel, PeriodCount>& kernels,
+                 bool summed);
     void Incoming(int period, std::size_t from, std::size_t to);
 
     bool ran_ = false;

@@ -48,7 +48,7 @@ TLeaf::TLeaf(int leafNo, double startDate, long double startLeafAge, long double
       lineValue_(lineValue),
       startDate_(std::trunc(startDate)) {}
 
-// 1. The codes 101, 102 and 103 of the fungus-dynamics table; any other value is a
+// The codes 101, 102 and 103 of the fungus-dynamics table; any other value is a
 // percentage of the leaf area (a missing row reads -1).
 long double TLeaf::CalcAreaOf(std::int64_t dynamicsValue, long double leafArea,
                               long double areaRatio) {
@@ -122,7 +122,7 @@ std::uint8_t TLeaf::InfectionLeafHere() const {
     return static_cast<std::uint8_t>(static_cast<int>(std::trunc(startLeafAge_)) + 1);
 }
 
-// 2. A new population; the initial lesions need the leaf to exist on its current date.
+// A new population; the initial lesions need the leaf to exist on its current date.
 bool TLeaf::AddGerm(const TRaceParams& race, long double count, long double initialLesions) {
     const int k = GermCount();
     store_.EnsureColumns(k + 1);
@@ -153,7 +153,7 @@ bool TLeaf::AddGerm(const TRaceParams& race, long double count, long double init
     return true;
 }
 
-// 3. Leaf age of the period, elongation stage and dates.
+// Leaf age of the period, elongation stage and dates.
 void TLeaf::SetLeafAge(int period, long double leafAge) {
     if (!Active(period)) return;
     TState& day = Today();
@@ -175,12 +175,12 @@ void TLeaf::SetLeafAge(int period, long double leafAge) {
     }
 }
 
-// 4. Once a day: lesion growth, lesion and induced areas, remaining area, ratio, the
+// Once a day: lesion growth, lesion and induced areas, remaining area, ratio, the
 // lesion type on sunny days, and the populations' sums of the day.
 void TLeaf::UpdateLesions(const TDayWeather& weather) {
     if (!IsActive() || germs_.empty()) return;
     const long double t = weather.DailyMeanTemperature;
-    const bool sunny = weather.SunshineSum5 >= 30;
+    const bool sunny = weather.SunshineSum5 >= LesionGrowth::SunnyHours;
     long double a = 0;
     long double induced = 0;
     for (std::size_t k = 0; k < germs_.size(); ++k) {
@@ -193,18 +193,19 @@ void TLeaf::UpdateLesions(const TDayWeather& weather) {
     TState& day = Today();
     lesionArea_ = a;
     day.LesionArea = a;
-    remainingArea_ = (calcArea_ - (a + induced) / 100) / env_->HorizontalDiffusion();
+    remainingArea_ =
+        (calcArea_ - (a + induced) / DiseasedArea::SquareMmPerCm2) / env_->HorizontalDiffusion();
     if (remainingArea_ < 0) remainingArea_ = 0;
     if (TDump* dump = TodayDump()) {
         dump->InducedArea = induced;
         dump->RemainingArea = remainingArea_;
     }
-    long double ratio = a / 100 / calcArea_;
-    if (ratio > 1.2L) ratio = 1.2L;
+    long double ratio = a / DiseasedArea::SquareMmPerCm2 / calcArea_;
+    if (ratio > DiseasedArea::MaxRatio) ratio = DiseasedArea::MaxRatio;
     day.LesionRatio = ratio;
-    if (ratio > 0.7L && infected70Date_ == 0) infected70Date_ = currentDate_;
-    if (ratio > 0.8L && infected80Date_ == 0) infected80Date_ = currentDate_;
-    if (ratio > 1.0L && infected100Date_ == 0) infected100Date_ = currentDate_;
+    if (ratio > DiseasedArea::Ratio70 && infected70Date_ == 0) infected70Date_ = currentDate_;
+    if (ratio > DiseasedArea::Ratio80 && infected80Date_ == 0) infected80Date_ = currentDate_;
+    if (ratio > DiseasedArea::Ratio100 && infected100Date_ == 0) infected100Date_ = currentDate_;
 }
 
 void TLeaf::AddControl(long double value) {
@@ -214,7 +215,7 @@ void TLeaf::AddControl(long double value) {
     if (day.Control > 1) day.Control = 1;
 }
 
-// 5. Susceptibility indices of the day.
+// Susceptibility indices of the day.
 void TLeaf::UpdateSusceptibility(long double agingFactor, long double temperatureFactor) {
     if (!IsActive()) return;
     TState& day = Today();
@@ -224,25 +225,21 @@ void TLeaf::UpdateSusceptibility(long double agingFactor, long double temperatur
         NormalCdfOf(0.001f, static_cast<float>((currentDate_ - agingBaseDate_ - d / 2) / (d / 8)));
     day.AgingIndex = agingFactor * (1 - static_cast<long double>(phi));
     if (day.AgingIndex < 0) day.AgingIndex = 0;
-    day.LesionIndex = NormalCdfOf(0.001f, static_cast<float>((0.65L - day.LesionRatio) / 0.0428L));
+    day.LesionIndex =
+        NormalCdfOf(0.001f, static_cast<float>((Susceptibility::LesionCentre - day.LesionRatio) /
+                                               Susceptibility::LesionSpread));
 }
 
-// 6. Spore production at night, on days after the leaf has begun to elongate.
+// Spore production at night, on days after the leaf has begun to elongate.
 void TLeaf::Sporulate(const TDayWeather& weather, int period) {
-    if (!Active(period) || period < 3 || period > 6) return;
+    if (!Active(period) || !GermSteps::SporulationPeriod(period)) return;
     TState& day = Today();
     if (day.Stage == 0) return;
-    const long double wetness = weather.WetnessCodeSum;
-    const long double p = (period == 4 || period == 5) ? 0.35L : 0.15L;
-    const long double h = wetness >= 1 ? 1.0L : 0.001L;
     const long double factor =
-        weather.TemperatureResponse[static_cast<std::size_t>(period)] * p * h;
-    long double crowding = 1;
-    if (day.LesionRatio > 0.8L) {
-        double n = std::trunc(currentDate_) - std::trunc(infected80Date_);
-        if (n > 15) n = 15;
-        crowding = std::pow(2.0L, -static_cast<long double>(n));
-    }
+        GermSteps::SporulationFactor(period, weather.WetnessCodeSum,
+                                     weather.TemperatureResponse[static_cast<std::size_t>(period)]);
+    const long double crowding =
+        GermSteps::CrowdingFactor(day.LesionRatio, currentDate_, infected80Date_);
     const std::size_t s = static_cast<std::size_t>(slot_);
     for (std::size_t k = 0; k < germs_.size(); ++k)
         GermSteps::Sporulate(Column(k), s, period, factor, crowding);
@@ -254,7 +251,7 @@ void TLeaf::Sporulate(const TDayWeather& weather, int period) {
     }
 }
 
-// 7. Spores of this leaf's populations towards one leaf of the same hill.
+// Spores of this leaf's populations towards one leaf of the same hill.
 void TLeaf::DisperseTo(int period, int sourceIndex, int targetIndex, const TDispersalKernel& kernel,
                        TLeaf& target, bool isTopTarget) {
     if (!Active(period)) return;
@@ -267,7 +264,7 @@ void TLeaf::DisperseTo(int period, int sourceIndex, int targetIndex, const TDisp
     }
 }
 
-// 7. Spores from a leaf of the same hill; a race new to the leaf founds a population
+// Spores from a leaf of the same hill; a race new to the leaf founds a population
 // and its spores are not attached in that period.
 void TLeaf::ReceiveSpores(int period, const TGerm& source, bool reduced, long double amount) {
     if (!Active(period)) return;
@@ -279,7 +276,7 @@ void TLeaf::ReceiveSpores(int period, const TGerm& source, bool reduced, long do
     TRaceParams race = source.Race();
     race.InfectionDate = currentDate_;
     race.InfectionLeaf = InfectionLeafHere();
-    AddGerm(race, reduced ? amount * TopLeafRetention : amount, 0);
+    AddGerm(race, GermSteps::FoundingCount(amount, reduced), 0);
 }
 
 void TLeaf::SumAttached(int period) {
@@ -292,7 +289,7 @@ void TLeaf::SumAttached(int period) {
     dump->Attached[static_cast<std::size_t>(period)] = sum;
 }
 
-// 8. Spores released on another hill; the population is found by race mask.
+// Spores released on another hill; the population is found by race mask.
 void TLeaf::ReceiveOutsideSpores(int period, int sourceLeafNo, const TGerm& source,
                                  const TDispersalKernel& kernel, long double amount) {
     if (!Active(period)) return;
@@ -359,14 +356,14 @@ void TLeaf::ShiftWet() {
     for (std::size_t k = 0; k < germs_.size(); ++k) GermSteps::ShiftWet(Column(k), s);
 }
 
-// 9. Penetration of the spores wet for wetAge + 1 periods.
+// Penetration of the spores wet for wetAge + 1 periods.
 void TLeaf::Penetrate(int wetAge, long double infectionProb, long double maxPenetrationCoef,
                       long double variation) {
     if (!IsActive()) return;
     const TState& day = Today();
     const std::size_t s = static_cast<std::size_t>(slot_);
     TDump* dump = TodayDump();
-    const bool age = wetAge >= 0 && wetAge <= 7;
+    const bool age = IsPeriod(wetAge);
     long double sum = 0;
     for (std::size_t k = 0; k < germs_.size(); ++k) {
         TGermColumn& c = Column(k);

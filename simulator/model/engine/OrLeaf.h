@@ -31,11 +31,11 @@ struct TLeafDump {
     long double InfectableArea = 0;
     long double DryAttached = 0;
     long double Established = 0;
-    std::array<long double, 8> LeafAge{};
-    std::array<long double, 8> Attached{};
-    std::array<long double, 8> Conidia{};
-    std::array<long double, 8> ReleasedSpores{};
-    std::array<long double, 8> Remaining{};
+    std::array<long double, PeriodCount> LeafAge{};
+    std::array<long double, PeriodCount> Attached{};
+    std::array<long double, PeriodCount> Conidia{};
+    std::array<long double, PeriodCount> ReleasedSpores{};
+    std::array<long double, PeriodCount> Remaining{};
 };
 
 // A day of the leaf as the dump and the tests read it: the day's state and, with
@@ -148,7 +148,7 @@ private:
     using TState = TLeafState;
     using TDump = TLeafDump;
 
-    bool Active(int period) const { return IsActive() && period >= 0 && period <= 7; }
+    bool Active(int period) const { return IsActive() && IsPeriod(period); }
     TState& Today() { return states_[static_cast<std::size_t>(dayIndex_)]; }
     const TState& Today() const { return states_[static_cast<std::size_t>(dayIndex_)]; }
     // the day's dump values, nullptr without dumps

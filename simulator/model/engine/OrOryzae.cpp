@@ -12,6 +12,7 @@
 #include "OrGrowPa.h"
 #include "OrNormalCdf.h"
 #include "WynError.h"
+#include "WynFormat.h"
 #include "WynText.h"
 
 void THillSpores::Clear(int columns, int leaves) {
@@ -79,7 +80,7 @@ TOryzaeDay TOryzae::GetDayRecord(int index) const {
 
 void TOryzae::AddLeaf(int number, double date, long double startAge, long double area) {
     const int slot =
-        firstSlot_ >= 0 && number < TGrowParams::MaxLeaves ? firstSlot_ + number : store_.AddSlot();
+        firstSlot_ >= 0 && number < LeafPositions ? firstSlot_ + number : store_.AddSlot();
     auto leaf =
         std::make_unique<TLeaf>(store_, slot, number, date, startAge, area, lineValue_, areaRatio_,
                                 TLeaf::CalcAreaOf(dynamicsValue_, area, areaRatio_));
@@ -110,12 +111,14 @@ void TOryzae::BuildLeaves(const std::vector<TDayWeather>& days) {
         SetDate(date);
         const TDayWeather& weather = days[static_cast<std::size_t>(d)];
         long long newAge = 0;
-        for (int p = 0; p < 8; ++p) {
+        for (int p = 0; p < PeriodCount; ++p) {
             const long double t = weather.Temperature[static_cast<std::size_t>(p)];
             const int cls = t < 16 ? 0 : t < 18 ? 1 : t < 20 ? 2 : t < 25 ? 3 : 4;
             const long long oldAge = static_cast<long long>(std::trunc(age));
-            age = age + static_cast<long double>(grow_->GrowthCoefficient(cls)) / interval_ / 8 +
-                  0.0001L;
+            age =
+                age +
+                static_cast<long double>(grow_->GrowthCoefficient(cls)) / interval_ / PeriodCount +
+                0.0001L;
             LeafAt(LeafCount() - 1).SetLeafAge(p, age);
             newAge = static_cast<long long>(std::trunc(age));
             if (newAge <= oldAge) continue;
@@ -225,7 +228,7 @@ void TOryzae::PeriodSpores(const TDayWeather& day, int period, const TDispersalK
                            bool uniform) {
     const int top = Top();
     for (int i = 0; i <= top; ++i) LeafAt(i).Sporulate(day, period);
-    if (top >= 0 && period >= 0 && period <= 7 && (uniform || Uniform(currentDate_, top, false)))
+    if (top >= 0 && IsPeriod(period) && (uniform || Uniform(currentDate_, top, false)))
         SpreadPositional(period, kernel);
     else
         SpreadGeneral(period, kernel);
@@ -272,21 +275,16 @@ void TOryzae::SpreadPositional(int period, const TDispersalKernel& kernel) {
             attached_[k] = c.Work[s].Attached;
             rates_[k] = c.State[s].DistributionSelf;
         }
-        // Sender after sender, each population's series as AttachSelfSeries forms it
-        // (the amounts by the dispersal kernel's Amount); the populations side by side
-        // (those not active today are left as they are below).
+        // Sender after sender, each population's series as AttachSelfSeries forms it;
+        // the populations side by side (those not active today are left as they are
+        // below).
         for (std::size_t a = 0; a < m; ++a) {
             const std::size_t j = static_cast<std::size_t>(active_[a]);
-            const long double distance = kernel.Distance(static_cast<int>(i > j ? i - j : j - i));
+            const int distance = static_cast<int>(i > j ? i - j : j - i);
             const long double* f = factors_.data() + a * races;
-            for (std::size_t k = 0; k < races; ++k) {
-                const long double factor = f[k];
-                if (factor != 0) {
-                    const long double amount = area * (factor * distance);
-                    if (amount != 0) attached_[k] = attached_[k] + amount * rates_[k];
-                }
-                if (reduced) attached_[k] = attached_[k] * TopLeafRetention;
-            }
+            for (std::size_t k = 0; k < races; ++k)
+                attached_[k] = GermSteps::AttachedAfter(
+                    attached_[k], kernel.Amount(area, f[k], distance), rates_[k], reduced);
         }
         for (std::size_t k = 0; k < races; ++k) {
             if (!targets_[k]) continue;
@@ -370,11 +368,11 @@ void TOryzae::PeriodWetness(const TDayWeather& day, int period) {
         return;
     }
     dryCount_ = 0;
-    wetCount_ = std::min(wetCount_ + 1, 8);
+    wetCount_ = std::min(wetCount_ + 1, PeriodCount);
     wetCodeSum_ += code;
     for (int i = 0; i < LeafCount(); ++i) LeafAt(i).ShiftWet();
     const long double t = day.Temperature[static_cast<std::size_t>(period)];
-    for (int k = 7; k >= 1; --k)
+    for (int k = LastPeriod; k >= 1; --k)
         wetTempSums_[static_cast<std::size_t>(k)] =
             t + wetTempSums_[static_cast<std::size_t>(k - 1)];
     wetTempSums_[0] = t;
@@ -388,30 +386,35 @@ float Cdf(float eps, long double z) { return NormalCdfOf(eps, static_cast<float>
 // The infection model of a wet run of WetCount periods.
 void TOryzae::ComputePenetration(const TDayWeather& day) {
     const int n = wetCount_;
-    // 1. Share of the spores completing infection between 3i and 3(i+1) hours.
+    using namespace Penetration;
+    // Share of the spores completing infection between 3i and 3(i+1) hours.
     long double tm = 0;
     for (int i = 1; i <= n - 1; ++i) {
         tm = wetTempSums_[static_cast<std::size_t>(i)] / (i + 1);
-        const long double need = 0.054L * (tm - 24.2L) * (tm - 24.2L) + 12.4L;
-        long double prob = Cdf(0.0001f, (3 * (i + 1) - need) / 2.85L);
-        if (i > 1) prob = prob - Cdf(0.0001f, (3 * i - need) / 2.85L);
+        const long double need =
+            NeedCurvature * (tm - NeedOptimum) * (tm - NeedOptimum) + NeedMinimum;
+        long double prob = Cdf(0.0001f, (PeriodHours * (i + 1) - need) / NeedSpread);
+        if (i > 1) prob = prob - Cdf(0.0001f, (PeriodHours * i - need) / NeedSpread);
         infectionProb_[static_cast<std::size_t>(i)] = prob;
     }
-    // 2. The maximum penetration coefficient, from the mean temperature step 1 ended with.
+    // The maximum penetration coefficient, from the mean temperature of the whole run
+    // (the one the infection shares ended with).
     for (int i = 1; i <= n - 1; ++i) {
-        long double c = 0.0592L * (16.9L - 0.139L * (tm - 23.8L) * (tm - 23.8L));
+        long double c = MaxCoefScale * (MaxCoefBase - MaxCoefCurvature * (tm - MaxCoefOptimum) *
+                                                          (tm - MaxCoefOptimum));
         if (c < 0) c = 0;
         if (c > 1) c = 1;
         maxPenetrationCoef_[static_cast<std::size_t>(i)] = c;
     }
     if (dayIndex_ < 0 || dayIndex_ >= static_cast<int>(records_.size())) return;
     TOryzaeDay& today = records_[static_cast<std::size_t>(dayIndex_)];
-    // 3. Variation by the wetness of the run.
-    today.Variation = static_cast<long double>(wetCodeSum_) / wetCount_ < 2 ? 0.1L : 1.0L;
+    // Variation by the wetness of the run.
+    today.Variation =
+        static_cast<long double>(wetCodeSum_) / wetCount_ < HeavyCodes ? LightVariation : 1.0L;
     const int top = Top();
-    // 4. Aging.
+    // Aging of the leaves, from the sunshine.
     long double agingFactor;
-    if (dayIndex_ < 9) {
+    if (dayIndex_ < Aging::FirstDays) {
         for (int i = 0; i <= top; ++i) {
             TLeaf& leaf = LeafAt(i);
             leaf.SetAgingBaseDate(leaf.HalfElongationDate());
@@ -420,7 +423,8 @@ void TOryzae::ComputePenetration(const TDayWeather& day) {
     } else {
         const long double s9 = day.LaggedSunshineMean;
         const long double s3 = day.SunshineMean3;
-        long double m = 5 * static_cast<long double>(Cdf(0.01f, (3 - s9) * 7 / 6));
+        long double m =
+            Aging::MaxDelay * static_cast<long double>(Cdf(0.01f, (Aging::Dull - s9) * 7 / 6));
         if (top >= 0) {
             TLeaf& leaf = LeafAt(top);
             leaf.SetAgingBaseDate(leaf.HalfElongationDate());
@@ -430,11 +434,12 @@ void TOryzae::ComputePenetration(const TDayWeather& day) {
                 TLeaf& leaf = LeafAt(i);
                 leaf.SetAgingBaseDate(static_cast<double>(leaf.HalfElongationDate() + m));
             }
-        m = m / 5;
-        if (s9 > 6) {
-            const long double a = Cdf(0.01f, (s9 - 9) * 7 / 6);
+        m = m / Aging::MaxDelay;
+        if (s9 > Aging::Sunny) {
+            const long double a = Cdf(0.01f, (s9 - Aging::Bright) * 7 / 6);
             if (a > 0) {
-                const long double b = a * static_cast<long double>(Cdf(0.01f, (s3 - 9) * 7 / 6));
+                const long double b =
+                    a * static_cast<long double>(Cdf(0.01f, (s3 - Aging::Bright) * 7 / 6));
                 for (int i = 0; i <= top; ++i) {
                     TLeaf& leaf = LeafAt(i);
                     leaf.SetAgingBaseDate(static_cast<double>(leaf.HalfElongationDate() - b));
@@ -442,24 +447,27 @@ void TOryzae::ComputePenetration(const TDayWeather& day) {
             }
             agingFactor = 1;
         } else {
-            agingFactor = 0.8L + 0.2L * m * static_cast<long double>(Cdf(0.01f, (s3 - 3) * 7 / 6));
+            agingFactor = Aging::DullFactor +
+                          Aging::SunFactor * m *
+                              static_cast<long double>(Cdf(0.01f, (s3 - Aging::Dull) * 7 / 6));
         }
     }
-    // 5. Temperature index, from the mean temperatures the day's weather holds.
-    const long double q = Cdf(0.001f, (19 - day.IndexMeanBefore) * 7 / 2);
+    // Temperature index, from the mean temperatures the day's weather holds.
+    using namespace TemperatureIndex;
+    const long double q = Cdf(0.001f, (CoolBefore - day.IndexMeanBefore) * 7 / 2);
     long double u;
-    if (dayIndex_ < 5)
+    if (dayIndex_ < FirstDays)
         u = 1;
     else
-        u = Cdf(0.001f, (22 - day.IndexMeanAfter) * 7 / 8);
+        u = Cdf(0.001f, (WarmAfter - day.IndexMeanAfter) * 7 / 8);
     long double tempIndex;
     if (u >= 0.5L) {
-        tempIndex = 0.7L - 0.7L * u * q;
-        if (tempIndex < 0.01L) tempIndex = 0.01L;
+        tempIndex = Base - Fall * u * q;
+        if (tempIndex < Min) tempIndex = Min;
     } else {
-        tempIndex = 0.7L + 0.6L * (0.5L - u) * q;
+        tempIndex = Base + Rise * (0.5L - u) * q;
     }
-    // 6. Susceptibility and penetration on every active leaf.
+    // Susceptibility and penetration on every active leaf.
     for (int j = 0; j <= top; ++j) {
         TLeaf& leaf = LeafAt(j);
         leaf.UpdateSusceptibility(agingFactor, tempIndex);
@@ -481,8 +489,61 @@ void TOryzae::EndDay() {
     }
 }
 
+void TOryzae::CheckDay(int d) const {
+    if (d < 0 || d >= static_cast<int>(records_.size())) return;
+    const double date = startDate_ + d;
+    auto check = [&](long double value, const std::string& quantity, const std::string& where) {
+        if (std::isfinite(value)) return;
+        throw EWynError(Format(
+            "%s の%sが数値でない値 %s になったため計算を中止しました（同質遺伝子系統 %s の株%s）",
+            {OrEngineText::DateText(date), quantity, OrEngineText::Num(value), lineName_, where}));
+    };
+    auto periods = [&](const std::array<long double, PeriodCount>& values,
+                       const std::string& quantity, const std::string& where) {
+        for (int p = 0; p < PeriodCount; ++p)
+            check(values[static_cast<std::size_t>(p)],
+                  Format("%s(%d時)", {quantity, (3 * p + 12) % 24}), where);
+    };
+    const TOryzaeDay& plant = records_[static_cast<std::size_t>(d)];
+    check(plant.Variation, "侵入率変動係数", "");
+    periods(plant.PenetrationRate, "侵入定着率", "");
+    periods(plant.MaxPenetrationCoef, "最高侵入率係数", "");
+    periods(plant.PenetrationRatio, "侵入率比", "");
+    for (const auto& leafPtr : leaves_) {
+        const TLeaf& leaf = *leafPtr;
+        const int li = leaf.DayIndexOf(date);
+        if (li < 0 || li >= leaf.RecordCount()) continue;
+        const std::string onLeaf = Format("、葉 %d", {leaf.LeafNo()});
+        const TLeafDay day = leaf.GetDay(li);
+        check(day.LesionArea, "病斑面積", onLeaf);
+        check(day.LesionRatio, "病斑占有面積", onLeaf);
+        check(day.Control, "防除能力", onLeaf);
+        check(day.LesionIndex, "感受性指数(病斑)", onLeaf);
+        check(day.AgingIndex, "感受性指数(老熟)", onLeaf);
+        check(day.TempIndex, "感受性指数(気温)", onLeaf);
+        check(leaf.RemainingArea(), "残存葉面積", onLeaf);
+        for (int k = 0; k < leaf.GermCount(); ++k) {
+            const TGerm& germ = *leaf.Germ(k);
+            const int gi = germ.DayIndexOf(date);
+            if (gi < 0) continue;
+            const std::string onGerm = onLeaf + "、菌レース " + germ.RaceName();
+            const TGermDay g = germ.GetDay(gi);
+            check(g.Cohort, "潜伏中の病斑数", onGerm);
+            check(g.Established, "侵入定着した胞子数", onGerm);
+            check(g.LesionArea, "病斑面積", onGerm);
+            check(g.Lesions1mm, "1mm病斑", onGerm);
+            check(g.Lesions5mm, "5mm病斑", onGerm);
+            check(g.DryAttached, "乾燥付着分生胞子数", onGerm);
+            check(germ.AttachedToday(gi), "付着分生胞子数", onGerm);
+            check(germ.ProducedToday(gi), "分生胞子数", onGerm);
+            check(germ.ReleasedToday(gi), "離脱分生胞子数", onGerm);
+            check(germ.OutsideToday(gi), "外部からの付着分生胞子数", onGerm);
+        }
+    }
+}
+
 long double TOryzae::PeriodRatio(int dayIndex, int index) const {
-    if (index < 0 || index > 7) return 0;
+    if (!IsPeriod(index)) return 0;
     if (dayIndex < 0 || dayIndex >= static_cast<int>(records_.size())) return 0;
     return records_[static_cast<std::size_t>(dayIndex)]
         .PenetrationRatio[static_cast<std::size_t>(index)];
