@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <unordered_map>
 
 #include "OrCondRange.h"
 #include "OrEngineText.h"
@@ -151,10 +152,22 @@ void TOrGaia::Run(const TExecParams* params, TFieldConditions& conditions,
     ran_ = false;
     plants_.clear();
     CheckConditions(p, conditions);
-    if (!workers_ || threads_ != RunThreadCount(options.Threads)) {
-        threads_ = RunThreadCount(options.Threads);
+    // The threads the field is worth: every block of plants gets at least the minimum
+    // work (a small field runs on one thread, whatever was asked for).
+    std::size_t plants = 0, races = 0;
+    for (int l = 0; l < conditions.Stump.LineCount(); ++l)
+        if (!conditions.Stump.LineName(l).empty()) ++plants;
+    for (int r = 0; r < conditions.Stump.RaceCount(); ++r)
+        if (RaceTakesPart(p, conditions.Stump.InfectionDate(r))) ++races;
+    const std::size_t minimum = blockWork_ == 0 ? 1 : MinimumBlockPlants(plants, plants * races);
+    const int threads = static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(RunThreadCount(options.Threads)),
+                              std::max<std::size_t>(1, plants / minimum)));
+    if (!workers_ || threads_ != threads) {
+        threads_ = threads;
         workers_ = std::make_unique<TPlantWorkers>(threads_);
     }
+    workers_->SetMinimumBlock(minimum);
     startDate_ = p.StartDate;
     days_ = p.Days;
     weather_ = MakeRunWeather(conditions.Weather, p.StartDate, p.Days);
@@ -237,11 +250,12 @@ void TOrGaia::BuildPlants(const TExecParams& p, TFieldConditions& conditions,
     });
 }
 
-// The hills carry the same races on all their active leaves (distinct names and
-// masks), in the same order on every hill: the spores then go from population k to
-// population k, and nothing is founded during the day.
-bool TOrGaia::UniformField(double date) const {
-    const TLeaf* reference = nullptr;
+// The hills carry the same races on all their active leaves (distinct names), with the
+// same masks in the same order on every hill: the spores then go from population k to
+// the first population of its mask, and nothing is founded during the day. `reference`:
+// the first active leaf of the field (nullptr when none is).
+bool TOrGaia::UniformField(double date, const TLeaf*& reference) const {
+    reference = nullptr;
     for (const auto& plant : plants_) {
         if (!plant->UniformOn(date, true)) return false;
         const TLeaf* leaf = plant->FirstActiveLeafOn(date);
@@ -250,11 +264,28 @@ bool TOrGaia::UniformField(double date) const {
             reference = leaf;
             continue;
         }
-        if (leaf->GermCount() != reference->GermCount()) return false;
-        for (int k = 0; k < leaf->GermCount(); ++k)
-            if (leaf->Germ(k)->RaceValue() != reference->Germ(k)->RaceValue()) return false;
+        if (leaf->GermCount() != reference->GermCount() || leaf->MaskKey() != reference->MaskKey())
+            return false;
     }
     return true;
+}
+
+// Which population receives the spores another hill sends of population k: the first of
+// the same mask (several races may share a mask). Worked out again only when the races
+// of the field changed.
+void TOrGaia::MapMasks(const TLeaf& reference) {
+    if (reference.GermCount() == maskedCount_ && reference.MaskKey() == maskedKey_) return;
+    maskedCount_ = reference.GermCount();
+    maskedKey_ = reference.MaskKey();
+    maskTarget_.assign(static_cast<std::size_t>(maskedCount_), 0);
+    sharedMasks_ = false;
+    std::unordered_map<std::int32_t, int> first;
+    first.reserve(maskTarget_.size());
+    for (int k = 0; k < maskedCount_; ++k) {
+        const int target = first.emplace(reference.Germ(k)->RaceValue(), k).first->second;
+        maskTarget_[static_cast<std::size_t>(k)] = target;
+        if (target != k) sharedMasks_ = true;
+    }
 }
 
 // Day by day: every step finishes for all plants before the next starts. A day whose
@@ -279,7 +310,12 @@ void TOrGaia::Simulate(const TRunOptions& options, long double verticalDiffusion
             kernels[static_cast<std::size_t>(p)] = TDispersalKernel(
                 day.ReleaseRatio[static_cast<std::size_t>(p)],
                 day.DispersalFactor[static_cast<std::size_t>(p)], verticalDiffusion);
-        StepDay(day, kernels, !oneByOne_ && UniformField(day.Date));
+        const TLeaf* reference = nullptr;
+        const bool summed = !oneByOne_ && UniformField(day.Date, reference);
+        if (summed && reference != nullptr) MapMasks(*reference);
+        if (summed && reference == nullptr) sharedMasks_ = false;
+        if (summed) ++summedDays_;
+        StepDay(day, kernels, summed);
         // the day's records hold finite numbers only: what is not stops the run here,
         // named where it arose
         Workers().Run(plants, [&](std::size_t i) { plants_[i]->CheckDay(d); });
@@ -382,6 +418,25 @@ void TOrGaia::Incoming(int period, std::size_t from, std::size_t to) {
             for (std::size_t j = 0; j < leaves; ++j) in[j] = before[j] + a[j];
             for (std::size_t j = 0; j < leaves; ++j)
                 before[j] = before[j] + sent[s].Sum[k * leaves + j];
+        }
+    }
+    if (!sharedMasks_) return;
+    // Races sharing a mask: what arrives for each goes to the first of its mask, in the
+    // order of the columns.
+    for (std::size_t s = from; s < to; ++s) {
+        std::vector<char>& arrived = fromOthers_[s];
+        for (std::size_t k = 0; k < arrived.size() && k < maskTarget_.size(); ++k) {
+            const std::size_t t = static_cast<std::size_t>(maskTarget_[k]);
+            if (t == k || !arrived[k]) continue;
+            long double* into = incoming_[s].data() + t * leaves;
+            const long double* in = incoming_[s].data() + k * leaves;
+            if (!arrived[t]) {
+                std::copy(in, in + leaves, into);
+                arrived[t] = 1;
+            } else {
+                for (std::size_t j = 0; j < leaves; ++j) into[j] = into[j] + in[j];
+            }
+            arrived[k] = 0;
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
+#include <unordered_set>
 
 #include "OrDayWeather.h"
 #include "OrDispersal.h"
@@ -122,6 +124,30 @@ std::uint8_t TLeaf::InfectionLeafHere() const {
     return static_cast<std::uint8_t>(static_cast<int>(std::trunc(startLeafAge_)) + 1);
 }
 
+namespace {
+
+// The key of a list of races after one more (a 64-bit mix of the key and the value).
+std::uint64_t NextRaceKey(std::uint64_t key, std::uint64_t value) {
+    std::uint64_t z = key + 0x9E3779B97F4A7C15ULL + value * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+}  // namespace
+
+bool TLeaf::DistinctRaceNames() const {
+    if (distinctCount_ != GermCount()) {
+        std::unordered_set<std::string_view> names;
+        names.reserve(germs_.size());
+        distinct_ = true;
+        for (const auto& g : germs_)
+            if (!names.insert(g->RaceName()).second) distinct_ = false;
+        distinctCount_ = GermCount();
+    }
+    return distinct_;
+}
+
 // A new population; the initial lesions need the leaf to exist on its current date.
 bool TLeaf::AddGerm(const TRaceParams& race, long double count, long double initialLesions) {
     const int k = GermCount();
@@ -133,6 +159,8 @@ bool TLeaf::AddGerm(const TRaceParams& race, long double count, long double init
                                         k, firstLeafDay > 0 ? static_cast<int>(firstLeafDay) : 0);
     TGerm& added = *germ;
     germs_.push_back(std::move(germ));
+    nameKey_ = NextRaceKey(nameKey_, std::hash<std::string>{}(race.Name));
+    maskKey_ = NextRaceKey(maskKey_, static_cast<std::uint32_t>(race.Value));
     // The plant index and the leaf number are kept apart, so that plant 1 leaf 10 and
     // plant 11 leaf 0 do not share a file name.
     added.SetFilePrefix(filePrefix_ + "-" + std::to_string(leafNo_));

@@ -161,23 +161,13 @@ bool TOryzae::Uniform(double date, int top, bool masks) const {
         if (d < 0 || d >= leaf.RecordCount()) continue;
         if (reference == nullptr) {
             reference = &leaf;
-            const int n = leaf.GermCount();
-            for (int a = 0; a < n; ++a)
-                for (int b = a + 1; b < n; ++b) {
-                    const TGerm& ga = *leaf.Germ(a);
-                    const TGerm& gb = *leaf.Germ(b);
-                    if (ga.RaceName() == gb.RaceName()) return false;
-                    if (masks && ga.RaceValue() == gb.RaceValue()) return false;
-                }
+            if (!leaf.DistinctRaceNames()) return false;
             continue;
         }
-        if (leaf.GermCount() != reference->GermCount()) return false;
-        for (int k = 0; k < leaf.GermCount(); ++k) {
-            const TGerm& g = *leaf.Germ(k);
-            const TGerm& r = *reference->Germ(k);
-            if (g.RaceName() != r.RaceName()) return false;
-            if (masks && g.RaceValue() != r.RaceValue()) return false;
-        }
+        // the same races in the same order, by their keys
+        if (leaf.GermCount() != reference->GermCount() || leaf.NameKey() != reference->NameKey())
+            return false;
+        if (masks && leaf.MaskKey() != reference->MaskKey()) return false;
     }
     return true;
 }

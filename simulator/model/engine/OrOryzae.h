@@ -76,9 +76,9 @@ public:
     // The youngest leaf half elongated by the date (0 when none is).
     int TopLeafOn(double date) const;
     // The active leaves on the date (leaves 0..TopLeafOn(date) with a day record) carry
-    // populations of the same races in the same order, with distinct names and, with
-    // `masks`, distinct race masks: spores then go from population k of one leaf to
-    // population k of another, and no population is founded.
+    // populations of the same races (distinct names and, with `masks`, the same masks) in
+    // the same order: spores then go from population k of one leaf to population k of
+    // another, and no population is founded.
     bool UniformOn(double date, bool masks) const;
     // The first active leaf on the date, nullptr when none is.
     const TLeaf* FirstActiveLeafOn(double date) const;
