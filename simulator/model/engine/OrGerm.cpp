@@ -799,52 +799,44 @@ std::string TGerm::DumpFileName() const {
 }
 
 void TGerm::SaveDump() const {
-    using namespace OrEngineText;
-    // the file's text gathered line by line in a buffer each thread keeps
-    thread_local std::string bytes;
-    bytes.clear();
-    const std::string path = DumpFileName();
-    std::size_t number = 0;
-    AddResultLine(bytes, path, ++number, GermHeader);
-    std::string line;
-    AddItem(line, DateText(startDate_));
-    AddItem(line, CommaItem(race_.Name));
-    AddItem(line, IntText(race_.Value));
-    AddNum(line, count_);
-    AddItem(line, DateText(race_.InfectionDate));
-    AddItem(line, IntText(race_.InfectionLeaf));
-    AddItem(line, IntText(0));  // the initial share, never set
-    AddNum(line, race_.InducedArea);
-    AddNum(line, race_.InducedLesionLength);
-    AddItem(line, IntText(race_.InducedDays));
-    AddItem(line, IntText(race_.MutationExponent));
-    AddNum(line, race_.DistributionSelf);
-    AddNum(line, race_.DistributionOther);
-    AddNum(line, race_.Stabilizing);
-    AddItem(line, IntText(RecordCount()));
-    line += ":";
-    AddResultLine(bytes, path, ++number, line);
-    AddResultLine(bytes, path, ++number, GermRecordHeader);
+    // the numbers written straight into the file's bytes
+    OrEngineText::TResultText text(DumpFileName());
+    text.Line(OrEngineText::GermHeader);
+    text.Date(startDate_);
+    text.Item(CommaItem(race_.Name));
+    text.Int(race_.Value);
+    text.Num(count_);
+    text.Date(race_.InfectionDate);
+    text.Int(race_.InfectionLeaf);
+    text.Int(0);  // the initial share, never set
+    text.Num(race_.InducedArea);
+    text.Num(race_.InducedLesionLength);
+    text.Int(race_.InducedDays);
+    text.Int(race_.MutationExponent);
+    text.Num(race_.DistributionSelf);
+    text.Num(race_.DistributionOther);
+    text.Num(race_.Stabilizing);
+    text.Int(RecordCount());
+    text.EndLine(":");
+    text.Line(OrEngineText::GermRecordHeader);
     for (int d = 0; d < RecordCount(); ++d) {
         const TGermDay rec = GetDay(d);
         const TPeriodCounts per = GetPeriods(d);
-        line.clear();
-        AddItem(line, DateText(rec.Date));
-        AddNum(line, rec.LesionLength);
-        AddNum(line, rec.Cohort);
-        AddItem(line, IntText(rec.Shape));
-        AddNum(line, rec.DryAttached);
-        AddNum(line, rec.Established);
-        AddNum(line, rec.LesionArea);
-        AddNum(line, rec.Lesions1mm);
-        AddNum(line, rec.Lesions5mm);
-        AddItems(line, per.Attached);
-        AddItems(line, per.Produced);
-        AddItems(line, per.Released);
-        AddItems(line, per.Remaining);
-        AddItems(line, per.Outside);
-        line += ":";
-        AddResultLine(bytes, path, ++number, line);
+        text.Date(rec.Date);
+        text.Num(rec.LesionLength);
+        text.Num(rec.Cohort);
+        text.Int(rec.Shape);
+        text.Num(rec.DryAttached);
+        text.Num(rec.Established);
+        text.Num(rec.LesionArea);
+        text.Num(rec.Lesions1mm);
+        text.Num(rec.Lesions5mm);
+        text.Nums(per.Attached);
+        text.Nums(per.Produced);
+        text.Nums(per.Released);
+        text.Nums(per.Remaining);
+        text.Nums(per.Outside);
+        text.EndLine(":");
     }
-    WriteBytesBuffered(path, bytes);
+    text.Write();
 }

@@ -437,55 +437,53 @@ std::string TLeaf::DumpFileName() const {
 }
 
 void TLeaf::SaveDump() const {
-    using namespace OrEngineText;
-    // the file's text gathered line by line in a buffer each thread keeps
-    thread_local std::string bytes;
-    bytes.clear();
-    const std::string path = DumpFileName();
-    std::size_t number = 0;
-    AddResultLine(bytes, path, ++number, LeafHeader);
-    std::string line;
-    AddItem(line, FormatFloat("0.00", startLeafAge_));
-    AddItem(line, FormatFloat("0.000000", leafArea_));
-    AddItem(line, DateText(endDate_));
-    AddItem(line, IntText(dayCount_));
-    AddItem(line, DateText(halfElongationDate_));
-    AddItem(line, DateText(fullElongationDate_));
-    AddItem(line, DateText(infected70Date_));
-    AddItem(line, DateText(infected80Date_));
-    AddItem(line, DateText(infected100Date_));
-    AddItem(line, IntText(RecordCount()));
-    AddItem(line, IntText(GermCount()));
-    AddItem(line, FormatFloat("0.0", areaRatio_));
-    AddNum(line, calcArea_);
-    line += states_.empty() ? std::string("1899/12/31") : DateText(startDate_);
-    line += ",:";
-    AddResultLine(bytes, path, ++number, line);
-    AddResultLine(bytes, path, ++number, LeafRecordHeader);
-    for (int i = 0; i < RecordCount(); ++i) {
-        const TLeafDay rec = GetDay(i);
-        line.clear();
-        AddItem(line, DateText(rec.Date));
-        AddItem(line, IntText(rec.Stage));
-        AddNum(line, rec.LesionArea);
-        AddNum(line, rec.LesionRatio);
-        AddNum(line, rec.RemainingArea);
-        AddNum(line, rec.InducedArea);
-        AddNum(line, rec.Control);
-        AddNum(line, rec.LesionIndex);
-        AddNum(line, rec.AgingIndex);
-        AddNum(line, rec.TempIndex);
-        AddNum(line, rec.InfectableArea);
-        AddNum(line, rec.DryAttached);
-        AddNum(line, rec.Established);
-        AddItems(line, rec.LeafAge);
-        AddItems(line, rec.Conidia);
-        AddItems(line, rec.Attached);
-        AddItems(line, rec.ReleasedSpores);
-        AddItems(line, rec.Remaining);
-        line += ":";
-        AddResultLine(bytes, path, ++number, line);
+    {
+        // the numbers written straight into the file's bytes (the thread's buffer: the
+        // populations' files follow once this one is written)
+        OrEngineText::TResultText text(DumpFileName());
+        text.Line(OrEngineText::LeafHeader);
+        text.Item(FormatFloat("0.00", startLeafAge_));
+        text.Item(FormatFloat("0.000000", leafArea_));
+        text.Date(endDate_);
+        text.Int(dayCount_);
+        text.Date(halfElongationDate_);
+        text.Date(fullElongationDate_);
+        text.Date(infected70Date_);
+        text.Date(infected80Date_);
+        text.Date(infected100Date_);
+        text.Int(RecordCount());
+        text.Int(GermCount());
+        text.Item(FormatFloat("0.0", areaRatio_));
+        text.Num(calcArea_);
+        if (states_.empty())
+            text.Item("1899/12/31");
+        else
+            text.Date(startDate_);
+        text.EndLine(":");
+        text.Line(OrEngineText::LeafRecordHeader);
+        for (int i = 0; i < RecordCount(); ++i) {
+            const TLeafDay rec = GetDay(i);
+            text.Date(rec.Date);
+            text.Int(rec.Stage);
+            text.Num(rec.LesionArea);
+            text.Num(rec.LesionRatio);
+            text.Num(rec.RemainingArea);
+            text.Num(rec.InducedArea);
+            text.Num(rec.Control);
+            text.Num(rec.LesionIndex);
+            text.Num(rec.AgingIndex);
+            text.Num(rec.TempIndex);
+            text.Num(rec.InfectableArea);
+            text.Num(rec.DryAttached);
+            text.Num(rec.Established);
+            text.Nums(rec.LeafAge);
+            text.Nums(rec.Conidia);
+            text.Nums(rec.Attached);
+            text.Nums(rec.ReleasedSpores);
+            text.Nums(rec.Remaining);
+            text.EndLine(":");
+        }
+        text.Write();
     }
-    WriteBytesBuffered(path, bytes);
     for (const auto& germ : germs_) germ->SaveDump();
 }

@@ -548,47 +548,42 @@ std::string TOryzae::RatioFileName() const {
 }
 
 void TOryzae::WriteResults(bool dumps) const {
-    using namespace OrEngineText;
-    std::vector<std::string> lines;
-    lines.emplace_back(PlantHeader1);
-    std::string line;
-    AddItem(line, DateText(startDate_));
-    AddItem(line, DateText(endDate_));
-    AddItem(line, IntText(days_));
-    AddItem(line, IntText(topLeaf_));
-    AddItem(line, QuoteItem(lineName_));
-    AddItem(line, IntText(lineValue_));
-    AddItem(line, IntText(static_cast<long long>(records_.size())));
-    AddItem(line, IntText(LeafCount()));
-    line += ":";
-    lines.push_back(line);
-    lines.emplace_back(PlantHeader3);
-    for (const TOryzaeDay& rec : records_) {
-        line.clear();
-        AddItem(line, DateText(rec.Date));
-        AddNum(line, rec.Variation);
-        AddItems(line, rec.PenetrationRate);
-        AddItems(line, rec.MaxPenetrationCoef);
-        AddItems(line, rec.PenetrationRatio);
-        line += ":";
-        lines.push_back(line);
+    {
+        OrEngineText::TResultText text(PlantFileName());
+        text.Line(OrEngineText::PlantHeader1);
+        text.Date(startDate_);
+        text.Date(endDate_);
+        text.Int(days_);
+        text.Int(topLeaf_);
+        text.Item(QuoteItem(lineName_));
+        text.Int(lineValue_);
+        text.Int(static_cast<long long>(records_.size()));
+        text.Int(LeafCount());
+        text.EndLine(":");
+        text.Line(OrEngineText::PlantHeader3);
+        for (const TOryzaeDay& rec : records_) {
+            text.Date(rec.Date);
+            text.Num(rec.Variation);
+            text.Nums(rec.PenetrationRate);
+            text.Nums(rec.MaxPenetrationCoef);
+            text.Nums(rec.PenetrationRatio);
+            text.EndLine(":");
+        }
+        text.Write();
     }
-    OrEngineText::WriteResultLines(PlantFileName(), lines);
-
-    lines.clear();
-    lines.emplace_back(RatioHeader);
-    for (const TOryzaeDay& rec : records_) {
-        line.clear();
-        AddItem(line, DateText(rec.Date));
-        long double sum = 0;
-        for (long double v : rec.PenetrationRatio) sum += v;
-        AddNum(line, sum);
-        AddItems(line, rec.PenetrationRatio);
-        line += ":";
-        lines.push_back(line);
+    {
+        OrEngineText::TResultText text(RatioFileName());
+        text.Line(OrEngineText::RatioHeader);
+        for (const TOryzaeDay& rec : records_) {
+            text.Date(rec.Date);
+            long double sum = 0;
+            for (long double v : rec.PenetrationRatio) sum += v;
+            text.Num(sum);
+            text.Nums(rec.PenetrationRatio);
+            text.EndLine(":");
+        }
+        text.Write();
     }
-    OrEngineText::WriteResultLines(RatioFileName(), lines);
-
     if (!dumps) return;
     for (const auto& leaf : leaves_) leaf->SaveDump();
 }
