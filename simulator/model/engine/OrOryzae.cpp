@@ -253,6 +253,29 @@ void TOryzae::SpreadPositional(int period, const TDispersalKernel& kernel) {
     attached_.resize(races);
     rates_.resize(races);
     targets_.resize(races);
+    // What reaches each leaf position from all senders: the distance factor is a power,
+    // B^(-d e) = r^d, so the sums over the senders below and above a position follow
+    // from their neighbour's (one pass upwards, one downwards) instead of every pair.
+    const long double r = kernel.Distance(1);
+    reach_.assign(n * races, 0);
+    above_.assign(races, 0);
+    for (std::size_t a = 0, p = 0; p < n; ++p) {
+        const bool sends = a < m && static_cast<std::size_t>(active_[a]) == p;
+        long double* here = reach_.data() + p * races;
+        const long double* below = p > 0 ? here - races : nullptr;
+        for (std::size_t k = 0; k < races; ++k)
+            here[k] = (below ? below[k] * r : 0.0L) + (sends ? factors_[a * races + k] : 0.0L);
+        if (sends) ++a;
+    }
+    for (std::size_t p = n, a = m; p-- > 0;) {
+        long double* here = reach_.data() + p * races;
+        const bool sends = a > 0 && static_cast<std::size_t>(active_[a - 1]) == p;
+        for (std::size_t k = 0; k < races; ++k) {
+            here[k] = here[k] + above_[k];
+            above_[k] = (above_[k] + (sends ? factors_[(a - 1) * races + k] : 0.0L)) * r;
+        }
+        if (sends) --a;
+    }
     for (std::size_t b = 0; b < m; ++b) {
         const std::size_t i = static_cast<std::size_t>(active_[b]);
         const TLeaf& target = *leaves_[i];
@@ -265,16 +288,24 @@ void TOryzae::SpreadPositional(int period, const TDispersalKernel& kernel) {
             attached_[k] = c.Work[s].Attached;
             rates_[k] = c.State[s].DistributionSelf;
         }
-        // Sender after sender, each population's series as AttachSelfSeries forms it;
-        // the populations side by side (those not active today are left as they are
-        // below).
-        for (std::size_t a = 0; a < m; ++a) {
-            const std::size_t j = static_cast<std::size_t>(active_[a]);
-            const int distance = static_cast<int>(i > j ? i - j : j - i);
-            const long double* f = factors_.data() + a * races;
+        if (reduced) {
+            // The top leaf keeps its share after every sender: sender after sender, each
+            // population's series as AttachSelfSeries forms it; the populations side by
+            // side (those not active today are left as they are below).
+            for (std::size_t a = 0; a < m; ++a) {
+                const std::size_t j = static_cast<std::size_t>(active_[a]);
+                const int distance = static_cast<int>(i > j ? i - j : j - i);
+                const long double* f = factors_.data() + a * races;
+                for (std::size_t k = 0; k < races; ++k)
+                    attached_[k] = GermSteps::AttachedAfter(
+                        attached_[k], kernel.Amount(area, f[k], distance), rates_[k], true);
+            }
+        } else {
+            // every other leaf: all senders at once
+            const long double* sum = reach_.data() + i * races;
             for (std::size_t k = 0; k < races; ++k)
-                attached_[k] = GermSteps::AttachedAfter(
-                    attached_[k], kernel.Amount(area, f[k], distance), rates_[k], reduced);
+                attached_[k] =
+                    GermSteps::AttachedAfter(attached_[k], area * sum[k], rates_[k], false);
         }
         for (std::size_t k = 0; k < races; ++k) {
             if (!targets_[k]) continue;
@@ -482,28 +513,33 @@ void TOryzae::EndDay() {
 void TOryzae::CheckDay(int d) const {
     if (d < 0 || d >= static_cast<int>(records_.size())) return;
     const double date = startDate_ + d;
-    auto check = [&](long double value, const std::string& quantity, const std::string& where) {
+    // The texts of the message are formed only for a value that is not finite: `where`
+    // gives the place.
+    auto check = [&](long double value, const char* quantity, auto&& where) {
         if (std::isfinite(value)) return;
         throw EWynError(Format(
             "%s の%sが数値でない値 %s になったため計算を中止しました（同質遺伝子系統 %s の株%s）",
-            {OrEngineText::DateText(date), quantity, OrEngineText::Num(value), lineName_, where}));
+            {OrEngineText::DateText(date), quantity, OrEngineText::Num(value), lineName_,
+             std::string(where())}));
     };
-    auto periods = [&](const std::array<long double, PeriodCount>& values,
-                       const std::string& quantity, const std::string& where) {
-        for (int p = 0; p < PeriodCount; ++p)
-            check(values[static_cast<std::size_t>(p)],
-                  Format("%s(%d時)", {quantity, (3 * p + 12) % 24}), where);
+    auto plantItself = [] { return std::string(); };
+    auto periods = [&](const std::array<long double, PeriodCount>& values, const char* quantity) {
+        for (int p = 0; p < PeriodCount; ++p) {
+            const long double v = values[static_cast<std::size_t>(p)];
+            if (!std::isfinite(v))
+                check(v, Format("%s(%d時)", {quantity, (3 * p + 12) % 24}).c_str(), plantItself);
+        }
     };
     const TOryzaeDay& plant = records_[static_cast<std::size_t>(d)];
-    check(plant.Variation, "侵入率変動係数", "");
-    periods(plant.PenetrationRate, "侵入定着率", "");
-    periods(plant.MaxPenetrationCoef, "最高侵入率係数", "");
-    periods(plant.PenetrationRatio, "侵入率比", "");
+    check(plant.Variation, "侵入率変動係数", plantItself);
+    periods(plant.PenetrationRate, "侵入定着率");
+    periods(plant.MaxPenetrationCoef, "最高侵入率係数");
+    periods(plant.PenetrationRatio, "侵入率比");
     for (const auto& leafPtr : leaves_) {
         const TLeaf& leaf = *leafPtr;
         const int li = leaf.DayIndexOf(date);
         if (li < 0 || li >= leaf.RecordCount()) continue;
-        const std::string onLeaf = Format("、葉 %d", {leaf.LeafNo()});
+        auto onLeaf = [&] { return Format("、葉 %d", {leaf.LeafNo()}); };
         const TLeafDay day = leaf.GetDay(li);
         check(day.LesionArea, "病斑面積", onLeaf);
         check(day.LesionRatio, "病斑占有面積", onLeaf);
@@ -516,7 +552,7 @@ void TOryzae::CheckDay(int d) const {
             const TGerm& germ = *leaf.Germ(k);
             const int gi = germ.DayIndexOf(date);
             if (gi < 0) continue;
-            const std::string onGerm = onLeaf + "、菌レース " + germ.RaceName();
+            auto onGerm = [&] { return onLeaf() + "、菌レース " + germ.RaceName(); };
             const TGermDay g = germ.GetDay(gi);
             check(g.Cohort, "潜伏中の病斑数", onGerm);
             check(g.Established, "侵入定着した胞子数", onGerm);

@@ -174,6 +174,8 @@ private:
     int interval_ = 0;
     // working values of the spores within the hill
     std::vector<long double> factors_;
+    std::vector<long double> reach_;  // per leaf position and race: Sum of f r^d
+    std::vector<long double> above_;
     std::vector<char> active_;
     std::vector<long double> attached_;
     std::vector<long double> rates_;
