@@ -115,8 +115,11 @@ void TOrGaia::CheckConditions(const TExecParams& p, TFieldConditions& conditions
                      FloatToStr(stump.AreaRatio(l)), static_cast<int>(stump.DynamicsKind(l))}));
         }
     }
+    std::vector<std::string> races;
+    for (int r = 0; r < stump.RaceCount(); ++r) races.push_back(stump.RaceName(r));
+    const std::vector<int> known = inherit->RaceIndexes(races);
     for (int r = 0; r < stump.RaceCount(); ++r)
-        if (inherit->RaceIndex(stump.RaceName(r)) < 0)
+        if (known[static_cast<std::size_t>(r)] < 0)
             throw EWynError(Format("%s の菌レース %s は遺伝系統 「%s」 にありません",
                                    {stumpName, stump.RaceName(r), inherit->Title}));
 
@@ -211,9 +214,13 @@ void TOrGaia::BuildPlants(const TExecParams& p, TFieldConditions& conditions,
     std::vector<int> taking;
     for (int r = 0; r < stump.RaceCount(); ++r) {
         raceNames_.push_back(stump.RaceName(r));
-        raceValues.push_back(stump.RaceValue(r));
         if (RaceTakesPart(p, stump.InfectionDate(r))) taking.push_back(r);
     }
+    // the masks, the races looked up all at once
+    const TInherit* inherit = stump.Inherit();
+    const std::vector<int> inSet =
+        inherit ? inherit->RaceIndexes(raceNames_) : std::vector<int>(raceNames_.size(), -1);
+    for (const int index : inSet) raceValues.push_back(inherit ? inherit->RaceValueAt(index) : 0);
     store_->EnsureColumns(static_cast<int>(taking.size()));
     // The races' populations of each plant (most of the run's memory) are made on all
     // cores; the first plant that cannot take its races reports it.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 #include "OrEngineText.h"
 #include "OrGaia.h"
@@ -103,12 +105,17 @@ void TResultTables::SumRaces() {
         const TOryzae& plant = *field_.Oryzae(static_cast<int>(i));
         const int leafCount = std::min(plant.LeafCount(), LeafPositions);
         long double* sums = raceSums_.data() + i * days * LeafPositions;
-        for (const std::string& race : races) {
-            for (int j = 0; j < leafCount; ++j) {
-                const TLeaf& leaf = *plant.Leaf(j);
-                const int g = leaf.IndexOfGerm(race);
-                if (g < 0) continue;
-                const TGerm& germ = *leaf.Germ(g);
+        // Leaf after leaf (each its own sums), the races in the field's order; the first
+        // population of each name, looked up by name.
+        std::unordered_map<std::string_view, int> byName;
+        for (int j = 0; j < leafCount; ++j) {
+            const TLeaf& leaf = *plant.Leaf(j);
+            byName.clear();
+            for (int g = 0; g < leaf.GermCount(); ++g) byName.emplace(leaf.Germ(g)->RaceName(), g);
+            for (const std::string& race : races) {
+                const auto found = byName.find(race);
+                if (found == byName.end()) continue;
+                const TGerm& germ = *leaf.Germ(found->second);
                 const int first =
                     static_cast<int>(std::trunc(field_.StartDate()) - std::trunc(germ.StartDate()));
                 germ.AddTableValues(first, static_cast<int>(days), sums + j, kindStride,
