@@ -27,6 +27,7 @@ namespace {
 
 using clitest::Contains;
 using clitest::ReadBytes;
+using clitest::RunCommand;
 using clitest::TResult;
 
 const std::string ExecTitle = "サンプル実行";
@@ -705,15 +706,7 @@ TEST_F(CliTest, NewSetCoversTheSpanInTheSeasonYear) {
 // ---- The executable ------------------------------------------------------------------
 
 TResult RunExecutable(const std::string& args) {
-    TResult r;
-    const std::string command = std::string("'") + KEV_CLI_EXE + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.Out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunCommand(std::string("'") + KEV_CLI_EXE + "' " + args);
 }
 
 TEST_F(CliTest, ExecutableExitsWithTheStatusOfTheOutcome) {

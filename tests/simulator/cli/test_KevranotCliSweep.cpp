@@ -24,6 +24,7 @@ namespace {
 
 using clitest::Contains;
 using clitest::ReadBytes;
+using clitest::RunCommand;
 using clitest::TResult;
 
 std::vector<std::string> SplitLines(const std::string& text, const std::string& end = "\n") {
@@ -92,15 +93,7 @@ private:
 };
 
 TResult RunExecutable(const std::string& args) {
-    TResult r;
-    const std::string command = std::string("'") + KEV_CLI_EXE + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.Out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunCommand(std::string("'") + KEV_CLI_EXE + "' " + args);
 }
 
 // ---- vary ------------------------------------------------------------------------------
