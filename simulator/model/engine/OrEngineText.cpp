@@ -91,6 +91,7 @@ char* TResultText::Room(std::size_t size) {
 }
 
 void TResultText::Append(std::string_view text) {
+    if (text.empty()) return;
     if (!IsAscii(text)) {
         const std::string converted = Utf8ToCp932(text);
         std::memcpy(Room(converted.size()), converted.data(), converted.size());
