@@ -81,6 +81,7 @@ void TDMOrManage::RunSimulation(const TExecParams& params, int mode, std::uint16
         if (conditions) field.Prepare(ExecParams, *conditions, options);
         DeleteFilesExcept(folder, "OXP", RunLockFileName);
         if (!conditions) conditions = LoadRunConditions(params);
+        if (options.OnWeather) options.OnWeather(conditions->Weather);
         field.Run(ExecParams, *conditions, options);
         view.SetBusyCursor(false);
         if (mode < 1) OutputSet = 0;

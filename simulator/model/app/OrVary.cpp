@@ -508,8 +508,8 @@ TVaryNumber VaryNumber(const TVaryKey& key) {
     TVaryNumber n;
     n.Numeric = rule.Value == TValueKind::Decimal || rule.Value == TValueKind::Integer;
     n.Integer = rule.Value == TValueKind::Integer;
-    n.Min = rule.Min;
-    n.Max = rule.Max;
+    n.Min = rule.Range.Min;
+    n.Max = rule.Range.Max;
     n.MinOpen = rule.MinOpen;
     n.Decimals = n.Integer ? 0 : rule.Decimals;
     return n;
