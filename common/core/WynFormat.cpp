@@ -4,6 +4,7 @@
 
 #include "WynError.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -233,40 +234,41 @@ Uint128 PowerOfFive(int k) {
 }
 
 // The general form of the significant digits D1 D2 ... Dcount (count >= 1, no
-// trailing zeros) of the value 0.D1D2... x 10^point, appended to s.
-void AppendGeneralTextOf(std::string& s, const char* digits, int count, int point, bool negative,
+// trailing zeros) of the value 0.D1D2... x 10^point, written at out; gives the end.
+// Plain notation is at most count + |point| + 3 characters, scientific count + 8.
+char* WriteGeneralTextOf(char* out, const char* digits, int count, int point, bool negative,
                          int precision) {
-    if (negative) s.push_back('-');
+    if (negative) *out++ = '-';
     const int e = point - 1;  // value = D1.D2D3... x 10^e
     if (e >= -5 && e < precision) {
         if (point > 0) {
-            for (int i = 0; i < point; ++i) s.push_back(i < count ? digits[i] : '0');
+            for (int i = 0; i < point; ++i) *out++ = i < count ? digits[i] : '0';
             if (count > point) {
-                s.push_back('.');
-                s.append(digits + point, static_cast<std::size_t>(count - point));
+                *out++ = '.';
+                out = std::copy(digits + point, digits + count, out);
             }
         } else {
-            s += "0.";
-            s.append(static_cast<std::size_t>(-point), '0');
-            s.append(digits, static_cast<std::size_t>(count));
+            *out++ = '0';
+            *out++ = '.';
+            out = std::fill_n(out, -point, '0');
+            out = std::copy(digits, digits + count, out);
         }
     } else {
-        s.push_back(digits[0]);
+        *out++ = digits[0];
         if (count > 1) {
-            s.push_back('.');
-            s.append(digits + 1, static_cast<std::size_t>(count - 1));
+            *out++ = '.';
+            out = std::copy(digits + 1, digits + count, out);
         }
-        s.push_back('E');
-        char exponent[8];
-        const auto res = std::to_chars(exponent, exponent + sizeof exponent, e);
-        s.append(exponent, res.ptr);
+        *out++ = 'E';
+        out = std::to_chars(out, out + 8, e).ptr;
     }
+    return out;
 }
 
 std::string GeneralTextOf(const char* digits, int count, int point, bool negative, int precision) {
-    std::string s;
-    s.reserve(static_cast<std::size_t>(count + 8 + std::max(point, -point)));
-    AppendGeneralTextOf(s, digits, count, point, negative, precision);
+    std::string s(static_cast<std::size_t>(count + 12 + std::max(point, -point)), '\0');
+    s.resize(static_cast<std::size_t>(
+        WriteGeneralTextOf(s.data(), digits, count, point, negative, precision) - s.data()));
     return s;
 }
 
@@ -277,10 +279,42 @@ std::string GeneralTextOf(const Decimal& d, int precision) {
                          precision);
 }
 
-// The text of the value with 15 significant digits as RoundKeep(ToDecimal18(value), 15)
-// gives them; false when the value is outside the range this handles (the caller
-// then takes the C library's conversion).
-bool FastGeneral15(long double value, std::string& text) {
+// fraction / 2^s >= threshold / scale, for the fraction of a product of 128 bits.
+bool FractionAtLeast(Uint128 fraction, int s, std::uint64_t scale, std::uint64_t threshold) {
+    return fraction * scale >= (static_cast<Uint128>(threshold) << s);
+}
+
+// The same for a fraction of three words; false also when it cannot be decided here.
+bool FractionAtLeast(const Wide& fraction, int s, std::uint64_t scale, std::uint64_t threshold,
+                     bool& decided) {
+    Wide lhs = fraction;
+    Wide rhs;
+    rhs.w[s / 64] = std::uint64_t{1} << (s % 64);
+    decided = MultiplySmall(lhs, scale) && MultiplySmall(rhs, threshold);
+    return decided && CompareWide(lhs, rhs) >= 0;
+}
+
+// Two digits of every number below 100.
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The `pairs` x 2 digits of v (v < 100^pairs) at out.
+void WriteDigitPairs(char* out, std::uint32_t v, int pairs) {
+    for (int i = pairs - 1; i >= 0; --i) {
+        const std::uint32_t pair = v % 100;
+        v /= 100;
+        out[2 * i] = DigitPairs[2 * pair];
+        out[2 * i + 1] = DigitPairs[2 * pair + 1];
+    }
+}
+
+// FloatToStr's text of the value with 15 significant digits, as RoundKeep(ToDecimal18(
+// value), 15) gives them, written at out (32 characters at least); gives the end, or
+// nullptr when the value is outside the range this handles (the caller then takes the
+// C library's conversion).
+char* FastGeneral15(long double value, char* out) {
     static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended format");
     // The x87 format: the 64-bit mantissa with its leading bit, then the sign and the
     // biased exponent; all read off the bits (no x87 arithmetic).
@@ -292,103 +326,87 @@ bool FastGeneral15(long double value, std::string& text) {
     const int biased = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
     const int e2 = biased - 16382;  // |value| = a = (m / 2^64) 2^e2
     // 0, denormals, infinities and NaNs, and values far outside 1e-40 to 1e15: the
-    // library's (2^-134 < 1e-40 and 2^50 > 1e15; the exact bounds follow below)
-    if ((m >> 63) == 0 || e2 < -134 || e2 > 50) return false;
+    // library's (2^-134 < 1e-40 and 2^50 > 1e15)
+    if ((m >> 63) == 0 || e2 < -134 || e2 > 50) return nullptr;
     const int q = e2 - 64;                                 // a = m 2^q
     constexpr std::uint64_t Low15 = 100000000000000ULL;    // 10^14
     constexpr std::uint64_t High15 = 1000000000000000ULL;  // 10^15
-    // decimal exponent E of the first digit: a in [10^E, 10^(E+1)), first guessed as
-    // floor((e2 - 1) log10 2) (78913 / 2^18 = log10 2 to six digits)
-    int e10 = ((e2 - 1) * 78913) >> 18;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int k = 14 - e10;
-        if (k < 0 || k > 55) return false;
-        const int s = -(q + k);
-        if (s <= 0 || s >= 178) return false;
-        std::uint64_t n;
-        bool up;
-        if (k <= 27 && s <= 113) {
-            // 5^k < 2^63: the product fits in 128 bits, and 10000 times the fraction too
-            const Uint128 product =
-                static_cast<Uint128>(m) * static_cast<std::uint64_t>(PowerOfFive(k));
-            const Uint128 integer = product >> s;
-            if ((integer >> 64) != 0) return false;
-            n = static_cast<std::uint64_t>(integer);
-            const Uint128 fraction = product & ((Uint128{1} << s) - 1);
-            up = fraction * 10000 >= (Uint128{4995} << s);
+    // a lies in [2^(e2-1), 2^e2): the decimal exponent E of its first digit (a in
+    // [10^E, 10^(E+1))) is g or g + 1 for g = floor((e2 - 1) log10 2) (78913 / 2^18 is
+    // log10 2 to six digits, exact enough for these exponents). n = floor(a 10^(14 - g))
+    // then has 15 digits (E = g) or 16 (E = g + 1), F is the fraction.
+    const int g = ((e2 - 1) * 78913) >> 18;
+    const int k = 14 - g;
+    const int s = -(q + k);
+    if (k < 0 || k > 55 || s <= 0 || s >= 178) return nullptr;
+    // The 18-digit rounding (ties to even) rounds up at the 16th digit exactly when
+    // F >= 0.4995 (15 digits: the 16th to 18th digits are F x 1000 rounded), or, with
+    // 16 digits and r the last one, when r >= 5 or r = 4 and F >= 0.995.
+    std::uint64_t n;
+    bool upAt4995, upAt995;
+    if (k <= 27 && s <= 113) {
+        // 5^k < 2^63: the product fits in 128 bits, and 10000 times the fraction too
+        const Uint128 product =
+            static_cast<Uint128>(m) * static_cast<std::uint64_t>(PowerOfFive(k));
+        const Uint128 integer = product >> s;
+        if ((integer >> 64) != 0) return nullptr;
+        n = static_cast<std::uint64_t>(integer);
+        const Uint128 fraction = product & ((Uint128{1} << s) - 1);
+        if (n < High15) {
+            upAt4995 = FractionAtLeast(fraction, s, 10000, 4995);
+            upAt995 = false;
         } else {
-            const Wide product = MultiplyWide(m, PowerOfFive(k));  // a 10^k = product 2^(q+k)
-            Wide fraction;
-            const Wide integer = ShiftRight(product, s, fraction);
-            if (integer.w[1] != 0 || integer.w[2] != 0) return false;
-            n = integer.w[0];
-            if (n >= Low15 && n < High15) {
-                // F >= 0.4995  <=>  10000 fraction >= 4995 2^s
-                Wide lhs = fraction;
-                if (!MultiplySmall(lhs, 10000)) return false;
-                Wide rhs;
-                rhs.w[s / 64] = std::uint64_t{1} << (s % 64);
-                if (!MultiplySmall(rhs, 4995)) return false;
-                up = CompareWide(lhs, rhs) >= 0;
-            } else {
-                up = false;
-            }
+            upAt4995 = false;
+            upAt995 = n % 10 == 4 && FractionAtLeast(fraction, s, 1000, 995);
         }
-        if (n < Low15) {
-            --e10;
-            continue;
-        }
-        if (n >= High15) {
-            ++e10;
-            continue;
-        }
-        // a < 1e-40 (a >= 1e15 has k < 0 above)
-        if (e10 < -40) return false;
-        if (up) ++n;
-        int point = e10 + 1;
-        if (n == High15) {
-            n = Low15;
-            ++point;
-        }
-        // the 15 digits of n, two at a time from the last
-        static constexpr char Pairs[] =
-            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-            "8081828384858687888990919293949596979899";
-        char digits[16];
-        for (int i = 13; i >= 1; i -= 2) {
-            const std::uint64_t pair = n % 100;
-            n /= 100;
-            digits[i] = Pairs[2 * pair];
-            digits[i + 1] = Pairs[2 * pair + 1];
-        }
-        digits[0] = static_cast<char>('0' + n);
-        int count = 15;
-        while (count > 1 && digits[count - 1] == '0') --count;
-        AppendGeneralTextOf(text, digits, count, point, negative, 15);
-        return true;
+    } else {
+        const Wide product = MultiplyWide(m, PowerOfFive(k));  // a 10^k = product 2^(q+k)
+        Wide fraction;
+        const Wide integer = ShiftRight(product, s, fraction);
+        if (integer.w[1] != 0 || integer.w[2] != 0) return nullptr;
+        n = integer.w[0];
+        bool decided = true;
+        upAt4995 = n < High15 && FractionAtLeast(fraction, s, 10000, 4995, decided);
+        upAt995 = n >= High15 && n % 10 == 4 && FractionAtLeast(fraction, s, 1000, 995, decided);
+        if (!decided) return nullptr;
     }
-    return false;
+    int point;
+    if (n < Low15 || n >= 10 * High15) return nullptr;  // (not for these exponents)
+    if (n < High15) {
+        point = g + 1;
+        if (upAt4995) ++n;
+    } else {
+        point = g + 2;
+        const std::uint64_t last = n % 10;
+        n /= 10;
+        if (last >= 5 || upAt995) ++n;
+    }
+    // below 1e-40: the library's
+    if (point - 1 < -40) return nullptr;
+    if (n == High15) {
+        n = Low15;
+        ++point;
+    }
+    // the 15 digits of n: 7 and 8 digits in 32-bit halves
+    char digits[16];
+    const auto high = static_cast<std::uint32_t>(n / 100000000);
+    const auto low = static_cast<std::uint32_t>(n % 100000000);
+    digits[0] = static_cast<char>('0' + high / 1000000);
+    WriteDigitPairs(digits + 1, high % 1000000, 3);
+    WriteDigitPairs(digits + 7, low, 4);
+    int count = 15;
+    while (count > 1 && digits[count - 1] == '0') --count;
+    return WriteGeneralTextOf(out, digits, count, point, negative, 15);
 }
 
 // General form with `precision` significant digits.
 std::string GeneralText(long double value, int precision) {
     if (value == 0) return "0";
-    std::string text;
-    if (precision == 15 && FastGeneral15(value, text)) return text;
-    return GeneralTextByLibrary(value, precision);
-}
-
-// FloatToStr's text appended to `text`.
-void AppendGeneral15(std::string& text, long double value) {
-    if (value == 0) {
-        text.push_back('0');
-        return;
+    if (precision == 15) {
+        char text[FloatTextMax];
+        if (char* end = FastGeneral15(value, text)) return std::string(text, end);
     }
-    const std::size_t size = text.size();
-    if (FastGeneral15(value, text)) return;
-    text.resize(size);
-    text += GeneralTextByLibrary(value, 15);
+    return GeneralTextByLibrary(value, precision);
 }
 
 }  // namespace
@@ -789,7 +807,20 @@ size_t Cp932Width(std::string_view s, size_t maxColumns, size_t* bytesWithin = n
 
 std::string FloatToStr(long double value) { return GeneralText(value, 15); }
 
-void AppendFloatToStr(std::string& text, long double value) { AppendGeneral15(text, value); }
+char* WriteFloatText(char* out, long double value) {
+    if (value == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    if (char* end = FastGeneral15(value, out)) return end;
+    const std::string text = GeneralTextByLibrary(value, 15);
+    return std::copy(text.begin(), text.end(), out);
+}
+
+void AppendFloatToStr(std::string& text, long double value) {
+    char buffer[FloatTextMax];
+    text.append(buffer, WriteFloatText(buffer, value));
+}
 
 std::string FormatFloat(std::string_view pattern, long double value) {
     if (pattern.empty()) return FloatToStr(value);

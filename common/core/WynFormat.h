@@ -19,6 +19,10 @@
 std::string FloatToStr(long double value);
 // FloatToStr(value) appended to text.
 void AppendFloatToStr(std::string& text, long double value);
+// FloatToStr(value) written at out, which has room for FloatTextMax characters; gives
+// the end of the text (no terminating zero).
+inline constexpr int FloatTextMax = 32;
+char* WriteFloatText(char* out, long double value);
 // FloatToStr's text with `precision` significant digits, always through the C library's
 // conversion (to 18 digits, then rounded half up). FloatToStr works out the usual values
 // itself, exactly, and must give the same text.

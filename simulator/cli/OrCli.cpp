@@ -5,6 +5,7 @@
 #include "OrCliFit.h"
 #include "OrCliJobs.h"
 #include "OrCliRerun.h"
+#include "OrCliPlot.h"
 #include "OrCliRun.h"
 #include "OrCliShow.h"
 #include "OrCliStudy.h"
@@ -478,6 +479,9 @@ int CommandList(const std::vector<std::string>& args, std::ostream& out,
 void EndWithTheBatch() {
     const char* parent = std::getenv(BatchParentVariable);
     if (parent == nullptr) return;
+    // The progress pipe of a batch that ended must not end the run before it says that
+    // it stopped: a line that cannot be written is lost (EPIPE), nothing more.
+    std::signal(SIGPIPE, SIG_IGN);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     int pid = 0;
     if (TryStrToInt(parent, pid) && ::getppid() != pid) ::raise(SIGTERM);
@@ -701,6 +705,7 @@ TCliEnvironment CurrentCliEnvironment() {
     char buffer[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n > 0) env.ExecutablePath.assign(buffer, static_cast<std::size_t>(n));
+    env.ChartHelper = FindChartHelper(env.ExecutableDir);
     return env;
 }
 
@@ -825,17 +830,10 @@ std::vector<std::string> CliTakeRepeated(const std::vector<std::string>& args,
     return values;
 }
 
-void CliCheckPlotFile(const std::string& path, bool canDraw) {
-    std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (ext != ".png" && ext != ".svg")
+void CliCheckPlotFile(const std::string& path, const TCliEnvironment& env) {
+    if (!IsChartFileName(path))
         throw EUsage("--plot のファイル名は .png か .svg で終わります: " + path);
-    if (!canDraw)
-        throw EWynError(
-            "この kevranot-cli はグラフを描けません（ウィンドウと一緒に -DKEV_GUI=ON "
-            "でビルドした "
-            "kevranot-cli が --plot を描きます）");
+    CheckCanDrawCharts(env);
 }
 
 std::unique_ptr<TDMOrManage> CliOpenManage(const TCliArgs& args, const TCliEnvironment& env) {

@@ -6,13 +6,9 @@
 // Exit status: 0 success, 1 the operation failed (message on the error stream),
 // 2 usage error (usage on the error stream).
 #include <atomic>
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
-
-#include "OrCliPlot.h"
-#include "OrStudy.h"
 
 inline constexpr int CliExitOk = 0;
 inline constexpr int CliExitFailed = 1;
@@ -37,16 +33,9 @@ struct TCliEnvironment {
     // The command line as given, the program first (KevranotCli sets it): the run
     // records name it.
     std::vector<std::string> CommandLine;
-    // Draws the plot of "summary --plot"; empty when this build cannot draw.
-    std::function<void(const std::vector<TPlotCurve>&, const std::string& title,
-                       const std::string& path)>
-        Plot;
-    // Draws the charts of "calibrate" and "optimize"; empty when this build cannot draw.
-    std::function<void(const std::vector<TPlotPanel>&, const std::string& title,
-                       const std::string& path)>
-        PlotPanels;
-    // Draws the plot of "study analyse --plot"; empty when this build cannot draw.
-    std::function<void(const TStudyPlotData&, const std::string& path)> StudyPlot;
+    // The chart helper that draws "summary --plot" and the other charts
+    // (OrCliPlot.h); empty when there is none beside the executable.
+    std::string ChartHelper;
     // Set by SIGTERM or SIGINT (the process's handlers, StopOnSignals): a run then stops
     // at the start of its next day, a batch stops its runs; null: never set.
     const TCliStop* Stop = nullptr;

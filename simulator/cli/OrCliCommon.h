@@ -36,9 +36,9 @@ std::vector<std::string> CliTakeRepeated(const std::vector<std::string>& args,
                                          const std::string& name, const std::string& form,
                                          std::vector<std::string>& rest);
 
-// The file of a "--plot": ".png" or ".svg" (any case), else a usage error; a build that
-// cannot draw says so (EWynError) before anything is read or written.
-void CliCheckPlotFile(const std::string& path, bool canDraw);
+// The file of a "--plot": ".png" or ".svg" (any case), else a usage error; without the
+// chart helper says so (EWynError) before anything is read or written.
+void CliCheckPlotFile(const std::string& path, const TCliEnvironment& env);
 
 // Ends the command with exit status 2, the message and the usage.
 [[noreturn]] void CliUsageError(const std::string& message);

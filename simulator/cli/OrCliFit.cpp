@@ -3,12 +3,14 @@
 #include "OrCalibrate.h"
 #include "OrCli.h"
 #include "OrCliCommon.h"
+#include "OrCliPlot.h"
 #include "OrManage.h"
 #include "OrMixture.h"
 #include "WynError.h"
 #include "WynFormat.h"
 #include "WynFunc.h"
 
+#include <algorithm>
 #include <ostream>
 #include <set>
 
@@ -67,24 +69,40 @@ void RequireOne(const TCliArgs& a, const std::string& what) {
     if (a.Positional.size() > 1) CliUsageError("余分な引数があります: " + a.Positional[1]);
 }
 
-// The plot, when this build can draw it; the files are written either way.
+// The plot, when the chart helper is there; the files are written either way. One
+// picture: the charts two in a row under the title, dates on their x axes.
 void DrawPlot(const TCliEnvironment& env, const std::vector<TFitPlotPanel>& panels,
               const std::string& title, const std::string& path, std::ostream& err) {
-    if (!env.PlotPanels) {
-        err << "グラフは描きません（この kevranot-cli はグラフを描けません。ウィンドウと一緒に "
-               "-DKEV_GUI=ON でビルドした kevranot-cli が描きます）\n";
+    if (env.ChartHelper.empty()) {
+        err << "グラフは描きません（この kevranot-cli はグラフを描けません。グラフを描く "
+            << ChartHelperName
+            << " はウィンドウと一緒に -DKEV_GUI=ON でビルドすると kevranot-cli と同じフォルダに"
+               "作られます）\n";
         return;
     }
-    std::vector<TPlotPanel> plot;
+    TChartSpec page;
+    page.Title = title;
     for (const TFitPlotPanel& p : panels) {
-        TPlotPanel q;
-        q.Title = p.Title;
-        q.ValueLabel = p.ValueLabel;
-        for (const TFitPlotSeries& s : p.Series)
-            q.Curves.push_back({s.Label, s.Dates, s.Values, s.Points});
-        plot.push_back(std::move(q));
+        TChartSpec chart;
+        chart.Type = TChartType::Line;
+        chart.Title = p.Title;
+        chart.XTitle = "日付";
+        chart.XScale = TChartScale::Date;
+        chart.YTitle = p.ValueLabel;
+        for (const TFitPlotSeries& s : p.Series) {
+            TChartSeries c;
+            c.Name = s.Label;
+            c.X = s.Dates;
+            c.Y = s.Values;
+            c.Points = s.Points;
+            const std::size_t n = std::min(c.X.size(), c.Y.size());
+            c.X.resize(n);
+            c.Y.resize(n);
+            chart.Series.push_back(std::move(c));
+        }
+        page.Panels.push_back(std::move(chart));
     }
-    env.PlotPanels(plot, title, path);
+    DrawChart(env, page, path);
     err << "グラフ: " << path << '\n';
 }
 

@@ -1,39 +1,29 @@
 #pragma once
-// The plots of the batch command, drawn with the chart library into a PNG or SVG file
-// without a display: "summary --plot", the 5 mm cumulative curve of every run, one
-// colour per run; "study analyse --plot", the indices of one output; the pictures of
-// several charts of "calibrate" and "optimize". Only the batch command built together
-// with the windows (KEV_GUI=ON) links the drawing.
+// The charts of the batch command ("summary --plot" and the other commands that draw):
+// drawn by the chart helper kevranot-plot, which lies beside kevranot-cli when the
+// windows were built (KEV_GUI=ON). The batch command starts it only when a chart is
+// asked for, so that it links no window library and starts quickly.
 #include <string>
-#include <vector>
 
-struct TPlotCurve {
-    std::string Label;          // legend text
-    std::vector<double> Dates;  // date values (days since 1899-12-30)
-    std::vector<double> Values;
-    bool Points = false;  // drawn as points (observations), not as a line
-};
+#include "OrChartSpec.h"
 
-// One chart of a picture of several: its title, the label of its value axis, its curves.
-struct TPlotPanel {
-    std::string Title;
-    std::string ValueLabel;
-    std::vector<TPlotCurve> Curves;
-};
+struct TCliEnvironment;
 
-// Draws the curves into `path` (".png" or ".svg", case-insensitive), replacing the
-// file through a temporary one. Raises EWynError when the picture cannot be made or
-// written.
-void DrawSummaryPlot(const std::vector<TPlotCurve>& curves, const std::string& title,
-                     const std::string& path);
+// The file name of the helper.
+inline constexpr const char* ChartHelperName = "kevranot-plot";
 
-// Draws the charts side by side, two in a row, under the title, into `path` as
-// DrawSummaryPlot does.
-void DrawPanelPlot(const std::vector<TPlotPanel>& panels, const std::string& title,
-                   const std::string& path);
-struct TStudyPlotData;
+// The helper beside the executable folder (with its trailing separator), or "" when
+// it is not there (a batch command built without the windows).
+std::string FindChartHelper(const std::string& executableDir);
 
-// Sobol: bars of S1 and ST per key with their 95 % intervals; Morris: mu* against sigma,
-// one labelled point per key with the interval of mu*; LHS: bars of the rank
-// correlations. Raises EWynError as DrawSummaryPlot.
-void DrawStudyPlot(const TStudyPlotData& data, const std::string& path);
+// Raises EWynError, before anything is read or written, when the environment has no
+// helper: the message says how to get one.
+void CheckCanDrawCharts(const TCliEnvironment& env);
+
+// Draws the chart into `path` (".png" or ".svg", case-insensitive) with the helper of
+// the environment; the file is replaced through a temporary one. Raises EWynError with
+// the helper's message when the picture cannot be made or written.
+void DrawChart(const TCliEnvironment& env, const TChartSpec& chart, const std::string& path);
+
+// True when the file name ends in ".png" or ".svg" (case-insensitive).
+bool IsChartFileName(const std::string& path);

@@ -77,15 +77,17 @@ bool RunExecDataSet(TDMOrManage& manage, const std::string& title, const TCliRun
         // The execution editor saves the data set before it runs it; so does the command
         // (the stored year becomes the season year, as after a run from the editor).
         params.SaveToFile(path);
-        const std::string warning = WeatherSpanWarning(manage, params);
-        if (!warning.empty()) err << title << ": 警告: " << warning << '\n' << std::flush;
-
         int started = 0;
-        if (options.ProgressTerminal) {
-            bar = std::make_unique<TProgressBar>(err, title, params.Days);
-            bar->Draw(0);
-        }
         TRunOptions run;
+        // Named from the run's own weather set (read once), before the progress bar.
+        run.OnWeather = [&](const TWeather& weather) {
+            const std::string warning = WeatherSpanWarning(weather, params);
+            if (!warning.empty()) err << title << ": 警告: " << warning << '\n' << std::flush;
+            if (options.ProgressTerminal) {
+                bar = std::make_unique<TProgressBar>(err, title, params.Days);
+                bar->Draw(0);
+            }
+        };
         run.Presenter = &presenter;
         run.OnProgress = [&] {
             // Called at the start of every simulated day.

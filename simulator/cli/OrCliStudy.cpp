@@ -3,6 +3,7 @@
 #include "OrCli.h"
 #include "OrCliCommon.h"
 #include "OrCliJobs.h"
+#include "OrCliPlot.h"
 #include "OrCliRun.h"
 #include "OrManage.h"
 #include "OrStudy.h"
@@ -11,6 +12,7 @@
 #include "WynFunc.h"
 #include "WynText.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -24,6 +26,77 @@ int PositiveInt(const TCliArgs& a, const std::string& name, int max) {
         CliUsageError(name + " には 1 から " + std::to_string(max) +
                       " までの整数を指定します: " + a.Value(name));
     return n;
+}
+
+double Finite(double v) { return std::isfinite(v) ? v : 0; }
+
+// An interval as drawn: one that is not known shrinks to its value.
+void AddInterval(double value, double low, double high, std::vector<double>& lows,
+                 std::vector<double>& highs) {
+    const bool known = std::isfinite(low) && std::isfinite(high);
+    lows.push_back(known ? low : Finite(value));
+    highs.push_back(known ? high : Finite(value));
+}
+
+// Sobol: bars of S1 and ST per key with their 95 % intervals; Morris: mu* against sigma,
+// one labelled point per key with the interval of mu*; LHS: bars of the rank
+// correlations.
+TChartSpec StudyChart(const TStudyPlotData& data) {
+    TChartSpec chart;
+    const std::size_t k = data.Bars.size();
+    chart.Title = data.Method == TStudyMethod::Sobol
+                      ? "Sobol 指数（" + data.Output + "、95% 信頼区間）"
+                  : data.Method == TStudyMethod::Morris ? "Morris 法 μ* と σ（" + data.Output + "）"
+                                                        : "順位相関（" + data.Output + "）";
+    chart.Width = std::max(1200, 160 * static_cast<int>(k) + 400);
+    chart.Height = 800;
+    if (data.Method == TStudyMethod::Morris) {
+        chart.Type = TChartType::Line;
+        chart.XTitle = "μ*（絶対値の平均）";
+        chart.YTitle = "σ（標準偏差）";
+        double right = 0, top = 0;
+        for (const TStudyPlotBar& b : data.Bars) {
+            TChartSeries point;
+            point.Name = point.Label = b.Label;
+            point.Points = true;
+            point.X = {Finite(b.A)};
+            point.Y = {Finite(b.B)};
+            AddInterval(b.A, b.ALow, b.AHigh, point.XLow, point.XHigh);
+            right = std::max({right, point.X[0], point.XHigh[0]});
+            top = std::max(top, point.Y[0]);
+            chart.Series.push_back(std::move(point));
+        }
+        chart.XMin = 0;
+        chart.XMax = right > 0 ? right * 1.1 : 1;
+        chart.YMin = 0;
+        chart.YMax = top > 0 ? top * 1.15 : 1;
+        return chart;
+    }
+    const bool sobol = data.Method == TStudyMethod::Sobol;
+    chart.Type = TChartType::Bar;
+    chart.YTitle = sobol ? "指数" : "順位相関係数";
+    TChartSeries first, second;
+    first.Name = sobol ? "S1（一次）" : "Spearman";
+    second.Name = "ST（全効果）";
+    double top = 0, bottom = 0;
+    for (const TStudyPlotBar& b : data.Bars) {
+        chart.Categories.push_back(b.Label);
+        first.Y.push_back(Finite(b.A));
+        second.Y.push_back(Finite(b.B));
+        if (sobol) {
+            AddInterval(b.A, b.ALow, b.AHigh, first.YLow, first.YHigh);
+            AddInterval(b.B, b.BLow, b.BHigh, second.YLow, second.YHigh);
+        }
+        for (double v : {b.A, b.ALow, b.AHigh, b.B, b.BLow, b.BHigh}) {
+            top = std::max(top, Finite(v));
+            bottom = std::min(bottom, Finite(v));
+        }
+    }
+    chart.YMin = sobol ? std::min(0.0, bottom) : -1;
+    chart.YMax = sobol ? std::max(1.0, top) : 1;
+    chart.Series.push_back(std::move(first));
+    if (sobol) chart.Series.push_back(std::move(second));
+    return chart;
 }
 
 std::string OneFolder(const TCliArgs& a) {
@@ -140,7 +213,7 @@ int StudyAnalyse(const std::vector<std::string>& args, std::ostream& out, std::o
     const TCliArgs a = CliParseArgs(args, {"--output", "--out", "--plot"}, {});
     const std::string folder = OneFolder(a);
     const std::string plot = a.Value("--plot");
-    if (a.Has("--plot")) CliCheckPlotFile(plot, static_cast<bool>(env.StudyPlot));
+    if (a.Has("--plot")) CliCheckPlotFile(plot, env);
     const TStudy study = LoadStudy(folder);
     const std::string output = a.Has("--output") ? a.Value("--output") : DefaultStudyOutput;
     const TStudyOutputs outputs = GatherStudyOutputs(study);
@@ -158,8 +231,10 @@ int StudyAnalyse(const std::vector<std::string>& args, std::ostream& out, std::o
     out << bytes;
     err << "指数: " << path << '\n';
     if (a.Has("--plot")) {
-        env.StudyPlot(StudyPlotData(study, outputs, output == "all" ? DefaultStudyOutput : output),
-                      plot);
+        DrawChart(env,
+                  StudyChart(
+                      StudyPlotData(study, outputs, output == "all" ? DefaultStudyOutput : output)),
+                  plot);
         err << "グラフ: " << plot << '\n';
     }
     return CliExitOk;

@@ -2,6 +2,7 @@
 
 #include "OrCli.h"
 #include "OrCliCommon.h"
+#include "OrCliPlot.h"
 #include "OrEngineText.h"
 #include "OrManage.h"
 #include "OrSummary.h"
@@ -31,7 +32,7 @@ int CommandSummary(const std::vector<std::string>& args, std::ostream& out, std:
     const bool utf8 = a.Flag("--utf8");
     const std::string plot = a.Value("--plot");
     // Said before anything is read or written.
-    if (a.Has("--plot")) CliCheckPlotFile(plot, static_cast<bool>(env.Plot));
+    if (a.Has("--plot")) CliCheckPlotFile(plot, env);
     if (a.Has("--out") && a.Value("--out").empty()) CliUsageError("--out にはファイル名が必要です");
     const auto manage = CliOpenManage(a, env);
 
@@ -79,15 +80,21 @@ int CommandSummary(const std::vector<std::string>& args, std::ostream& out, std:
     }
 
     if (a.Has("--plot")) {
-        std::vector<TPlotCurve> curves;
+        // the field's 5 mm cumulative curve of every run, dates on the x axis
+        TChartSpec chart;
+        chart.Type = TChartType::Line;
+        chart.Title = "病斑数5mm累計（圃場全体）";
+        chart.XTitle = "日付";
+        chart.XScale = TChartScale::Date;
+        chart.YTitle = "5mm病斑数（累計）";
         for (const TRunSummary& run : runs) {
-            TPlotCurve c;
-            c.Label = CurveLabel(run);
-            c.Dates = run.Curve.Dates;
-            for (const long double v : run.Curve.Values) c.Values.push_back(static_cast<double>(v));
-            curves.push_back(std::move(c));
+            TChartSeries c;
+            c.Name = CurveLabel(run);
+            c.X = run.Curve.Dates;
+            for (const long double v : run.Curve.Values) c.Y.push_back(static_cast<double>(v));
+            chart.Series.push_back(std::move(c));
         }
-        env.Plot(curves, "病斑数5mm累計（圃場全体）", plot);
+        DrawChart(env, chart, plot);
         err << "グラフ: " << plot << '\n';
     }
     return CliExitOk;

@@ -84,6 +84,7 @@ void TDMOrManage::RunSimulation(const TExecParams& params, int mode, std::uint16
         DeleteFilesExcept(folder, "OXP", RunLockFileName);
         ClearRunInputs(folder);
         if (!conditions) conditions = LoadRunConditions(params);
+        if (options.OnWeather) options.OnWeather(conditions->Weather);
         // The run record: the copies of the files just read, and at the end the record.
         const std::string resultDir = ExtractFilePath(params.FileName);
         TRunRecorder record(*this, params, options);

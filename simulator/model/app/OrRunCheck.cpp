@@ -79,6 +79,11 @@ std::string WeatherSpanWarning(const TDMOrManage& manage, const TExecParams& par
     } catch (const std::exception&) {
         return "";
     }
+    return WeatherSpanWarning(weather, params);
+}
+
+std::string WeatherSpanWarning(const TWeather& weather, const TExecParams& params) {
+    if (params.Days <= 0 || params.Days > ExecMaxDays || params.StartDate <= 0) return "";
     // Runs of consecutive days the set does not hold.
     std::vector<std::pair<double, double>> spans;
     int missing = 0;

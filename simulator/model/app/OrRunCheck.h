@@ -5,6 +5,7 @@
 
 class TDMOrManage;
 class TExecParams;
+class TWeather;
 
 // The title of the execution data set and the titles of the four data sets it names go
 // through CheckTitle (a title is a file name: no separator, no "..", no control
@@ -26,3 +27,5 @@ void CheckRunDays(const TExecParams& params);
 // rain, wind, sunshine or dew): a message naming them and the set's span; empty when
 // every day is held, or when the set cannot be read (the run reports that).
 std::string WeatherSpanWarning(const TDMOrManage& manage, const TExecParams& params);
+// The same of a weather set already loaded (the run's own).
+std::string WeatherSpanWarning(const TWeather& weather, const TExecParams& params);

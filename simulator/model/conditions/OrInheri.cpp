@@ -1,5 +1,7 @@
 #include "OrInheri.h"
 
+#include <unordered_map>
+
 #include <cstdint>
 
 #include "OrCondFile.h"
@@ -126,8 +128,25 @@ void TInherit::RebuildRaceNames() {
     }
 }
 
+std::vector<int> TInherit::RaceIndexes(const std::vector<std::string>& raceNames) const {
+    std::unordered_map<std::string, int> first;
+    first.reserve(RaceNames.size());
+    for (std::size_t i = 0; i < RaceNames.size(); ++i)
+        first.emplace(FoldName(RaceNames[i]), static_cast<int>(i));
+    std::vector<int> indexes;
+    indexes.reserve(raceNames.size());
+    for (const std::string& name : raceNames) {
+        const auto found = first.find(FoldName(name));
+        indexes.push_back(found == first.end() ? -1 : found->second);
+    }
+    return indexes;
+}
+
 std::int32_t TInherit::RaceValue(std::string_view raceName) const {
-    const int r = RaceIndex(raceName);
+    return RaceValueAt(RaceIndex(raceName));
+}
+
+std::int32_t TInherit::RaceValueAt(int r) const {
     if (r < 0 || r >= static_cast<int>(RaceRows.size())) return 0;
     const std::vector<std::string> items = SplitCommaText(RaceRows[r]);
     std::uint32_t mask = 0;

@@ -41,6 +41,10 @@ public:
 
     int LineIndex(std::string_view lineName) const;  // -1 when missing
     int RaceIndex(std::string_view raceName) const;  // -1 when missing
+    // RaceIndex of each name, all looked up at once (a set of many races).
+    std::vector<int> RaceIndexes(const std::vector<std::string>& raceNames) const;
+    // The mask of RaceValue for the race of that index (0 outside the rows).
+    std::int32_t RaceValueAt(int index) const;
 
     static constexpr const char* FormatMessage = "このファイルは遺伝系統のファイルではありません";
 };

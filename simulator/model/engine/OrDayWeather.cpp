@@ -8,14 +8,18 @@ TDayWeather MakeDayWeather(TWeather& weather, double runStart, double date) {
     TDayWeather day;
     day.Date = date;
     weather.SetCurrentDate(date);
-    for (int p = 0; p < 8; ++p) {
+    for (int p = 0; p < PeriodCount; ++p) {
         const std::size_t k = static_cast<std::size_t>(p);
         day.Temperature[k] = weather.GetTemperature(p);
         day.Wetness[k] = weather.GetWetness(p);
         day.TemperatureResponse[k] = weather.TemperatureResponse(p);
-        // 21, 24 and 3 o'clock add 0.3 (the night).
-        const long double night = (p >= 3 && p <= 5) ? 0.3L : 0.0L;
-        long double ratio = weather.WindRootFactor(p) + weather.WetnessFactor(p) + night + 0.001L;
+        // 21, 24 and 3 o'clock add the night's share.
+        const long double night =
+            (p >= SporeRelease::FirstNightPeriod && p <= SporeRelease::LastNightPeriod)
+                ? SporeRelease::NightShare
+                : 0.0L;
+        long double ratio =
+            weather.WindRootFactor(p) + weather.WetnessFactor(p) + night + SporeRelease::Floor;
         if (ratio > 1) ratio = 1;
         day.ReleaseRatio[k] = ratio;
         day.DispersalFactor[k] = weather.WindReductionFactor(p);
@@ -26,11 +30,11 @@ TDayWeather MakeDayWeather(TWeather& weather, double runStart, double date) {
     day.SunshineMean3 = weather.SunshineMean3();
     day.LaggedSunshineMean = weather.LaggedSunshineMean();
     day.Copied = weather.GetCopied();
-    // Rain: the intensity over the wet-and-rainy hours, at least 2 mm in a period.
-    long double x = 3 * weather.RainIntensity();
-    if (x < 2) x = 2;
-    const long double washOff = 1.658L * std::pow(x, -0.73L);
-    for (std::size_t k = 0; k < 8; ++k)
+    // Rain: the intensity over the wet-and-rainy hours, at least MinRain in a period.
+    long double x = RainWash::PeriodHours * weather.RainIntensity();
+    if (x < RainWash::MinRain) x = RainWash::MinRain;
+    const long double washOff = RainWash::Scale * std::pow(x, RainWash::Exponent);
+    for (std::size_t k = 0; k < PeriodCount; ++k)
         if (day.Wetness[k] == 3) day.WashOff[k] = washOff;
 
     // The temperature index reads the days 9 to 5 before and the five since; in the

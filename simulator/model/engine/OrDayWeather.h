@@ -7,13 +7,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "OrCoefficients.h"
+
 class TWeather;
 
 struct TDayWeather {
     double Date = 0;
-    std::array<long double, 8> Temperature{};
-    std::array<std::uint8_t, 8> Wetness{};  // 0 dry, 1 dew, 2 heavy dew, 3 heavy dew with rain
-    std::array<long double, 8> TemperatureResponse{};
+    std::array<long double, PeriodCount> Temperature{};
+    std::array<std::uint8_t, PeriodCount>
+        Wetness{};  // 0 dry, 1 dew, 2 heavy dew, 3 heavy dew with rain
+    std::array<long double, PeriodCount> TemperatureResponse{};
     long double DailyMeanTemperature = 0;
     int WetnessCodeSum = 0;
     long double SunshineSum5 = 0;
@@ -22,9 +25,9 @@ struct TDayWeather {
     std::uint8_t Copied = 0;
     // Per period: the fraction of the pools released, the exponent of the dispersal
     // law, and in rain periods (wetness 3) the share of the spores the rain leaves.
-    std::array<long double, 8> ReleaseRatio{};
-    std::array<long double, 8> DispersalFactor{};
-    std::array<long double, 8> WashOff{};
+    std::array<long double, PeriodCount> ReleaseRatio{};
+    std::array<long double, PeriodCount> DispersalFactor{};
+    std::array<long double, PeriodCount> WashOff{};
     // The mean temperatures of the temperature index of the infection model: of the
     // days 9 to 5 before (the first days: from the first day), and of the days since.
     long double IndexMeanBefore = 0;

@@ -9,6 +9,8 @@
 // distance, however many leaves receive.
 #include <array>
 
+#include "OrCoefficients.h"
+
 // The top leaf of a hill (its youngest active leaf) keeps this share of the spores it
 // holds after each sender of its own hill.
 inline constexpr long double TopLeafRetention = 0.65L;
@@ -16,7 +18,7 @@ inline constexpr long double TopLeafRetention = 0.65L;
 class TDispersalKernel {
 public:
     // Distances 0 .. MaxDistance (the leaves of a hill).
-    static constexpr int MaxDistance = 15;
+    static constexpr int MaxDistance = LeafPositions;
 
     TDispersalKernel() = default;
     TDispersalKernel(long double releaseRatio, long double dispersalFactor,

@@ -1,6 +1,9 @@
 #include "OrEngineText.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -60,6 +63,92 @@ void AddResultLine(std::string& bytes, const std::string& path, std::size_t numb
     CheckResultLine(path, number, line);
     AppendTextLine(bytes, line);
 }
+
+namespace {
+
+bool IsAscii(std::string_view text) {
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == 0 || u >= 0x80) return false;
+    }
+    return true;
+}
+
+std::string& ThreadBuffer() {
+    thread_local std::string bytes;
+    return bytes;
+}
+
+}  // namespace
+
+TResultText::TResultText(std::string path) : path_(std::move(path)), bytes_(ThreadBuffer()) {
+    if (bytes_.size() < 4096) bytes_.resize(4096);
+}
+
+char* TResultText::Room(std::size_t size) {
+    if (used_ + size > bytes_.size()) bytes_.resize(std::max(2 * bytes_.size(), used_ + size));
+    return bytes_.data() + used_;
+}
+
+void TResultText::Append(std::string_view text) {
+    if (text.empty()) return;
+    if (!IsAscii(text)) {
+        const std::string converted = Utf8ToCp932(text);
+        std::memcpy(Room(converted.size()), converted.data(), converted.size());
+        used_ += converted.size();
+        return;
+    }
+    std::memcpy(Room(text.size()), text.data(), text.size());
+    used_ += text.size();
+}
+
+void TResultText::NotFinite(std::string_view item) const {
+    throw EWynError(
+        Format("計算結果に数値でない値 %s が出たため計算を中止しました（%s の %d 行目）",
+               {std::string(item), path_, static_cast<long long>(lines_ + 1)}));
+}
+
+void TResultText::Line(std::string_view line) {
+    CheckResultLine(path_, lines_ + 1, line);
+    Append(line);
+    EndLine({});
+}
+
+void TResultText::Item(std::string_view text) {
+    if (text == "INF" || text == "-INF" || text == "NAN") NotFinite(text);
+    Append(text);
+    *Room(1) = ',';
+    ++used_;
+}
+
+void TResultText::Num(long double value) {
+    char* out = Room(FloatTextMax + 1);
+    char* end = WriteFloatText(out, value);
+    if (!std::isfinite(value))
+        NotFinite(std::string_view(out, static_cast<std::size_t>(end - out)));
+    *end++ = ',';
+    used_ = static_cast<std::size_t>(end - bytes_.data());
+}
+
+void TResultText::Int(long long value) {
+    char* out = Room(24);
+    char* end = std::to_chars(out, out + 23, value).ptr;
+    *end++ = ',';
+    used_ = static_cast<std::size_t>(end - bytes_.data());
+}
+
+void TResultText::Date(double date) { Item(DateText(date)); }
+
+void TResultText::EndLine(std::string_view end) {
+    Append(end);
+    char* out = Room(2);
+    out[0] = '\r';
+    out[1] = '\n';
+    used_ += 2;
+    ++lines_;
+}
+
+void TResultText::Write() { WriteBytesBuffered(path_, std::string_view(bytes_.data(), used_)); }
 
 void WriteResultLines(const std::string& path, const std::vector<std::string>& lines) {
     for (std::size_t n = 0; n < lines.size(); ++n) CheckResultLine(path, n + 1, lines[n]);

@@ -51,6 +51,49 @@ void CheckResultLine(const std::string& path, std::size_t number, std::string_vi
 void AddResultLine(std::string& bytes, const std::string& path, std::size_t number,
                    std::string_view line);
 
+// The text of one result file gathered straight into its bytes (CP932, CR LF), line by
+// line: numbers are formatted in place, and a value that is not finite stops the run
+// with the message of CheckResultLine (the file, the line, the item) before anything
+// is written. Each thread reuses one buffer: one file at a time per thread.
+class TResultText {
+public:
+    explicit TResultText(std::string path);
+    TResultText(const TResultText&) = delete;
+    TResultText& operator=(const TResultText&) = delete;
+
+    // A whole line (a heading).
+    void Line(std::string_view line);
+    // An item followed by a comma: a text, FloatToStr of a number, an integer, a date
+    // (DateText).
+    void Item(std::string_view text);
+    void Num(long double value);
+    void Int(long long value);
+    void Date(double date);
+    template <std::size_t N>
+    void Nums(const std::array<long double, N>& values) {
+        for (const long double v : values) Num(v);
+    }
+    template <std::size_t N>
+    void Nums(const std::array<double, N>& values) {
+        for (const double v : values) Num(v);
+    }
+    // Ends the line with `end` (the files' ":").
+    void EndLine(std::string_view end);
+    // Writes the file (WriteBytesBuffered).
+    void Write();
+    const std::string& Path() const { return path_; }
+
+private:
+    char* Room(std::size_t size);
+    void Append(std::string_view text);
+    [[noreturn]] void NotFinite(std::string_view item) const;
+
+    std::string path_;
+    std::string& bytes_;
+    std::size_t used_ = 0;
+    std::size_t lines_ = 0;  // lines ended so far
+};
+
 // Appends the item followed by a comma.
 inline void AddItem(std::string& line, const std::string& item) {
     line += item;

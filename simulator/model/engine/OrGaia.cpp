@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 
 #include "OrCondRange.h"
 #include "OrEngineText.h"
@@ -64,7 +66,7 @@ void TOrGaia::CheckConditions(const TExecParams& p, TFieldConditions& conditions
     const std::string envName = "栽培条件 「" + env.Title + "」";
     const std::string stumpName = "株情報 「" + stump.Title + "」";
 
-    if (grow.LeafCount < 1 || grow.LeafCount > TGrowParams::MaxLeaves)
+    if (grow.LeafCount < 1 || grow.LeafCount > LeafPositions)
         throw EWynError(Format("%s の生育葉数 %d は 1 から 15 の範囲ではありません",
                                {growName, grow.LeafCount}));
     for (int i = 0; i < grow.LeafCount; ++i) {
@@ -113,8 +115,11 @@ void TOrGaia::CheckConditions(const TExecParams& p, TFieldConditions& conditions
                      FloatToStr(stump.AreaRatio(l)), static_cast<int>(stump.DynamicsKind(l))}));
         }
     }
+    std::vector<std::string> races;
+    for (int r = 0; r < stump.RaceCount(); ++r) races.push_back(stump.RaceName(r));
+    const std::vector<int> known = inherit->RaceIndexes(races);
     for (int r = 0; r < stump.RaceCount(); ++r)
-        if (inherit->RaceIndex(stump.RaceName(r)) < 0)
+        if (known[static_cast<std::size_t>(r)] < 0)
             throw EWynError(Format("%s の菌レース %s は遺伝系統 「%s」 にありません",
                                    {stumpName, stump.RaceName(r), inherit->Title}));
 
@@ -152,10 +157,22 @@ void TOrGaia::Prepare(const TExecParams* params, TFieldConditions& conditions,
     preparedConditions_ = nullptr;
     plants_.clear();
     CheckConditions(p, conditions);
-    if (!workers_ || threads_ != RunThreadCount(options.Threads)) {
-        threads_ = RunThreadCount(options.Threads);
+    // The threads the field is worth: every block of plants gets at least the minimum
+    // work (a small field runs on one thread, whatever was asked for).
+    std::size_t plants = 0, races = 0;
+    for (int l = 0; l < conditions.Stump.LineCount(); ++l)
+        if (!conditions.Stump.LineName(l).empty()) ++plants;
+    for (int r = 0; r < conditions.Stump.RaceCount(); ++r)
+        if (RaceTakesPart(p, conditions.Stump.InfectionDate(r))) ++races;
+    const std::size_t minimum = blockWork_ == 0 ? 1 : MinimumBlockPlants(plants, plants * races);
+    const int threads = static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(RunThreadCount(options.Threads)),
+                              std::max<std::size_t>(1, plants / minimum)));
+    if (!workers_ || threads_ != threads) {
+        threads_ = threads;
         workers_ = std::make_unique<TPlantWorkers>(threads_);
     }
+    workers_->SetMinimumBlock(minimum);
     startDate_ = p.StartDate;
     days_ = p.Days;
     weather_ = MakeRunWeather(conditions.Weather, p.StartDate, p.Days);
@@ -199,9 +216,9 @@ void TOrGaia::BuildPlants(const TExecParams& p, TFieldConditions& conditions,
     }
     // Each plant's leaves in slots of their own, side by side; the leaves emerge on all
     // cores.
-    const int first = store_->AddSlots(OryzaeCount() * TGrowParams::MaxLeaves);
+    const int first = store_->AddSlots(OryzaeCount() * LeafPositions);
     for (int i = 0; i < OryzaeCount(); ++i)
-        plants_[static_cast<std::size_t>(i)]->SetSlots(first + i * TGrowParams::MaxLeaves);
+        plants_[static_cast<std::size_t>(i)]->SetSlots(first + i * LeafPositions);
     Workers().Run(plants_.size(), [&](std::size_t i) { plants_[i]->BuildLeaves(weather_); });
     // The races of the lines/races set, looked up here once; those dated after the run
     // take no part.
@@ -210,9 +227,13 @@ void TOrGaia::BuildPlants(const TExecParams& p, TFieldConditions& conditions,
     std::vector<int> taking;
     for (int r = 0; r < stump.RaceCount(); ++r) {
         raceNames_.push_back(stump.RaceName(r));
-        raceValues.push_back(stump.RaceValue(r));
         if (RaceTakesPart(p, stump.InfectionDate(r))) taking.push_back(r);
     }
+    // the masks, the races looked up all at once
+    const TInherit* inherit = stump.Inherit();
+    const std::vector<int> inSet =
+        inherit ? inherit->RaceIndexes(raceNames_) : std::vector<int>(raceNames_.size(), -1);
+    for (const int index : inSet) raceValues.push_back(inherit ? inherit->RaceValueAt(index) : 0);
     store_->EnsureColumns(static_cast<int>(taking.size()));
     // The races' populations of each plant (most of the run's memory) are made on all
     // cores; the first plant that cannot take its races reports it.
@@ -249,11 +270,12 @@ void TOrGaia::BuildPlants(const TExecParams& p, TFieldConditions& conditions,
     });
 }
 
-// The hills carry the same races on all their active leaves (distinct names and
-// masks), in the same order on every hill: the spores then go from population k to
-// population k, and nothing is founded during the day.
-bool TOrGaia::UniformField(double date) const {
-    const TLeaf* reference = nullptr;
+// The hills carry the same races on all their active leaves (distinct names), with the
+// same masks in the same order on every hill: the spores then go from population k to
+// the first population of its mask, and nothing is founded during the day. `reference`:
+// the first active leaf of the field (nullptr when none is).
+bool TOrGaia::UniformField(double date, const TLeaf*& reference) const {
+    reference = nullptr;
     for (const auto& plant : plants_) {
         if (!plant->UniformOn(date, true)) return false;
         const TLeaf* leaf = plant->FirstActiveLeafOn(date);
@@ -262,17 +284,34 @@ bool TOrGaia::UniformField(double date) const {
             reference = leaf;
             continue;
         }
-        if (leaf->GermCount() != reference->GermCount()) return false;
-        for (int k = 0; k < leaf->GermCount(); ++k)
-            if (leaf->Germ(k)->RaceValue() != reference->Germ(k)->RaceValue()) return false;
+        if (leaf->GermCount() != reference->GermCount() || leaf->MaskKey() != reference->MaskKey())
+            return false;
     }
     return true;
 }
 
-// Day by day: every step finishes for all plants before the next starts; the steps of
-// one plant touch no other plant, so they run for the plants on all cores, and the
-// steps that follow each other without an exchange between the plants run as one: the
-// rain and wetness of a period with the spores of the next.
+// Which population receives the spores another hill sends of population k: the first of
+// the same mask (several races may share a mask). Worked out again only when the races
+// of the field changed.
+void TOrGaia::MapMasks(const TLeaf& reference) {
+    if (reference.GermCount() == maskedCount_ && reference.MaskKey() == maskedKey_) return;
+    maskedCount_ = reference.GermCount();
+    maskedKey_ = reference.MaskKey();
+    maskTarget_.assign(static_cast<std::size_t>(maskedCount_), 0);
+    sharedMasks_ = false;
+    std::unordered_map<std::int32_t, int> first;
+    first.reserve(maskTarget_.size());
+    for (int k = 0; k < maskedCount_; ++k) {
+        const int target = first.emplace(reference.Germ(k)->RaceValue(), k).first->second;
+        maskTarget_[static_cast<std::size_t>(k)] = target;
+        if (target != k) sharedMasks_ = true;
+    }
+}
+
+// Day by day: every step finishes for all plants before the next starts. A day whose
+// hills carry the same races runs the plants' steps on all cores (a plant's step touches
+// no other plant) and sums the spores between the hills per hill; any other day runs
+// them one plant after another and announces the spores population by population.
 void TOrGaia::Simulate(const TRunOptions& options, long double verticalDiffusion) {
     columns_ = store_->Columns();
     leaves_ = 0;
@@ -286,46 +325,69 @@ void TOrGaia::Simulate(const TRunOptions& options, long double verticalDiffusion
         if (options.Cancelled()) throw ERunCancelled();
         if (options.OnProgress) options.OnProgress();
         const TDayWeather& day = weather_[static_cast<std::size_t>(d)];
-        std::array<TDispersalKernel, 8> kernels;
-        for (int p = 0; p < 8; ++p)
+        std::array<TDispersalKernel, PeriodCount> kernels;
+        for (int p = 0; p < PeriodCount; ++p)
             kernels[static_cast<std::size_t>(p)] = TDispersalKernel(
                 day.ReleaseRatio[static_cast<std::size_t>(p)],
                 day.DispersalFactor[static_cast<std::size_t>(p)], verticalDiffusion);
-        if (!oneByOne_ && UniformField(day.Date))
-            DayInParallel(day, kernels);
-        else
-            DayOneByOne(day, kernels);
+        const TLeaf* reference = nullptr;
+        const bool summed = !oneByOne_ && UniformField(day.Date, reference);
+        if (summed && reference != nullptr) MapMasks(*reference);
+        if (summed && reference == nullptr) sharedMasks_ = false;
+        if (summed) ++summedDays_;
+        StepDay(day, kernels, summed);
+        // the day's records hold finite numbers only: what is not stops the run here,
+        // named where it arose
+        Workers().Run(plants, [&](std::size_t i) { plants_[i]->CheckDay(d); });
     }
 }
 
-void TOrGaia::DayInParallel(const TDayWeather& day,
-                            const std::array<TDispersalKernel, 8>& kernels) {
-    TPlantWorkers& workers = Workers();
-    const std::size_t plants = plants_.size();
+// The order of a day's steps, whatever the strategy: the morning (lesion update,
+// fungicide) and the spores of the first period; then period after period the
+// exchange of spores between the hills, the rain, the wetness and the spores of the next
+// period; the day's new lesions at its end. `summed`: the plants' steps run on all
+// cores and the spores sent between the hills are summed per hill, each block of
+// plants forming what it receives; the rain and wetness of a period then run with the
+// spores of the next in one pass. Otherwise the plants step one after another and the
+// spores between hills are announced one population after another (SpreadOneByOne).
+void TOrGaia::StepDay(const TDayWeather& day,
+                      const std::array<TDispersalKernel, PeriodCount>& kernels, bool summed) {
+    const std::size_t count = plants_.size();
+    std::vector<TOryzae*> plants;
+    if (!summed)
+        for (auto& plant : plants_) plants.push_back(plant.get());
+    auto forPlants = [&](const std::function<void(std::size_t, std::size_t)>& block) {
+        if (summed)
+            Workers().RunBlocks(count, block);
+        else
+            block(0, count);
+    };
     auto spores = [&](std::size_t s, int p) {
         TOryzae& plant = *plants_[s];
         const TDispersalKernel& kernel = kernels[static_cast<std::size_t>(p)];
-        plant.PeriodSpores(day, p, kernel, true);
+        plant.PeriodSpores(day, p, kernel, summed);
+        if (!summed) return;
         THillSpores& out = sent_[static_cast<std::size_t>(p % 2)][s];
         out.Clear(columns_, leaves_);
         plant.SendToHills(kernel, out);
     };
-    workers.RunBlocks(plants, [&](std::size_t from, std::size_t to) {
+    forPlants([&](std::size_t from, std::size_t to) {
         for (std::size_t s = from; s < to; ++s) {
             plants_[s]->BeginDay(day);
             plants_[s]->ApplyControl();
             spores(s, 0);
         }
     });
-    for (int p = 0; p < 8; ++p) {
-        workers.RunBlocks(plants, [&](std::size_t from, std::size_t to) {
-            Incoming(p, from, to);
+    for (int p = 0; p < PeriodCount; ++p) {
+        if (!summed) SpreadOneByOne(plants, p, kernels[static_cast<std::size_t>(p)]);
+        forPlants([&](std::size_t from, std::size_t to) {
+            if (summed) Incoming(p, from, to);
             for (std::size_t s = from; s < to; ++s) {
                 TOryzae& plant = *plants_[s];
-                plant.ReceiveFromHills(p, incoming_[s].data(), leaves_, fromOthers_[s]);
+                if (summed) plant.ReceiveFromHills(p, incoming_[s].data(), leaves_, fromOthers_[s]);
                 plant.PeriodRain(day, p);
                 plant.PeriodWetness(day, p);
-                if (p < 7)
+                if (p < LastPeriod)
                     spores(s, p + 1);
                 else
                     plant.EndDay();
@@ -378,25 +440,25 @@ void TOrGaia::Incoming(int period, std::size_t from, std::size_t to) {
                 before[j] = before[j] + sent[s].Sum[k * leaves + j];
         }
     }
-}
-
-void TOrGaia::DayOneByOne(const TDayWeather& day, const std::array<TDispersalKernel, 8>& kernels) {
-    std::vector<TOryzae*> plants;
-    for (auto& plant : plants_) plants.push_back(plant.get());
-    for (TOryzae* plant : plants) {
-        plant->BeginDay(day);
-        plant->ApplyControl();
-    }
-    for (int p = 0; p < 8; ++p) {
-        const TDispersalKernel& kernel = kernels[static_cast<std::size_t>(p)];
-        for (TOryzae* plant : plants) plant->PeriodSpores(day, p, kernel);
-        SpreadOneByOne(plants, p, kernel);
-        for (TOryzae* plant : plants) {
-            plant->PeriodRain(day, p);
-            plant->PeriodWetness(day, p);
+    if (!sharedMasks_) return;
+    // Races sharing a mask: what arrives for each goes to the first of its mask, in the
+    // order of the columns.
+    for (std::size_t s = from; s < to; ++s) {
+        std::vector<char>& arrived = fromOthers_[s];
+        for (std::size_t k = 0; k < arrived.size() && k < maskTarget_.size(); ++k) {
+            const std::size_t t = static_cast<std::size_t>(maskTarget_[k]);
+            if (t == k || !arrived[k]) continue;
+            long double* into = incoming_[s].data() + t * leaves;
+            const long double* in = incoming_[s].data() + k * leaves;
+            if (!arrived[t]) {
+                std::copy(in, in + leaves, into);
+                arrived[t] = 1;
+            } else {
+                for (std::size_t j = 0; j < leaves; ++j) into[j] = into[j] + in[j];
+            }
+            arrived[k] = 0;
         }
     }
-    for (TOryzae* plant : plants) plant->EndDay();
 }
 
 void SpreadOneByOne(const std::vector<TOryzae*>& plants, int period,

@@ -82,9 +82,10 @@ private:
     void BuildPlants(const TExecParams& params, TFieldConditions& conditions,
                      const TRunOptions& options);
     void Simulate(const TRunOptions& options, long double verticalDiffusion);
-    bool UniformField(double date) const;
-    void DayInParallel(const TDayWeather& day, const std::array<TDispersalKernel, 8>& kernels);
-    void DayOneByOne(const TDayWeather& day, const std::array<TDispersalKernel, 8>& kernels);
+    bool UniformField(double date, const TLeaf*& reference) const;
+    void MapMasks(const TLeaf& reference);
+    void StepDay(const TDayWeather& day, const std::array<TDispersalKernel, PeriodCount>& kernels,
+                 bool summed);
     void Incoming(int period, std::size_t from, std::size_t to);
 
     bool ran_ = false;
@@ -107,6 +108,17 @@ private:
     std::array<std::vector<THillSpores>, 2> sent_;
     std::vector<std::vector<long double>> incoming_;
     std::vector<std::vector<char>> fromOthers_;
+    // For each column, the column that receives what other hills send of it (the first
+    // of its mask), worked out for the races of maskedCount_ and maskedKey_.
+    std::vector<int> maskTarget_;
+    bool sharedMasks_ = false;
+    int maskedCount_ = -1;
+    std::uint64_t maskedKey_ = 0;
+    // Days whose spores between hills were summed (for the tests).
+    int summedDays_ = 0;
+    // 0: every plant a block of its own where the threads allow (for the tests);
+    // otherwise blocks of at least MinimumBlockWork populations.
+    int blockWork_ = 1;
     // Every day as a day of hills with different races (SpreadOneByOne).
     bool oneByOne_ = false;
 };

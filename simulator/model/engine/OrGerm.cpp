@@ -14,7 +14,7 @@
 
 namespace {
 
-long double PeriodSum(const std::array<long double, 8>& values) {
+long double PeriodSum(const std::array<long double, PeriodCount>& values) {
     long double sum = 0;
     for (long double v : values) sum += v;
     return sum;
@@ -54,7 +54,7 @@ TGerm::TGerm(TGermStore* store, int column, int slot, const TRaceParams& race, l
       germNo_(germNo),
       count_(count),
       scale_(std::pow(10.0L, static_cast<long double>(race.MutationExponent))) {
-    lengths_.push_back(0.1L);
+    lengths_.push_back(LesionGrowth::InitialLength);
     rates_.push_back(-1);
     cohort_.push_back(initialLesions);
     shape_.push_back(0);
@@ -96,7 +96,7 @@ const TGermWork& TGerm::Work() const {
     return store_.Column(column_).Work[static_cast<std::size_t>(slot_)];
 }
 long double TGerm::Wet(int age) const {
-    if (age < 0 || age > 7) return 0;
+    if (!IsPeriod(age)) return 0;
     return GermSteps::WetOf(store_.Column(column_), static_cast<std::size_t>(slot_), age);
 }
 
@@ -213,13 +213,13 @@ TPeriodCounts TGerm::GetPeriods(int index) const {
     if (!keepPeriods_ || k < 0 || k >= static_cast<int>(periodIndex_.size())) return counts;
     const std::uint32_t kept = periodIndex_[static_cast<std::size_t>(k)];
     std::uint32_t next = kept & PeriodNumberMask;
-    std::array<long double, 8>* const kinds[5] = {
+    std::array<long double, PeriodCount>* const kinds[5] = {
         &counts.Attached, &counts.Produced, &counts.Released, &counts.Remaining, &counts.Outside};
     for (std::uint32_t kind = 0; kind < 5; ++kind) {
         if ((kept & (1u << (PeriodKindShift + kind))) == 0) continue;
         const TPeriodArray& a = periodBlocks_[next / PeriodChunk][next % PeriodChunk];
         ++next;
-        for (std::size_t i = 0; i < 8; ++i) (*kinds[kind])[i] = a[i];
+        for (std::size_t i = 0; i < PeriodCount; ++i) (*kinds[kind])[i] = a[i];
     }
     return counts;
 }
@@ -232,7 +232,7 @@ void TGerm::KeepPeriods(int k, const TGermToday& today) {
     for (std::uint32_t kind = 0; kind < 5; ++kind) {
         TPeriodArray a;
         bool zero = true;
-        for (std::size_t i = 0; i < 8; ++i) {
+        for (std::size_t i = 0; i < PeriodCount; ++i) {
             a[i] = static_cast<TDumpValue>(today.Periods[i].*kinds[kind]);
             // (a -0 is kept: its text is not that of 0)
             zero = zero && a[i] == 0 && !std::signbit(a[i]);
@@ -282,29 +282,31 @@ void TGerm::CloseCounts() {
 }
 
 // A length the growth can no longer change in any later step (its next age is
-// `age`): above 25 mm, or its step after the 100 % date, or above 1 mm and its step
+// `age`): above the maximum length, or its step after the 100 % date, or above the
+// small lesions' length and its step
 // after the 70 % date.
 bool TGerm::Final(int v, double dateA, double dateB) const {
     const long double l = lengths_[static_cast<std::size_t>(v - lengthLow_)];
     const int age = calls_ + 1 - v;
-    if (l > 25) return true;
+    if (l > LesionGrowth::MaxLength) return true;
     if (dateB > 0 && startDate_ + age > dateB) return true;
-    return l > 1 && dateA > 0 && startDate_ + age > dateA;
+    return l > LesionGrowth::SmallLength && dateA > 0 && startDate_ + age > dateA;
 }
 
-// 1. Daily lesion growth: the length of each age from yesterday's length of the age
+// Daily lesion growth: the length of each age from yesterday's length of the age
 // below, lesion by lesion in place.
 void TGerm::GrowLesions(double dateA, double dateB, long double t) {
     const int d = State().Day;
     if (d < 1 || d >= RecordCount()) return;
     // The growth factors depend on the day's temperature only.
-    const long double tt = t < 26 ? t : 26 + 1.5L * (t - 26);
-    long double g2Large = 1 - 0.00694L * (tt - 26) * (tt - 26);
+    using namespace LesionGrowth;
+    const long double tt = t < Optimum ? t : Optimum + Excess * (t - Optimum);
+    long double g2Large = 1 - LargeCurvature * (tt - Optimum) * (tt - Optimum);
     if (g2Large <= 0) g2Large = 0;
     // Above a daily mean of about 35.2 degrees the divisor is 0 or negative: small
     // lesions then do not grow that day.
-    const long double divisor = 19 - 0.54L * t;
-    const long double g1Small = divisor > 0 ? 1.1L / divisor : 0.0L;
+    const long double divisor = SmallDivisorBase - SmallDivisorSlope * t;
+    const long double g1Small = divisor > 0 ? SmallNumerator / divisor : 0.0L;
     // Step k takes the ages 1..d from the lengths of ages 0..d-1: the lesions
     // k-d .. k-1; the length of age 0 stays as it is, for the lesion k.
     const int k = calls_ + 1;
@@ -332,14 +334,15 @@ void TGerm::GrowLesions(double dateA, double dateB, long double t) {
         } else {
             long double g1;
             long double g2;
-            if (l > 1) {
-                g1 = l > 25 ? 0.0L : 2.0L;
+            if (l > SmallLength) {
+                g1 = l > MaxLength ? 0.0L : LargeStep;
                 g2 = g2Large;
             } else {
                 g1 = g1Small;
                 g2 = 1;
             }
-            const long double s = (l > 1 && dateA > 0 && startDate_ + a > dateA) ? 0.0L : 1.0L;
+            const long double s =
+                (l > SmallLength && dateA > 0 && startDate_ + a > dateA) ? 0.0L : 1.0L;
             grown = l + g1 * g2 * s;
         }
         // the spores per lesion go with the length they were worked out for
@@ -361,21 +364,24 @@ void TGerm::GrowLesions(double dateA, double dateB, long double t) {
 long double TGerm::SporesPerLesion(int v) const {
     long double& rate = rates_[static_cast<std::size_t>(v - lengthLow_)];
     if (rate < 0) {
+        using namespace Sporulation;
         const long double x =
-            std::log10(4 * lengths_[static_cast<std::size_t>(v - lengthLow_)] + 6) - 1.5L;
-        long double s = 7000 - 26000 * x * x;
-        if (s < 10) s = 10;
+            std::log10(LengthScale * lengths_[static_cast<std::size_t>(v - lengthLow_)] +
+                       LengthOffset) -
+            Centre;
+        long double s = Peak - Curvature * x * x;
+        if (s < Floor) s = Floor;
         rate = s;
     }
     return rate;
 }
 
-// 2., 3. and the sums of the day, in one walk over the cohorts (cohorts of 0 add
-// nothing to any sum and are passed over). `keep`: the lesion area goes into the day's
-// record and the sums into the day's state. `reuse`: the walk begins after the cohorts
-// whose sums the last daily walk kept, when nothing of them can have changed, and
-// keeps the sums of those it finds final for the next day.
-void TGerm::Walk(double dateB, TLesionSums& sums, bool keep, bool reuse) {
+// The lesion area, the induced resistance and the sums of the day, in one walk over the
+// cohorts (cohorts of 0 add nothing to any sum and are passed over): the lesion area
+// goes into the day's record and the sums into the day's state. The walk begins after
+// the cohorts whose sums the last daily walk kept, when nothing of them can have
+// changed, and keeps the sums of those it finds final for the next day.
+void TGerm::Walk(double dateB, TLesionSums& sums) {
     const TGermDayState& st = State();
     const int d = st.Day;
     if (d < 0 || d >= RecordCount()) return;
@@ -395,7 +401,7 @@ void TGerm::Walk(double dateB, TLesionSums& sums, bool keep, bool reuse) {
     auto quiet = [&](int end) {
         return !induces || end <= first || d - (end - 1) >= inducedUntil_;
     };
-    if (reuse && prefix_.Valid && prefix_.First == first && prefix_.Offset == offset &&
+    if (prefix_.Valid && prefix_.First == first && prefix_.Offset == offset &&
         prefix_.End <= final && !(shapeChanged_ < prefix_.End) && quiet(prefix_.End)) {
         start = prefix_.End;
         area = prefix_.Area;
@@ -404,9 +410,9 @@ void TGerm::Walk(double dateB, TLesionSums& sums, bool keep, bool reuse) {
         s1 = prefix_.Earlier1mm;
         s5 = prefix_.Earlier5mm;
     }
-    if (reuse) prefix_.Valid = false;
+    prefix_.Valid = false;
     for (int i = start; i <= d; ++i) {
-        if (reuse && i == final && quiet(final)) {
+        if (i == final && quiet(final)) {
             prefix_ = TPrefix{true, final, first, offset, area, induced, spores, s1, s5};
         }
         const long double cohort = cohort_[static_cast<std::size_t>(i)];
@@ -416,31 +422,30 @@ void TGerm::Walk(double dateB, TLesionSums& sums, bool keep, bool reuse) {
         const long double l =
             v < lengthLow_ ? 0.0L : lengths_[static_cast<std::size_t>(v - lengthLow_)];
         if (i < d) {
-            if (l > 1) s1 += cohort;
-            if (l > 5) s5 += cohort;
+            if (l > DiseasedArea::CountedLength1) s1 += cohort;
+            if (l > DiseasedArea::CountedLength5) s5 += cohort;
         }
         if (!(cohort > 0)) continue;
         long double w;
         if (dateB > 0 && startDate_ + i > dateB)
             w = 0;
-        else if (l < 1)
-            w = 0.1L;
-        else if (l < 5)
-            w = 2.0L;
-        else if (l < 10)
-            w = 3.0L;
+        else if (l < DiseasedArea::TinyLength)
+            w = DiseasedArea::TinyWidth;
+        else if (l < DiseasedArea::SmallLength)
+            w = DiseasedArea::SmallWidth;
+        else if (l < DiseasedArea::MidLength)
+            w = DiseasedArea::MidWidth;
         else
-            w = 4.0L;
+            w = DiseasedArea::LargeWidth;
         area += cohort * l * w;
         if (induces && a < inducedUntil_ && l > inducedLength)
-            induced += cohort * race_.InducedArea * 10000;
-        if (l >= 1)
+            induced += cohort * race_.InducedArea * DiseasedArea::InducedAreaScale;
+        if (l >= LesionGrowth::SmallLength)
             spores += cohort * SporesPerLesion(v) *
-                      (shape_[static_cast<std::size_t>(i)] == 1 ? 0.5L : 1.0L);
+                      (shape_[static_cast<std::size_t>(i)] == 1 ? Sporulation::MarkedShare : 1.0L);
     }
     sums.Area = area;
     sums.Induced = induced;
-    if (!keep) return;
     if (TRecord* r = Record(d)) r->LesionArea = static_cast<TDumpValue>(area);
     TGermDayState& state = State();
     state.SporeSum = spores;
@@ -448,94 +453,65 @@ void TGerm::Walk(double dateB, TLesionSums& sums, bool keep, bool reuse) {
     state.Earlier5mm = s5;
 }
 
-long double TGerm::LesionArea(double dateB) {
-    TLesionSums sums;
-    Walk(dateB, sums, true, false);
-    return sums.Area;
-}
-
-long double TGerm::InducedResistanceArea() const {
-    TLesionSums sums;
-    // a walk that keeps nothing
-    const_cast<TGerm*>(this)->Walk(0, sums, false, false);
-    return sums.Induced;
-}
-
-void TGerm::SumCohorts(double dateB) {
-    TLesionSums sums;
-    Walk(dateB, sums, true, false);
-}
-
-// 4. Lesion type of the cohorts born a week or more before the date (marked once, the
-// mark stays).
+// Lesion type of the cohorts born MarkedAge days or more before the date (marked once,
+// the mark stays).
 void TGerm::MarkShape(double date) {
     int i = marked_;
-    for (; i < RecordCount() && startDate_ + i <= date - 7; ++i)
+    for (; i < RecordCount() && startDate_ + i <= date - LesionGrowth::MarkedAge; ++i)
         shape_[static_cast<std::size_t>(i)] = 1;
     if (i > marked_) shapeChanged_ = std::min(shapeChanged_, marked_);
     marked_ = i;
+}
+
+TGerm::TLesionSums TGerm::SumLesions(double dateB) {
+    TLesionSums sums;
+    Walk(dateB, sums);
+    shapeChanged_ = std::numeric_limits<int>::max();
+    return sums;
 }
 
 TGerm::TLesionSums TGerm::UpdateLesions(double date, double dateA, double dateB, long double t,
                                         bool sunny) {
     GrowLesions(dateA, dateB, t);
     if (sunny) MarkShape(date);
-    TLesionSums sums;
-    Walk(dateB, sums, true, true);
-    shapeChanged_ = std::numeric_limits<int>::max();
+    const TLesionSums sums = SumLesions(dateB);
     if (State().Day >= 0) State().Receives = LesionLengthAt(State().Day) != 0;
     return sums;
 }
 
-// 5. Spore production of the period (the leaf calls it for periods 3..6).
-void TGerm::Sporulate(int period, long double wetness, long double tempResponse,
-                      long double lesionRatio, double date80) {
-    if (period < 0 || period > 7) return;
-    const long double p = (period == 4 || period == 5) ? 0.35L : 0.15L;
-    const long double h = wetness >= 1 ? 1.0L : 0.001L;
-    long double crowding = 1;
-    if (lesionRatio > 0.8L) {
-        double n = std::trunc(CurrentDate()) - std::trunc(date80);
-        if (n > 15) n = 15;
-        crowding = std::pow(2.0L, -static_cast<long double>(n));
-    }
-    GermSteps::Sporulate(store_.Column(column_), static_cast<std::size_t>(slot_), period,
-                         tempResponse * p * h, crowding);
-}
-
 long double TGerm::DispersalAmount(int period, int distance, const TDispersalKernel& kernel,
                                    long double area) const {
-    if (period < 0 || period > 7) return 0;
+    if (!IsPeriod(period)) return 0;
     const long double f =
         GermSteps::SourceFactor(store_.Column(column_), static_cast<std::size_t>(slot_), kernel);
     return kernel.Amount(area, f, distance);
 }
 
 void TGerm::AttachSelf(int period, bool reduced, long double amount) {
-    if (period < 0 || period > 7) return;
+    if (!IsPeriod(period)) return;
     GermSteps::AttachSelfSeries(store_.Column(column_), static_cast<std::size_t>(slot_), period,
                                 reduced, &amount, 1);
 }
 
 void TGerm::AttachFromOutside(int period, int distance, long double amount,
                               const TDispersalKernel& kernel, long double area) {
-    if (period < 0 || period > 7 || !(amount > 0)) return;
+    if (!IsPeriod(period) || !(amount > 0)) return;
     GermSteps::AttachOutside(store_.Column(column_), static_cast<std::size_t>(slot_), period,
                              kernel.Source(amount) * kernel.Distance(distance), area);
 }
 
 void TGerm::Release(int period, long double fraction) {
-    if (period < 0 || period > 7) return;
+    if (!IsPeriod(period)) return;
     GermSteps::Release(store_.Column(column_), static_cast<std::size_t>(slot_), period, fraction);
 }
 
 void TGerm::WashOff(int period, long double factor) {
-    if (period < 0 || period > 7) return;
+    if (!IsPeriod(period)) return;
     GermSteps::WashOff(store_.Column(column_), static_cast<std::size_t>(slot_), period, factor);
 }
 
 void TGerm::Dry(int period, int dryCount) {
-    if (period < 0 || period > 7) return;
+    if (!IsPeriod(period)) return;
     GermSteps::Dry(store_.Column(column_), static_cast<std::size_t>(slot_), dryCount);
 }
 
@@ -547,30 +523,31 @@ void TGerm::Penetrate(int wetAge, long double lesionIndex, long double control,
                       long double tempIndex, long double agingIndex, long double fertilizer,
                       long double infectionProb, long double maxPenetrationCoef,
                       long double variation) {
-    if (wetAge < 0 || wetAge > 7) return;
+    if (!IsPeriod(wetAge)) return;
     GermSteps::Penetrate(store_.Column(column_), static_cast<std::size_t>(slot_), wetAge,
                          lesionIndex, control, tempIndex, agingIndex, fertilizer, infectionProb,
                          maxPenetrationCoef, variation);
 }
 
-// 11. New lesions of the day, limited by the free leaf area; the lesions over 1 and
-// 5 mm from the cohorts before today (summed by the day's lesion update) and today's.
+// New lesions of the day, limited by the free leaf area; the lesions over 1 and 5 mm
+// from the cohorts before today (summed by the day's lesion update) and today's.
 void TGerm::Establish(long double leafArea, long double lesionRatio) {
     TGermDayState& st = State();
     const int d = st.Day;
     if (d < 0 || d >= RecordCount()) return;
     TGermWork& w = Working();
+    using namespace Establishment;
     long double r = lesionRatio;
-    if (r >= 1) r = 0.9999L;
+    if (r >= 1) r = MaxRatio;
     const long double e = w.Established;
-    const long double q = 10 * e / (leafArea * (1 - r));
+    const long double q = DensityScale * e / (leafArea * (1 - r));
     long double n;
-    if (q < 1.2L) {
+    if (q < Crowded) {
         n = e;
     } else {
-        long double f = 1.04L * std::pow(q, 0.65L);
-        if (f > 500) f = 500;
-        n = leafArea * (1 - r) * f / 10;
+        long double f = Scale * std::pow(q, Exponent);
+        if (f > Max) f = Max;
+        n = leafArea * (1 - r) * f / DensityScale;
     }
     long double& cohort = cohort_[static_cast<std::size_t>(d)];
     if (n > 0) cohort = cohort + n;
@@ -579,8 +556,8 @@ void TGerm::Establish(long double leafArea, long double lesionRatio) {
     long double s1 = st.Earlier1mm;
     long double s5 = st.Earlier5mm;
     const long double l = LesionLengthAt(0);
-    if (l > 1) s1 += cohort;
-    if (l > 5) s5 += cohort;
+    if (l > DiseasedArea::CountedLength1) s1 += cohort;
+    if (l > DiseasedArea::CountedLength5) s5 += cohort;
     if (TRecord* rec = Record(d)) {
         if (s1 > 0) rec->Lesions1mm = s1;
         if (s5 > 0) rec->Lesions5mm = s5;
@@ -822,52 +799,44 @@ std::string TGerm::DumpFileName() const {
 }
 
 void TGerm::SaveDump() const {
-    using namespace OrEngineText;
-    // the file's text gathered line by line in a buffer each thread keeps
-    thread_local std::string bytes;
-    bytes.clear();
-    const std::string path = DumpFileName();
-    std::size_t number = 0;
-    AddResultLine(bytes, path, ++number, GermHeader);
-    std::string line;
-    AddItem(line, DateText(startDate_));
-    AddItem(line, CommaItem(race_.Name));
-    AddItem(line, IntText(race_.Value));
-    AddNum(line, count_);
-    AddItem(line, DateText(race_.InfectionDate));
-    AddItem(line, IntText(race_.InfectionLeaf));
-    AddItem(line, IntText(0));  // the initial share, never set
-    AddNum(line, race_.InducedArea);
-    AddNum(line, race_.InducedLesionLength);
-    AddItem(line, IntText(race_.InducedDays));
-    AddItem(line, IntText(race_.MutationExponent));
-    AddNum(line, race_.DistributionSelf);
-    AddNum(line, race_.DistributionOther);
-    AddNum(line, race_.Stabilizing);
-    AddItem(line, IntText(RecordCount()));
-    line += ":";
-    AddResultLine(bytes, path, ++number, line);
-    AddResultLine(bytes, path, ++number, GermRecordHeader);
+    // the numbers written straight into the file's bytes
+    OrEngineText::TResultText text(DumpFileName());
+    text.Line(OrEngineText::GermHeader);
+    text.Date(startDate_);
+    text.Item(CommaItem(race_.Name));
+    text.Int(race_.Value);
+    text.Num(count_);
+    text.Date(race_.InfectionDate);
+    text.Int(race_.InfectionLeaf);
+    text.Int(0);  // the initial share, never set
+    text.Num(race_.InducedArea);
+    text.Num(race_.InducedLesionLength);
+    text.Int(race_.InducedDays);
+    text.Int(race_.MutationExponent);
+    text.Num(race_.DistributionSelf);
+    text.Num(race_.DistributionOther);
+    text.Num(race_.Stabilizing);
+    text.Int(RecordCount());
+    text.EndLine(":");
+    text.Line(OrEngineText::GermRecordHeader);
     for (int d = 0; d < RecordCount(); ++d) {
         const TGermDay rec = GetDay(d);
         const TPeriodCounts per = GetPeriods(d);
-        line.clear();
-        AddItem(line, DateText(rec.Date));
-        AddNum(line, rec.LesionLength);
-        AddNum(line, rec.Cohort);
-        AddItem(line, IntText(rec.Shape));
-        AddNum(line, rec.DryAttached);
-        AddNum(line, rec.Established);
-        AddNum(line, rec.LesionArea);
-        AddNum(line, rec.Lesions1mm);
-        AddNum(line, rec.Lesions5mm);
-        AddItems(line, per.Attached);
-        AddItems(line, per.Produced);
-        AddItems(line, per.Released);
-        AddItems(line, per.Remaining);
-        AddItems(line, per.Outside);
-        line += ":";
-        AddResultLine(bytes, path, ++number, line);
+        text.Date(rec.Date);
+        text.Num(rec.LesionLength);
+        text.Num(rec.Cohort);
+        text.Int(rec.Shape);
+        text.Num(rec.DryAttached);
+        text.Num(rec.Established);
+        text.Num(rec.LesionArea);
+        text.Num(rec.Lesions1mm);
+        text.Num(rec.Lesions5mm);
+        text.Nums(per.Attached);
+        text.Nums(per.Produced);
+        text.Nums(per.Released);
+        text.Nums(per.Remaining);
+        text.Nums(per.Outside);
+        text.EndLine(":");
     }
-    WriteBytesBuffered(path, bytes);
+    text.Write();
 }

@@ -99,50 +99,44 @@ public:
     long double Wet(int age) const;
 
     // ---- The steps of the population, on the current day ----
-    // 1. Daily lesion growth at the day's mean temperature T; dateA, dateB: the days on
+    // Daily lesion growth at the day's mean temperature T; dateA, dateB: the days on
     // which the leaf became 70 % and 100 % diseased (0: not yet).
     void GrowLesions(double dateA, double dateB, long double t);
-    // 2. Lesion area of the cohorts (those born after dateB do not count); kept in the
-    // day's record.
-    long double LesionArea(double dateB);
-    // 3. Resistance induced by the lesions of an incompatible race.
-    long double InducedResistanceArea() const;
-    // 4. Lesion type 1 for the cohorts born a week or more before the date.
+    // Lesion type 1 for the cohorts born LesionGrowth::MarkedAge days or more before
+    // the date.
     void MarkShape(double date);
-    // The day's sums over the cohorts (the lesions' part of the spore production, the
-    // lesions over 1 and 5 mm born before today) for Sporulate and Establish; the
-    // lesion update of the leaf forms them with the area, once a day.
-    void SumCohorts(double dateB);
-    // The daily lesion update of the leaf in one: growth, the lesion type when
-    // `sunny` (five-day sunshine of 30 hours), then area, induced resistance and the
-    // sums of SumCohorts in one walk over the cohorts.
+    // The day's walk over the cohorts: the lesion area (cohorts born after dateB do not
+    // count; kept in the day's record), the resistance induced by the lesions of an
+    // incompatible race, and the sums the day's sporulation and establishment read
+    // (the lesions' part of the spore production, the lesions over 1 and 5 mm born
+    // before today).
     struct TLesionSums {
         long double Area = 0;
         long double Induced = 0;
     };
+    TLesionSums SumLesions(double dateB);
+    // The daily lesion update of the leaf: growth, the lesion type when `sunny`
+    // (five-day sunshine of LesionGrowth::SunnyHours), then SumLesions.
     TLesionSums UpdateLesions(double date, double dateA, double dateB, long double t, bool sunny);
-    // 5. Spore production of the period (3..6).
-    void Sporulate(int period, long double wetness, long double tempResponse,
-                   long double lesionRatio, double date80);
-    // 6. What the population sends to a leaf at `distance` of remaining area `area`.
+    // What the population sends to a leaf at `distance` of remaining area `area`.
     long double DispersalAmount(int period, int distance, const TDispersalKernel& kernel,
                                 long double area) const;
-    // 7. Attachment from the same hill (the top leaf keeps TopLeafRetention of all it
+    // Attachment from the same hill (the top leaf keeps TopLeafRetention of all it
     // holds) and from other hills (`amount` released there).
     void AttachSelf(int period, bool reduced, long double amount);
     void AttachFromOutside(int period, int distance, long double amount,
                            const TDispersalKernel& kernel, long double area);
-    // 8. Release of the pool.
+    // Release of the pool.
     void Release(int period, long double fraction);
-    // 9. Rain, a dry period, a wet period.
+    // Rain, a dry period, a wet period.
     void WashOff(int period, long double factor);
     void Dry(int period, int dryCount);
     void ShiftWet();
-    // 10. Penetration of the spores wet for wetAge + 1 periods.
+    // Penetration of the spores wet for wetAge + 1 periods.
     void Penetrate(int wetAge, long double lesionIndex, long double control, long double tempIndex,
                    long double agingIndex, long double fertilizer, long double infectionProb,
                    long double maxPenetrationCoef, long double variation);
-    // 11. The day's new lesions.
+    // The day's new lesions.
     void Establish(long double leafArea, long double lesionRatio);
 
     // ---- Lesion counters and daily sums of a day record (0 outside) ----
@@ -207,7 +201,7 @@ private:
     };
     // The eight period counts of one kind (attached, produced, released, remaining,
     // outside) of a past day, for the dump.
-    using TPeriodArray = std::array<TDumpValue, 8>;
+    using TPeriodArray = std::array<TDumpValue, PeriodCount>;
     static constexpr std::size_t PeriodChunk = 32;  // arrays per block of the store
     static constexpr std::uint32_t PeriodKindShift = 27;
     static constexpr std::uint32_t PeriodNumberMask = (1u << PeriodKindShift) - 1;
@@ -225,7 +219,7 @@ private:
     long double& LengthOf(int v) { return lengths_[static_cast<std::size_t>(v - lengthLow_)]; }
     long double SporesPerLesion(int v) const;
     bool Final(int v, double dateA, double dateB) const;
-    void Walk(double dateB, TLesionSums& sums, bool keep, bool reuse);
+    void Walk(double dateB, TLesionSums& sums);
 
     // The members the daily steps read first, side by side.
     std::unique_ptr<TGermStore> own_;  // a population of its own

@@ -2,7 +2,7 @@
 
 TPeriodCounts TGermToday::Counts() const {
     TPeriodCounts counts;
-    for (std::size_t p = 0; p < 8; ++p) {
+    for (std::size_t p = 0; p < PeriodCount; ++p) {
         counts.Attached[p] = Periods[p].Attached;
         counts.Produced[p] = Periods[p].Produced;
         counts.Released[p] = Periods[p].Released;
@@ -16,7 +16,7 @@ void TGermColumn::Resize(std::size_t slots) {
     Germ.resize(slots, nullptr);
     State.resize(slots);
     Work.resize(slots);
-    Wet.resize(slots, std::array<long double, 8>{});
+    Wet.resize(slots, std::array<long double, PeriodCount>{});
     Today.resize(slots);
 }
 

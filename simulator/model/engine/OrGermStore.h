@@ -12,15 +12,17 @@
 #include <memory>
 #include <vector>
 
+#include "OrCoefficients.h"
+
 class TGerm;
 
 // The spore counts of the eight periods of one day of a population.
 struct TPeriodCounts {
-    std::array<long double, 8> Attached{};
-    std::array<long double, 8> Produced{};
-    std::array<long double, 8> Released{};
-    std::array<long double, 8> Remaining{};
-    std::array<long double, 8> Outside{};
+    std::array<long double, PeriodCount> Attached{};
+    std::array<long double, PeriodCount> Produced{};
+    std::array<long double, PeriodCount> Released{};
+    std::array<long double, PeriodCount> Remaining{};
+    std::array<long double, PeriodCount> Outside{};
 };
 
 // What a population carries from period to period.
@@ -36,11 +38,12 @@ struct TGermWork {
 
 // The population's state of the current day, set when its day begins.
 struct TGermDayState {
-    int Day = -1;              // record of the day; -1 when the day lies outside the records
-    int CountsDay = -1;        // the day whose counts TGermToday holds; -1 none
-    int Records = 0;           // the population's records, from its first day
-    double FirstDay = 0;       // that first day, whole
-    std::uint8_t WetHead = 0;  // Wet[(WetHead + k) % 8] holds the spores wet for k + 1 periods
+    int Day = -1;         // record of the day; -1 when the day lies outside the records
+    int CountsDay = -1;   // the day whose counts TGermToday holds; -1 none
+    int Records = 0;      // the population's records, from its first day
+    double FirstDay = 0;  // that first day, whole
+    std::uint8_t WetHead =
+        0;  // Wet[(WetHead + k) % PeriodCount] holds the spores wet for k + 1 periods
     bool Compatible = false;
     bool Receives = false;  // spores of other hills attach (the lesion length at the
                             // population's age is not 0)
@@ -66,7 +69,7 @@ struct TPeriodValues {
 
 // Written during the day, kept in the population's records when its day is over.
 struct TGermToday {
-    std::array<TPeriodValues, 8> Periods;
+    std::array<TPeriodValues, PeriodCount> Periods;
     long double DryAttached = 0;
     long double Established = 0;
     bool DryWritten = false;
@@ -79,7 +82,8 @@ struct TGermColumn {
     std::vector<TGerm*> Germ;  // nullptr: the leaf has no population in this column
     std::vector<TGermDayState> State;
     std::vector<TGermWork> Work;
-    std::vector<std::array<long double, 8>> Wet;  // wet spores by wet age (from WetHead on)
+    std::vector<std::array<long double, PeriodCount>>
+        Wet;  // wet spores by wet age (from WetHead on)
     std::vector<TGermToday> Today;
 
     void Resize(std::size_t slots);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
+#include <unordered_set>
 
 #include "OrDayWeather.h"
 #include "OrDispersal.h"
@@ -48,7 +50,7 @@ TLeaf::TLeaf(int leafNo, double startDate, long double startLeafAge, long double
       lineValue_(lineValue),
       startDate_(std::trunc(startDate)) {}
 
-// 1. The codes 101, 102 and 103 of the fungus-dynamics table; any other value is a
+// The codes 101, 102 and 103 of the fungus-dynamics table; any other value is a
 // percentage of the leaf area (a missing row reads -1).
 long double TLeaf::CalcAreaOf(std::int64_t dynamicsValue, long double leafArea,
                               long double areaRatio) {
@@ -122,7 +124,31 @@ std::uint8_t TLeaf::InfectionLeafHere() const {
     return static_cast<std::uint8_t>(static_cast<int>(std::trunc(startLeafAge_)) + 1);
 }
 
-// 2. A new population; the initial lesions need the leaf to exist on its current date.
+namespace {
+
+// The key of a list of races after one more (a 64-bit mix of the key and the value).
+std::uint64_t NextRaceKey(std::uint64_t key, std::uint64_t value) {
+    std::uint64_t z = key + 0x9E3779B97F4A7C15ULL + value * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+}  // namespace
+
+bool TLeaf::DistinctRaceNames() const {
+    if (distinctCount_ != GermCount()) {
+        std::unordered_set<std::string_view> names;
+        names.reserve(germs_.size());
+        distinct_ = true;
+        for (const auto& g : germs_)
+            if (!names.insert(g->RaceName()).second) distinct_ = false;
+        distinctCount_ = GermCount();
+    }
+    return distinct_;
+}
+
+// A new population; the initial lesions need the leaf to exist on its current date.
 bool TLeaf::AddGerm(const TRaceParams& race, long double count, long double initialLesions) {
     const int k = GermCount();
     store_.EnsureColumns(k + 1);
@@ -133,6 +159,8 @@ bool TLeaf::AddGerm(const TRaceParams& race, long double count, long double init
                                         k, firstLeafDay > 0 ? static_cast<int>(firstLeafDay) : 0);
     TGerm& added = *germ;
     germs_.push_back(std::move(germ));
+    nameKey_ = NextRaceKey(nameKey_, std::hash<std::string>{}(race.Name));
+    maskKey_ = NextRaceKey(maskKey_, static_cast<std::uint32_t>(race.Value));
     // The plant index and the leaf number are kept apart, so that plant 1 leaf 10 and
     // plant 11 leaf 0 do not share a file name.
     added.SetFilePrefix(filePrefix_ + "-" + std::to_string(leafNo_));
@@ -153,7 +181,7 @@ bool TLeaf::AddGerm(const TRaceParams& race, long double count, long double init
     return true;
 }
 
-// 3. Leaf age of the period, elongation stage and dates.
+// Leaf age of the period, elongation stage and dates.
 void TLeaf::SetLeafAge(int period, long double leafAge) {
     if (!Active(period)) return;
     TState& day = Today();
@@ -175,12 +203,12 @@ void TLeaf::SetLeafAge(int period, long double leafAge) {
     }
 }
 
-// 4. Once a day: lesion growth, lesion and induced areas, remaining area, ratio, the
+// Once a day: lesion growth, lesion and induced areas, remaining area, ratio, the
 // lesion type on sunny days, and the populations' sums of the day.
 void TLeaf::UpdateLesions(const TDayWeather& weather) {
     if (!IsActive() || germs_.empty()) return;
     const long double t = weather.DailyMeanTemperature;
-    const bool sunny = weather.SunshineSum5 >= 30;
+    const bool sunny = weather.SunshineSum5 >= LesionGrowth::SunnyHours;
     long double a = 0;
     long double induced = 0;
     for (std::size_t k = 0; k < germs_.size(); ++k) {
@@ -193,18 +221,19 @@ void TLeaf::UpdateLesions(const TDayWeather& weather) {
     TState& day = Today();
     lesionArea_ = a;
     day.LesionArea = a;
-    remainingArea_ = (calcArea_ - (a + induced) / 100) / env_->HorizontalDiffusion();
+    remainingArea_ =
+        (calcArea_ - (a + induced) / DiseasedArea::SquareMmPerCm2) / env_->HorizontalDiffusion();
     if (remainingArea_ < 0) remainingArea_ = 0;
     if (TDump* dump = TodayDump()) {
         dump->InducedArea = induced;
         dump->RemainingArea = remainingArea_;
     }
-    long double ratio = a / 100 / calcArea_;
-    if (ratio > 1.2L) ratio = 1.2L;
+    long double ratio = a / DiseasedArea::SquareMmPerCm2 / calcArea_;
+    if (ratio > DiseasedArea::MaxRatio) ratio = DiseasedArea::MaxRatio;
     day.LesionRatio = ratio;
-    if (ratio > 0.7L && infected70Date_ == 0) infected70Date_ = currentDate_;
-    if (ratio > 0.8L && infected80Date_ == 0) infected80Date_ = currentDate_;
-    if (ratio > 1.0L && infected100Date_ == 0) infected100Date_ = currentDate_;
+    if (ratio > DiseasedArea::Ratio70 && infected70Date_ == 0) infected70Date_ = currentDate_;
+    if (ratio > DiseasedArea::Ratio80 && infected80Date_ == 0) infected80Date_ = currentDate_;
+    if (ratio > DiseasedArea::Ratio100 && infected100Date_ == 0) infected100Date_ = currentDate_;
 }
 
 void TLeaf::AddControl(long double value) {
@@ -214,7 +243,7 @@ void TLeaf::AddControl(long double value) {
     if (day.Control > 1) day.Control = 1;
 }
 
-// 5. Susceptibility indices of the day.
+// Susceptibility indices of the day.
 void TLeaf::UpdateSusceptibility(long double agingFactor, long double temperatureFactor) {
     if (!IsActive()) return;
     TState& day = Today();
@@ -224,25 +253,21 @@ void TLeaf::UpdateSusceptibility(long double agingFactor, long double temperatur
         NormalCdfOf(0.001f, static_cast<float>((currentDate_ - agingBaseDate_ - d / 2) / (d / 8)));
     day.AgingIndex = agingFactor * (1 - static_cast<long double>(phi));
     if (day.AgingIndex < 0) day.AgingIndex = 0;
-    day.LesionIndex = NormalCdfOf(0.001f, static_cast<float>((0.65L - day.LesionRatio) / 0.0428L));
+    day.LesionIndex =
+        NormalCdfOf(0.001f, static_cast<float>((Susceptibility::LesionCentre - day.LesionRatio) /
+                                               Susceptibility::LesionSpread));
 }
 
-// 6. Spore production at night, on days after the leaf has begun to elongate.
+// Spore production at night, on days after the leaf has begun to elongate.
 void TLeaf::Sporulate(const TDayWeather& weather, int period) {
-    if (!Active(period) || period < 3 || period > 6) return;
+    if (!Active(period) || !GermSteps::SporulationPeriod(period)) return;
     TState& day = Today();
     if (day.Stage == 0) return;
-    const long double wetness = weather.WetnessCodeSum;
-    const long double p = (period == 4 || period == 5) ? 0.35L : 0.15L;
-    const long double h = wetness >= 1 ? 1.0L : 0.001L;
     const long double factor =
-        weather.TemperatureResponse[static_cast<std::size_t>(period)] * p * h;
-    long double crowding = 1;
-    if (day.LesionRatio > 0.8L) {
-        double n = std::trunc(currentDate_) - std::trunc(infected80Date_);
-        if (n > 15) n = 15;
-        crowding = std::pow(2.0L, -static_cast<long double>(n));
-    }
+        GermSteps::SporulationFactor(period, weather.WetnessCodeSum,
+                                     weather.TemperatureResponse[static_cast<std::size_t>(period)]);
+    const long double crowding =
+        GermSteps::CrowdingFactor(day.LesionRatio, currentDate_, infected80Date_);
     const std::size_t s = static_cast<std::size_t>(slot_);
     for (std::size_t k = 0; k < germs_.size(); ++k)
         GermSteps::Sporulate(Column(k), s, period, factor, crowding);
@@ -254,7 +279,7 @@ void TLeaf::Sporulate(const TDayWeather& weather, int period) {
     }
 }
 
-// 7. Spores of this leaf's populations towards one leaf of the same hill.
+// Spores of this leaf's populations towards one leaf of the same hill.
 void TLeaf::DisperseTo(int period, int sourceIndex, int targetIndex, const TDispersalKernel& kernel,
                        TLeaf& target, bool isTopTarget) {
     if (!Active(period)) return;
@@ -267,7 +292,7 @@ void TLeaf::DisperseTo(int period, int sourceIndex, int targetIndex, const TDisp
     }
 }
 
-// 7. Spores from a leaf of the same hill; a race new to the leaf founds a population
+// Spores from a leaf of the same hill; a race new to the leaf founds a population
 // and its spores are not attached in that period.
 void TLeaf::ReceiveSpores(int period, const TGerm& source, bool reduced, long double amount) {
     if (!Active(period)) return;
@@ -279,7 +304,7 @@ void TLeaf::ReceiveSpores(int period, const TGerm& source, bool reduced, long do
     TRaceParams race = source.Race();
     race.InfectionDate = currentDate_;
     race.InfectionLeaf = InfectionLeafHere();
-    AddGerm(race, reduced ? amount * TopLeafRetention : amount, 0);
+    AddGerm(race, GermSteps::FoundingCount(amount, reduced), 0);
 }
 
 void TLeaf::SumAttached(int period) {
@@ -292,7 +317,7 @@ void TLeaf::SumAttached(int period) {
     dump->Attached[static_cast<std::size_t>(period)] = sum;
 }
 
-// 8. Spores released on another hill; the population is found by race mask.
+// Spores released on another hill; the population is found by race mask.
 void TLeaf::ReceiveOutsideSpores(int period, int sourceLeafNo, const TGerm& source,
                                  const TDispersalKernel& kernel, long double amount) {
     if (!Active(period)) return;
@@ -359,14 +384,14 @@ void TLeaf::ShiftWet() {
     for (std::size_t k = 0; k < germs_.size(); ++k) GermSteps::ShiftWet(Column(k), s);
 }
 
-// 9. Penetration of the spores wet for wetAge + 1 periods.
+// Penetration of the spores wet for wetAge + 1 periods.
 void TLeaf::Penetrate(int wetAge, long double infectionProb, long double maxPenetrationCoef,
                       long double variation) {
     if (!IsActive()) return;
     const TState& day = Today();
     const std::size_t s = static_cast<std::size_t>(slot_);
     TDump* dump = TodayDump();
-    const bool age = wetAge >= 0 && wetAge <= 7;
+    const bool age = IsPeriod(wetAge);
     long double sum = 0;
     for (std::size_t k = 0; k < germs_.size(); ++k) {
         TGermColumn& c = Column(k);
@@ -412,55 +437,53 @@ std::string TLeaf::DumpFileName() const {
 }
 
 void TLeaf::SaveDump() const {
-    using namespace OrEngineText;
-    // the file's text gathered line by line in a buffer each thread keeps
-    thread_local std::string bytes;
-    bytes.clear();
-    const std::string path = DumpFileName();
-    std::size_t number = 0;
-    AddResultLine(bytes, path, ++number, LeafHeader);
-    std::string line;
-    AddItem(line, FormatFloat("0.00", startLeafAge_));
-    AddItem(line, FormatFloat("0.000000", leafArea_));
-    AddItem(line, DateText(endDate_));
-    AddItem(line, IntText(dayCount_));
-    AddItem(line, DateText(halfElongationDate_));
-    AddItem(line, DateText(fullElongationDate_));
-    AddItem(line, DateText(infected70Date_));
-    AddItem(line, DateText(infected80Date_));
-    AddItem(line, DateText(infected100Date_));
-    AddItem(line, IntText(RecordCount()));
-    AddItem(line, IntText(GermCount()));
-    AddItem(line, FormatFloat("0.0", areaRatio_));
-    AddNum(line, calcArea_);
-    line += states_.empty() ? std::string("1899/12/31") : DateText(startDate_);
-    line += ",:";
-    AddResultLine(bytes, path, ++number, line);
-    AddResultLine(bytes, path, ++number, LeafRecordHeader);
-    for (int i = 0; i < RecordCount(); ++i) {
-        const TLeafDay rec = GetDay(i);
-        line.clear();
-        AddItem(line, DateText(rec.Date));
-        AddItem(line, IntText(rec.Stage));
-        AddNum(line, rec.LesionArea);
-        AddNum(line, rec.LesionRatio);
-        AddNum(line, rec.RemainingArea);
-        AddNum(line, rec.InducedArea);
-        AddNum(line, rec.Control);
-        AddNum(line, rec.LesionIndex);
-        AddNum(line, rec.AgingIndex);
-        AddNum(line, rec.TempIndex);
-        AddNum(line, rec.InfectableArea);
-        AddNum(line, rec.DryAttached);
-        AddNum(line, rec.Established);
-        AddItems(line, rec.LeafAge);
-        AddItems(line, rec.Conidia);
-        AddItems(line, rec.Attached);
-        AddItems(line, rec.ReleasedSpores);
-        AddItems(line, rec.Remaining);
-        line += ":";
-        AddResultLine(bytes, path, ++number, line);
+    {
+        // the numbers written straight into the file's bytes (the thread's buffer: the
+        // populations' files follow once this one is written)
+        OrEngineText::TResultText text(DumpFileName());
+        text.Line(OrEngineText::LeafHeader);
+        text.Item(FormatFloat("0.00", startLeafAge_));
+        text.Item(FormatFloat("0.000000", leafArea_));
+        text.Date(endDate_);
+        text.Int(dayCount_);
+        text.Date(halfElongationDate_);
+        text.Date(fullElongationDate_);
+        text.Date(infected70Date_);
+        text.Date(infected80Date_);
+        text.Date(infected100Date_);
+        text.Int(RecordCount());
+        text.Int(GermCount());
+        text.Item(FormatFloat("0.0", areaRatio_));
+        text.Num(calcArea_);
+        if (states_.empty())
+            text.Item("1899/12/31");
+        else
+            text.Date(startDate_);
+        text.EndLine(":");
+        text.Line(OrEngineText::LeafRecordHeader);
+        for (int i = 0; i < RecordCount(); ++i) {
+            const TLeafDay rec = GetDay(i);
+            text.Date(rec.Date);
+            text.Int(rec.Stage);
+            text.Num(rec.LesionArea);
+            text.Num(rec.LesionRatio);
+            text.Num(rec.RemainingArea);
+            text.Num(rec.InducedArea);
+            text.Num(rec.Control);
+            text.Num(rec.LesionIndex);
+            text.Num(rec.AgingIndex);
+            text.Num(rec.TempIndex);
+            text.Num(rec.InfectableArea);
+            text.Num(rec.DryAttached);
+            text.Num(rec.Established);
+            text.Nums(rec.LeafAge);
+            text.Nums(rec.Conidia);
+            text.Nums(rec.Attached);
+            text.Nums(rec.ReleasedSpores);
+            text.Nums(rec.Remaining);
+            text.EndLine(":");
+        }
+        text.Write();
     }
-    WriteBytesBuffered(path, bytes);
     for (const auto& germ : germs_) germ->SaveDump();
 }

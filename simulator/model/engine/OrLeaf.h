@@ -31,11 +31,11 @@ struct TLeafDump {
     long double InfectableArea = 0;
     long double DryAttached = 0;
     long double Established = 0;
-    std::array<long double, 8> LeafAge{};
-    std::array<long double, 8> Attached{};
-    std::array<long double, 8> Conidia{};
-    std::array<long double, 8> ReleasedSpores{};
-    std::array<long double, 8> Remaining{};
+    std::array<long double, PeriodCount> LeafAge{};
+    std::array<long double, PeriodCount> Attached{};
+    std::array<long double, PeriodCount> Conidia{};
+    std::array<long double, PeriodCount> ReleasedSpores{};
+    std::array<long double, PeriodCount> Remaining{};
 };
 
 // A day of the leaf as the dump and the tests read it: the day's state and, with
@@ -84,6 +84,14 @@ public:
     TGerm* Germ(int index) const;
     int IndexOfGerm(const std::string& raceName) const;  // first of the name, -1 none
     int IndexOfMask(std::int32_t raceValue) const;       // first of the mask, -1 none
+    // Keys of the races of the populations in their order, one of the names and one of
+    // the masks (kept as the populations are added): two leaves with the same count and
+    // key carry the same races in the same order.
+    std::uint64_t NameKey() const { return nameKey_; }
+    std::uint64_t MaskKey() const { return maskKey_; }
+    // No two populations of the leaf have the same race name (worked out again only
+    // after a population was added; not while other threads add to the leaf).
+    bool DistinctRaceNames() const;
     // A new population of the race with `count` founding spores; the initial lesions
     // need the leaf to exist on its current date.
     bool AddGerm(const TRaceParams& race, long double count, long double initialLesions);
@@ -148,7 +156,7 @@ private:
     using TState = TLeafState;
     using TDump = TLeafDump;
 
-    bool Active(int period) const { return IsActive() && period >= 0 && period <= 7; }
+    bool Active(int period) const { return IsActive() && IsPeriod(period); }
     TState& Today() { return states_[static_cast<std::size_t>(dayIndex_)]; }
     const TState& Today() const { return states_[static_cast<std::size_t>(dayIndex_)]; }
     // the day's dump values, nullptr without dumps
@@ -162,6 +170,10 @@ private:
     TGermStore& store_;
     int slot_;
     std::vector<std::unique_ptr<TGerm>> germs_;
+    std::uint64_t nameKey_ = 0;
+    std::uint64_t maskKey_ = 0;
+    mutable int distinctCount_ = -1;  // populations when DistinctRaceNames was worked out
+    mutable bool distinct_ = true;
     std::vector<TState> states_;
     std::vector<TDump> dumps_;
     const TEnvParams* env_ = nullptr;

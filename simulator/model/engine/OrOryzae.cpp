@@ -12,6 +12,7 @@
 #include "OrGrowPa.h"
 #include "OrNormalCdf.h"
 #include "WynError.h"
+#include "WynFormat.h"
 #include "WynText.h"
 
 void THillSpores::Clear(int columns, int leaves) {
@@ -79,7 +80,7 @@ TOryzaeDay TOryzae::GetDayRecord(int index) const {
 
 void TOryzae::AddLeaf(int number, double date, long double startAge, long double area) {
     const int slot =
-        firstSlot_ >= 0 && number < TGrowParams::MaxLeaves ? firstSlot_ + number : store_.AddSlot();
+        firstSlot_ >= 0 && number < LeafPositions ? firstSlot_ + number : store_.AddSlot();
     auto leaf =
         std::make_unique<TLeaf>(store_, slot, number, date, startAge, area, lineValue_, areaRatio_,
                                 TLeaf::CalcAreaOf(dynamicsValue_, area, areaRatio_));
@@ -110,12 +111,14 @@ void TOryzae::BuildLeaves(const std::vector<TDayWeather>& days) {
         SetDate(date);
         const TDayWeather& weather = days[static_cast<std::size_t>(d)];
         long long newAge = 0;
-        for (int p = 0; p < 8; ++p) {
+        for (int p = 0; p < PeriodCount; ++p) {
             const long double t = weather.Temperature[static_cast<std::size_t>(p)];
             const int cls = t < 16 ? 0 : t < 18 ? 1 : t < 20 ? 2 : t < 25 ? 3 : 4;
             const long long oldAge = static_cast<long long>(std::trunc(age));
-            age = age + static_cast<long double>(grow_->GrowthCoefficient(cls)) / interval_ / 8 +
-                  0.0001L;
+            age =
+                age +
+                static_cast<long double>(grow_->GrowthCoefficient(cls)) / interval_ / PeriodCount +
+                0.0001L;
             LeafAt(LeafCount() - 1).SetLeafAge(p, age);
             newAge = static_cast<long long>(std::trunc(age));
             if (newAge <= oldAge) continue;
@@ -158,23 +161,13 @@ bool TOryzae::Uniform(double date, int top, bool masks) const {
         if (d < 0 || d >= leaf.RecordCount()) continue;
         if (reference == nullptr) {
             reference = &leaf;
-            const int n = leaf.GermCount();
-            for (int a = 0; a < n; ++a)
-                for (int b = a + 1; b < n; ++b) {
-                    const TGerm& ga = *leaf.Germ(a);
-                    const TGerm& gb = *leaf.Germ(b);
-                    if (ga.RaceName() == gb.RaceName()) return false;
-                    if (masks && ga.RaceValue() == gb.RaceValue()) return false;
-                }
+            if (!leaf.DistinctRaceNames()) return false;
             continue;
         }
-        if (leaf.GermCount() != reference->GermCount()) return false;
-        for (int k = 0; k < leaf.GermCount(); ++k) {
-            const TGerm& g = *leaf.Germ(k);
-            const TGerm& r = *reference->Germ(k);
-            if (g.RaceName() != r.RaceName()) return false;
-            if (masks && g.RaceValue() != r.RaceValue()) return false;
-        }
+        // the same races in the same order, by their keys
+        if (leaf.GermCount() != reference->GermCount() || leaf.NameKey() != reference->NameKey())
+            return false;
+        if (masks && leaf.MaskKey() != reference->MaskKey()) return false;
     }
     return true;
 }
@@ -225,7 +218,7 @@ void TOryzae::PeriodSpores(const TDayWeather& day, int period, const TDispersalK
                            bool uniform) {
     const int top = Top();
     for (int i = 0; i <= top; ++i) LeafAt(i).Sporulate(day, period);
-    if (top >= 0 && period >= 0 && period <= 7 && (uniform || Uniform(currentDate_, top, false)))
+    if (top >= 0 && IsPeriod(period) && (uniform || Uniform(currentDate_, top, false)))
         SpreadPositional(period, kernel);
     else
         SpreadGeneral(period, kernel);
@@ -260,6 +253,29 @@ void TOryzae::SpreadPositional(int period, const TDispersalKernel& kernel) {
     attached_.resize(races);
     rates_.resize(races);
     targets_.resize(races);
+    // What reaches each leaf position from all senders: the distance factor is a power,
+    // B^(-d e) = r^d, so the sums over the senders below and above a position follow
+    // from their neighbour's (one pass upwards, one downwards) instead of every pair.
+    const long double r = kernel.Distance(1);
+    reach_.assign(n * races, 0);
+    above_.assign(races, 0);
+    for (std::size_t a = 0, p = 0; p < n; ++p) {
+        const bool sends = a < m && static_cast<std::size_t>(active_[a]) == p;
+        long double* here = reach_.data() + p * races;
+        const long double* below = p > 0 ? here - races : nullptr;
+        for (std::size_t k = 0; k < races; ++k)
+            here[k] = (below ? below[k] * r : 0.0L) + (sends ? factors_[a * races + k] : 0.0L);
+        if (sends) ++a;
+    }
+    for (std::size_t p = n, a = m; p-- > 0;) {
+        long double* here = reach_.data() + p * races;
+        const bool sends = a > 0 && static_cast<std::size_t>(active_[a - 1]) == p;
+        for (std::size_t k = 0; k < races; ++k) {
+            here[k] = here[k] + above_[k];
+            above_[k] = (above_[k] + (sends ? factors_[(a - 1) * races + k] : 0.0L)) * r;
+        }
+        if (sends) --a;
+    }
     for (std::size_t b = 0; b < m; ++b) {
         const std::size_t i = static_cast<std::size_t>(active_[b]);
         const TLeaf& target = *leaves_[i];
@@ -272,21 +288,24 @@ void TOryzae::SpreadPositional(int period, const TDispersalKernel& kernel) {
             attached_[k] = c.Work[s].Attached;
             rates_[k] = c.State[s].DistributionSelf;
         }
-        // Sender after sender, each population's series as AttachSelfSeries forms it
-        // (the amounts by the dispersal kernel's Amount); the populations side by side
-        // (those not active today are left as they are below).
-        for (std::size_t a = 0; a < m; ++a) {
-            const std::size_t j = static_cast<std::size_t>(active_[a]);
-            const long double distance = kernel.Distance(static_cast<int>(i > j ? i - j : j - i));
-            const long double* f = factors_.data() + a * races;
-            for (std::size_t k = 0; k < races; ++k) {
-                const long double factor = f[k];
-                if (factor != 0) {
-                    const long double amount = area * (factor * distance);
-                    if (amount != 0) attached_[k] = attached_[k] + amount * rates_[k];
-                }
-                if (reduced) attached_[k] = attached_[k] * TopLeafRetention;
+        if (reduced) {
+            // The top leaf keeps its share after every sender: sender after sender, each
+            // population's series as AttachSelfSeries forms it; the populations side by
+            // side (those not active today are left as they are below).
+            for (std::size_t a = 0; a < m; ++a) {
+                const std::size_t j = static_cast<std::size_t>(active_[a]);
+                const int distance = static_cast<int>(i > j ? i - j : j - i);
+                const long double* f = factors_.data() + a * races;
+                for (std::size_t k = 0; k < races; ++k)
+                    attached_[k] = GermSteps::AttachedAfter(
+                        attached_[k], kernel.Amount(area, f[k], distance), rates_[k], true);
             }
+        } else {
+            // every other leaf: all senders at once
+            const long double* sum = reach_.data() + i * races;
+            for (std::size_t k = 0; k < races; ++k)
+                attached_[k] =
+                    GermSteps::AttachedAfter(attached_[k], area * sum[k], rates_[k], false);
         }
         for (std::size_t k = 0; k < races; ++k) {
             if (!targets_[k]) continue;
@@ -370,11 +389,11 @@ void TOryzae::PeriodWetness(const TDayWeather& day, int period) {
         return;
     }
     dryCount_ = 0;
-    wetCount_ = std::min(wetCount_ + 1, 8);
+    wetCount_ = std::min(wetCount_ + 1, PeriodCount);
     wetCodeSum_ += code;
     for (int i = 0; i < LeafCount(); ++i) LeafAt(i).ShiftWet();
     const long double t = day.Temperature[static_cast<std::size_t>(period)];
-    for (int k = 7; k >= 1; --k)
+    for (int k = LastPeriod; k >= 1; --k)
         wetTempSums_[static_cast<std::size_t>(k)] =
             t + wetTempSums_[static_cast<std::size_t>(k - 1)];
     wetTempSums_[0] = t;
@@ -388,30 +407,35 @@ float Cdf(float eps, long double z) { return NormalCdfOf(eps, static_cast<float>
 // The infection model of a wet run of WetCount periods.
 void TOryzae::ComputePenetration(const TDayWeather& day) {
     const int n = wetCount_;
-    // 1. Share of the spores completing infection between 3i and 3(i+1) hours.
+    using namespace Penetration;
+    // Share of the spores completing infection between 3i and 3(i+1) hours.
     long double tm = 0;
     for (int i = 1; i <= n - 1; ++i) {
         tm = wetTempSums_[static_cast<std::size_t>(i)] / (i + 1);
-        const long double need = 0.054L * (tm - 24.2L) * (tm - 24.2L) + 12.4L;
-        long double prob = Cdf(0.0001f, (3 * (i + 1) - need) / 2.85L);
-        if (i > 1) prob = prob - Cdf(0.0001f, (3 * i - need) / 2.85L);
+        const long double need =
+            NeedCurvature * (tm - NeedOptimum) * (tm - NeedOptimum) + NeedMinimum;
+        long double prob = Cdf(0.0001f, (PeriodHours * (i + 1) - need) / NeedSpread);
+        if (i > 1) prob = prob - Cdf(0.0001f, (PeriodHours * i - need) / NeedSpread);
         infectionProb_[static_cast<std::size_t>(i)] = prob;
     }
-    // 2. The maximum penetration coefficient, from the mean temperature step 1 ended with.
+    // The maximum penetration coefficient, from the mean temperature of the whole run
+    // (the one the infection shares ended with).
     for (int i = 1; i <= n - 1; ++i) {
-        long double c = 0.0592L * (16.9L - 0.139L * (tm - 23.8L) * (tm - 23.8L));
+        long double c = MaxCoefScale * (MaxCoefBase - MaxCoefCurvature * (tm - MaxCoefOptimum) *
+                                                          (tm - MaxCoefOptimum));
         if (c < 0) c = 0;
         if (c > 1) c = 1;
         maxPenetrationCoef_[static_cast<std::size_t>(i)] = c;
     }
     if (dayIndex_ < 0 || dayIndex_ >= static_cast<int>(records_.size())) return;
     TOryzaeDay& today = records_[static_cast<std::size_t>(dayIndex_)];
-    // 3. Variation by the wetness of the run.
-    today.Variation = static_cast<long double>(wetCodeSum_) / wetCount_ < 2 ? 0.1L : 1.0L;
+    // Variation by the wetness of the run.
+    today.Variation =
+        static_cast<long double>(wetCodeSum_) / wetCount_ < HeavyCodes ? LightVariation : 1.0L;
     const int top = Top();
-    // 4. Aging.
+    // Aging of the leaves, from the sunshine.
     long double agingFactor;
-    if (dayIndex_ < 9) {
+    if (dayIndex_ < Aging::FirstDays) {
         for (int i = 0; i <= top; ++i) {
             TLeaf& leaf = LeafAt(i);
             leaf.SetAgingBaseDate(leaf.HalfElongationDate());
@@ -420,7 +444,8 @@ void TOryzae::ComputePenetration(const TDayWeather& day) {
     } else {
         const long double s9 = day.LaggedSunshineMean;
         const long double s3 = day.SunshineMean3;
-        long double m = 5 * static_cast<long double>(Cdf(0.01f, (3 - s9) * 7 / 6));
+        long double m =
+            Aging::MaxDelay * static_cast<long double>(Cdf(0.01f, (Aging::Dull - s9) * 7 / 6));
         if (top >= 0) {
             TLeaf& leaf = LeafAt(top);
             leaf.SetAgingBaseDate(leaf.HalfElongationDate());
@@ -430,11 +455,12 @@ void TOryzae::ComputePenetration(const TDayWeather& day) {
                 TLeaf& leaf = LeafAt(i);
                 leaf.SetAgingBaseDate(static_cast<double>(leaf.HalfElongationDate() + m));
             }
-        m = m / 5;
-        if (s9 > 6) {
-            const long double a = Cdf(0.01f, (s9 - 9) * 7 / 6);
+        m = m / Aging::MaxDelay;
+        if (s9 > Aging::Sunny) {
+            const long double a = Cdf(0.01f, (s9 - Aging::Bright) * 7 / 6);
             if (a > 0) {
-                const long double b = a * static_cast<long double>(Cdf(0.01f, (s3 - 9) * 7 / 6));
+                const long double b =
+                    a * static_cast<long double>(Cdf(0.01f, (s3 - Aging::Bright) * 7 / 6));
                 for (int i = 0; i <= top; ++i) {
                     TLeaf& leaf = LeafAt(i);
                     leaf.SetAgingBaseDate(static_cast<double>(leaf.HalfElongationDate() - b));
@@ -442,24 +468,27 @@ void TOryzae::ComputePenetration(const TDayWeather& day) {
             }
             agingFactor = 1;
         } else {
-            agingFactor = 0.8L + 0.2L * m * static_cast<long double>(Cdf(0.01f, (s3 - 3) * 7 / 6));
+            agingFactor = Aging::DullFactor +
+                          Aging::SunFactor * m *
+                              static_cast<long double>(Cdf(0.01f, (s3 - Aging::Dull) * 7 / 6));
         }
     }
-    // 5. Temperature index, from the mean temperatures the day's weather holds.
-    const long double q = Cdf(0.001f, (19 - day.IndexMeanBefore) * 7 / 2);
+    // Temperature index, from the mean temperatures the day's weather holds.
+    using namespace TemperatureIndex;
+    const long double q = Cdf(0.001f, (CoolBefore - day.IndexMeanBefore) * 7 / 2);
     long double u;
-    if (dayIndex_ < 5)
+    if (dayIndex_ < FirstDays)
         u = 1;
     else
-        u = Cdf(0.001f, (22 - day.IndexMeanAfter) * 7 / 8);
+        u = Cdf(0.001f, (WarmAfter - day.IndexMeanAfter) * 7 / 8);
     long double tempIndex;
     if (u >= 0.5L) {
-        tempIndex = 0.7L - 0.7L * u * q;
-        if (tempIndex < 0.01L) tempIndex = 0.01L;
+        tempIndex = Base - Fall * u * q;
+        if (tempIndex < Min) tempIndex = Min;
     } else {
-        tempIndex = 0.7L + 0.6L * (0.5L - u) * q;
+        tempIndex = Base + Rise * (0.5L - u) * q;
     }
-    // 6. Susceptibility and penetration on every active leaf.
+    // Susceptibility and penetration on every active leaf.
     for (int j = 0; j <= top; ++j) {
         TLeaf& leaf = LeafAt(j);
         leaf.UpdateSusceptibility(agingFactor, tempIndex);
@@ -481,8 +510,66 @@ void TOryzae::EndDay() {
     }
 }
 
+void TOryzae::CheckDay(int d) const {
+    if (d < 0 || d >= static_cast<int>(records_.size())) return;
+    const double date = startDate_ + d;
+    // The texts of the message are formed only for a value that is not finite: `where`
+    // gives the place.
+    auto check = [&](long double value, const char* quantity, auto&& where) {
+        if (std::isfinite(value)) return;
+        throw EWynError(Format(
+            "%s の%sが数値でない値 %s になったため計算を中止しました（同質遺伝子系統 %s の株%s）",
+            {OrEngineText::DateText(date), quantity, OrEngineText::Num(value), lineName_,
+             std::string(where())}));
+    };
+    auto plantItself = [] { return std::string(); };
+    auto periods = [&](const std::array<long double, PeriodCount>& values, const char* quantity) {
+        for (int p = 0; p < PeriodCount; ++p) {
+            const long double v = values[static_cast<std::size_t>(p)];
+            if (!std::isfinite(v))
+                check(v, Format("%s(%d時)", {quantity, (3 * p + 12) % 24}).c_str(), plantItself);
+        }
+    };
+    const TOryzaeDay& plant = records_[static_cast<std::size_t>(d)];
+    check(plant.Variation, "侵入率変動係数", plantItself);
+    periods(plant.PenetrationRate, "侵入定着率");
+    periods(plant.MaxPenetrationCoef, "最高侵入率係数");
+    periods(plant.PenetrationRatio, "侵入率比");
+    for (const auto& leafPtr : leaves_) {
+        const TLeaf& leaf = *leafPtr;
+        const int li = leaf.DayIndexOf(date);
+        if (li < 0 || li >= leaf.RecordCount()) continue;
+        auto onLeaf = [&] { return Format("、葉 %d", {leaf.LeafNo()}); };
+        const TLeafDay day = leaf.GetDay(li);
+        check(day.LesionArea, "病斑面積", onLeaf);
+        check(day.LesionRatio, "病斑占有面積", onLeaf);
+        check(day.Control, "防除能力", onLeaf);
+        check(day.LesionIndex, "感受性指数(病斑)", onLeaf);
+        check(day.AgingIndex, "感受性指数(老熟)", onLeaf);
+        check(day.TempIndex, "感受性指数(気温)", onLeaf);
+        check(leaf.RemainingArea(), "残存葉面積", onLeaf);
+        for (int k = 0; k < leaf.GermCount(); ++k) {
+            const TGerm& germ = *leaf.Germ(k);
+            const int gi = germ.DayIndexOf(date);
+            if (gi < 0) continue;
+            auto onGerm = [&] { return onLeaf() + "、菌レース " + germ.RaceName(); };
+            const TGermDay g = germ.GetDay(gi);
+            check(g.Cohort, "潜伏中の病斑数", onGerm);
+            check(g.Established, "侵入定着した胞子数", onGerm);
+            check(g.LesionArea, "病斑面積", onGerm);
+            check(g.Lesions1mm, "1mm病斑", onGerm);
+            check(g.Lesions5mm, "5mm病斑", onGerm);
+            check(g.DryAttached, "乾燥付着分生胞子数", onGerm);
+            check(germ.AttachedToday(gi), "付着分生胞子数", onGerm);
+            check(germ.ProducedToday(gi), "分生胞子数", onGerm);
+            check(germ.ReleasedToday(gi), "離脱分生胞子数", onGerm);
+            check(germ.OutsideToday(gi), "外部からの付着分生胞子数", onGerm);
+        }
+    }
+}
+
 long double TOryzae::PeriodRatio(int dayIndex, int index) const {
-    if (index < 0 || index > 7) return 0;
+    if (!IsPeriod(index)) return 0;
     if (dayIndex < 0 || dayIndex >= static_cast<int>(records_.size())) return 0;
     return records_[static_cast<std::size_t>(dayIndex)]
         .PenetrationRatio[static_cast<std::size_t>(index)];
@@ -497,47 +584,42 @@ std::string TOryzae::RatioFileName() const {
 }
 
 void TOryzae::WriteResults(bool dumps) const {
-    using namespace OrEngineText;
-    std::vector<std::string> lines;
-    lines.emplace_back(PlantHeader1);
-    std::string line;
-    AddItem(line, DateText(startDate_));
-    AddItem(line, DateText(endDate_));
-    AddItem(line, IntText(days_));
-    AddItem(line, IntText(topLeaf_));
-    AddItem(line, QuoteItem(lineName_));
-    AddItem(line, IntText(lineValue_));
-    AddItem(line, IntText(static_cast<long long>(records_.size())));
-    AddItem(line, IntText(LeafCount()));
-    line += ":";
-    lines.push_back(line);
-    lines.emplace_back(PlantHeader3);
-    for (const TOryzaeDay& rec : records_) {
-        line.clear();
-        AddItem(line, DateText(rec.Date));
-        AddNum(line, rec.Variation);
-        AddItems(line, rec.PenetrationRate);
-        AddItems(line, rec.MaxPenetrationCoef);
-        AddItems(line, rec.PenetrationRatio);
-        line += ":";
-        lines.push_back(line);
+    {
+        OrEngineText::TResultText text(PlantFileName());
+        text.Line(OrEngineText::PlantHeader1);
+        text.Date(startDate_);
+        text.Date(endDate_);
+        text.Int(days_);
+        text.Int(topLeaf_);
+        text.Item(QuoteItem(lineName_));
+        text.Int(lineValue_);
+        text.Int(static_cast<long long>(records_.size()));
+        text.Int(LeafCount());
+        text.EndLine(":");
+        text.Line(OrEngineText::PlantHeader3);
+        for (const TOryzaeDay& rec : records_) {
+            text.Date(rec.Date);
+            text.Num(rec.Variation);
+            text.Nums(rec.PenetrationRate);
+            text.Nums(rec.MaxPenetrationCoef);
+            text.Nums(rec.PenetrationRatio);
+            text.EndLine(":");
+        }
+        text.Write();
     }
-    OrEngineText::WriteResultLines(PlantFileName(), lines);
-
-    lines.clear();
-    lines.emplace_back(RatioHeader);
-    for (const TOryzaeDay& rec : records_) {
-        line.clear();
-        AddItem(line, DateText(rec.Date));
-        long double sum = 0;
-        for (long double v : rec.PenetrationRatio) sum += v;
-        AddNum(line, sum);
-        AddItems(line, rec.PenetrationRatio);
-        line += ":";
-        lines.push_back(line);
+    {
+        OrEngineText::TResultText text(RatioFileName());
+        text.Line(OrEngineText::RatioHeader);
+        for (const TOryzaeDay& rec : records_) {
+            text.Date(rec.Date);
+            long double sum = 0;
+            for (long double v : rec.PenetrationRatio) sum += v;
+            text.Num(sum);
+            text.Nums(rec.PenetrationRatio);
+            text.EndLine(":");
+        }
+        text.Write();
     }
-    OrEngineText::WriteResultLines(RatioFileName(), lines);
-
     if (!dumps) return;
     for (const auto& leaf : leaves_) leaf->SaveDump();
 }

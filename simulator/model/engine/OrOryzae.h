@@ -20,9 +20,9 @@ struct TDayWeather;
 struct TOryzaeDay {
     double Date = 0;
     long double Variation = 0;
-    std::array<long double, 8> PenetrationRate{};
-    std::array<long double, 8> MaxPenetrationCoef{};
-    std::array<long double, 8> PenetrationRatio{};
+    std::array<long double, PeriodCount> PenetrationRate{};
+    std::array<long double, PeriodCount> MaxPenetrationCoef{};
+    std::array<long double, PeriodCount> PenetrationRatio{};
 };
 
 // What the leaves of a hill send towards the other hills in one period, by the
@@ -55,7 +55,7 @@ public:
     // Whether the leaves and populations keep what only the dumps show.
     void SetKeepPeriods(bool keep) { keepPeriods_ = keep; }
     // The slots of the leaves in the store: from `first` on, one per leaf number
-    // (TGrowParams::MaxLeaves of them); without, each leaf adds its slot.
+    // (LeafPositions of them); without, each leaf adds its slot.
     void SetSlots(int first) { firstSlot_ = first; }
 
     int DayIndexOf(double date) const;
@@ -76,9 +76,9 @@ public:
     // The youngest leaf half elongated by the date (0 when none is).
     int TopLeafOn(double date) const;
     // The active leaves on the date (leaves 0..TopLeafOn(date) with a day record) carry
-    // populations of the same races in the same order, with distinct names and, with
-    // `masks`, distinct race masks: spores then go from population k of one leaf to
-    // population k of another, and no population is founded.
+    // populations of the same races (distinct names and, with `masks`, the same masks) in
+    // the same order: spores then go from population k of one leaf to population k of
+    // another, and no population is founded.
     bool UniformOn(double date, bool masks) const;
     // The first active leaf on the date, nullptr when none is.
     const TLeaf* FirstActiveLeafOn(double date) const;
@@ -102,6 +102,10 @@ public:
     void PeriodWetness(const TDayWeather& day, int period);
     void ComputePenetration(const TDayWeather& day);
     void EndDay();
+    // Raises, naming the quantity, the plant (its line), the leaf and the race where
+    // it is theirs, and the day, when a value of day d's records (of the plant, its
+    // leaves and their populations) is not a finite number.
+    void CheckDay(int d) const;
     long double PeriodRatio(int dayIndex, int index) const;
 
     // "<ResultDir><Index>TOryzae.CSV", "<ResultDir>侵入率比<Index>.CSV"
@@ -164,12 +168,14 @@ private:
     std::int32_t dryCount_ = 0;
     std::int32_t wetCount_ = 0;
     std::int32_t wetCodeSum_ = 0;
-    std::array<long double, 8> wetTempSums_{};
-    std::array<long double, 8> infectionProb_{};
-    std::array<long double, 8> maxPenetrationCoef_{};
+    std::array<long double, PeriodCount> wetTempSums_{};
+    std::array<long double, PeriodCount> infectionProb_{};
+    std::array<long double, PeriodCount> maxPenetrationCoef_{};
     int interval_ = 0;
     // working values of the spores within the hill
     std::vector<long double> factors_;
+    std::vector<long double> reach_;  // per leaf position and race: Sum of f r^d
+    std::vector<long double> above_;
     std::vector<char> active_;
     std::vector<long double> attached_;
     std::vector<long double> rates_;

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <ostream>
+#include <system_error>
 
 #include "OrRunOptions.h"
+#include "WynFormat.h"
 
 #include <sched.h>
 
@@ -28,6 +32,12 @@ int RunThreadCount(int threads) {
     return std::min({threads, MaxRunThreads, processors * RunThreadsPerProcessor});
 }
 
+std::size_t MinimumBlockPlants(std::size_t plants, std::size_t populations) {
+    if (plants == 0 || populations == 0) return std::max<std::size_t>(plants, 1);
+    // plants whose populations reach the minimum work, rounded up
+    return std::max<std::size_t>(1, (MinimumBlockWork * plants + populations - 1) / populations);
+}
+
 namespace {
 
 // How long a thread spins for the next step before it sleeps.
@@ -45,22 +55,57 @@ bool SpinFor(Ready ready) {
     }
 }
 
+std::thread StartStdThread(std::function<void()> body) { return std::thread(std::move(body)); }
+
 }  // namespace
 
-TPlantWorkers::TPlantWorkers(int threads) {
-    threads = RunThreadCount(threads);
-    errors_.resize(static_cast<std::size_t>(threads));
-    for (int w = 1; w < threads; ++w)
-        workers_.emplace_back([this, w] { Work(static_cast<std::size_t>(w)); });
+TPlantWorkers::TPlantWorkers(int threads, const TStartThread& start, std::ostream* notes) {
+    requested_ = RunThreadCount(threads);
+    const std::size_t wanted = static_cast<std::size_t>(requested_ - 1);
+    signals_ = std::make_unique<TSignal[]>(wanted + 1);
+    workers_.reserve(wanted);
+    std::string failure;
+    for (std::size_t w = 1; w <= wanted; ++w) {
+        try {
+            auto body = [this, w] { Work(w); };
+            workers_.push_back(start ? start(body) : StartStdThread(body));
+        } catch (const std::system_error& e) {
+            failure = e.what();
+            break;
+        } catch (const std::bad_alloc&) {
+            failure = "メモリが足りません";
+            break;
+        }
+    }
+    errors_.resize(workers_.size() + 1);
+    if (workers_.size() < wanted) {
+        // The run goes on with fewer threads: the results are the same, only slower.
+        const std::string text =
+            Format("計算用のスレッドを %d 本作れなかったため、%d 本で計算します（%s）",
+                   {static_cast<int>(wanted - workers_.size()), Threads(), failure});
+        if (notes != nullptr)
+            *notes << text << '\n';
+        else
+            std::fprintf(stderr, "%s\n", text.c_str());
+    }
 }
 
 TPlantWorkers::~TPlantWorkers() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
+    stop_.store(true);
+    for (std::size_t w = 1; w <= workers_.size(); ++w) {
+        signals_[w].Step.fetch_add(1);
+        signals_[w].Step.notify_one();
     }
-    start_.notify_all();
     for (std::thread& t : workers_) t.join();
+}
+
+void TPlantWorkers::SetMinimumBlock(std::size_t items) {
+    minimumBlock_ = std::max<std::size_t>(items, 1);
+}
+
+std::size_t TPlantWorkers::BlocksFor(std::size_t count) const {
+    const std::size_t threads = workers_.size() + 1;
+    return std::max<std::size_t>(1, std::min(threads, count / minimumBlock_));
 }
 
 void TPlantWorkers::Block(std::size_t block) {
@@ -74,49 +119,41 @@ void TPlantWorkers::Block(std::size_t block) {
 }
 
 void TPlantWorkers::Work(std::size_t worker) {
-    unsigned long seen = 0;
+    std::atomic<std::uint32_t>& signal = signals_[worker].Step;
+    std::uint32_t seen = 0;
     for (;;) {
-        if (!SpinFor([&] { return stop_.load() || generation_.load() != seen; })) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            start_.wait(lock, [&] { return stop_.load() || generation_.load() != seen; });
-        }
+        // Woken only for the steps this worker has a block of.
+        if (!SpinFor([&] { return signal.load() != seen; }))
+            while (signal.load() == seen) signal.wait(seen);
+        seen = signal.load();
         if (stop_.load()) return;
-        seen = generation_.load();
-        if (worker < blocks_) Block(worker);
-        if (pending_.fetch_sub(1) == 1) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_.notify_one();
-        }
+        Block(worker);
+        if (pending_.fetch_sub(1) == 1) pending_.notify_one();
     }
 }
 
 void TPlantWorkers::RunBlocks(std::size_t count,
                               const std::function<void(std::size_t, std::size_t)>& block) {
-    const std::size_t threads = workers_.size() + 1;
-    const std::size_t blocks = std::min(threads, count);
+    const std::size_t blocks = BlocksFor(count);
     if (blocks <= 1) {
         if (count > 0) block(0, count);
         return;
     }
     std::fill(errors_.begin(), errors_.end(), nullptr);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        step_ = &block;
-        count_ = count;
-        blocks_ = blocks;
-        pending_ = workers_.size();
-        generation_.fetch_add(1);
+    step_ = &block;
+    count_ = count;
+    blocks_ = blocks;
+    pending_.store(static_cast<std::uint32_t>(blocks - 1));
+    // The step's values above are written before a worker sees its signal change.
+    for (std::size_t w = 1; w < blocks; ++w) {
+        signals_[w].Step.fetch_add(1);
+        signals_[w].Step.notify_one();
     }
-    start_.notify_all();
     Block(0);
-    if (!SpinFor([&] { return pending_.load() == 0; })) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [&] { return pending_.load() == 0; });
-    }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        step_ = nullptr;
-    }
+    if (!SpinFor([&] { return pending_.load() == 0; }))
+        for (std::uint32_t left = pending_.load(); left != 0; left = pending_.load())
+            pending_.wait(left);
+    step_ = nullptr;
     for (const std::exception_ptr& e : errors_)
         if (e) std::rethrow_exception(e);
 }

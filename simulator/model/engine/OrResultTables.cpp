@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 #include "OrEngineText.h"
 #include "OrGaia.h"
@@ -24,7 +26,7 @@ namespace {
 // Marker of line and field rows in the order of the rows (a race index never reaches it).
 constexpr int TotalMark = 999;
 
-using TValues = std::array<long double, 15>;
+using TValues = std::array<long double, LeafPositions>;
 
 // A row of the table and its place: plant, race (TotalMark for line and field rows)
 // and day (0 for a group heading), in this order; the order of the three-digit keys
@@ -56,10 +58,10 @@ int GermKindIndex(TTableValue value) {
 // first of it) for every day, read population by population (each one's records in a
 // row): raceDays[d][j].
 void RaceDays(const TOrGaia& field, const TOryzae& plant, const std::string& race,
-              TTableValue value, std::vector<std::array<long double, 15>>& raceDays) {
-    std::fill(raceDays.begin(), raceDays.end(), std::array<long double, 15>{});
+              TTableValue value, std::vector<std::array<long double, LeafPositions>>& raceDays) {
+    std::fill(raceDays.begin(), raceDays.end(), std::array<long double, LeafPositions>{});
     if (raceDays.empty()) return;  // a run without days
-    const int leafCount = std::min(plant.LeafCount(), 15);
+    const int leafCount = std::min(plant.LeafCount(), LeafPositions);
     for (int j = 0; j < leafCount; ++j) {
         const TLeaf& leaf = *plant.Leaf(j);
         const int g = leaf.IndexOfGerm(race);
@@ -68,7 +70,8 @@ void RaceDays(const TOrGaia& field, const TOryzae& plant, const std::string& rac
         // the germ's record of the run's first day (before its own first: negative)
         const int first =
             static_cast<int>(std::trunc(field.StartDate()) - std::trunc(germ.StartDate()));
-        germ.TableValues(value, first, field.Days(), &raceDays[0][static_cast<std::size_t>(j)], 15);
+        germ.TableValues(value, first, field.Days(), &raceDays[0][static_cast<std::size_t>(j)],
+                         LeafPositions);
     }
 }
 
@@ -96,21 +99,27 @@ void TResultTables::SumRaces() {
     const std::size_t plants = static_cast<std::size_t>(field_.OryzaeCount());
     const std::size_t days = static_cast<std::size_t>(std::max(0, field_.Days()));
     const std::vector<std::string>& races = field_.RaceNames();
-    raceSums_.assign(static_cast<std::size_t>(GermKinds) * plants * days * 15, 0.0L);
-    const std::size_t kindStride = plants * days * 15;
+    raceSums_.assign(static_cast<std::size_t>(GermKinds) * plants * days * LeafPositions, 0.0L);
+    const std::size_t kindStride = plants * days * LeafPositions;
     field_.Workers().Run(plants, [&](std::size_t i) {
         const TOryzae& plant = *field_.Oryzae(static_cast<int>(i));
-        const int leafCount = std::min(plant.LeafCount(), 15);
-        long double* sums = raceSums_.data() + i * days * 15;
-        for (const std::string& race : races) {
-            for (int j = 0; j < leafCount; ++j) {
-                const TLeaf& leaf = *plant.Leaf(j);
-                const int g = leaf.IndexOfGerm(race);
-                if (g < 0) continue;
-                const TGerm& germ = *leaf.Germ(g);
+        const int leafCount = std::min(plant.LeafCount(), LeafPositions);
+        long double* sums = raceSums_.data() + i * days * LeafPositions;
+        // Leaf after leaf (each its own sums), the races in the field's order; the first
+        // population of each name, looked up by name.
+        std::unordered_map<std::string_view, int> byName;
+        for (int j = 0; j < leafCount; ++j) {
+            const TLeaf& leaf = *plant.Leaf(j);
+            byName.clear();
+            for (int g = 0; g < leaf.GermCount(); ++g) byName.emplace(leaf.Germ(g)->RaceName(), g);
+            for (const std::string& race : races) {
+                const auto found = byName.find(race);
+                if (found == byName.end()) continue;
+                const TGerm& germ = *leaf.Germ(found->second);
                 const int first =
                     static_cast<int>(std::trunc(field_.StartDate()) - std::trunc(germ.StartDate()));
-                germ.AddTableValues(first, static_cast<int>(days), sums + j, kindStride, 15);
+                germ.AddTableValues(first, static_cast<int>(days), sums + j, kindStride,
+                                    LeafPositions);
             }
         }
     });
@@ -130,14 +139,14 @@ std::vector<std::string> TResultTables::Make(int kind) {
         return lines;
     }
     const TTableValue value =
-        TableKinds[static_cast<std::size_t>(kind >= 1 && kind <= 15 ? kind : 0)].Value;
+        TableKinds[static_cast<std::size_t>(kind >= 1 && kind <= TableKindCount ? kind : 0)].Value;
     const bool ratio = value == TTableValue::LesionRatio;
     const bool penetration = value == TTableValue::PenetrationRatio;
     const bool raceRows = RowModeHasRaceRows(rowMode);
     const bool lineRows = RowModeHasLineRows(rowMode) || penetration;
     const bool fieldRow = RowModeHasFieldRow(rowMode) && !penetration;
     const TOryzae& first = *field.Oryzae(0);
-    const int valueCount = penetration ? 8 : std::min(first.LeafCount(), 15);
+    const int valueCount = penetration ? PeriodCount : std::min(first.LeafCount(), LeafPositions);
 
     std::string header = "H,\"日付\",\"合\",";
     for (int i = 0; i < valueCount; ++i) {
@@ -200,7 +209,7 @@ std::vector<std::string> TResultTables::Make(int kind) {
     for (std::vector<TRow>& r : rows) r.clear();
     field.Workers().Run(plants, [&](std::size_t i) {
         const TOryzae& plant = *field.Oryzae(static_cast<int>(i));
-        const int leafCount = std::min(plant.LeafCount(), 15);
+        const int leafCount = std::min(plant.LeafCount(), LeafPositions);
         std::vector<TRow>& out = rows[i];
         lineDays[i].assign(static_cast<std::size_t>(days), TLineDay{});
         // Race by race: the race's rows and its part of the line's sums (without race
@@ -211,11 +220,11 @@ std::vector<std::string> TResultTables::Make(int kind) {
             const long double* sums =
                 raceSums_.data() + ((static_cast<std::size_t>(GermKindIndex(value)) * plants + i) *
                                     static_cast<std::size_t>(days)) *
-                                       15;
+                                       LeafPositions;
             for (int d = 0; d < days; ++d)
-                for (std::size_t k = 0; k < 15; ++k)
+                for (std::size_t k = 0; k < LeafPositions; ++k)
                     lineDays[i][static_cast<std::size_t>(d)].Sum[k] =
-                        sums[static_cast<std::size_t>(d) * 15 + k];
+                        sums[static_cast<std::size_t>(d) * LeafPositions + k];
         }
         for (std::size_t r = 0;
              r < races.size() && leafCount > 0 && (raceRows || ratio || penetration); ++r) {
@@ -247,7 +256,7 @@ std::vector<std::string> TResultTables::Make(int kind) {
             }
             if (penetration) {
                 TValues ratios = line.Sum;
-                for (int k = 0; k < 8; ++k)
+                for (int k = 0; k < PeriodCount; ++k)
                     ratios[static_cast<std::size_t>(k)] =
                         plant.PeriodRatio(plant.DayIndexOf(date), k);
                 dataLine(out, static_cast<int>(i), TotalMark, d, ratios, true, sumOf(ratios));
@@ -271,7 +280,7 @@ std::vector<std::string> TResultTables::Make(int kind) {
         TValues grandArea{};
         for (std::size_t i = 0; i < plants; ++i) {
             const TLineDay& line = lineDays[i][static_cast<std::size_t>(d)];
-            for (std::size_t k = 0; k < 15; ++k) {
+            for (std::size_t k = 0; k < LeafPositions; ++k) {
                 grandSum[k] += line.Sum[k];
                 grandLesion[k] += line.Lesion[k];
                 grandArea[k] += line.Area[k];

@@ -10,6 +10,7 @@
 #include "WynError.h"
 
 class TResultPresenter;
+class TWeather;
 
 struct TRunOptions {
     // The leaf and population dump files; the plant files and the tables are written
@@ -24,6 +25,9 @@ struct TRunOptions {
     // Called at the start of every simulated day, on the thread that runs the
     // simulation.
     std::function<void()> OnProgress;
+    // Called once the run's weather set is loaded, before the first day (the batch
+    // command names the days the set does not hold without reading the file again).
+    std::function<void(const TWeather&)> OnWeather;
     // Threads of the simulation; 0: as many as the processors the program may use.
     // The result files are the same for any number.
     int Threads = 0;

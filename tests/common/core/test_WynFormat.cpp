@@ -137,6 +137,65 @@ TEST(WynFormatFloatToStr, OwnDigitsAreTheLibrarysDigits) {
     EXPECT_GT(checked, 400000u);
 }
 
+// The same over the whole range the own digits cover and beyond it, with the values the
+// result files write most (doubles widened, as the dumps hold them), random mantissas of
+// every binary exponent, powers of two, exact halves (ties of the 18-digit rounding),
+// and where the product has 16 digits: its last digit 4 with a fraction near 0.995.
+TEST(WynFormatFloatToStr, OwnDigitsAreTheLibrarysDigitsOverEveryExponent) {
+    std::mt19937_64 random(30);
+    std::vector<long double> values;
+    for (int e2 = -150; e2 <= 60; ++e2) {
+        values.push_back(std::ldexp(1.0L, e2));
+        for (int i = 0; i < 1500; ++i) {
+            const std::uint64_t bits = random() | (std::uint64_t{1} << 63);
+            const long double v = std::ldexp(static_cast<long double>(bits), e2 - 64);
+            values.push_back(v);
+            values.push_back(static_cast<long double>(static_cast<double>(v)));
+            values.push_back(static_cast<long double>(static_cast<float>(v)));
+        }
+    }
+    for (int e = -40; e <= 15; ++e) {
+        for (int i = 0; i < 200; ++i) {
+            const long double n =
+                100000000000000.0L + static_cast<long double>(random() % 900000000000000ULL);
+            // 16 digits: n x 10 + 4 + F, n x 10 + 5 (F near 0.995 and 0)
+            for (const long double f : {4.995L, 4.9949999L, 5.0L, 4.0L, 9.995L}) {
+                const long double v =
+                    (n * 10 + f) * std::pow(10.0L, static_cast<long double>(e - 15));
+                long double w = v;
+                for (int step = 0; step < 3; ++step) w = std::nextafter(w, 0.0L);
+                for (int step = 0; step < 6;
+                     ++step, w = std::nextafter(w, std::numeric_limits<long double>::infinity()))
+                    values.push_back(w);
+            }
+        }
+    }
+    // Exact halves and quarters: the 16th digit is exactly 5 with nothing after it.
+    for (int i = 0; i < 2000; ++i) {
+        const long double n = static_cast<long double>(random() % 1000000000000000ULL);
+        for (const long double f : {0.5L, 0.25L, 0.75L, 0.125L}) values.push_back(n + f);
+    }
+    for (const double d : {0.1, 0.2, 0.3, 1.0 / 3.0, 2.0 / 3.0, 1e15, 1e15 - 0.5, 999999999999999.5,
+                           1125899906842623.0, 1e-5, 1e-5 * (1 - 1e-16), 9.9999999999999995e-6,
+                           5e-324, 2.2250738585072014e-308, 1.7976931348623157e308})
+        values.push_back(static_cast<long double>(d));
+    values.push_back(std::numeric_limits<long double>::denorm_min());
+    values.push_back(std::numeric_limits<long double>::min());
+    values.push_back(std::numeric_limits<long double>::max());
+    std::size_t checked = 0;
+    for (const long double v : values) {
+        for (const long double signed_v : {v, -v}) {
+            const std::string expected = GeneralTextByLibrary(signed_v, 15);
+            ASSERT_EQ(FloatToStr(signed_v), expected) << std::hexfloat << signed_v;
+            char buffer[FloatTextMax];
+            ASSERT_EQ(std::string(buffer, WriteFloatText(buffer, signed_v)), expected)
+                << std::hexfloat << signed_v;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 1500000u);
+}
+
 TEST(WynFormatFloatToStr, AppendedTextIsTheSame) {
     for (const long double v :
          {0.0L, -0.0L, 1.0L, -0.0218122675696762L, 123456789012345.0L, 1e15L, 1e20L, 1e-50L, 5e-41L,

@@ -1,8 +1,6 @@
 #pragma once
 // What the batch command's tests share: the command run in-process with a fixed clock,
 // and the bytes of a file.
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,8 @@
 #include "OrCli.h"
 #include "WynFormat.h"
 #include "WynText.h"
+
+#include <sys/wait.h>
 
 namespace clitest {
 
@@ -51,18 +51,22 @@ inline std::string ReadBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The built executable with the arguments (a shell command line), its standard output
-// and error stream together in Out.
-inline TResult RunExecutable(const std::string& args) {
+// Runs a shell command, its error stream with its output; Status -1 when it did not exit.
+inline TResult RunCommand(const std::string& command) {
     TResult r;
-    const std::string command = std::string("'") + KEV_CLI_EXE + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return r;
     char buffer[4096];
     for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.Out.append(buffer, n);
     const int status = pclose(pipe);
     r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// The built executable with the arguments (a shell command line), its standard output
+// and error stream together in Out.
+inline TResult RunExecutable(const std::string& args) {
+    return RunCommand(std::string("'") + KEV_CLI_EXE + "' " + args);
 }
 
 inline bool Contains(const std::string& text, const std::string& part) {

@@ -27,6 +27,7 @@ namespace {
 
 using clitest::Contains;
 using clitest::ReadBytes;
+using clitest::RunCommand;
 using clitest::TResult;
 
 const std::string ExecTitle = "サンプル実行";

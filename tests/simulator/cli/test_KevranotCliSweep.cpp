@@ -28,6 +28,7 @@ namespace {
 
 using clitest::Contains;
 using clitest::ReadBytes;
+using clitest::RunCommand;
 using clitest::RunExecutable;
 using clitest::TResult;
 
@@ -326,7 +327,17 @@ TEST_F(SweepTest, ABatchStoppedOrKilledStopsItsRunsAndTheyLeaveTheirState) {
         }
         const std::string children = "/proc/" + std::to_string(batch.Pid) + "/task/" +
                                      std::to_string(batch.Pid) + "/children";
-        for (int i = 0; i < 1000 && batch.Runs.size() < 2; ++i) {
+        // Both runs started: the executable itself (not yet a forked copy of the batch).
+        const fs::path exe = fs::canonical(KEV_CLI_EXE);
+        const auto started = [&]() {
+            if (batch.Runs.size() < 2) return false;
+            for (const pid_t r : batch.Runs) {
+                std::error_code e;
+                if (fs::read_symlink("/proc/" + std::to_string(r) + "/exe", e) != exe) return false;
+            }
+            return true;
+        };
+        for (int i = 0; i < 1000 && !started(); ++i) {
             usleep(10000);
             batch.Runs.clear();
             std::ifstream in(children);
@@ -341,7 +352,7 @@ TEST_F(SweepTest, ABatchStoppedOrKilledStopsItsRunsAndTheyLeaveTheirState) {
                 break;
             usleep(10000);
         }
-        usleep(300000);
+        usleep(30000);
         return batch;
     };
     const auto stopped = [&](const std::string& title, const std::string& why) {

@@ -182,3 +182,23 @@ TEST(JoinCommaTextTest, QuotesOnlyWhereNeeded) {
 }
 
 }  // namespace
+
+// Many races looked up at once give what each lookup gives: case and full-width
+// letters folded, the first of a name that comes twice, -1 for a missing one.
+TEST(OrInheri, RacesLookedUpAtOnceAreTheSingleLookups) {
+    TInherit inherit;
+    inherit.RaceRows = {"R-A,1,0", "r-b,0,1", "Ｒ－Ｃ,1,1", "R-A,0,0", "x,0,0"};
+    inherit.RebuildRaceNames();
+    const std::vector<std::string> names = {"R-A",    "r-a",  "R-B", "ｒ－ｃ",
+                                            "Ｒ－Ｃ", "none", "",    "X"};
+    const std::vector<int> indexes = inherit.RaceIndexes(names);
+    ASSERT_EQ(indexes.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(indexes[i], inherit.RaceIndex(names[i])) << names[i];
+        EXPECT_EQ(inherit.RaceValueAt(indexes[i]), inherit.RaceValue(names[i])) << names[i];
+    }
+    EXPECT_EQ(indexes, (std::vector<int>{0, 0, 1, 2, 2, -1, -1, 4}));
+    EXPECT_EQ(inherit.RaceValueAt(2), 3);
+    EXPECT_EQ(inherit.RaceValueAt(-1), 0);
+    EXPECT_EQ(inherit.RaceValueAt(5), 0);
+}

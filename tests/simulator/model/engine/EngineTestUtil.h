@@ -15,6 +15,7 @@
 #include "OrDispersal.h"
 #include "OrGaia.h"
 #include "OrGerm.h"
+#include "OrGermSteps.h"
 #include "OrLeaf.h"
 #include "OrManage.h"
 #include "OrOryzae.h"
@@ -93,6 +94,14 @@ struct TEngineTestAccess {
         plant.wetTempSums_.at(age) = tempSum;
     }
     static void AnnounceEachPopulation(TOrGaia& field) { field.oneByOne_ = true; }
+    // Blocks of one plant where the threads allow, however small the field.
+    static void SplitEveryPlant(TOrGaia& field) { field.blockWork_ = 0; }
+    static int SummedDays(const TOrGaia& field) { return field.summedDays_; }
+    // The period's production step of the leaf's loop, on the population alone.
+    static void Sporulate(TGerm& g, int period, long double factor, long double crowding) {
+        GermSteps::Sporulate(g.store_.Column(g.column_), static_cast<std::size_t>(g.slot_), period,
+                             factor, crowding);
+    }
 };
 
 namespace enginetest {

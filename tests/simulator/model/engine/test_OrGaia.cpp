@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "OrDayWeather.h"
@@ -711,4 +712,31 @@ TEST_F(OrGaiaRun, NamesComeBackUnchangedFromEveryFile) {
         // The penetration ratio has line rows only; every other table ends with the field.
         EXPECT_EQ(headings, kind == 15 ? lineRows : withField) << table;
     }
+}
+
+// A value that is not a finite number stops the run at the end of the day it arose on,
+// naming the quantity, the plant's line, the leaf, the race and the day.
+TEST_F(OrGaiaRun, ANonFiniteValueStopsTheRunWhereItArose) {
+    WriteAll(5);
+    const auto conditions = Manage->LoadRunConditions(*Exec);
+    TOrGaia gaia;
+    int days = 0;
+    TRunOptions options;
+    options.Threads = 2;
+    options.OnProgress = [&] {
+        // the spores in the pool of R1 on leaf 0 of L1 become NaN at the start of 7/3
+        if (++days == 3)
+            TEngineTestAccess::Work(*gaia.Oryzae(0)->Leaf(0)->Germ(0)).Pool =
+                std::numeric_limits<long double>::quiet_NaN();
+    };
+    std::string message;
+    try {
+        gaia.Run(Exec.get(), *conditions, options);
+    } catch (const EWynError& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message,
+              "2010/07/03 の離脱分生胞子数が数値でない値 NAN になったため計算を中止しました"
+              "（同質遺伝子系統 L1 の株、葉 0、菌レース R1）");
+    EXPECT_EQ(days, 3);  // the next day did not begin
 }

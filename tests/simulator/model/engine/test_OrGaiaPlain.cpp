@@ -21,6 +21,7 @@
 #include "EngineTestUtil.h"
 #include "OrExecPa.h"
 #include "OrGaia.h"
+#include "OrInheri.h"
 #include "OrManage.h"
 #include "OrPresent.h"
 #include "OrRunRecord.h"
@@ -53,17 +54,24 @@ protected:
 
     // Generates the case in Root + sub and runs the field directly with the options;
     // returns the result folder.
+    // `change` may alter the data sets before the run; `summedDays` receives the days
+    // whose spores between hills were summed.
     std::string RunField(const TBenchCase& c, const std::string& sub, const TRunOptions& options,
-                         bool oneByOne = false) const {
+                         bool oneByOne = false,
+                         const std::function<void(TDMOrManage&)>& change = {},
+                         int* summedDays = nullptr) const {
         const std::string folder = Root + sub;
         WriteBenchFolder(folder, Year, {c});
         const auto manage = Open(folder);
+        if (change) change(*manage);
         TExecParams exec(*manage);
         exec.LoadFromFile(manage->ExecFileName(c.ExecTitle()));
         const auto conditions = manage->LoadRunConditions(exec);
         TOrGaia gaia;
         if (oneByOne) TEngineTestAccess::AnnounceEachPopulation(gaia);
+        TEngineTestAccess::SplitEveryPlant(gaia);
         gaia.Run(&exec, *conditions, options);
+        if (summedDays != nullptr) *summedDays = TEngineTestAccess::SummedDays(gaia);
         return manage->ResultFolderName(c.ExecTitle());
     }
 
@@ -110,6 +118,33 @@ TEST_F(OrGaiaPlain, SporesBetweenHillsSummedAgreeWithThemAnnouncedOneByOne) {
     // 7 plants: plant and ratio files, 10 leaves with 4 populations each, the data set
     EXPECT_EQ(result.Files, 7u * (2 + 10 + 40) + 1);
     // the run is not trivial: spores went between hills
+    EXPECT_GT(result.Numbers, 100000u);
+}
+
+// Two races with the same mask (the same compatible lines): the spores other hills send
+// of either go to the first population of the mask, as announced one by one; the summed
+// path takes such a field too, and agrees with the announcements.
+TEST_F(OrGaiaPlain, RacesSharingAMaskAreSummedAndAgreeWithThemAnnounced) {
+    const TBenchCase c = ParseBenchCase("6x4x50", Year);
+    const auto shareMask = [&](TDMOrManage& manage) {
+        TInherit inherit;
+        const std::string path = manage.InheritFileName(c.SetTitle());
+        inherit.LoadFromFile(path);
+        ASSERT_GE(inherit.RaceRows.size(), 2u);
+        // R01 takes R02's cells (its name stays)
+        const std::string& second = inherit.RaceRows[1];
+        inherit.RaceRows[0] = inherit.RaceNames[0] + second.substr(second.find(','));
+        inherit.SaveToFile(path);
+    };
+    std::string folders[2];
+    int summedDays[2] = {0, 0};
+    for (int summed = 0; summed < 2; ++summed)
+        folders[summed] = RunField(c, summed ? "summed/" : "announced/", TRunOptions{}, summed == 0,
+                                   shareMask, &summedDays[summed]);
+    EXPECT_EQ(summedDays[0], 0);
+    EXPECT_EQ(summedDays[1], 50);  // every day summed, also with the shared mask
+    const TFolderComparison result = CompareResultFolders(folders[0], folders[1], 1e-12L);
+    EXPECT_TRUE(result.Agrees()) << Describe(result);
     EXPECT_GT(result.Numbers, 100000u);
 }
 

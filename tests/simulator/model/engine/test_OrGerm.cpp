@@ -9,6 +9,7 @@
 #include "EngineTestUtil.h"
 #include "OrDispersal.h"
 #include "OrGerm.h"
+#include "OrGermSteps.h"
 #include "WynError.h"
 #include "WynText.h"
 
@@ -170,8 +171,9 @@ TEST(OrGerm, LesionAreaWidthsAndTheHundredPercentDate) {
         auto g = MakeGerm(10);
         Access::SetLesionLength(*g, 2, length);  // age 2 of the cohort born on day 0
         g->SetDate(Date(7, 3));
-        EXPECT_NEAR(static_cast<double>(g->LesionArea(0)), static_cast<double>(expected), 1e-12);
-        EXPECT_EQ(g->GetDay(2).LesionArea, g->LesionArea(0));
+        const long double area = g->SumLesions(0).Area;
+        EXPECT_NEAR(static_cast<double>(area), static_cast<double>(expected), 1e-12);
+        EXPECT_EQ(g->GetDay(2).LesionArea, area);  // kept in the day's record
     }
     // A cohort born after the leaf's 100 % date does not count.
     auto g = MakeGerm(10);
@@ -179,8 +181,8 @@ TEST(OrGerm, LesionAreaWidthsAndTheHundredPercentDate) {
     Access::SetLesionLength(*g, 1, 3);
     Access::SetLesionLength(*g, 2, 3);
     g->SetDate(Date(7, 3));
-    EXPECT_NEAR(static_cast<double>(g->LesionArea(Date(7, 1))), 10 * 3 * 2.0, 1e-12);
-    EXPECT_NEAR(static_cast<double>(g->LesionArea(0)), 10 * 3 * 2.0 + 4 * 3 * 2.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(g->SumLesions(Date(7, 1)).Area), 10 * 3 * 2.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(g->SumLesions(0).Area), 10 * 3 * 2.0 + 4 * 3 * 2.0, 1e-12);
 }
 
 TEST(OrGerm, InducedResistanceOnlyForIncompatibleRaces) {
@@ -190,9 +192,9 @@ TEST(OrGerm, InducedResistanceOnlyForIncompatibleRaces) {
         g->SetDate(Date(7, 2));
         g->GrowLesions(0, 0, 25);  // age 1: 0.3 mm > 0.2, InducedUntil = 5
     }
-    EXPECT_EQ(compatible->InducedResistanceArea(), 0);
+    EXPECT_EQ(compatible->SumLesions(0).Induced, 0);
     // cohort 2, age 1 < 5 and 0.3 > 0.2: 2 x 0.5 x 10000
-    EXPECT_NEAR(static_cast<double>(resistant->InducedResistanceArea()), 10000, 1e-9);
+    EXPECT_NEAR(static_cast<double>(resistant->SumLesions(0).Induced), 10000, 1e-9);
 }
 
 // The day's lesion update sums the lesions' spore production once; the periods take it.
@@ -215,8 +217,9 @@ TEST(OrGerm, SporulationPerLesionAndFactors) {
         Access::SetLesionLength(*g, 0, c.length);
         Access::SetShape(*g, 0, c.shape);
         g->SetDate(Date(7, 1));
-        g->SumCohorts(0);
-        g->Sporulate(c.period, c.wetness, 1, 0, 0);
+        g->SumLesions(0);
+        Access::Sporulate(*g, c.period, GermSteps::SporulationFactor(c.period, c.wetness, 1),
+                          GermSteps::CrowdingFactor(0, Date(7, 1), 0));
         EXPECT_NEAR(static_cast<double>(g->Work().Produced), static_cast<double>(c.expected), 1e-9)
             << "L=" << static_cast<double>(c.length) << " p=" << c.period;
         EXPECT_EQ(g->GetPeriods(0).Produced[static_cast<std::size_t>(c.period)],
@@ -224,22 +227,46 @@ TEST(OrGerm, SporulationPerLesionAndFactors) {
     }
 }
 
-TEST(OrGerm, CrowdingHalvesPerDaySinceEightyPercentDownToTwoToMinusFifteen) {
-    for (const auto& [days, factor] :
-         {std::pair{0, 1.0L}, std::pair{3, 0.125L}, std::pair{15, std::pow(2.0L, -15.0L)},
-          std::pair{20, std::pow(2.0L, -15.0L)}}) {
-        TGerm g(enginetest::Race("R1", 1, Date(6, 1), 6, 1, 1), 1, 1, 1, 0);
-        g.PrepareDays(Date(7, 31));
-        Access::SetLesionLength(g, 0, 1);
-        g.SetDate(Date(6, 1));
-        g.SumCohorts(0);
-        const double date80 = Date(6, 1) - days;
-        g.Sporulate(4, 1, 1, 0.81L, date80);
-        EXPECT_NEAR(static_cast<double>(g.Work().Produced), static_cast<double>(175 * factor),
-                    1e-12);
-        g.Sporulate(4, 1, 1, 0.8L, date80);  // not above 0.8: no crowding
-        EXPECT_NEAR(static_cast<double>(g.Work().Produced), 175, 1e-12);
-    }
+// The laws of the night's production as the leaves' loop applies them (worked out by
+// hand): the period's share of the night, the factor of a dry day, and the crowding of
+// a leaf more than 80 % diseased, halved per day since then and capped at 2^-15.
+TEST(OrGerm, SporulationLawsOfThePeriodAndTheCrowding) {
+    EXPECT_FALSE(GermSteps::SporulationPeriod(2));
+    for (int p = 3; p <= 6; ++p) EXPECT_TRUE(GermSteps::SporulationPeriod(p)) << p;
+    EXPECT_FALSE(GermSteps::SporulationPeriod(7));
+    struct FactorCase {
+        int period;
+        long double wetness;
+        long double response;
+        long double expected;
+    };
+    for (const FactorCase& c : {FactorCase{3, 1, 2, 0.3L}, FactorCase{4, 5, 2, 0.7L},
+                                FactorCase{5, 1, 1, 0.35L}, FactorCase{6, 1, 1, 0.15L},
+                                FactorCase{4, 0.5L, 1, 0.00035L}, FactorCase{6, 0, 4, 0.0006L}})
+        EXPECT_NEAR(
+            static_cast<double>(GermSteps::SporulationFactor(c.period, c.wetness, c.response)),
+            static_cast<double>(c.expected), 1e-15)
+            << "period " << c.period << " wetness " << static_cast<double>(c.wetness);
+
+    const double date = Date(7, 20);
+    struct CrowdingCase {
+        long double ratio;
+        double date80;
+        long double expected;
+    };
+    for (const CrowdingCase& c : {
+             CrowdingCase{0.8L, date - 3, 1},       // not above 0.8: no crowding
+             CrowdingCase{0.81L, date, 1},          // the day it passed 0.8
+             CrowdingCase{0.81L, date - 1, 0.5L},   // halved per day
+             CrowdingCase{1.2L, date - 3, 0.125L},  // (also at the capped ratio)
+             CrowdingCase{0.9L, date - 14, 1.0L / 16384},
+             CrowdingCase{0.9L, date - 15, 1.0L / 32768},
+             CrowdingCase{0.9L, date - 16, 1.0L / 32768},  // at most fifteen days
+             CrowdingCase{0.9L, date - 40, 1.0L / 32768},
+             CrowdingCase{0.9L, date - 2.5, 0.125L},  // whole days: 7/17 12 h is 7/17
+         })
+        EXPECT_EQ(GermSteps::CrowdingFactor(c.ratio, date, c.date80), c.expected)
+            << "ratio " << static_cast<double>(c.ratio) << ", " << date - c.date80 << " days";
 }
 
 TEST(OrGerm, DispersalAndAttachment) {
@@ -372,7 +399,7 @@ TEST(OrGerm, LesionCountsOverOneAndFiveMillimetres) {
     Access::SetLesionLength(g, 1, 3);  // age 1
     Access::SetLesionLength(g, 2, 6);  // age 2
     g.SetDate(Date(7, 3));
-    g.SumCohorts(0);
+    g.SumLesions(0);
     g.Establish(10, 0);
     // day 2: cohort 0 has age 2 (6 mm), cohort 1 age 1 (3 mm), cohort 2 age 0 (0 mm)
     EXPECT_EQ(g.GetDay(2).Lesions1mm, 6);

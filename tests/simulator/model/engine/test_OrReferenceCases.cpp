@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -28,6 +29,8 @@ struct TReferenceCase {
     const char* Title;
     std::uint8_t Rows;  // the row mode of the run
 };
+
+void PrintTo(const TReferenceCase& c, std::ostream* os) { *os << c.Title; }
 
 // The cases and their row modes as the data's README gives them.
 const TReferenceCase kCases[] = {{"case301", 6}, {"case302", 2}, {"case303", 0}};
