@@ -478,6 +478,9 @@ int CommandList(const std::vector<std::string>& args, std::ostream& out,
 void EndWithTheBatch() {
     const char* parent = std::getenv(BatchParentVariable);
     if (parent == nullptr) return;
+    // The progress pipe of a batch that ended must not end the run before it says that
+    // it stopped: a line that cannot be written is lost (EPIPE), nothing more.
+    std::signal(SIGPIPE, SIG_IGN);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     int pid = 0;
     if (TryStrToInt(parent, pid) && ::getppid() != pid) ::raise(SIGTERM);
