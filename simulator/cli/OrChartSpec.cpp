@@ -80,43 +80,44 @@ private:
 
 }  // namespace
 
-int ChartWidth(const TChartSpec& spec) {
-    if (spec.Width > 0) return spec.Width;
-    if (!spec.Panels.empty()) return spec.Panels.size() > 1 ? 1600 : 1100;
+int ChartWidth(const TChartSpec& chartSpec) {
+    if (chartSpec.Width > 0) return chartSpec.Width;
+    if (!chartSpec.Panels.empty()) return chartSpec.Panels.size() > 1 ? 1600 : 1100;
     return 1500;
 }
 
-int ChartHeight(const TChartSpec& spec) {
-    if (spec.Height > 0) return spec.Height;
-    if (!spec.Panels.empty()) return 60 + 560 * static_cast<int>((spec.Panels.size() + 1) / 2);
-    return std::max(700, 120 + 24 * static_cast<int>(spec.Series.size()));
+int ChartHeight(const TChartSpec& chartSpec) {
+    if (chartSpec.Height > 0) return chartSpec.Height;
+    if (!chartSpec.Panels.empty())
+        return 60 + 560 * static_cast<int>((chartSpec.Panels.size() + 1) / 2);
+    return std::max(700, 120 + 24 * static_cast<int>(chartSpec.Series.size()));
 }
 
 namespace {
 
-json ChartJson(const TChartSpec& spec) {
-    if (!spec.Panels.empty()) {
+json ChartJson(const TChartSpec& chartSpec) {
+    if (!chartSpec.Panels.empty()) {
         json panels = json::array();
-        for (const TChartSpec& p : spec.Panels) panels.push_back(ChartJson(p));
-        json page = {{"type", "panels"}, {"title", spec.Title}, {"panels", std::move(panels)}};
-        if (spec.Width > 0) page["width"] = spec.Width;
-        if (spec.Height > 0) page["height"] = spec.Height;
+        for (const TChartSpec& p : chartSpec.Panels) panels.push_back(ChartJson(p));
+        json page = {{"type", "panels"}, {"title", chartSpec.Title}, {"panels", std::move(panels)}};
+        if (chartSpec.Width > 0) page["width"] = chartSpec.Width;
+        if (chartSpec.Height > 0) page["height"] = chartSpec.Height;
         return page;
     }
-    json x = {{"title", spec.XTitle}};
-    if (spec.Type == TChartType::Bar)
-        x["categories"] = spec.Categories;
+    json x = {{"title", chartSpec.XTitle}};
+    if (chartSpec.Type == TChartType::Bar)
+        x["categories"] = chartSpec.Categories;
     else
-        x["scale"] = spec.XScale == TChartScale::Date ? "date" : "number";
-    if (spec.XMin) x["min"] = *spec.XMin;
-    if (spec.XMax) x["max"] = *spec.XMax;
-    json y = {{"title", spec.YTitle}};
-    if (spec.YMin) y["min"] = *spec.YMin;
-    if (spec.YMax) y["max"] = *spec.YMax;
+        x["scale"] = chartSpec.XScale == TChartScale::Date ? "date" : "number";
+    if (chartSpec.XMin) x["min"] = *chartSpec.XMin;
+    if (chartSpec.XMax) x["max"] = *chartSpec.XMax;
+    json y = {{"title", chartSpec.YTitle}};
+    if (chartSpec.YMin) y["min"] = *chartSpec.YMin;
+    if (chartSpec.YMax) y["max"] = *chartSpec.YMax;
     json series = json::array();
-    for (const TChartSeries& s : spec.Series) {
+    for (const TChartSeries& s : chartSpec.Series) {
         json item = {{"name", s.Name}, {"y", Numbers(s.Y, s.Name)}};
-        if (spec.Type == TChartType::Line) item["x"] = Numbers(s.X, s.Name);
+        if (chartSpec.Type == TChartType::Line) item["x"] = Numbers(s.X, s.Name);
         if (s.Points) item["points"] = true;
         if (!s.Label.empty()) item["label"] = s.Label;
         if (!s.YLow.empty()) item["ylow"] = Numbers(s.YLow, s.Name);
@@ -125,68 +126,68 @@ json ChartJson(const TChartSpec& spec) {
         if (!s.XHigh.empty()) item["xhigh"] = Numbers(s.XHigh, s.Name);
         series.push_back(std::move(item));
     }
-    json chart = {{"type", spec.Type == TChartType::Bar ? "bar" : "line"},
-                  {"title", spec.Title},
+    json chart = {{"type", chartSpec.Type == TChartType::Bar ? "bar" : "line"},
+                  {"title", chartSpec.Title},
                   {"x", std::move(x)},
                   {"y", std::move(y)},
                   {"series", std::move(series)}};
-    if (spec.Width > 0) chart["width"] = spec.Width;
-    if (spec.Height > 0) chart["height"] = spec.Height;
+    if (chartSpec.Width > 0) chart["width"] = chartSpec.Width;
+    if (chartSpec.Height > 0) chart["height"] = chartSpec.Height;
     return chart;
 }
 
-void ReadSize(const TReader& r, const json& chart, TChartSpec& spec, const std::string& at) {
+void ReadSize(const TReader& r, const json& chart, TChartSpec& chartSpec, const std::string& at) {
     for (const char* side : {"width", "height"}) {
         const std::optional<double> v = r.Number(chart, side, at + side);
         if (!v) continue;
         if (*v != std::trunc(*v) || *v < MinSide || *v > MaxSide)
             r.Fail(at + side, Format("は %d から %d の整数です", {MinSide, MaxSide}));
-        (std::string(side) == "width" ? spec.Width : spec.Height) = static_cast<int>(*v);
+        (std::string(side) == "width" ? chartSpec.Width : chartSpec.Height) = static_cast<int>(*v);
     }
 }
 
 // One chart (`at`: its place in the text, "" or "panels[i].").
 TChartSpec ReadChart(const TReader& r, const json& chart, const std::string& at, bool top) {
     if (!chart.is_object()) r.Fail(at.empty() ? "全体" : at, "はオブジェクトではありません");
-    TChartSpec spec;
+    TChartSpec chartSpec;
     const std::string type = r.Text(chart, "type", at + "type", true);
-    spec.Title = r.Text(chart, "title", at + "title");
+    chartSpec.Title = r.Text(chart, "title", at + "title");
     if (type == "panels" && top) {
         const json* panels = r.Find(chart, "panels");
         if (panels == nullptr || !panels->is_array() || panels->empty())
             r.Fail("panels", "（グラフの並び）がありません");
         for (std::size_t i = 0; i < panels->size(); ++i)
-            spec.Panels.push_back(ReadChart(
+            chartSpec.Panels.push_back(ReadChart(
                 r, (*panels)[i], Format("panels[%d].", {static_cast<long long>(i)}), false));
-        ReadSize(r, chart, spec, at);
-        return spec;
+        ReadSize(r, chart, chartSpec, at);
+        return chartSpec;
     }
     if (type == "line")
-        spec.Type = TChartType::Line;
+        chartSpec.Type = TChartType::Line;
     else if (type == "bar")
-        spec.Type = TChartType::Bar;
+        chartSpec.Type = TChartType::Bar;
     else
         r.Fail(at + "type",
                (top ? "は line か bar か panels です: " : "は line か bar です: ") + type);
     const json& x = r.Object(chart, "x", at + "x");
     const json& y = r.Object(chart, "y", at + "y");
-    spec.XTitle = r.Text(x, "title", at + "x.title");
-    spec.YTitle = r.Text(y, "title", at + "y.title");
-    spec.YMin = r.Number(y, "min", at + "y.min");
-    spec.YMax = r.Number(y, "max", at + "y.max");
-    if (spec.YMin && spec.YMax && !(*spec.YMin < *spec.YMax))
+    chartSpec.XTitle = r.Text(x, "title", at + "x.title");
+    chartSpec.YTitle = r.Text(y, "title", at + "y.title");
+    chartSpec.YMin = r.Number(y, "min", at + "y.min");
+    chartSpec.YMax = r.Number(y, "max", at + "y.max");
+    if (chartSpec.YMin && chartSpec.YMax && !(*chartSpec.YMin < *chartSpec.YMax))
         r.Fail(at + "y.min", "が y.max 以上です");
-    if (spec.Type == TChartType::Line) {
+    if (chartSpec.Type == TChartType::Line) {
         const std::string scale = r.Text(x, "scale", at + "x.scale");
         if (scale == "date")
-            spec.XScale = TChartScale::Date;
+            chartSpec.XScale = TChartScale::Date;
         else if (scale.empty() || scale == "number")
-            spec.XScale = TChartScale::Number;
+            chartSpec.XScale = TChartScale::Number;
         else
             r.Fail(at + "x.scale", "は number か date です: " + scale);
-        spec.XMin = r.Number(x, "min", at + "x.min");
-        spec.XMax = r.Number(x, "max", at + "x.max");
-        if (spec.XMin && spec.XMax && !(*spec.XMin < *spec.XMax))
+        chartSpec.XMin = r.Number(x, "min", at + "x.min");
+        chartSpec.XMax = r.Number(x, "max", at + "x.max");
+        if (chartSpec.XMin && chartSpec.XMax && !(*chartSpec.XMin < *chartSpec.XMax))
             r.Fail(at + "x.min", "が x.max 以上です");
     } else {
         const json* categories = r.Find(x, "categories");
@@ -194,10 +195,10 @@ TChartSpec ReadChart(const TReader& r, const json& chart, const std::string& at,
             r.Fail(at + "x.categories", "（棒グラフの項目名の並び）がありません");
         for (const json& c : *categories) {
             if (!c.is_string()) r.Fail(at + "x.categories", "に文字列でない値があります");
-            spec.Categories.push_back(c.get<std::string>());
+            chartSpec.Categories.push_back(c.get<std::string>());
         }
     }
-    ReadSize(r, chart, spec, at);
+    ReadSize(r, chart, chartSpec, at);
     const json* series = r.Find(chart, "series");
     if (series == nullptr || !series->is_array())
         r.Fail(at + "series", "（系列の並び）がありません");
@@ -208,15 +209,15 @@ TChartSpec ReadChart(const TReader& r, const json& chart, const std::string& at,
         TChartSeries s;
         s.Name = r.Text(item, "name", name + ".name");
         s.Y = r.Numbers(item, "y", name + ".y");
-        if (spec.Type == TChartType::Line) {
+        if (chartSpec.Type == TChartType::Line) {
             s.X = r.Numbers(item, "x", name + ".x");
             if (s.X.size() != s.Y.size())
                 r.Fail(name, Format("の x (%d 個) と y (%d 個) の数が違います",
                                     {static_cast<long long>(s.X.size()),
                                      static_cast<long long>(s.Y.size())}));
-        } else if (s.Y.size() != spec.Categories.size()) {
+        } else if (s.Y.size() != chartSpec.Categories.size()) {
             r.Fail(name, Format("の y は項目ごとに 1 個 (%d 個) です: %d 個あります",
-                                {static_cast<long long>(spec.Categories.size()),
+                                {static_cast<long long>(chartSpec.Categories.size()),
                                  static_cast<long long>(s.Y.size())}));
         }
         const json* points = r.Find(item, "points");
@@ -245,14 +246,14 @@ TChartSpec ReadChart(const TReader& r, const json& chart, const std::string& at,
         }
         if (s.YLow.size() != s.YHigh.size() || s.XLow.size() != s.XHigh.size())
             r.Fail(name, "の区間は下端と上端が対です");
-        spec.Series.push_back(std::move(s));
+        chartSpec.Series.push_back(std::move(s));
     }
-    return spec;
+    return chartSpec;
 }
 
 }  // namespace
 
-std::string ChartToJson(const TChartSpec& spec) { return ChartJson(spec).dump(); }
+std::string ChartToJson(const TChartSpec& chartSpec) { return ChartJson(chartSpec).dump(); }
 
 TChartSpec ChartFromJson(const std::string& text, const std::string& source) {
     json chart;

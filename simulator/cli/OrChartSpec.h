@@ -47,12 +47,12 @@ struct TChartSpec {
 };
 
 // The picture's size when Width or Height is 0.
-int ChartWidth(const TChartSpec& spec);
-int ChartHeight(const TChartSpec& spec);
+int ChartWidth(const TChartSpec& chartSpec);
+int ChartHeight(const TChartSpec& chartSpec);
 
 // The chart as the helper's JSON text (UTF-8). Values that are not finite numbers
 // raise EWynError (JSON cannot hold them).
-std::string ChartToJson(const TChartSpec& spec);
+std::string ChartToJson(const TChartSpec& chartSpec);
 // Reads the JSON text; `source` names it in the messages. Raises EWynError naming the
 // item that is missing, of the wrong kind or out of range.
 TChartSpec ChartFromJson(const std::string& text, const std::string& source);

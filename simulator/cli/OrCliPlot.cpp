@@ -87,13 +87,13 @@ void DrawChart(const TCliEnvironment& env, const TChartSpec& chart, const std::s
     CheckCanDrawCharts(env);
     if (!IsChartFileName(path))
         throw EWynError("グラフのファイル名は .png か .svg で終わります: " + path);
-    TTempFile spec;
-    WriteChartFile(spec, ChartToJson(chart));
+    TTempFile chartSpec;
+    WriteChartFile(chartSpec, ChartToJson(chart));
 
     int pipe[2];
     if (pipe2(pipe, O_CLOEXEC) != 0)
         throw EWynError(std::string("パイプを作成できません: ") + std::strerror(errno));
-    std::string helper = env.ChartHelper, target = path, input = spec.Path;
+    std::string helper = env.ChartHelper, target = path, input = chartSpec.Path;
     char* argv[] = {helper.data(), target.data(), input.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

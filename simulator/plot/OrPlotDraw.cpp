@@ -103,16 +103,16 @@ QLineSeries* Segment(QChart* chart, double x0, double y0, double x1, double y1) 
     return line;
 }
 
-void AddLines(QChart* chart, const TChartSpec& spec) {
+void AddLines(QChart* chart, const TChartSpec& chartSpec) {
     double first = 0, last = 0, low = 0, high = 0;
     bool any = false;
     std::vector<QXYSeries*> lines;
     const auto place = [&](double x) {
-        return spec.XScale == TChartScale::Date ? static_cast<qreal>(DateMSecs(x)) : x;
+        return chartSpec.XScale == TChartScale::Date ? static_cast<qreal>(DateMSecs(x)) : x;
     };
     int lineIndex = 0;
-    for (std::size_t c = 0; c < spec.Series.size(); ++c) {
-        const TChartSeries& s = spec.Series[c];
+    for (std::size_t c = 0; c < chartSpec.Series.size(); ++c) {
+        const TChartSeries& s = chartSpec.Series[c];
         QXYSeries* line = nullptr;
         if (s.Points) {
             auto* points = new QScatterSeries;
@@ -158,21 +158,21 @@ void AddLines(QChart* chart, const TChartSpec& spec) {
     }
     if (!any) first = last = 0;
     QAbstractAxis* axisX;
-    if (spec.XScale == TChartScale::Date) {
+    if (chartSpec.XScale == TChartScale::Date) {
         axisX = DateAxis(first, last);
     } else {
         auto* axis = new QValueAxis;
-        const double from = spec.XMin ? *spec.XMin : first;
-        double to = spec.XMax ? *spec.XMax : last;
+        const double from = chartSpec.XMin ? *chartSpec.XMin : first;
+        double to = chartSpec.XMax ? *chartSpec.XMax : last;
         if (!(to > from)) to = from + 1;
         axis->setRange(from, to);
-        if (!spec.XMin && !spec.XMax) axis->applyNiceNumbers();
+        if (!chartSpec.XMin && !chartSpec.XMax) axis->applyNiceNumbers();
         axis->setLabelFormat("%g");
         axisX = axis;
     }
-    axisX->setTitleText(Q(spec.XTitle));
-    QValueAxis* axisY = ValueAxis(spec, low, high);
-    axisY->setTitleText(Q(spec.YTitle));
+    axisX->setTitleText(Q(chartSpec.XTitle));
+    QValueAxis* axisY = ValueAxis(chartSpec, low, high);
+    axisY->setTitleText(Q(chartSpec.YTitle));
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     for (QXYSeries* line : lines) {
@@ -181,11 +181,11 @@ void AddLines(QChart* chart, const TChartSpec& spec) {
     }
 }
 
-void AddBars(QChart* chart, const TChartSpec& spec) {
+void AddBars(QChart* chart, const TChartSpec& chartSpec) {
     auto* bars = new QBarSeries;
     double low = 0, high = 0;
-    for (std::size_t c = 0; c < spec.Series.size(); ++c) {
-        const TChartSeries& s = spec.Series[c];
+    for (std::size_t c = 0; c < chartSpec.Series.size(); ++c) {
+        const TChartSeries& s = chartSpec.Series[c];
         auto* set = new QBarSet(Q(s.Name));
         QColor colour = Palette[c % PaletteSize];
         if ((c / PaletteSize) % 2 == 1) colour = colour.lighter(140);
@@ -200,10 +200,10 @@ void AddBars(QChart* chart, const TChartSpec& spec) {
     }
     chart->addSeries(bars);
     auto* axisX = new QBarCategoryAxis;
-    for (const std::string& c : spec.Categories) axisX->append(Q(c));
-    axisX->setTitleText(Q(spec.XTitle));
-    QValueAxis* axisY = ValueAxis(spec, low, high);
-    axisY->setTitleText(Q(spec.YTitle));
+    for (const std::string& c : chartSpec.Categories) axisX->append(Q(c));
+    axisX->setTitleText(Q(chartSpec.XTitle));
+    QValueAxis* axisY = ValueAxis(chartSpec, low, high);
+    axisY->setTitleText(Q(chartSpec.YTitle));
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     bars->attachAxis(axisX);
@@ -211,16 +211,16 @@ void AddBars(QChart* chart, const TChartSpec& spec) {
     // The intervals over the bars: the categories sit at 0, 1, ... on a hidden value
     // axis, the bars of a category side by side over the bar width (0.7).
     bool intervals = false;
-    for (const TChartSeries& s : spec.Series) intervals = intervals || !s.YLow.empty();
+    for (const TChartSeries& s : chartSpec.Series) intervals = intervals || !s.YLow.empty();
     if (!intervals) return;
     bars->setBarWidth(0.7);
     auto* place = new QValueAxis;
-    place->setRange(-0.5, static_cast<double>(spec.Categories.size()) - 0.5);
+    place->setRange(-0.5, static_cast<double>(chartSpec.Categories.size()) - 0.5);
     place->setVisible(false);
     chart->addAxis(place, Qt::AlignTop);
-    const double n = static_cast<double>(spec.Series.size());
-    for (std::size_t c = 0; c < spec.Series.size(); ++c) {
-        const TChartSeries& s = spec.Series[c];
+    const double n = static_cast<double>(chartSpec.Series.size());
+    for (std::size_t c = 0; c < chartSpec.Series.size(); ++c) {
+        const TChartSeries& s = chartSpec.Series[c];
         const double offset = 0.7 * ((static_cast<double>(c) + 0.5) / n - 0.5);
         for (std::size_t i = 0; i < s.YLow.size(); ++i) {
             const double x = static_cast<double>(i) + offset;
@@ -231,9 +231,9 @@ void AddBars(QChart* chart, const TChartSpec& spec) {
     }
 }
 
-QChart* MakeChart(const TChartSpec& spec, int titlePoints, Qt::Alignment legend) {
+QChart* MakeChart(const TChartSpec& chartSpec, int titlePoints, Qt::Alignment legend) {
     auto* chart = new QChart;
-    chart->setTitle(Q(spec.Title));
+    chart->setTitle(Q(chartSpec.Title));
     QFont titleFont = chart->titleFont();
     titleFont.setPointSize(titlePoints);
     chart->setTitleFont(titleFont);
@@ -241,26 +241,26 @@ QChart* MakeChart(const TChartSpec& spec, int titlePoints, Qt::Alignment legend)
     chart->setBackgroundRoundness(0);
     chart->layout()->setContentsMargins(8, 8, 8, 8);
     chart->legend()->setAlignment(legend);
-    if (spec.Type == TChartType::Bar)
-        AddBars(chart, spec);
+    if (chartSpec.Type == TChartType::Bar)
+        AddBars(chart, chartSpec);
     else
-        AddLines(chart, spec);
+        AddLines(chart, chartSpec);
     return chart;
 }
 
 }  // namespace
 
-void DrawChartFile(const TChartSpec& spec, const std::string& path) {
+void DrawChartFile(const TChartSpec& chartSpec, const std::string& path) {
     if (path.size() < 4 ||
         !(EndsWithSvg(path) || QString::fromStdString(path.substr(path.size() - 4))
                                        .compare(".png", Qt::CaseInsensitive) == 0))
         throw EWynError("グラフのファイル名は .png か .svg で終わります: " + path);
-    const int width = ChartWidth(spec);
-    const int height = ChartHeight(spec);
+    const int width = ChartWidth(chartSpec);
+    const int height = ChartHeight(chartSpec);
     std::unique_ptr<QWidget> widget;
-    if (spec.Panels.empty()) {
+    if (chartSpec.Panels.empty()) {
         // One legend line per series, beside the plot, so that long names stay readable.
-        auto view = std::make_unique<QChartView>(MakeChart(spec, 14, Qt::AlignRight));
+        auto view = std::make_unique<QChartView>(MakeChart(chartSpec, 14, Qt::AlignRight));
         view->setRenderHint(QPainter::Antialiasing);
         view->setBackgroundBrush(Qt::white);  // also around the chart
         widget = std::move(view);
@@ -271,16 +271,16 @@ void DrawChartFile(const TChartSpec& spec, const std::string& path) {
         palette.setColor(QPalette::Window, Qt::white);
         widget->setPalette(palette);
         auto* layout = new QGridLayout(widget.get());
-        auto* heading = new QLabel(Q(spec.Title));
+        auto* heading = new QLabel(Q(chartSpec.Title));
         QFont headingFont = heading->font();
         headingFont.setPointSize(15);
         headingFont.setBold(true);
         heading->setFont(headingFont);
         heading->setAlignment(Qt::AlignCenter);
-        const int columns = spec.Panels.size() > 1 ? 2 : 1;
+        const int columns = chartSpec.Panels.size() > 1 ? 2 : 1;
         layout->addWidget(heading, 0, 0, 1, columns);
-        for (std::size_t i = 0; i < spec.Panels.size(); ++i) {
-            auto* view = new QChartView(MakeChart(spec.Panels[i], 12, Qt::AlignBottom));
+        for (std::size_t i = 0; i < chartSpec.Panels.size(); ++i) {
+            auto* view = new QChartView(MakeChart(chartSpec.Panels[i], 12, Qt::AlignBottom));
             view->setRenderHint(QPainter::Antialiasing);
             view->setBackgroundBrush(Qt::white);
             layout->addWidget(view, 1 + static_cast<int>(i) / columns,
@@ -289,7 +289,7 @@ void DrawChartFile(const TChartSpec& spec, const std::string& path) {
     }
     QWidget& view = *widget;
     view.resize(width, height);
-    if (!spec.Panels.empty()) view.show();
+    if (!chartSpec.Panels.empty()) view.show();
 
     // Grabbing lays the chart out at its size; the SVG is painted from that layout.
     const QPixmap picture = view.grab();
@@ -305,7 +305,7 @@ void DrawChartFile(const TChartSpec& spec, const std::string& path) {
         // The resolution of the screen the chart was laid out for: the texts keep the
         // sizes the layout measured them with (and are not cut short).
         svg.setResolution(view.logicalDpiX());
-        svg.setTitle(Q(spec.Title));
+        svg.setTitle(Q(chartSpec.Title));
         QPainter painter(&svg);
         view.render(&painter);
         painter.end();
