@@ -16,26 +16,6 @@
 
 namespace {
 
-// Takes every "NAME VALUE" and "NAME=VALUE" of a repeatable option out of the arguments.
-std::vector<std::string> TakeRepeated(const std::vector<std::string>& args, const std::string& name,
-                                      const std::string& form, std::vector<std::string>& rest) {
-    std::vector<std::string> values;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (!optionsEnded && a == "--") optionsEnded = true;
-        if (!optionsEnded && a == name) {
-            if (i + 1 >= args.size()) CliUsageError(name + " には " + form + " が必要です");
-            values.push_back(args[++i]);
-        } else if (!optionsEnded && a.rfind(name + "=", 0) == 0) {
-            values.push_back(a.substr(name.size() + 1));
-        } else {
-            rest.push_back(a);
-        }
-    }
-    return values;
-}
-
 // The progress line on a terminal: runs done of the most, the best value so far.
 class TFitProgressLine {
 public:
@@ -154,7 +134,7 @@ void RunJob(TSearch& search, const TFitJob& job, const std::string& what,
 int CommandCalibrate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                      const TCliEnvironment& env) {
     std::vector<std::string> rest;
-    const std::vector<std::string> fits = TakeRepeated(args, "--fit", "項目=下限:上限", rest);
+    const std::vector<std::string> fits = CliTakeRepeated(args, "--fit", "項目=下限:上限", rest);
     const TCliArgs a = CliParseArgs(rest, WithJobOptions({"--observed", "--metric"}), {});
     RequireOne(a, "実行条件データのタイトル EXEC");
     if (!a.Has("--observed") || a.Value("--observed").empty())
